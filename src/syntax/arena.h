@@ -1,0 +1,181 @@
+#pragma once
+// Per-call bump allocator. Everything a call builds (tree, strings, lists) lives here and is
+// released at once when the arena goes out of scope: nodes are trivially destructible, so no
+// destructor walk is needed.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string_view>
+#include <type_traits>
+
+namespace jsx::syntax {
+
+class Arena {
+ public:
+  Arena() = default;
+  explicit Arena(size_t firstChunkBytes) : nextChunkBytes_(firstChunkBytes) {}
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+  ~Arena() { releaseAll(); }
+
+  /// Raw storage, aligned to `align` (a power of two).
+  void* allocate(size_t bytes, size_t align = alignof(std::max_align_t)) {
+    uintptr_t p = (reinterpret_cast<uintptr_t>(cursor_) + (align - 1)) & ~(uintptr_t(align) - 1);
+    if (p + bytes > reinterpret_cast<uintptr_t>(limit_) || cursor_ == nullptr) {
+      return allocateSlow(bytes, align);
+    }
+    cursor_ = reinterpret_cast<char*>(p + bytes);
+    return reinterpret_cast<void*>(p);
+  }
+
+  /// Constructs a T in the arena. T must be trivially destructible: the arena never runs destructors.
+  template <typename T, typename... Args>
+  T* create(Args&&... args) {
+    static_assert(std::is_trivially_destructible_v<T>, "arena objects must be trivially destructible");
+    return new (allocate(sizeof(T), alignof(T))) T(static_cast<Args&&>(args)...);
+  }
+
+  template <typename T>
+  T* allocateArray(size_t count) {
+    static_assert(std::is_trivially_destructible_v<T>);
+    if (count == 0) return nullptr;
+    return static_cast<T*>(allocate(sizeof(T) * count, alignof(T)));
+  }
+
+  /// Copies text into the arena; the view stays valid for the arena's lifetime.
+  std::string_view copy(std::string_view text) {
+    if (text.empty()) return {};
+    char* p = static_cast<char*>(allocate(text.size(), 1));
+    std::memcpy(p, text.data(), text.size());
+    return {p, text.size()};
+  }
+
+  /// Concatenates pieces into one arena string.
+  std::string_view concat(std::initializer_list<std::string_view> parts) {
+    size_t n = 0;
+    for (auto part : parts) n += part.size();
+    if (n == 0) return {};
+    char* p = static_cast<char*>(allocate(n, 1));
+    char* w = p;
+    for (auto part : parts) {
+      if (!part.empty()) std::memcpy(w, part.data(), part.size());
+      w += part.size();
+    }
+    return {p, n};
+  }
+
+  /// Bytes handed out by the system to this arena (chunk sizes), for memory reports.
+  size_t reservedBytes() const { return reservedBytes_; }
+
+ private:
+  struct Chunk {
+    Chunk* next;
+    size_t size;
+  };
+
+  void* allocateSlow(size_t bytes, size_t align) {
+    size_t need = bytes + align + sizeof(Chunk);
+    size_t size = nextChunkBytes_;
+    if (size < need) size = need;
+    // Grow geometrically so a large file needs few chunks, but cap the step.
+    if (nextChunkBytes_ < (size_t(8) << 20)) nextChunkBytes_ *= 2;
+    auto* chunk = static_cast<Chunk*>(std::malloc(size));
+    if (!chunk) throw std::bad_alloc();
+    chunk->next = head_;
+    chunk->size = size;
+    head_ = chunk;
+    reservedBytes_ += size;
+    cursor_ = reinterpret_cast<char*>(chunk + 1);
+    limit_ = reinterpret_cast<char*>(chunk) + size;
+    uintptr_t p = (reinterpret_cast<uintptr_t>(cursor_) + (align - 1)) & ~(uintptr_t(align) - 1);
+    cursor_ = reinterpret_cast<char*>(p + bytes);
+    return reinterpret_cast<void*>(p);
+  }
+
+  void releaseAll() {
+    while (head_) {
+      Chunk* next = head_->next;
+      std::free(head_);
+      head_ = next;
+    }
+    cursor_ = limit_ = nullptr;
+  }
+
+  char* cursor_ = nullptr;
+  char* limit_ = nullptr;
+  Chunk* head_ = nullptr;
+  size_t nextChunkBytes_ = 64 * 1024;
+  size_t reservedBytes_ = 0;
+};
+
+/// A growable array whose storage lives in an arena. Sixteen bytes; the arena is passed to every
+/// operation that may grow it, so lists inside nodes stay small. Supports the in-place edits that
+/// transformers need (insert, erase, splice, replace).
+template <typename T>
+class ArenaVector {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+ public:
+  ArenaVector() = default;
+
+  uint32_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T* data() { return data_; }
+  const T* data() const { return data_; }
+  T& operator[](uint32_t i) { return data_[i]; }
+  const T& operator[](uint32_t i) const { return data_[i]; }
+  T* begin() { return data_; }
+  T* end() { return data_ + size_; }
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
+  T& back() { return data_[size_ - 1]; }
+  const T& back() const { return data_[size_ - 1]; }
+
+  void reserve(Arena& arena, uint32_t n) {
+    if (n <= capacity_) return;
+    uint32_t cap = capacity_ ? capacity_ : 4;
+    while (cap < n) cap = cap * 2;
+    T* fresh = arena.allocateArray<T>(cap);
+    if (size_) std::memcpy(static_cast<void*>(fresh), data_, sizeof(T) * size_);
+    data_ = fresh;
+    capacity_ = cap;
+  }
+
+  void push(Arena& arena, T value) {
+    if (size_ == capacity_) reserve(arena, size_ + 1);
+    data_[size_++] = value;
+  }
+
+  void insert(Arena& arena, uint32_t at, T value) {
+    if (size_ == capacity_) reserve(arena, size_ + 1);
+    std::memmove(static_cast<void*>(data_ + at + 1), data_ + at, sizeof(T) * (size_ - at));
+    data_[at] = value;
+    ++size_;
+  }
+
+  void erase(uint32_t at, uint32_t count = 1) {
+    std::memmove(static_cast<void*>(data_ + at), data_ + at + count, sizeof(T) * (size_ - at - count));
+    size_ -= count;
+  }
+
+  /// Replaces `count` elements at `at` with the elements of `items`.
+  void splice(Arena& arena, uint32_t at, uint32_t count, const T* items, uint32_t n) {
+    if (n > count) reserve(arena, size_ + (n - count));
+    std::memmove(static_cast<void*>(data_ + at + n), data_ + at + count, sizeof(T) * (size_ - at - count));
+    if (n) std::memcpy(static_cast<void*>(data_ + at), items, sizeof(T) * n);
+    size_ = size_ - count + n;
+  }
+
+  void clear() { size_ = 0; }
+  void pop() { --size_; }
+
+ private:
+  T* data_ = nullptr;
+  uint32_t size_ = 0;
+  uint32_t capacity_ = 0;
+};
+
+}  // namespace jsx::syntax

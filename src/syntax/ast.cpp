@@ -1,0 +1,53 @@
+#include "syntax/ast.h"
+
+#include <cstring>
+
+namespace jsx::syntax {
+
+std::string_view opText(Op op) {
+  static constexpr std::string_view kText[] = {
+#define X(Name, Text) Text,
+      JSX_OPERATORS(X)
+#undef X
+  };
+  return kText[static_cast<size_t>(op)];
+}
+
+std::string_view kindName(NodeKind kind) {
+  static constexpr std::string_view kNames[] = {
+#define KIND(Name, Layout, Cat) #Name,
+#include "syntax/nodes.def"
+  };
+  size_t i = static_cast<size_t>(kind);
+  return i < static_cast<size_t>(NodeKind::Count_) ? kNames[i] : std::string_view("?");
+}
+
+NodeCategory kindCategory(NodeKind kind) {
+  static constexpr NodeCategory kCats[] = {
+#define KIND(Name, Layout, Cat) NodeCategory::Cat,
+#include "syntax/nodes.def"
+  };
+  return kCats[static_cast<size_t>(kind)];
+}
+
+size_t kindLayoutSize(NodeKind kind) {
+  static constexpr size_t kSizes[] = {
+#define KIND(Name, Layout, Cat) sizeof(Layout),
+#include "syntax/nodes.def"
+  };
+  return kSizes[static_cast<size_t>(kind)];
+}
+
+JsxNameKind jsxElementNameKind(const Node* name) {
+  if (name->type == NodeKind::JSXNamespacedName) return JsxNameKind::Namespaced;
+  if (name->type == NodeKind::JSXMemberExpression) return JsxNameKind::Member;
+  auto* id = as<NodeKind::JSXIdentifier>(name);
+  if (!id) return JsxNameKind::Reference;
+  std::string_view text = id->name;
+  if (text == "this") return JsxNameKind::This;
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') return JsxNameKind::Plain;
+  if (text.find('-') != std::string_view::npos) return JsxNameKind::Plain;
+  return JsxNameKind::Reference;
+}
+
+}  // namespace jsx::syntax

@@ -1,0 +1,173 @@
+#pragma once
+// The syntax tree: ESTree shape with the JSX and TypeScript (TS-ESTree) extensions. Every node
+// kind is declared once in nodes.def; this header expands it into NodeKind, the node structs,
+// kindName() and the category test. Nodes are plain structs in the per-call arena.
+
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+
+#include "syntax/arena.h"
+#include "syntax/span.h"
+
+namespace jsx::syntax {
+
+enum class NodeKind : uint16_t {
+#define KIND(Name, Layout, Cat) Name,
+#include "syntax/nodes.def"
+  Count_
+};
+
+enum class NodeCategory : uint8_t { Expr, Stmt, Pat, Type, Other };
+
+/// Operators of unary, update, binary, logical and assignment expressions.
+#define JSX_OPERATORS(X)                                                                           \
+  X(None, "") X(Plus, "+") X(Minus, "-") X(Not, "!") X(BitNot, "~") X(Typeof, "typeof")               \
+  X(Void, "void") X(Delete, "delete") X(Increment, "++") X(Decrement, "--") X(Mul, "*") X(Div, "/")   \
+  X(Mod, "%") X(Exp, "**") X(Shl, "<<") X(Shr, ">>") X(UShr, ">>>") X(Lt, "<") X(Gt, ">")            \
+  X(Le, "<=") X(Ge, ">=") X(Instanceof, "instanceof") X(In, "in") X(Eq, "==") X(Ne, "!=")          \
+  X(StrictEq, "===") X(StrictNe, "!==") X(BitAnd, "&") X(BitXor, "^") X(BitOr, "|") X(And, "&&")     \
+  X(Or, "||") X(Coalesce, "??") X(Assign, "=") X(AddAssign, "+=") X(SubAssign, "-=")                 \
+  X(MulAssign, "*=") X(DivAssign, "/=") X(ModAssign, "%=") X(ExpAssign, "**=") X(ShlAssign, "<<=")   \
+  X(ShrAssign, ">>=") X(UShrAssign, ">>>=") X(BitAndAssign, "&=") X(BitXorAssign, "^=")              \
+  X(BitOrAssign, "|=") X(AndAssign, "&&=") X(OrAssign, "||=") X(CoalesceAssign, "?\?=")
+
+enum class Op : uint8_t {
+#define X(Name, Text) Name,
+  JSX_OPERATORS(X)
+#undef X
+};
+
+/// Source text of an operator.
+std::string_view opText(Op op);
+
+enum class LiteralKind : uint8_t { String, Number, Boolean, Null, RegExp, BigInt };
+
+/// A TypeScript modifier that may be absent, present, or explicitly added/removed (`+`/`-`).
+enum class Modifier : uint8_t { None, True, Plus, Minus };
+
+/// Per-node flags.
+namespace NodeFlags {
+/// Built by a transformer; its span only says which input construct it came from (source map),
+/// it is not a position in the input for comment placement.
+inline constexpr uint16_t Generated = 1u << 0;
+/// Printed with a `/* @__PURE__ */` annotation (calls and `new`).
+inline constexpr uint16_t Pure = 1u << 1;
+}  // namespace NodeFlags
+
+/// Common header of every node: its kind, flags and byte span in the UTF-8 source.
+struct Node {
+  NodeKind type;
+  uint16_t flags = 0;
+  Span span;
+};
+
+using NodeList = ArenaVector<Node*>;
+
+#define JSX_FIELD_N(name) Node* name = nullptr;
+#define JSX_FIELD_L(name) NodeList name;
+#define JSX_FIELD_S(name) NodeList name;
+#define JSX_FIELD_M(name) NodeList name;
+#define JSX_FIELD_STR(name) std::string_view name;
+#define JSX_FIELD_BOOL(name) bool name = false;
+#define JSX_FIELD_NUM(name) double name = 0;
+#define JSX_FIELD_OP(name) Op name = Op::None;
+#define JSX_FIELD_MOD(name) Modifier name = Modifier::None;
+#define JSX_FIELD_LIT(name) LiteralKind name = LiteralKind::Null;
+
+#define F(kind, name) JSX_FIELD_##kind(name)
+#define LAYOUT(Layout, FIELDS) \
+  struct Layout : Node {       \
+    FIELDS                     \
+  };
+#include "syntax/nodes.def"
+#undef F
+
+// Each kind knows its layout, so make<Layout>(kind) can be checked.
+template <NodeKind K>
+struct LayoutOf;
+#define KIND(Name, Layout, Cat)  \
+  template <>                    \
+  struct LayoutOf<NodeKind::Name> { \
+    using type = Layout;         \
+  };
+#include "syntax/nodes.def"
+
+#define LAYOUT(Layout, FIELDS) \
+  static_assert(std::is_trivially_destructible_v<Layout> && std::is_trivially_copyable_v<Layout>);
+#include "syntax/nodes.def"
+
+/// ESTree type name of a node kind ("Identifier", "JSXElement", ...).
+std::string_view kindName(NodeKind kind);
+NodeCategory kindCategory(NodeKind kind);
+/// Size in bytes of the node struct used for a kind.
+size_t kindLayoutSize(NodeKind kind);
+
+inline bool isExpression(const Node* n) { return n && kindCategory(n->type) == NodeCategory::Expr; }
+inline bool isType(const Node* n) { return n && kindCategory(n->type) == NodeCategory::Type; }
+
+/// Allocates a node of kind K with its layout struct, zero-initialised but for kind and span.
+template <NodeKind K>
+typename LayoutOf<K>::type* make(Arena& arena, Span span, uint16_t flags = 0) {
+  using T = typename LayoutOf<K>::type;
+  T* n = arena.create<T>();
+  n->type = K;
+  n->flags = flags;
+  n->span = span;
+  return n;
+}
+
+/// Checked downcast: `as<NodeKind::Identifier>(node)` is null when the kind differs.
+template <NodeKind K>
+typename LayoutOf<K>::type* as(Node* n) {
+  return n && n->type == K ? static_cast<typename LayoutOf<K>::type*>(n) : nullptr;
+}
+template <NodeKind K>
+const typename LayoutOf<K>::type* as(const Node* n) {
+  return n && n->type == K ? static_cast<const typename LayoutOf<K>::type*>(n) : nullptr;
+}
+/// Unchecked cast to a layout shared by several kinds (Function, Class, Binary, Method, ...).
+template <typename Layout>
+Layout* cast(Node* n) { return static_cast<Layout*>(n); }
+template <typename Layout>
+const Layout* cast(const Node* n) { return static_cast<const Layout*>(n); }
+
+inline bool isFunction(const Node* n) {
+  return n && (n->type == NodeKind::FunctionDeclaration || n->type == NodeKind::FunctionExpression ||
+               n->type == NodeKind::TSDeclareFunction || n->type == NodeKind::TSEmptyBodyFunctionExpression);
+}
+inline bool isClass(const Node* n) {
+  return n && (n->type == NodeKind::ClassDeclaration || n->type == NodeKind::ClassExpression);
+}
+
+/// How a JSX element name is classified (the component test depends on it).
+enum class JsxNameKind : uint8_t {
+  Plain,      // `div`, `my-widget`, `Foo-bar`: starts with a..z, or contains `-`
+  Reference,  // `Foo`, `_foo`, `$x`, `Ärger`: any other simple name
+  Namespaced, // `svg:rect`
+  Member,     // `ui.Button`
+  This,       // `this`
+};
+JsxNameKind jsxElementNameKind(const Node* name);
+
+/// Comments are kept in a side table in source order.
+enum class CommentKind : uint8_t { Line, Block, HtmlOpen, HtmlClose, Hashbang };
+struct Comment {
+  CommentKind kind;
+  /// A line break stands between this comment and the previous token.
+  bool newlineBefore = false;
+  Span span;
+  /// The comment's text without its delimiters (`// x` gives " x").
+  std::string_view text;
+};
+
+/// A parser diagnostic: a short message and the span of the offending construct.
+struct Diagnostic {
+  Span span;
+  std::string_view message;
+};
+
+/// Deep copy of a subtree into the arena (spans and flags kept). Null stays null.
+Node* cloneNode(Arena& arena, const Node* node);
+
+}  // namespace jsx::syntax

@@ -1,0 +1,69 @@
+// Deep copy of subtrees, generated from the node table: the struct is copied bitwise (nodes are
+// trivially copyable) and then every child field is replaced by a copy of its own.
+
+#include "syntax/ast.h"
+#include "syntax/stack_guard.h"
+
+#include <cstring>
+
+namespace jsx::syntax {
+namespace {
+
+Node* cloneRec(Arena& arena, const Node* node, StackGuard& guard);
+
+void cloneList(Arena& arena, NodeList& list, StackGuard& guard) {
+  NodeList copy;
+  copy.reserve(arena, list.size());
+  for (Node* child : list) copy.push(arena, cloneRec(arena, child, guard));
+  list = copy;
+}
+
+#define JSX_CLONE_N(name) n->name = cloneRec(arena, n->name, guard);
+#define JSX_CLONE_L(name) cloneList(arena, n->name, guard);
+#define JSX_CLONE_S(name) cloneList(arena, n->name, guard);
+#define JSX_CLONE_M(name) cloneList(arena, n->name, guard);
+#define JSX_CLONE_STR(name)
+#define JSX_CLONE_BOOL(name)
+#define JSX_CLONE_NUM(name)
+#define JSX_CLONE_OP(name)
+#define JSX_CLONE_MOD(name)
+#define JSX_CLONE_LIT(name)
+
+#define F(kind, name) JSX_CLONE_##kind(name)
+#define LAYOUT(Layout, FIELDS)                                                        \
+  [[maybe_unused]] void cloneFields_##Layout(Arena& arena, Layout* n, StackGuard& guard) { \
+    FIELDS                                                                            \
+  }
+#include "syntax/nodes.def"
+#undef F
+
+Node* cloneRec(Arena& arena, const Node* node, StackGuard& guard) {
+  if (!node) return nullptr;
+  // Copying a subtree that was parsed (or built) within the depth budget: the guard only stops
+  // runaway recursion on a corrupted tree.
+  if (!guard.enter()) return nullptr;
+  size_t size = kindLayoutSize(node->type);
+  void* mem = arena.allocate(size, alignof(Node));
+  std::memcpy(mem, node, size);
+  Node* copy = static_cast<Node*>(mem);
+  switch (node->type) {
+#define KIND(Name, Layout, Cat)                                          \
+  case NodeKind::Name:                                                   \
+    cloneFields_##Layout(arena, static_cast<Layout*>(copy), guard);       \
+    break;
+#include "syntax/nodes.def"
+    default:
+      break;
+  }
+  guard.leave();
+  return copy;
+}
+
+}  // namespace
+
+Node* cloneNode(Arena& arena, const Node* node) {
+  StackGuard guard;
+  return cloneRec(arena, node, guard);
+}
+
+}  // namespace jsx::syntax

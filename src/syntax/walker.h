@@ -1,0 +1,35 @@
+#pragma once
+// A full-tree walk, depth-first in source order, generated from the node table. A transformer
+// derives from Walker and overrides the three hooks; each hook receives the slot that holds the
+// node, so it can replace it, and decides whether to descend (by calling the default).
+
+#include "syntax/ast.h"
+#include "syntax/stack_guard.h"
+
+namespace jsx::syntax {
+
+class Walker {
+ public:
+  virtual ~Walker() = default;
+
+  /// Every statement list (program body, blocks, function bodies, static blocks, switch cases,
+  /// namespace bodies). Default: visit each statement.
+  virtual void visitStatementList(NodeList& list);
+  /// Every class body element. Default: walk its children.
+  virtual void visitClassElement(Node*& slot);
+  /// Every expression (nodes of category Expr). Default: walk its children.
+  virtual void visitExpression(Node*& slot);
+
+  /// Visits one child slot: expressions go to visitExpression, other nodes are walked.
+  void visit(Node*& slot);
+  /// Walks the children of `node` in source order, calling the hooks for each child.
+  void walkChildren(Node* node);
+
+  /// True once the walk stopped because the tree was nested too deeply for the stack.
+  bool overflowed() const { return guard_.overflowed(); }
+
+ protected:
+  StackGuard guard_;
+};
+
+}  // namespace jsx::syntax

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "syntax/arena.h"
+#include "syntax/ast.h"
+#include "syntax/walker.h"
+
+namespace jsx::syntax {
+namespace {
+
+TEST(Arena, VectorEditsInPlace) {
+  Arena arena;
+  ArenaVector<int> v;
+  for (int i = 0; i < 10; ++i) v.push(arena, i);
+  v.insert(arena, 0, -1);
+  v.erase(5, 2);
+  int extra[] = {100, 101, 102};
+  v.splice(arena, 1, 1, extra, 3);
+  std::vector<int> got(v.begin(), v.end());
+  EXPECT_EQ(got, (std::vector<int>{-1, 100, 101, 102, 1, 2, 3, 6, 7, 8, 9}));
+}
+
+TEST(Arena, LargeAllocationsGetTheirOwnChunk) {
+  Arena arena(128);
+  void* big = arena.allocate(1 << 20);
+  ASSERT_NE(big, nullptr);
+  std::memset(big, 1, 1 << 20);
+  EXPECT_GE(arena.reservedBytes(), size_t(1) << 20);
+  EXPECT_EQ(arena.copy("abc"), "abc");
+  EXPECT_EQ(arena.concat({"a", "", "bc"}), "abc");
+}
+
+TEST(Ast, CloneIsDeepAndKeepsSpans) {
+  Arena arena;
+  auto* id = make<NodeKind::Identifier>(arena, {4, 5});
+  id->name = "x";
+  auto* call = make<NodeKind::CallExpression>(arena, {0, 8}, NodeFlags::Pure);
+  call->callee = id;
+  call->arguments.push(arena, id);
+  auto* copy = as<NodeKind::CallExpression>(cloneNode(arena, call));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy->callee, call->callee);
+  EXPECT_NE(copy->arguments[0], call->arguments[0]);
+  EXPECT_EQ(copy->flags, NodeFlags::Pure);
+  EXPECT_EQ(copy->callee->span.start, 4u);
+  EXPECT_EQ(as<NodeKind::Identifier>(copy->arguments[0])->name, "x");
+  EXPECT_EQ(kindName(copy->type), "CallExpression");
+}
+
+TEST(Ast, JsxElementNameKinds) {
+  Arena arena;
+  struct Row {
+    const char* name;
+    JsxNameKind kind;
+  } rows[] = {{"div", JsxNameKind::Plain},      {"my-widget", JsxNameKind::Plain},
+              {"Foo-bar", JsxNameKind::Plain},  {"Foo", JsxNameKind::Reference},
+              {"_foo", JsxNameKind::Reference}, {"$x", JsxNameKind::Reference},
+              {"\xC3\x84rger", JsxNameKind::Reference}, {"this", JsxNameKind::This}};
+  for (const Row& row : rows) {
+    auto* id = make<NodeKind::JSXIdentifier>(arena, {});
+    id->name = row.name;
+    EXPECT_EQ(jsxElementNameKind(id), row.kind) << row.name;
+  }
+}
+
+// A walker that renames every identifier expression and counts statement lists.
+struct Renamer : Walker {
+  int lists = 0;
+  void visitStatementList(NodeList& list) override {
+    ++lists;
+    Walker::visitStatementList(list);
+  }
+  void visitExpression(Node*& slot) override {
+    if (auto* id = as<NodeKind::Identifier>(slot)) id->name = "renamed";
+    Walker::visitExpression(slot);
+  }
+};
+
+TEST(Walker, VisitsNestedStatementListsAndExpressions) {
+  Arena arena;
+  auto* program = make<NodeKind::Program>(arena, {});
+  auto* block = make<NodeKind::BlockStatement>(arena, {});
+  auto* stmt = make<NodeKind::ExpressionStatement>(arena, {});
+  auto* id = make<NodeKind::Identifier>(arena, {});
+  id->name = "a";
+  stmt->expression = id;
+  block->body.push(arena, stmt);
+  program->body.push(arena, block);
+  Renamer r;
+  r.visitStatementList(program->body);
+  EXPECT_EQ(r.lists, 2);
+  EXPECT_EQ(id->name, "renamed");
+}
+
+TEST(Walker, DeepTreeStopsWithoutCrashing) {
+  Arena arena;
+  Node* inner = make<NodeKind::Identifier>(arena, {});
+  for (int i = 0; i < 2000000; ++i) {
+    auto* p = make<NodeKind::ParenthesizedExpression>(arena, {});
+    p->expression = inner;
+    inner = p;
+  }
+  Walker w;
+  w.visit(inner);
+  EXPECT_TRUE(w.overflowed());
+}
+
+}  // namespace
+}  // namespace jsx::syntax
