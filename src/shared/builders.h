@@ -3,9 +3,12 @@
 // NodeFlags::Generated, and carries the span of the input construct it was made for (an empty span
 // at position 0 where there is none), so the source map points back at the JSX that caused it.
 //
-// Generated literals leave `raw` empty: the printer writes them from their value (strings double-
-// quoted). Operator precedence is the printer's business, so builders never add parentheses
-// (an arrow used as a callee is still an ArrowFunctionExpression, not a ParenthesizedExpression).
+// Generated string literals leave `raw` empty: the printer writes them from their value (double-
+// quoted); number, boolean and null literals carry their JavaScript text in `raw`. Operator
+// precedence is the printer's business, so builders never add parentheses (an arrow used as a
+// callee is still an ArrowFunctionExpression, not a ParenthesizedExpression).
+// Texts handed in are kept as views: pass source, arena or static text. Lists handed in become
+// the node's own; do not grow them afterwards.
 
 #include <initializer_list>
 #include <string_view>
