@@ -112,8 +112,7 @@ typename LayoutOf<K>::type* make(Arena& arena, Span span, uint16_t flags = 0) {
   using T = typename LayoutOf<K>::type;
   T* n = arena.create<T>();
   n->type = K;
-  // Through the header: Literal has a field `flags` (regular expression flags) that hides it.
-  static_cast<Node*>(n)->flags = flags;
+  n->flags = flags;
   n->span = span;
   return n;
 }
