@@ -15,7 +15,7 @@ using syntax::Arena;
 using syntax::Node;
 namespace NodeFlags = syntax::NodeFlags;
 using syntax::NodeKind;
-using testing::sketch;
+using test_support::sketch;
 
 std::vector<std::string> names(std::span<const Helper> helpers) {
   std::vector<std::string> out;

@@ -7,7 +7,7 @@
 
 #include "syntax/ast.h"
 
-namespace jsx::shared::testing {
+namespace jsx::shared::test_support {
 
 inline void sketchList(std::string& out, const syntax::NodeList& list, const char* separator);
 
@@ -209,4 +209,4 @@ inline std::string sketch(const syntax::Node* node) {
   return out;
 }
 
-}  // namespace jsx::shared::testing
+}  // namespace jsx::shared::test_support
