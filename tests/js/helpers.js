@@ -39,7 +39,7 @@ function modeAvailable(generate) {
     transform('const a = <div />;', { moduleName: 'r', generate });
     return true;
   } catch (err) {
-    return !/output mode is not available in this build/.test(err.message);
+    return !/not available in this build/.test(err.message);
   }
 }
 
