@@ -1,6 +1,7 @@
 // Native benchmarks: where a transform's time goes, without the Node boundary. For each input
-// set, parse alone, parse + print, and parse + print with a source map, one iteration being one
-// pass over every file of the set. Counters give throughput, arena bytes per input byte and the
+// set: parse alone, parse + print, parse + print with a source map, and the whole DOM transform
+// with a source map; one iteration is one pass over every file of the set. Counters give
+// throughput, arena bytes per input byte (with the arena sized as a real call sizes it) and the
 // process's peak RSS.
 //
 //   native_bench [--corpus=DIR] [--stress-dir=DIR] [--quick] [google benchmark flags]
@@ -23,6 +24,9 @@
 #include <string_view>
 #include <vector>
 
+#include "dom/dom_transformer.h"
+#include "pipeline/source_type.h"
+#include "pipeline/transform_options.h"
 #include "syntax/arena.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
@@ -41,46 +45,30 @@ struct InputFile {
 
 struct InputSet {
   std::string id;
+  /// Files the parser accepts, and the subset the DOM transformer compiles too.
   std::vector<InputFile> files;
+  std::vector<const InputFile*> domFiles;
   size_t bytes = 0;
+  size_t domBytes = 0;
   size_t rejected = 0;
+  size_t domRejected = 0;
   std::string firstRejection;
+  std::string firstDomRejection;
 };
 
-bool endsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
+/// The arena a transform call starts with (the same sizing as the pipeline's), so the arena
+/// counters show what a call really reserves.
+size_t firstChunkFor(size_t sourceBytes) { return std::clamp<size_t>(sourceBytes * 4, 64 * 1024, size_t(16) << 20); }
 
-/// The source type the add-on derives from a file name (language, module goal, JSX).
-bool sourceTypeFor(std::string_view name, SourceType& st) {
-  if (endsWith(name, ".d.ts") || endsWith(name, ".d.mts") || endsWith(name, ".d.cts")) {
-    ModuleGoal goal = endsWith(name, ".d.mts") ? ModuleGoal::Module
-                      : endsWith(name, ".d.cts") ? ModuleGoal::CommonJS
-                                                 : ModuleGoal::Unambiguous;
-    st = {Language::TypeScriptDeclaration, goal, false};
-    return true;
-  }
-  struct Row {
-    std::string_view ext;
-    SourceType type;
-  };
-  static constexpr Row kRows[] = {
-      {".js", {Language::JavaScript, ModuleGoal::Unambiguous, false}},
-      {".mjs", {Language::JavaScript, ModuleGoal::Module, false}},
-      {".cjs", {Language::JavaScript, ModuleGoal::CommonJS, false}},
-      {".jsx", {Language::JavaScript, ModuleGoal::Unambiguous, true}},
-      {".ts", {Language::TypeScript, ModuleGoal::Unambiguous, false}},
-      {".mts", {Language::TypeScript, ModuleGoal::Module, false}},
-      {".cts", {Language::TypeScript, ModuleGoal::CommonJS, false}},
-      {".tsx", {Language::TypeScript, ModuleGoal::Unambiguous, true}},
-  };
-  for (const Row& row : kRows) {
-    if (endsWith(name, row.ext)) {
-      st = row.type;
-      return true;
-    }
-  }
-  return false;
+constexpr std::string_view kModuleName = "r";
+
+/// Runs the DOM transformer over a parsed program; false when it rejects the module.
+bool transformDom(Arena& arena, std::string_view code, Program* program, const jsx::shared::DomOptions& options) {
+  jsx::dom::DomTransformer transformer(arena, code, kModuleName, options);
+  transformer.transformProgram(program);
+  if (transformer.error()) return false;
+  transformer.emitRuntimeImports(program);
+  return true;
 }
 
 bool readFile(const fs::path& path, std::string& out) {
@@ -95,8 +83,10 @@ void addFile(InputSet& set, const fs::path& path) {
   InputFile f;
   f.path = path.string();
   f.name = path.filename().string();
-  if (!sourceTypeFor(f.name, f.type) || !readFile(path, f.code)) return;
-  Arena arena;
+  jsx::Result<SourceType> type = jsx::pipeline::sourceTypeFromFilename(f.name);
+  if (!type || !readFile(path, f.code)) return;
+  f.type = *type;
+  Arena arena(firstChunkFor(f.code.size()));
   ParseResult parsed = parse(arena, f.code, f.type);
   if (!parsed.diagnostics.empty()) {
     if (set.rejected++ == 0) set.firstRejection = f.path + ": " + std::string(parsed.diagnostics[0].message);
@@ -106,15 +96,46 @@ void addFile(InputSet& set, const fs::path& path) {
   set.files.push_back(std::move(f));
 }
 
+/// Picks the files the DOM transformer compiles (after the file list stopped moving).
+void selectDomFiles(InputSet& set, const jsx::shared::DomOptions& options) {
+  for (const InputFile& f : set.files) {
+    Arena arena(firstChunkFor(f.code.size()));
+    ParseResult parsed = parse(arena, f.code, f.type);
+    jsx::dom::DomTransformer transformer(arena, f.code, kModuleName, options);
+    transformer.transformProgram(parsed.program);
+    if (transformer.error()) {
+      if (set.domRejected++ == 0) set.firstDomRejection = f.path + ": " + *transformer.error();
+      continue;
+    }
+    set.domBytes += f.code.size();
+    set.domFiles.push_back(&f);
+  }
+}
+
 double peakRssMiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
 }
 
-enum class Stage { Parse, ParsePrint, ParsePrintMap };
+enum class Stage { Parse, ParsePrint, ParsePrintMap, TransformMap };
 
-void runSet(benchmark::State& state, const InputSet* set, Stage stage) {
+struct BenchArgs {
+  const InputSet* set;
+  Stage stage;
+  const jsx::shared::DomOptions* dom;
+};
+
+void runSet(benchmark::State& state, BenchArgs args) {
+  const InputSet& set = *args.set;
+  std::vector<const InputFile*> files;
+  size_t setBytes = set.bytes;
+  if (args.stage == Stage::TransformMap) {
+    files = set.domFiles;
+    setBytes = set.domBytes;
+  } else {
+    for (const InputFile& f : set.files) files.push_back(&f);
+  }
   size_t arenaBytes = 0;
   size_t largestArena = 0;
   size_t outputBytes = 0;
@@ -122,15 +143,17 @@ void runSet(benchmark::State& state, const InputSet* set, Stage stage) {
   for (auto _ : state) {
     arenaBytes = 0;
     outputBytes = 0;
-    for (const InputFile& f : set->files) {
-      Arena arena;
-      ParseResult parsed = parse(arena, f.code, f.type);
+    failures = 0;
+    for (const InputFile* f : files) {
+      Arena arena(firstChunkFor(f->code.size()));
+      ParseResult parsed = parse(arena, f->code, f->type);
       benchmark::DoNotOptimize(parsed.program);
-      if (stage != Stage::Parse) {
+      if (args.stage == Stage::TransformMap && !transformDom(arena, f->code, parsed.program, *args.dom)) ++failures;
+      if (args.stage != Stage::Parse) {
         PrintOptions options;
-        options.sourceMap = stage == Stage::ParsePrintMap;
-        options.sourceName = f.name;
-        auto printed = print(parsed.program, f.code, parsed.comments, options);
+        options.sourceMap = args.stage == Stage::ParsePrintMap || args.stage == Stage::TransformMap;
+        options.sourceName = f->name;
+        auto printed = print(parsed.program, f->code, parsed.comments, options);
         if (printed.ok()) {
           outputBytes += printed->code.size() + printed->map.size();
           benchmark::DoNotOptimize(printed->code.data());
@@ -142,15 +165,15 @@ void runSet(benchmark::State& state, const InputSet* set, Stage stage) {
       largestArena = std::max(largestArena, arena.reservedBytes());
     }
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * set->bytes));
-  const double bytes = static_cast<double>(std::max<size_t>(set->bytes, 1));
-  state.counters["files"] = static_cast<double>(set->files.size());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * setBytes));
+  const double bytes = static_cast<double>(std::max<size_t>(setBytes, 1));
+  state.counters["files"] = static_cast<double>(files.size());
   state.counters["arena_B_per_B"] = static_cast<double>(arenaBytes) / bytes;
   state.counters["arena_max_MiB"] = static_cast<double>(largestArena) / (1024.0 * 1024.0);
   state.counters["peak_rss_MiB"] = peakRssMiB();
-  if (stage != Stage::Parse) {
+  if (args.stage != Stage::Parse) {
     state.counters["out_B_per_B"] = static_cast<double>(outputBytes) / bytes;
-    state.counters["print_failures"] = static_cast<double>(failures);
+    state.counters["failures"] = static_cast<double>(failures);
   }
 }
 
@@ -241,16 +264,26 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "note: no --stress-dir given: the generated stress sets are skipped\n");
   }
 
-  for (const InputSet& s : sets) {
+  // The DOM options of a call that passes only moduleName.
+  static const jsx::shared::DomOptions domOptions = jsx::pipeline::resolveDomOptions({}, {});
+  for (InputSet& s : sets) {
+    selectDomFiles(s, domOptions);
     std::fprintf(stderr, "%s: %zu files, %.2f MB", s.id.c_str(), s.files.size(), s.bytes / 1048576.0);
     if (s.rejected) std::fprintf(stderr, "; %zu rejected by the parser (first: %.200s)", s.rejected, s.firstRejection.c_str());
+    if (s.domRejected) {
+      std::fprintf(stderr, "; %zu more rejected by the DOM transformer (first: %.200s)", s.domRejected,
+                   s.firstDomRejection.c_str());
+    }
     std::fprintf(stderr, "\n");
     if (s.files.empty()) continue;
-    const InputSet* set = &s;
-    benchmark::RegisterBenchmark(("parse/" + s.id).c_str(), runSet, set, Stage::Parse)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("parse_print/" + s.id).c_str(), runSet, set, Stage::ParsePrint)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("parse_print_map/" + s.id).c_str(), runSet, set, Stage::ParsePrintMap)
-        ->Unit(benchmark::kMillisecond);
+    auto add = [&](const char* stage, Stage kind) {
+      benchmark::RegisterBenchmark((std::string(stage) + "/" + s.id).c_str(), runSet, BenchArgs{&s, kind, &domOptions})
+          ->Unit(benchmark::kMillisecond);
+    };
+    add("parse", Stage::Parse);
+    add("parse_print", Stage::ParsePrint);
+    add("parse_print_map", Stage::ParsePrintMap);
+    if (!s.domFiles.empty()) add("transform_map", Stage::TransformMap);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

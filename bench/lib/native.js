@@ -39,7 +39,7 @@ function runNative({ stressDir, quick }) {
       arenaBytesPerByte: b.arena_B_per_B,
       arenaMaxMiB: b.arena_max_MiB,
       peakRssMiB: b.peak_rss_MiB,
-      printFailures: b.print_failures,
+      failures: b.failures,
     };
   });
   if (!rows.length) return { binary, notes, unavailable: 'native_bench measured nothing' };

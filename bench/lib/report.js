@@ -98,7 +98,7 @@ function nativeTable(native) {
     r.arenaBytesPerByte.toFixed(2),
     r.arenaMaxMiB.toFixed(1),
     r.peakRssMiB.toFixed(0),
-    r.printFailures ? `${r.printFailures} print failures` : '',
+    r.failures ? `${r.failures} failures` : '',
   ]);
   return table(['stage/set', 'MB/s', 'ms/pass', 'arena B/B', 'arena max MiB', 'peak RSS MiB', 'notes'], lines);
 }
