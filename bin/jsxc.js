@@ -13,7 +13,7 @@ const EXTENSIONS = new Set(['.js', '.jsx', '.mjs', '.cjs', '.ts', '.tsx', '.mts'
 const DECLARATION = /\.d\.(ts|mts|cts)$/;
 // Below this many files a worker pool costs more than it saves.
 const PARALLEL_THRESHOLD = 8;
-const PROGRESS_THRESHOLD = 20;
+const PROGRESS_THRESHOLD = PARALLEL_THRESHOLD;
 
 class UsageError extends Error {}
 
