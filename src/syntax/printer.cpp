@@ -209,7 +209,12 @@ void Printer::printTrailing(uint32_t end) {
 }
 
 void Printer::dropCommentsIn(Span span) {
-  if (span.end <= span.start || comments_.empty()) return;
+  if (span.end <= span.start || comments_.empty() || span.end > source_.size()) return;
+  // Only JSX that became code loses its comments: transformers also give generated statements
+  // the span of the user statement they accompany, whose comments must stay.
+  if (source_[span.start] != '<') return;
+  if (span.start == lastDropped_.start && span.end == lastDropped_.end) return;
+  lastDropped_ = span;
   auto first = std::lower_bound(comments_.begin(), comments_.end(), span.start,
                                 [](const Comment& c, uint32_t offset) { return c.span.start < offset; });
   for (auto it = first; it != comments_.end() && it->span.start < span.end; ++it) {

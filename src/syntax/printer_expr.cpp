@@ -580,7 +580,7 @@ void Printer::printExpr(const Node* node, Prec level, uint8_t flags) {
   printExprInner(node, level, flags);
   if (generated) {
     --generatedDepth_;
-    if (generatedDepth_ == 0) dropCommentsIn(node->span);
+    dropCommentsIn(node->span);
   }
 }
 

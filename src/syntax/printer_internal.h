@@ -178,6 +178,7 @@ class Printer {
   size_t exportDefaultStart_ = SIZE_MAX;
   // Nesting of generated subtrees being printed.
   int generatedDepth_ = 0;
+  Span lastDropped_;
   // The last comment written was a pure annotation ending at this output position.
   size_t pureCommentEnd_ = SIZE_MAX;
 };

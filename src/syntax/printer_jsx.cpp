@@ -157,7 +157,7 @@ void Printer::printJsx(const Node* node) {
   }
   if (generated) {
     --generatedDepth_;
-    if (generatedDepth_ == 0) dropCommentsIn(node->span);
+    dropCommentsIn(node->span);
   }
 }
 

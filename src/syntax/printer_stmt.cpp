@@ -849,7 +849,7 @@ void Printer::printStatement(const Node* node) {
   }
   if (generated) {
     --generatedDepth_;
-    if (generatedDepth_ == 0) dropCommentsIn(node->span);
+    dropCommentsIn(node->span);
   }
 }
 
