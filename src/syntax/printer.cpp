@@ -75,6 +75,20 @@ void Printer::markName(const Node* node, std::string_view name) {
 
 // ---- comments ----
 
+bool Printer::commentBreaksLineBefore(uint32_t offset) const {
+  for (uint32_t i = next_; i < comments_.size(); ++i) {
+    if (done_[i]) continue;
+    const Comment& c = comments_[i];
+    if (c.span.start >= offset) return false;
+    bool lineBreak = c.text.find_first_of("\r\n") != std::string_view::npos ||
+                     c.text.find("\xE2\x80\xA8") != std::string_view::npos ||
+                     c.text.find("\xE2\x80\xA9") != std::string_view::npos;
+    if (c.kind == CommentKind::Block ? lineBreak : (lineBreak || c.text.find("*/") != std::string_view::npos))
+      return true;
+  }
+  return false;
+}
+
 bool Printer::hasCommentBefore(uint32_t offset) const {
   for (uint32_t i = next_; i < comments_.size(); ++i) {
     if (done_[i]) continue;
@@ -146,7 +160,8 @@ void Printer::flushOwnLine(uint32_t offset) {
     if (done_[i]) continue;
     done_[i] = true;
     const Comment& c = comments_[i];
-    ensureLine();
+    // After a block comment that kept its line the next one follows on that line.
+    if (!(out_.size() > 0 && out_.back() == ' ' && lineStart_ != out_.size())) ensureLine();
     writeComment(c, false);
     if (c.kind != CommentKind::Block) {
       newline();

@@ -567,6 +567,16 @@ void Printer::printArrow(const ArrowFunctionExpression* fn, uint8_t flags) {
   printExpr(body, Prec::Assign, flags & ctx::kForbidIn);
 }
 
+void Printer::printRestrictedArgument(const Node* arg, Prec level, uint8_t flags) {
+  if (anchored(arg) && commentBreaksLineBefore(arg->span.start)) {
+    write('(');
+    printExpr(arg, Prec::Lowest);
+    write(')');
+    return;
+  }
+  printExpr(arg, level, flags);
+}
+
 void Printer::printExpr(const Node* node, Prec level, uint8_t flags) {
   if (!node) return;
   Depth depth(*this);
@@ -609,6 +619,11 @@ void Printer::printExprInner(const Node* node, Prec level, uint8_t flags) {
       break;
     case NodeKind::ChainExpression:
       wrap |= (flags & (ctx::kCalleeLike | ctx::kForbidCall)) != 0;
+      break;
+    case NodeKind::JSXElement:
+    case NodeKind::JSXFragment:
+      // `<a />.props` does not parse everywhere.
+      wrap |= (flags & ctx::kCalleeLike) != 0;
       break;
     case NodeKind::CallExpression:
     case NodeKind::ImportExpression:
@@ -821,7 +836,7 @@ void Printer::printExprInner(const Node* node, Prec level, uint8_t flags) {
       write(y->delegate ? "yield*" : "yield");
       if (y->argument) {
         space();
-        printExpr(y->argument, Prec::Assign, inFlag);
+        printRestrictedArgument(y->argument, Prec::Assign, inFlag);
       }
       break;
     }

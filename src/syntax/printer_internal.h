@@ -131,6 +131,11 @@ class Printer {
   // ---- comments (printer.cpp) ----
   static bool anchored(const Node* node) { return node && !(node->flags & NodeFlags::Generated); }
   bool hasCommentBefore(uint32_t offset) const;
+  /// A comment before `offset` would put a line break into the output (a multi-line block).
+  bool commentBreaksLineBefore(uint32_t offset) const;
+  /// Argument of `return`, `throw` or `yield`: a line break before it would end the statement,
+  /// so comments that span lines go inside parentheses.
+  void printRestrictedArgument(const Node* arg, Prec level, uint8_t flags);
   /// Comments before `offset` on their own lines (the printer stands at the start of a line).
   void flushOwnLine(uint32_t offset);
   /// Comments before `offset` inside a line: `/* x */ `.

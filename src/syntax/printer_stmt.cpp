@@ -627,7 +627,7 @@ void Printer::printStatement(const Node* node) {
       write(node->type == NodeKind::ReturnStatement ? "return" : "throw");
       if (arg) {
         space();
-        printExpr(arg, Prec::Lowest);
+        printRestrictedArgument(arg, Prec::Lowest, 0);
       }
       write(';');
       break;
