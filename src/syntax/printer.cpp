@@ -120,9 +120,16 @@ bool Printer::sourceLineBreakBetween(uint32_t from, uint32_t to) const {
   return lines().lookup(from).line != lines().lookup(to).line;
 }
 
-bool Printer::sameSourceLine(const Node* node) const {
+bool Printer::opensOnSameLine(const Node* node, const NodeList& items) const {
+  // The input's layout decides, read at the opening bracket: the printed form keeps it there,
+  // so printing the output again chooses the same layout.
   if (!anchored(node)) return false;
-  return !sourceLineBreakBetween(node->span.start, node->span.end);
+  for (const Node* item : items) {
+    if (!item) continue;
+    if (!anchored(item)) return true;
+    return !sourceLineBreakBetween(node->span.start, item->span.start);
+  }
+  return true;
 }
 
 void Printer::writeComment(const Comment& c, bool inlinePosition) {

@@ -366,8 +366,8 @@ void Printer::printPattern(const Node* node) {
       return;
     }
     default:
-      // Assignment targets such as `a.b` in `[a.b] = c`.
-      printExpr(node, Prec::Assign);
+      // Assignment targets such as `a.b` in `[a.b] = c`; `(x as T)` needs its parentheses.
+      printExpr(node, Prec::New);
       return;
   }
 }
@@ -430,7 +430,7 @@ void Printer::printObject(const Node* node, const NodeList& properties, bool pat
     return;
   }
   // Object literals keep one line when the input wrote them on one; built ones take a line each.
-  const bool multiline = !pattern && !properties.empty() && !sameSourceLine(node);
+  const bool multiline = !pattern && !properties.empty() && !opensOnSameLine(node, properties);
   write('{');
   if (multiline) ++indent_;
   uint32_t count = properties.size();
@@ -475,7 +475,7 @@ void Printer::printArray(const Node* node, const NodeList& elements, bool patter
   uint32_t count = elements.size();
   bool holes = false;
   for (const Node* e : elements) holes |= e == nullptr;
-  const bool multiline = !pattern && count > 0 && !holes && anchored(node) && !sameSourceLine(node);
+  const bool multiline = !pattern && count > 0 && !holes && anchored(node) && !opensOnSameLine(node, elements);
   write('[');
   if (multiline) ++indent_;
   for (uint32_t i = 0; i < count; ++i) {
@@ -737,7 +737,12 @@ void Printer::printExprInner(const Node* node, Prec level, uint8_t flags) {
         if (b->op == Op::Or || b->op == Op::And) return l->op == Op::Coalesce;
         return false;
       };
-      printExpr(b->left, mixesShortCircuit(b->left) ? Prec::Primary : leftLevel, inFlag);
+      const Node* left = b->left;
+      // `<a /> < b` would read as a tag; `(<a />) < b` does not.
+      bool jsxLeft = left && (left->type == NodeKind::JSXElement || left->type == NodeKind::JSXFragment);
+      if (jsxLeft) write('(');
+      printExpr(left, mixesShortCircuit(left) ? Prec::Primary : leftLevel, inFlag);
+      if (jsxLeft) write(')');
       space();
       write(opText(b->op));
       space();
@@ -934,8 +939,9 @@ void Printer::printExprInner(const Node* node, Prec level, uint8_t flags) {
     }
     case NodeKind::TSNonNullExpression:
       mark(node);
+      // `(a?.b)!.c` keeps the chain closed; `a?.b!.c` has the assertion inside the chain.
       printExpr(as<NodeKind::TSNonNullExpression>(node)->expression, Prec::New,
-                flags & ctx::kForbidCall);
+                ctx::kCalleeLike | (flags & ctx::kForbidCall));
       write('!');
       break;
     case NodeKind::TSInstantiationExpression: {

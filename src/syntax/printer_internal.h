@@ -149,7 +149,8 @@ class Printer {
   void dropCommentsIn(Span span);
   void writeComment(const Comment& c, bool inlinePosition);
   bool sourceLineBreakBetween(uint32_t from, uint32_t to) const;
-  bool sameSourceLine(const Node* node) const;
+  /// The first of `items` starts on the line of `node`'s opening bracket in the input.
+  bool opensOnSameLine(const Node* node, const NodeList& items) const;
   const LineIndex& lines() const;
 
   // RAII depth check of recursive printing.

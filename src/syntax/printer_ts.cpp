@@ -196,7 +196,7 @@ void printMembers(Printer& p, const Node* owner, const NodeList& members, bool i
     p.write("{}");
     return;
   }
-  bool inlined = inlineAllowed && !closing && p.sameSourceLine(owner);
+  bool inlined = inlineAllowed && !closing && p.opensOnSameLine(owner, members);
   if (inlined) {
     p.write("{ ");
     bool first = true;
