@@ -53,6 +53,7 @@ void Printer::closeLine() {
     out_.pop_back();
     lineStart_ = out_.size();
   } else {
+    while (!out_.empty() && out_.back() == ' ') out_.pop_back();
     newline();
   }
 }

@@ -567,6 +567,58 @@ void Printer::printArrow(const ArrowFunctionExpression* fn, uint8_t flags) {
   printExpr(body, Prec::Assign, flags & ctx::kForbidIn);
 }
 
+namespace {
+
+Prec leftLevelOf(Op op) { return op == Op::Exp ? Prec::Postfix : binaryPrec(op); }
+Prec rightLevelOf(Op op) {
+  return op == Op::Exp ? Prec::Exp : static_cast<Prec>(static_cast<int>(binaryPrec(op)) + 1);
+}
+
+/// `??` next to `||` or `&&` needs parentheses whatever the precedence says.
+bool mixesShortCircuit(Op parent, const Node* child) {
+  auto* l = child && child->type == NodeKind::LogicalExpression ? cast<Binary>(child) : nullptr;
+  if (!l) return false;
+  if (parent == Op::Coalesce) return l->op == Op::Or || l->op == Op::And;
+  if (parent == Op::Or || parent == Op::And) return l->op == Op::Coalesce;
+  return false;
+}
+
+bool isBinaryKind(const Node* n) {
+  return n && (n->type == NodeKind::BinaryExpression || n->type == NodeKind::LogicalExpression);
+}
+
+}  // namespace
+
+void Printer::printBinary(const Binary* top, uint8_t inFlag) {
+  // A left-nested chain (`a + b + c + ...`) is as deep as it is long: walk its left spine in a
+  // loop and print the right operands on the way back out.
+  const size_t base = spine_.size();
+  const Binary* cur = top;
+  spine_.push_back(cur);
+  while (isBinaryKind(cur->left)) {
+    auto* left = cast<Binary>(cur->left);
+    if (cur->op == Op::Exp || binaryPrec(left->op) < leftLevelOf(cur->op) || mixesShortCircuit(cur->op, left) ||
+        (inFlag && left->op == Op::In) || (left->flags & NodeFlags::Generated) != (cur->flags & NodeFlags::Generated))
+      break;
+    spine_.push_back(left);
+    cur = left;
+  }
+  const Node* leftmost = cur->left;
+  // `<a /> < b` would read as a tag; `(<a />) < b` does not.
+  bool jsxLeft = leftmost && (leftmost->type == NodeKind::JSXElement || leftmost->type == NodeKind::JSXFragment);
+  if (jsxLeft) write('(');
+  printExpr(leftmost, mixesShortCircuit(cur->op, leftmost) ? Prec::Primary : leftLevelOf(cur->op), inFlag);
+  if (jsxLeft) write(')');
+  for (size_t i = spine_.size(); i-- > base;) {
+    const Binary* b = spine_[i];
+    space();
+    write(opText(b->op));
+    space();
+    printExpr(b->right, mixesShortCircuit(b->op, b->right) ? Prec::Primary : rightLevelOf(b->op), inFlag);
+  }
+  spine_.resize(base);
+}
+
 void Printer::printRestrictedArgument(const Node* arg, Prec level, uint8_t flags) {
   if (anchored(arg) && commentBreaksLineBefore(arg->span.start)) {
     write('(');
@@ -719,36 +771,10 @@ void Printer::printExprInner(const Node* node, Prec level, uint8_t flags) {
       break;
     }
     case NodeKind::BinaryExpression:
-    case NodeKind::LogicalExpression: {
-      auto* b = cast<Binary>(node);
+    case NodeKind::LogicalExpression:
       mark(node);
-      Prec p = binaryPrec(b->op);
-      Prec leftLevel = p;
-      Prec rightLevel = static_cast<Prec>(static_cast<int>(p) + 1);
-      if (b->op == Op::Exp) {
-        // Right-associative, and a unary left operand is a syntax error without parentheses.
-        leftLevel = Prec::Postfix;
-        rightLevel = Prec::Exp;
-      }
-      auto mixesShortCircuit = [&](const Node* child) {
-        auto* l = child && child->type == NodeKind::LogicalExpression ? cast<Binary>(child) : nullptr;
-        if (!l) return false;
-        if (b->op == Op::Coalesce) return l->op == Op::Or || l->op == Op::And;
-        if (b->op == Op::Or || b->op == Op::And) return l->op == Op::Coalesce;
-        return false;
-      };
-      const Node* left = b->left;
-      // `<a /> < b` would read as a tag; `(<a />) < b` does not.
-      bool jsxLeft = left && (left->type == NodeKind::JSXElement || left->type == NodeKind::JSXFragment);
-      if (jsxLeft) write('(');
-      printExpr(left, mixesShortCircuit(left) ? Prec::Primary : leftLevel, inFlag);
-      if (jsxLeft) write(')');
-      space();
-      write(opText(b->op));
-      space();
-      printExpr(b->right, mixesShortCircuit(b->right) ? Prec::Primary : rightLevel, inFlag);
+      printBinary(cast<Binary>(node), inFlag);
       break;
-    }
     case NodeKind::AssignmentExpression: {
       auto* a = cast<Binary>(node);
       mark(node);

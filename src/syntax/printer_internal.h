@@ -90,6 +90,7 @@ class Printer {
   void printArguments(const Node* owner, const NodeList& args);
   void printTemplate(const TemplateLiteral* tpl);
   void printArrow(const ArrowFunctionExpression* fn, uint8_t flags);
+  void printBinary(const Binary* node, uint8_t inFlag);
   void printOptionalAnnotation(const Node* pattern);
 
   // ---- JSX (printer_jsx.cpp) ----
@@ -185,6 +186,8 @@ class Printer {
   // Nesting of generated subtrees being printed.
   int generatedDepth_ = 0;
   Span lastDropped_;
+  // Left spines of binary chains being printed (reused, so chains cost no allocation).
+  std::vector<const Binary*> spine_;
   // The last comment written was a pure annotation ending at this output position.
   size_t pureCommentEnd_ = SIZE_MAX;
 };
