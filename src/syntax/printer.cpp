@@ -34,7 +34,7 @@ Printer::Printer(std::string_view source, const ArenaVector<Comment>& comments, 
   if (options.sourceMap) map_ = std::make_unique<SourceMapBuilder>(source, out_);
 }
 
-std::string Printer::mapJson() const { return map_ ? map_->toJson(options_.sourceName) : std::string(); }
+std::string Printer::mapJson() { return map_ ? map_->toJson(options_.sourceName) : std::string(); }
 
 void Printer::newline() {
   out_.push_back('\n');
@@ -63,6 +63,11 @@ void Printer::markName(const Node* node, std::string_view name) {
   uint32_t start = node->span.start;
   if ((node->flags & NodeFlags::Generated) && node->span.end <= start) return;
   if (start > source_.size()) return;
+  // An input identifier spelled as it is printed (the usual case) has no separate name.
+  if (!(node->flags & NodeFlags::Generated) && source_.compare(start, name.size(), name) == 0) {
+    map_->addMapping(start);
+    return;
+  }
   // The input's name at this position: the identifier-like token the span starts with.
   size_t end = start;
   while (end < source_.size() && isIdentifierByte(static_cast<unsigned char>(source_[end]))) ++end;
@@ -99,6 +104,7 @@ bool Printer::hasCommentBefore(uint32_t offset) const {
 }
 
 const LineIndex& Printer::lines() const {
+  if (map_) return map_->lineIndex();
   if (!lines_) lines_ = std::make_unique<LineIndex>(source_);
   return *lines_;
 }

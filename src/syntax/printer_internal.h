@@ -57,7 +57,7 @@ class Printer {
   void printProgram(const Program* program);
   bool overflowed() const { return guard_.overflowed(); }
   std::string takeCode() { return std::move(out_); }
-  std::string mapJson() const;
+  std::string mapJson();
 
   // ---- statements (printer_stmt.cpp) ----
   void printStatement(const Node* node);
