@@ -219,6 +219,20 @@ function report(suite, results, opts) {
   const regressions = failures.filter((id) => !expected || !expected.has(id));
   const improvements = expected ? [...expected].filter((id) => results.get(id)?.status === 'pass').sort() : [];
   let line = `${suite}: ${counts.pass} passed, ${counts.fail} failed, ${counts.skip} skipped`;
+  const groups = {};
+  for (const r of results.values()) {
+    if (!r.group || r.status === 'skip') continue;
+    const g = (groups[r.group] ||= { pass: 0, all: 0 });
+    g.all++;
+    if (r.status === 'pass') g.pass++;
+  }
+  const pct = (g) => `${g.pass}/${g.all} (${((100 * g.pass) / g.all).toFixed(2)}%)`;
+  if (groups.positive || groups.negative) {
+    const parts = [];
+    if (groups.positive) parts.push(`positives parsed ${pct(groups.positive)}`);
+    if (groups.negative) parts.push(`negatives rejected ${pct(groups.negative)}`);
+    line += ` [${parts.join(', ')}]`;
+  }
   const notes = [];
   if (improvements.length) notes.push(`${improvements.length} newly passing`);
   if (regressions.length && !opts.update) notes.push(`${regressions.length} ${expected ? 'regressed' : 'failing with no expectation file'}`);
@@ -272,7 +286,7 @@ async function main() {
   };
   const rows = await runTasks(tasks, opts, workerData);
   const bySuite = new Map(suites.map((s) => [s, new Map()]));
-  for (const [suite, id, status, reason] of rows) bySuite.get(suite)?.set(id, { status, reason });
+  for (const [suite, id, status, reason, group] of rows) bySuite.get(suite)?.set(id, { status, reason, group });
   let regressions = 0;
   for (const s of suites) regressions += report(s, bySuite.get(s), opts);
   const secs = ((Date.now() - started) / 1000).toFixed(1);

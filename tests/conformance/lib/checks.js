@@ -42,8 +42,9 @@ class Rows {
   wants(suite) {
     return this.suites.has(suite);
   }
-  add(suite, id, ok, reason) {
-    if (this.wants(suite)) this.rows.push([suite, id, ok ? 'pass' : 'fail', ok ? '' : reason]);
+  /** `group` ("positive" or "negative") splits the counts of accept/reject suites. */
+  add(suite, id, ok, reason, group) {
+    if (this.wants(suite)) this.rows.push([suite, id, ok ? 'pass' : 'fail', ok ? '' : reason, group]);
   }
   skip(suite, id, reason) {
     if (this.wants(suite)) this.rows.push([suite, id, 'skip', reason]);
@@ -76,8 +77,8 @@ async function checkTest262(task, ctx) {
   );
   variants.forEach((v, i) => {
     const a = answers[i];
-    if (reject) rows.add('test262', task.id + v.variant, !a.ok && a.stage === 'parse', a.ok ? 'accepted, must be rejected' : failure(a));
-    else rows.add('test262', task.id + v.variant, a.ok, a.ok ? '' : failure(a));
+    if (reject) rows.add('test262', task.id + v.variant, !a.ok && a.stage === 'parse', a.ok ? 'accepted, must be rejected' : failure(a), 'negative');
+    else rows.add('test262', task.id + v.variant, a.ok, a.ok ? '' : failure(a), 'positive');
   });
   if (reject) return rows.rows;
   const v = variants[0];
@@ -112,10 +113,10 @@ async function checkBabel(task, ctx) {
   }
   const a = await ctx.tool.request({ file: task.file, type: p.type, goal: p.goal, mode: 'ast' });
   if (p.mustReject) {
-    rows.add(suite, task.id, !a.ok && a.stage === 'parse', a.ok ? `accepted, must be rejected (${p.throws})` : failure(a));
+    rows.add(suite, task.id, !a.ok && a.stage === 'parse', a.ok ? `accepted, must be rejected (${p.throws})` : failure(a), 'negative');
     return rows.rows;
   }
-  rows.add(suite, task.id, a.ok, a.ok ? '' : failure(a));
+  rows.add(suite, task.id, a.ok, a.ok ? '' : failure(a), 'positive');
   if (!ts && rows.wants('babel-ast')) {
     const text = fs.readFileSync(task.file, 'utf8');
     let goal = p.goal;
@@ -147,11 +148,11 @@ async function checkTsEstree(task, ctx) {
       return rows.rows;
     }
     const a = await ctx.tool.request({ ...req, mode: 'ast' });
-    rows.add('ts-estree', task.id, !a.ok && a.stage === 'parse', a.ok ? `accepted, must be rejected (${shot.error})` : failure(a));
+    rows.add('ts-estree', task.id, !a.ok && a.stage === 'parse', a.ok ? `accepted, must be rejected (${shot.error})` : failure(a), 'negative');
     return rows.rows;
   }
   const a = await ctx.tool.request({ ...req, mode: 'ast' });
-  rows.add('ts-estree', task.id, a.ok, a.ok ? '' : failure(a));
+  rows.add('ts-estree', task.id, a.ok, a.ok ? '' : failure(a), 'positive');
   if (rows.wants('ts-estree-ast')) {
     if (!a.ok) rows.add('ts-estree-ast', task.id, false, failure(a));
     else {
