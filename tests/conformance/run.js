@@ -286,7 +286,9 @@ async function main() {
   };
   const rows = await runTasks(tasks, opts, workerData);
   const bySuite = new Map(suites.map((s) => [s, new Map()]));
-  for (const [suite, id, status, reason, group] of rows) bySuite.get(suite)?.set(id, { status, reason, group });
+  for (const [suite, id, status, reason, group] of rows) {
+    bySuite.get(suite)?.set(id, { status, reason: String(reason || '').replace(/\s+/g, ' ').slice(0, 2000), group });
+  }
   let regressions = 0;
   for (const s of suites) regressions += report(s, bySuite.get(s), opts);
   const secs = ((Date.now() - started) / 1000).toFixed(1);
