@@ -222,20 +222,25 @@ async function checkRealFile(task, ctx) {
     for (const s of [rt, ...extra]) rows.add(s, task.id, false, failure(a));
     return rows.rows;
   }
-  await roundTrip(ctx, rows, rt, task.id, req);
-  if (!extra.some((s) => rows.wants(s))) return rows.rows;
+  // The round trip is checked twice: by ast_dump against our own parser, and here against the
+  // reference parser, which our parser's faults cannot hide from.
+  const native = rows.wants(rt) ? await ctx.tool.request({ ...req, mode: 'roundtrip' }) : { ok: true };
+  if (!native.ok) rows.add(rt, task.id, false, failure(native));
   if (plan.ref.error) {
+    if (native.ok) rows.add(rt, task.id, true);
     for (const s of extra) rows.skip(s, task.id, `reference rejects the input: ${plan.ref.error}`);
     return rows.rows;
   }
+  if (!(native.ok && rows.wants(rt)) && !extra.some((s) => rows.wants(s))) return rows.rows;
   const printed = await ctx.tool.request({ ...req, mode: 'print', map: true });
-  if (!printed.ok) {
-    for (const s of extra) rows.add(s, task.id, false, failure(printed));
-    return rows.rows;
+  const out = printed.ok ? parseReference(printed.code, plan.type, plan.goal === 'unambiguous' ? 'module' : plan.goal, true) : null;
+  const problem = !printed.ok ? failure(printed) : out.error ? `reference rejects the printed code: ${out.error}` : null;
+  if (native.ok) {
+    const d = problem || diff(forTarget(fromReference(out.ast), 'roundtrip'), forTarget(fromReference(plan.ref.ast), 'roundtrip'));
+    rows.add(rt, task.id, !d, problem || `reference parse of the printed code differs: ${d}`);
   }
-  const out = parseReference(printed.code, plan.type, plan.goal === 'unambiguous' ? 'module' : plan.goal, true);
-  if (out.error) {
-    for (const s of extra) rows.add(s, task.id, false, `reference rejects the printed code: ${out.error}`);
+  if (problem || !extra.length) {
+    for (const s of extra) rows.add(s, task.id, false, problem);
     return rows.rows;
   }
   if (rows.wants('realworld-comments')) {
