@@ -2,12 +2,13 @@
 // Conformance runner: parses the shared corpora with build/ast_dump and compares with the
 // expectations committed in tests/conformance/expected/ (a ratchet: known failures by path).
 //
-//   node tests/conformance/run.js [--update] [--jobs=N] [--verbose] [SUITE ...]
+//   node tests/conformance/run.js [--update] [--jobs=N] [--verbose] [--grep=TEXT] [SUITE ...]
 //
 // SUITE selects suites by name or prefix ("test262" selects test262, test262-ast and
 // test262-roundtrip). Prints one line per suite; exits non-zero when a check that passed before
-// fails now. --update rewrites the expectation files of the suites that ran. Reasons for every
-// failure are written to <build>/conformance/<suite>.txt.
+// fails now. --update rewrites the expectation files of the suites that ran; --grep runs only the
+// files whose path contains TEXT. Reasons for every failure are written to
+// <build>/conformance/<suite>.txt.
 'use strict';
 const fs = require('node:fs');
 const os = require('node:os');
@@ -41,17 +42,19 @@ const SUITES = [
 ];
 
 function parseArgs(argv) {
-  const opts = { update: false, verbose: false, jobs: 0, filters: [] };
+  const opts = { update: false, verbose: false, jobs: 0, filters: [], grep: null };
   for (const a of argv) {
     if (a === '--update') opts.update = true;
     else if (a === '--verbose' || a === '-v') opts.verbose = true;
     else if (a.startsWith('--jobs=')) opts.jobs = Number(a.slice(7));
+    else if (a.startsWith('--grep=')) opts.grep = a.slice(7);
     else if (a === '--help' || a === '-h') {
       console.log(fs.readFileSync(__filename, 'utf8').split('\n').slice(1, 11).map((l) => l.replace(/^\/\/ ?/, '')).join('\n'));
       process.exit(0);
     } else if (a.startsWith('-')) throw new Error(`unknown option ${a}`);
     else opts.filters.push(a);
   }
+  if (opts.grep !== null && opts.update) throw new Error('--update records whole suites: it cannot be combined with --grep');
   if (!opts.jobs) opts.jobs = Number(process.env.CONFORMANCE_JOBS) || Math.min(os.availableParallelism?.() ?? os.cpus().length, 8);
   return opts;
 }
@@ -218,6 +221,7 @@ function report(suite, results, opts) {
   const expected = readExpected(suite);
   const regressions = failures.filter((id) => !expected || !expected.has(id));
   const improvements = expected ? [...expected].filter((id) => results.get(id)?.status === 'pass').sort() : [];
+  if (opts.grep !== null) return reportSome(suite, results, expected, regressions, improvements);
   let line = `${suite}: ${counts.pass} passed, ${counts.fail} failed, ${counts.skip} skipped`;
   const groups = {};
   for (const r of results.values()) {
@@ -255,6 +259,16 @@ function report(suite, results, opts) {
   return opts.update ? 0 : regressions.length;
 }
 
+/** With --grep: the selected files' outcomes, without touching the report files. */
+function reportSome(suite, results, expected, regressions, improvements) {
+  if (!results.size) return 0;
+  for (const [id, r] of [...results].sort(([a], [b]) => (a < b ? -1 : 1))) {
+    const known = expected && expected.has(id) ? ' (known)' : '';
+    console.log(`${suite}: ${r.status.toUpperCase()} ${id}${r.status === 'pass' ? '' : `${known}: ${r.reason}`}`);
+  }
+  return expected ? regressions.length : 0;
+}
+
 async function main() {
   const opts = parseArgs(process.argv.slice(2));
   const suites = selectSuites(opts.filters);
@@ -271,8 +285,8 @@ async function main() {
   const kinds = [...new Set(SUITES.filter(([s]) => suites.includes(s)).map(([, k]) => k))];
   const tasks = [];
   for (const k of kinds) {
-    const t = enumerate(k);
-    if (!t.length) console.log(`conformance: no files for ${k} (corpus missing?)`);
+    const t = enumerate(k).filter((task) => opts.grep === null || task.id.includes(opts.grep));
+    if (!t.length && opts.grep === null) console.log(`conformance: no files for ${k} (corpus missing?)`);
     tasks.push(...t);
   }
   // Longest first, so that no big file is left for the end of the run.
