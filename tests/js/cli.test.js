@@ -134,6 +134,15 @@ test('--out-dir writes compiled files and maps under the same relative paths', {
   assert.ok(fs.existsSync(path.join(dir, 'dist2', 'util.js')));
   assert.ok(fs.existsSync(path.join(dir, 'dist2', 'deep', 'types.ts')));
   assert.equal(fs.existsSync(path.join(dir, 'dist2', 'util.js.map')), false);
+
+  // An output folder inside the input folder is not compiled again on the next run.
+  const inside = tempTree({ 'src/a.js': 'export const a = 1;\n' });
+  for (let run = 0; run < 2; run++) {
+    const again = jsxc(['--module-name', 'r', '-o', 'src/out', 'src'], { cwd: inside });
+    assert.equal(again.status, 0, again.stderr);
+    assert.match(again.stderr, /1 file compiled/);
+  }
+  assert.deepEqual(fs.readdirSync(path.join(inside, 'src', 'out')), ['a.js']);
 });
 
 test('one file goes to standard output; "-" reads standard input', { skip: needsPrinter }, () => {

@@ -31,7 +31,11 @@ const parserReady = probe(() => {
   }
   return false;
 });
-const printerReady = parserReady && probe(() => typeof transform('let a = 1;', { moduleName: 'r' }).code === 'string');
+// Any mode prints a module without JSX; one that works shows the printer is in.
+const printerReady =
+  parserReady &&
+  ['dom', 'ssr', 'universal', 'dynamic'].some((generate) =>
+    probe(() => typeof transform('let a = 1;', { moduleName: 'r', generate }).code === 'string'));
 
 function modeAvailable(generate) {
   if (!printerReady) return false;
