@@ -205,14 +205,26 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
   (void)parenItem;
   Op op = assignOp(type());
   if (op != Op::None) {
-    if (op == Op::Assign) left = toAssignable(left, false, refErrors);
+    // Sloppy code may assign to a call (`f() = 1` throws at run time, for the web's sake).
+    bool logicalOp = op == Op::AndAssign || op == Op::OrAssign || op == Op::CoalesceAssign;
+    bool webCompatCall = !strict_ && !logicalOp && left->type == NodeKind::CallExpression;
+    if (logicalOp) {
+      const Node* target = left;
+      while (auto* p = as<NodeKind::ParenthesizedExpression>(target)) target = p->expression;
+      if (target->type == NodeKind::CallExpression) raise(left->span.start, "Invalid assignment target");
+    }
+    if (op == Op::Assign && !webCompatCall) left = toAssignable(left, false, refErrors);
     if (!ownErrors) {
       refErrors->parenthesizedAssign = refErrors->trailingComma = -1;
       if (refErrors->shorthandAssign >= left->span.start) refErrors->shorthandAssign = -1;
       if (refErrors->doubleProto >= left->span.start) refErrors->doubleProto = -1;
     }
-    if (op == Op::Assign) checkLValPattern(left);
-    else checkLValSimple(left);
+    if (webCompatCall) {
+    } else if (op == Op::Assign) {
+      checkLValPattern(left);
+    } else {
+      checkLValSimple(left);
+    }
     auto* node = startNode<NodeKind::AssignmentExpression>(startPos);
     node->op = op;
     node->left = left;
@@ -1405,6 +1417,9 @@ void Parser::checkLValSimple(Node* expr, Bind binding, uint32_t clashScope) {
       if (isBind) raiseRecoverable(expr->span.start, "A parenthesized expression cannot be a binding");
       checkLValSimple(as<NodeKind::ParenthesizedExpression>(expr)->expression, binding, clashScope);
       return;
+    case NodeKind::CallExpression:
+      if (!isBind && !strict_) return;  // `f()++` fails at run time in sloppy code
+      [[fallthrough]];
     default:
       raise(expr->span.start, isBind ? "Invalid binding target" : "Invalid assignment target");
       return;

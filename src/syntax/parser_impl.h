@@ -372,6 +372,8 @@ class Parser {
   /// Short-lived sets (parameter names, import attribute keys), each under a fresh scope id.
   NameTable scratch_;
   uint32_t freshScratchScope() { return nextScopeId_++; }
+  /// Decoded pattern of the regular expression being validated (reused).
+  std::vector<uint32_t> regexpBuffer_;
 };
 
 }  // namespace jsx::syntax

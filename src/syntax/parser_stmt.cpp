@@ -303,8 +303,10 @@ Node* Parser::parseForStatement() {
       if (init->span.start == initPos && !containsEsc && id && id->name == "async") unexpected();
     }
     if (startsWithLet && isForOf) raise(init->span.start, "The left-hand side of a for-of loop may not start with `let`");
-    init = toAssignable(init, false, &refErrors);
-    checkLValPattern(init);
+    if (strict_ || init->type != NodeKind::CallExpression) {
+      init = toAssignable(init, false, &refErrors);
+      checkLValPattern(init);
+    }
     return parseForIn(startPos, init, isAwait);
   }
   checkExpressionErrors(&refErrors, true);

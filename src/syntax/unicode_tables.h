@@ -43,3 +43,29 @@ inline bool isIdContinue(uint32_t cp) {
 }
 
 }  // namespace jsx::syntax::unicode
+
+#include <string_view>
+
+namespace jsx::syntax::unicode {
+
+// Property names and values for `\p{...}` (unicode_properties.cpp, generated, sorted).
+extern const std::string_view kBinaryProperties[];
+extern const size_t kBinaryPropertiesSize;
+extern const std::string_view kGeneralCategoryValues[];
+extern const size_t kGeneralCategoryValuesSize;
+extern const std::string_view kScriptValues[];
+extern const size_t kScriptValuesSize;
+extern const std::string_view kStringProperties[];
+extern const size_t kStringPropertiesSize;
+
+inline bool inNames(const std::string_view* names, size_t n, std::string_view name) {
+  size_t lo = 0, hi = n;
+  while (lo < hi) {
+    size_t mid = (lo + hi) / 2;
+    if (names[mid] < name) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo < n && names[lo] == name;
+}
+
+}  // namespace jsx::syntax::unicode
