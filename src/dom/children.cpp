@@ -213,7 +213,7 @@ class ChildPass {
           inner == e)
         return call->callee;
     }
-    if (isDynamicExpression(e)) return static_cast<Node*>(shared::makeThunk(c_.arena(), e, e->span));
+    if (readsReactively(e)) return static_cast<Node*>(shared::makeThunk(c_.arena(), e, e->span));
     return e;
   }
 

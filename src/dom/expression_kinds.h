@@ -52,6 +52,11 @@ bool isDynamicExpression(syntax::Node* e);
 /// As isDynamicExpression, and binary expressions with such a side.
 bool isDynamicCondition(syntax::Node* e);
 
+/// isDynamicExpression, or an operator expression (binary, unary, template literal, sequence,
+/// array or object literal, ...) that reads through a call or member access somewhere inside,
+/// outside nested functions: `{count() * 2}` must be read lazily like `{count()}`.
+bool readsReactively(syntax::Node* e);
+
 /// Call, optional chain, conditional, logical, JSX element, computed or static member access:
 /// component props of these kinds become getters.
 bool isGetterWorthy(syntax::Node* e);

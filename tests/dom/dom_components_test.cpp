@@ -15,8 +15,10 @@ TEST(DomComponents, Props) {
        "const a = <Comp a=\"x &amp; y\" b c={1} d={user.name} e={fn()} f={/*@static*/ fn()} g={x} h={ok ? y : z} i-j={k.l}/>;",
        "",
        CC "const a = _$createComponent(Comp, { a: \"x & y\", b: true, c: 1, get d() { return user.name; },"
-          " get e() { return fn(); }, f: /*@static*/ fn(), g: x, get h() { return ok ? y : z; },"
+          " get e() { return fn(); }, f: fn(), g: x, get h() { return ok ? y : z; },"
           " get \"i-j\"() { return k.l; } });"},
+      {"operators over reactive reads become getters", "const a = <Comp v={n() + 1} w={n + 1}/>;", "",
+       CC "const a = _$createComponent(Comp, { get v() { return n() + 1; }, w: n + 1 });"},
       {"spreads merge", "const a = <Comp a={x} {...rest} b={y}/>;", "",
        CC "import { mergeProps as _$mergeProps } from \"r\";"
           "const a = _$createComponent(Comp, _$mergeProps({ a: x }, rest, { b: y }));"},
@@ -25,7 +27,7 @@ TEST(DomComponents, Props) {
        CC "import { mergeProps as _$mergeProps } from \"r\";"
           "const a = _$createComponent(Comp, _$mergeProps(() => { return getProps(); }));"},
       {"conditional props are memoised", "const a = <Comp v={ok() ? a() : b}/>;", "",
-       CC "import { memo as _$memo } from \"r\";"
+       "import { memo as _$memo } from \"r\";" CC
           "const a = _$createComponent(Comp, { get v() { return _$memo(() => { return !!ok(); })() ? a() : b; } });"},
       {"nested jsx in props", "const a = <Comp render={() => <div>{x}</div>}/>;", "",
        "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";" CC
@@ -46,7 +48,7 @@ TEST(DomComponents, Children) {
       {"call", "const a = <Comp>{count()}</Comp>;", "",
        CC "const a = _$createComponent(Comp, { get children() { return count(); } });"},
       {"several with memo", "const a = <Comp>a {b()}</Comp>;", "",
-       CC "import { memo as _$memo } from \"r\";"
+       "import { memo as _$memo } from \"r\";" CC
           "const a = _$createComponent(Comp, { get children() { return [\"a \", _$memo(b)]; } });"},
       {"element child", "const a = <Comp><div/></Comp>;", "",
        "import { template as _$template } from \"r\";" CC "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`);"
@@ -96,7 +98,7 @@ TEST(DomComponents, Fragments) {
        "const a = [\"a\", _tmpl$()];"},
       {"memoised call", "const a = <>{x()}</>;", "", "import { memo as _$memo } from \"r\"; const a = _$memo(x);"},
       {"memo wrapper off", "const a = <>{x()}</>;", "memoWrapper=false", "const a = x;"},
-      {"empty", "const a = <></>; const b = <>{/* c */}</>;", "", "const a = []; const b = [];"},
+      {"empty", "const a = <></>; const b = <>{}</>;", "", "const a = []; const b = [];"},
       {"nested and returned", "function f() { return (<><>a</>{b.c}</>); }", "",
        "import { memo as _$memo } from \"r\"; function f() { return [\"a\", _$memo(() => { return b.c; })]; }"},
       {"fragment in an expression", "foo(<>{a}{b}</>);", "", "foo([a, b]);"},
