@@ -128,6 +128,15 @@ TEST(DomComponents, Callees) {
           " n() { const _self$2 = this; return _$createComponent(Comp, { get v() { return _self$2.y; } }); } }"},
       {"this alias before an if block", "class A { m() { if (ok) { return <this/>; } } }", "",
        CC "class A { m() { const _self$ = this; if (ok) { return _$createComponent(_self$, {}); } } }"},
+      {"top-level declaration", "const a = <Comp v={this.x}/>;", "",
+       CC "const _self$ = this; const a = _$createComponent(Comp, { get v() { return _self$.x; } });"},
+      {"element children inside the getter read the alias",
+       "class A { m() { return <Comp><div title={this.t}/></Comp>; } }", "",
+       "import { template as _$template } from \"r\";" CC
+       "import { effect as _$effect } from \"r\"; import { setAttribute as _$setAttribute } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`);"
+       "class A { m() { const _self$ = this; return _$createComponent(Comp, { get children() { var _el$ = _tmpl$();"
+       " _$effect(() => { return _self$.t; }, (_v$) => { _$setAttribute(_el$, \"title\", _v$); }); return _el$; } }); } }"},
       {"top-level arrow gets a block body", "const f = () => <Comp v={this.x}/>;", "",
        CC "const f = () => { const _self$ = this; return _$createComponent(Comp, { get v() { return _self$.x; } }); };"},
       {"class field arrow keeps this inside", "class A { h = () => ok && <Comp v={this.x}/>; }", "",
