@@ -422,6 +422,7 @@ void DomCompiler::rewriteThis(Node*& slot) {
   if (!slot) return;
   ThisRewriter rewriter(*this);
   rewriter.visit(slot);
+  if (rewriter.overflowed() && !error_) recordError(nestedTooDeeply());
 }
 
 }  // namespace jsx::dom

@@ -1,6 +1,6 @@
-#include "dom/expression_kinds.h"
+#include "shared/expression_kinds.h"
 
-namespace jsx::dom {
+namespace jsx::shared {
 
 using namespace jsx::syntax;
 
@@ -127,4 +127,4 @@ bool isGetterWorthy(Node* e) {
   return (inner && inner->type == NodeKind::JSXElement) || isMemoWorthy(e);
 }
 
-}  // namespace jsx::dom
+}  // namespace jsx::shared
