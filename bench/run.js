@@ -4,7 +4,9 @@
 // spread) with ratios to our compiler and writes the whole run as JSON to bench/results/.
 //
 //   node bench/run.js [--quick] [--rounds=N] [--sets=id,id] [--tools=substr,substr] [--no-rss]
-//                     [--out=file.json]
+//                     [--no-native] [--out=file.json]
+//
+// The native parse/print benchmark runs too when a build directory holds native_bench.
 'use strict';
 const fs = require('node:fs');
 const os = require('node:os');
@@ -18,14 +20,16 @@ const { allTools } = require('./lib/tools');
 const { summarize } = require('./lib/stats');
 const report = require('./lib/report');
 const { measurePeakRss } = require('./lib/rss');
+const { runNative } = require('./lib/native');
 
 const root = path.resolve(__dirname, '..');
 
 function parseArgs(argv) {
-  const args = { quick: false, rounds: undefined, sets: undefined, tools: undefined, rss: true, out: undefined };
+  const args = { quick: false, rounds: undefined, sets: undefined, tools: undefined, rss: true, native: true, out: undefined };
   for (const arg of argv) {
     if (arg === '--quick') args.quick = true;
     else if (arg === '--no-rss') args.rss = false;
+    else if (arg === '--no-native') args.native = false;
     else if (arg.startsWith('--rounds=')) args.rounds = Math.max(1, Number(arg.slice(9)) | 0);
     else if (arg.startsWith('--sets=')) args.sets = arg.slice(7).split(',').filter(Boolean);
     else if (arg.startsWith('--tools=')) args.tools = arg.slice(8).split(',').filter(Boolean);
@@ -169,6 +173,12 @@ function main() {
     if (args.rss) entry.peakRss = measurePeakRss(set, accepted, tools);
     run.sets.push(entry);
     console.log(report.setTable(entry));
+  }
+
+  if (args.native) {
+    process.stdout.write('\nnative benchmark (parse / print without the Node boundary)...\n');
+    run.native = runNative({ stressDir: tmp, quick: args.quick });
+    console.log(report.nativeTable(run.native));
   }
 
   run.targets = report.targets(run);
