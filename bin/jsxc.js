@@ -361,6 +361,11 @@ async function main(argv) {
 }
 
 if (require.main === module) {
+  // `jsxc file | head` closes the pipe early; that is not a failure.
+  process.stdout.on('error', (err) => {
+    if (err.code === 'EPIPE') process.exit(process.exitCode ?? 0);
+    throw err;
+  });
   main(process.argv.slice(2)).then(
     (status) => {
       process.exitCode = status;

@@ -37,6 +37,15 @@ function languageOf(file) {
   return -1;
 }
 
+// Index into the transform target's file names: App.js, .mjs, .cjs, .jsx, .ts, .mts, .cts, .tsx, types.d.ts.
+function fileNameIndexOf(file) {
+  if (/\.d\.[mc]?ts$/.test(file)) return 8;
+  const ext = path.extname(file);
+  const index = ['.js', '.mjs', '.cjs', '.jsx', '.ts', '.mts', '.cts', '.tsx'].indexOf(ext);
+  if (ext === '.js' && languageOf(file) === 1) return 3;
+  return index < 0 ? 7 : index;
+}
+
 // Module goal index: module, script, CommonJS, unambiguous.
 function goalOf(file, text) {
   if (/\.m[jt]s$/.test(file)) return 0;
@@ -85,11 +94,12 @@ function main() {
       if (stat.size === 0 || stat.size > opts.maxBytes) continue;
       const text = fs.readFileSync(file);
       const selector = languageOf(file) + 5 * goalOf(file, text.toString('latin1'));
-      const prefix = [selector];
+      let prefix = [selector];
       if (opts.target === 'transform') {
-        // Option bytes: vary them by file so every mode and option set gets seeds.
+        // fuzz/support/checks.h transformOptionsFromPrefix: the file name that matches the
+        // file's type, a valid mode with moduleName present, and the other options varied by file.
         const h = hashOf(file);
-        prefix.push(h[0], h[1], h[2]);
+        prefix = [fileNameIndexOf(file) + 12 * (h[0] % 4), (h[1] & 0xf0) | (h[1] % 4), h[2], h[3]];
       }
       fs.writeFileSync(path.join(opts.out, `${group}-${taken}`), Buffer.concat([Buffer.from(prefix), text]));
       ++taken;

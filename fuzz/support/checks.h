@@ -4,7 +4,7 @@
 // description of the fault; the fuzz targets abort on a fault so libFuzzer keeps the input.
 //
 // Input layout of every target: the first byte selects the configuration (source type, and for
-// the transform target the options), the rest is the source text as raw bytes.
+// the transform target the options: kTransformPrefix bytes), the rest is the source text.
 
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "pipeline/pipeline.h"
+#include "pipeline/source_type.h"
+#include "pipeline/transform_options.h"
 #include "syntax/arena.h"
 #include "syntax/ast.h"
 #include "syntax/estree.h"
@@ -439,6 +442,98 @@ inline std::string checkRoundTrip(std::string_view source, SourceType type) {
   if (reprinted->code != code)
     return "printing is not idempotent" + context + "\n--- printed again\n" + detail::excerpt(reprinted->code);
   return {};
+}
+
+/// Bytes before the source in a transform input.
+inline constexpr size_t kTransformPrefix = 4;
+
+/// Options encoded by the four prefix bytes of a transform input: the file name (every accepted
+/// extension, a declaration file, an unknown extension or none), the mode (every mode, an unknown
+/// one or none), `moduleName` (present unless one bit says otherwise), and every boolean and list
+/// option either absent or set to the opposite of its default.
+inline pipeline::TransformOptions transformOptionsFromPrefix(const uint8_t* p) {
+  static constexpr const char* kFileNames[] = {"App.js", "App.mjs", "App.cjs", "App.jsx",  "App.ts",   "App.mts",
+                                               "App.cts", "App.tsx", "types.d.ts", "App.JSX", "src/"};
+  static constexpr const char* kModes[] = {"dom", "ssr", "universal", "dynamic", "DOM"};
+  pipeline::TransformOptions o;
+  size_t file = p[0] % 12;
+  if (file < 11) o.filename = kFileNames[file];
+  size_t mode = p[1] & 7;
+  if (mode < 5) o.generate = kModes[mode];
+  if (!((p[1] >> 3) & 1)) o.moduleName = (p[0] / 12) % 2 ? "r" : "a\\b\"c'd\n</script>";
+  if ((p[1] >> 4) & 1) o.hydratable = true;
+  if ((p[1] >> 5) & 1) o.dev = true;
+  if ((p[1] >> 6) & 1) o.staticMarker = (p[0] / 24) % 2 ? "" : "@once";
+  if ((p[1] >> 7) & 1) {
+    pipeline::RendererOption dom;
+    dom.name = "dom";
+    if ((p[3] >> 6) & 1) dom.moduleName = "r/web";
+    if ((p[3] >> 7) & 1) dom.elements = {"div", "span", "a", "b", "input", "svg", "p"};
+    o.renderers = std::vector<pipeline::RendererOption>{dom};
+  }
+  auto flag = [&](uint8_t byte, int bit, std::optional<bool>& option, bool defaultValue) {
+    if ((byte >> bit) & 1) option = !defaultValue;
+  };
+  flag(p[2], 0, o.contextToCustomElements, true);
+  flag(p[2], 1, o.delegateEvents, true);
+  flag(p[2], 2, o.omitQuotes, true);
+  flag(p[2], 3, o.omitAttributeSpacing, true);
+  flag(p[2], 4, o.inlineStyles, true);
+  flag(p[2], 5, o.effectWrapper, true);
+  flag(p[2], 6, o.wrapConditionals, true);
+  flag(p[2], 7, o.memoWrapper, true);
+  flag(p[3], 0, o.omitNestedClosingTags, false);
+  flag(p[3], 1, o.omitLastClosingTag, true);
+  if ((p[3] >> 2) & 1) o.builtIns = std::vector<std::string>{"For", "Show", "Portal"};
+  if ((p[3] >> 3) & 1) o.delegatedEvents = std::vector<std::string>{"pointerdown", "custom"};
+  if ((p[3] >> 4) & 1) o.sourceMap = true;
+  return o;
+}
+
+/// The whole pipeline on any input and options: never crashes; fails only with a
+/// "GenericFailure" that has a message and an offset inside the source; succeeds with code that
+/// parses (without JSX) in the input's language, a well-formed map when one was asked for, and
+/// the same bytes when run again.
+inline std::string checkTransform(std::string_view source, const pipeline::TransformOptions& options) {
+  using namespace syntax;
+  Result<pipeline::TransformResult> r = pipeline::transform(source, options);
+  Result<pipeline::TransformResult> again = pipeline::transform(source, options);
+  if (r.ok() != again.ok()) return "two runs of the same call disagree on success";
+  std::string context = "\n--- input\n" + detail::excerpt(source);
+  if (!r.ok()) {
+    const TransformError& e = r.error();
+    if (e.status != ErrorStatus::GenericFailure) return std::string("error with status ") + errorStatusName(e.status);
+    if (e.reason.empty()) return "error without a message" + context;
+    if (e.offset < -1 || e.offset > static_cast<long>(source.size())) return "error offset outside the source" + context;
+    if (e.reason != again.error().reason || e.offset != again.error().offset) return "two runs fail differently" + context;
+    return {};
+  }
+  const std::string& code = r->code;
+  context += "\n--- output\n" + detail::excerpt(code);
+  if (code != again->code || r->map != again->map) return "two runs of the same call give different output" + context;
+  bool wantMap = options.sourceMap && *options.sourceMap;
+  if (wantMap != r->map.has_value()) return "source map presence does not follow the sourceMap option" + context;
+  if (r->map) {
+    std::string fault = checkSourceMap(*r->map, code, source);
+    if (!fault.empty()) return fault + context;
+  }
+
+  // The output is plain code of the input's language: no JSX is left, and imports may have
+  // been added, so it is read as a module (a CommonJS input may stay CommonJS).
+  Result<SourceType> type = pipeline::sourceTypeFromFilename(options.filename);
+  if (!type.ok()) return "compiled although the file name is invalid" + context;
+  SourceType out = *type;
+  out.jsx = false;
+  ModuleGoal goals[2] = {ModuleGoal::Module, out.goal == ModuleGoal::CommonJS ? ModuleGoal::CommonJS : ModuleGoal::Module};
+  std::string firstFault;
+  for (ModuleGoal goal : goals) {
+    out.goal = goal;
+    Arena arena;
+    ParseResult reparsed = parse(arena, code, out);
+    if (reparsed.diagnostics.empty() || reparsed.diagnostics[0].message == kNestedTooDeeply) return {};
+    if (firstFault.empty()) firstFault = detail::diagnosticsText(reparsed);
+  }
+  return "output does not parse as " + sourceTypeName(out) + ": " + firstFault + context;
 }
 
 /// Reports a fault and aborts, so libFuzzer records the input as a crash.

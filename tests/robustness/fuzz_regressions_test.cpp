@@ -28,10 +28,17 @@ std::string replayRoundTrip(std::string_view input) {
   return fuzz::checkRoundTrip(input.substr(1), fuzz::sourceTypeFromSelector(static_cast<uint8_t>(input[0])));
 }
 
+std::string replayTransform(std::string_view input) {
+  if (input.size() < fuzz::kTransformPrefix) return {};
+  return fuzz::checkTransform(input.substr(fuzz::kTransformPrefix),
+                              fuzz::transformOptionsFromPrefix(reinterpret_cast<const uint8_t*>(input.data())));
+}
+
 const std::map<std::string, Check>& checks() {
   static const std::map<std::string, Check> kChecks = {
       {"parse", replayParse},
       {"roundtrip", replayRoundTrip},
+      {"transform", replayTransform},
   };
   return kChecks;
 }
