@@ -81,6 +81,7 @@ class Printer {
   void printExprInner(const Node* node, Prec level, uint8_t flags);
   void printPattern(const Node* node);  // binding and assignment targets, parameters
   void printIdentifier(const Node* node);
+  std::string_view identifierSpelling(const Identifier* id) const;
   void printLiteral(const Literal* lit);
   void printStringLiteral(std::string_view value);
   void printPropertyKey(const Node* key, bool computed);

@@ -178,6 +178,7 @@ void Printer::printDecorators(const NodeList& decorators, bool ownLine) {
       chain = m->object;
     }
     if (auto* call = as<NodeKind::CallExpression>(e); call && call->optional) simple = false;
+    if (e && e->type == NodeKind::ParenthesizedExpression) simple = true;
     if (simple) {
       printExpr(e, Prec::Call);
     } else {
