@@ -254,6 +254,34 @@ void Printer::dropCommentsIn(Span span) {
 
 // ---- program ----
 
+void Printer::printHeaderComments(const NodeList& body) {
+  // Code that a transformer puts first (imports, templates) goes below the file's header: a
+  // licence comment, or comments set apart from the first statement by a blank line.
+  if (body.empty() || anchored(body[0])) return;
+  uint32_t firstStart = UINT32_MAX;
+  for (const Node* stmt : body) {
+    if (anchored(stmt)) {
+      firstStart = stmt->span.start;
+      break;
+    }
+  }
+  uint32_t headerEnd = next_;
+  for (uint32_t i = next_; i < comments_.size() && comments_[i].span.start < firstStart; ++i) {
+    const Comment& c = comments_[i];
+    std::string_view text = c.text;
+    bool licence = (c.kind == CommentKind::Block && !text.empty() && text[0] == '!') ||
+                   text.find("@license") != std::string_view::npos || text.find("@preserve") != std::string_view::npos;
+    uint32_t following = i + 1 < comments_.size() ? std::min(comments_[i + 1].span.start, firstStart) : firstStart;
+    if (following > source_.size()) following = static_cast<uint32_t>(source_.size());
+    uint32_t breaks = 0;
+    for (uint32_t k = c.span.end; k < following && breaks < 2; ++k) breaks += source_[k] == '\n';
+    if (licence || breaks >= 2) headerEnd = i + 1;
+  }
+  if (headerEnd == next_) return;
+  flushOwnLine(comments_[headerEnd - 1].span.end);
+  ensureLine();
+}
+
 void Printer::printProgram(const Program* program) {
   uint32_t n = comments_.size();
   if (n && comments_[0].kind == CommentKind::Hashbang) {
@@ -263,6 +291,7 @@ void Printer::printProgram(const Program* program) {
     next_ = 1;
     newline();
   }
+  printHeaderComments(program->body);
   printStatementList(program->body, true);
   // Whatever is left (comments after the last statement) closes the file.
   if (next_ < n) {

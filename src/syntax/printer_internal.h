@@ -55,6 +55,7 @@ class Printer {
   Printer(std::string_view source, const ArenaVector<Comment>& comments, const PrintOptions& options);
 
   void printProgram(const Program* program);
+  void printHeaderComments(const NodeList& body);
   bool overflowed() const { return guard_.overflowed(); }
   std::string takeCode() { return std::move(out_); }
   std::string mapJson();
