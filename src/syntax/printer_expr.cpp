@@ -666,16 +666,9 @@ void Printer::printExpr(const Node* node, Prec level, uint8_t flags) {
   Depth depth(*this);
   if (!depth.ok()) return;
   const bool generated = node->flags & NodeFlags::Generated;
-  if (generated) {
-    ++generatedDepth_;
-  } else {
-    flushInline(node->span.start);
-  }
+  if (!generated) flushInline(node->span.start);
   printExprInner(node, level, flags);
-  if (generated) {
-    --generatedDepth_;
-    dropCommentsIn(node->span);
-  }
+  if (generated) dropCommentsIn(node->span);
 }
 
 void Printer::printExprInner(const Node* node, Prec level, uint8_t flags) {

@@ -185,8 +185,6 @@ class Printer {
   size_t stmtStart_ = SIZE_MAX;
   size_t arrowBodyStart_ = SIZE_MAX;
   size_t exportDefaultStart_ = SIZE_MAX;
-  // Nesting of generated subtrees being printed.
-  int generatedDepth_ = 0;
   Span lastDropped_;
   // Left spines of binary chains being printed (reused, so chains cost no allocation).
   std::vector<const Binary*> spine_;

@@ -565,7 +565,6 @@ void Printer::printStatement(const Node* node) {
   Depth depth(*this);
   if (!depth.ok()) return;
   const bool generated = node->flags & NodeFlags::Generated;
-  if (generated) ++generatedDepth_;
   mark(node);
   switch (node->type) {
     case NodeKind::ExpressionStatement: {
@@ -855,10 +854,7 @@ void Printer::printStatement(const Node* node) {
       }
       break;
   }
-  if (generated) {
-    --generatedDepth_;
-    dropCommentsIn(node->span);
-  }
+  if (generated) dropCommentsIn(node->span);
 }
 
 }  // namespace jsx::syntax::detail
