@@ -422,8 +422,7 @@ void Printer::printProperty(const Property* prop) {
     printTypeAnnotation(fn->returnType);
     space();
     if (fn->body) {
-      mark(fn->body);
-      printBlockBody(as<NodeKind::BlockStatement>(fn->body)->body, fn->body, true);
+      printFunctionBody(fn->body);
     } else {
       write("{}");
     }

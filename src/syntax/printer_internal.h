@@ -65,6 +65,8 @@ class Printer {
   void printStatementList(const NodeList& list, bool directives);
   /// `{ ... }` with the comments before its closing brace.
   void printBlock(const Node* block);
+  /// A function's `{ ... }`, directives included.
+  void printFunctionBody(const Node* body);
   void printBlockBody(const NodeList& body, const Node* owner, bool directives);
   void printBody(const Node* body);  // statement body of if/for/while/with/labels
   void printVariableDeclaration(const Node* node, bool inFor);

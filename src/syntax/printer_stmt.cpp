@@ -91,7 +91,22 @@ void Printer::printBlock(const Node* block) {
   } else if (auto* m = as<NodeKind::TSModuleBlock>(block)) {
     printBlockBody(m->body, block, false);
   } else {
+    // A single statement where braces belong.
+    write('{');
+    ++indent_;
+    newline();
     printStatement(block);
+    closeLine();
+    write('}');
+  }
+}
+
+void Printer::printFunctionBody(const Node* body) {
+  if (auto* b = as<NodeKind::BlockStatement>(body)) {
+    mark(body);
+    printBlockBody(b->body, body, true);
+  } else {
+    printBlock(body);
   }
 }
 
@@ -211,8 +226,7 @@ void Printer::printFunction(const Function* fn, bool isExpression) {
   if (fn->body) {
     space();
     if (anchored(fn->body)) flushInline(fn->body->span.start);
-    mark(fn->body);
-    printBlockBody(as<NodeKind::BlockStatement>(fn->body)->body, fn->body, true);
+    printFunctionBody(fn->body);
   } else if (!isExpression) {
     write(';');
   }
@@ -299,8 +313,7 @@ void Printer::printClassMember(const Node* member) {
         printTypeAnnotation(fn->returnType);
         if (fn->body) {
           space();
-          mark(fn->body);
-          printBlockBody(as<NodeKind::BlockStatement>(fn->body)->body, fn->body, true);
+          printFunctionBody(fn->body);
         } else {
           write(';');
         }
