@@ -74,6 +74,7 @@ void Printer::printBlockBody(const NodeList& body, const Node* owner, bool direc
   }
   write('{');
   ++indent_;
+  CloserScope closer(*this, owner);
   printStatementList(body, directives);
   if (closingComments) flushOwnLine(owner->span.end - 1);
   closeLine();
@@ -271,6 +272,7 @@ void Printer::printClass(const Class* cls) {
   }
   write('{');
   ++indent_;
+  CloserScope closer(*this, body);
   for (const Node* m : body->body) {
     if (!m) continue;
     ensureLine();
@@ -703,6 +705,7 @@ void Printer::printStatement(const Node* node) {
       printExpr(s->discriminant, Prec::Lowest);
       write(") {");
       ++indent_;
+      CloserScope closer(*this, node);
       for (const Node* c : s->cases) {
         auto* sc = as<NodeKind::SwitchCase>(c);
         if (!sc) continue;
