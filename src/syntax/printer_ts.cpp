@@ -314,7 +314,7 @@ void Printer::printType(const Node* node, int level) {
       break;
     case NodeKind::TSRestType:
       write("...");
-      printType(as<NodeKind::TSRestType>(node)->typeAnnotation, kTypePostfix);
+      printType(as<NodeKind::TSRestType>(node)->typeAnnotation);
       break;
     case NodeKind::TSUnionType:
     case NodeKind::TSIntersectionType: {
