@@ -1,6 +1,8 @@
 #include "syntax/lexer.h"
 
 #include <charconv>
+#include <cmath>
+#include <system_error>
 #include <cstdio>
 #include <cstring>
 
@@ -674,6 +676,20 @@ void bigMulAdd(uint32_t* limbs, uint32_t& count, uint32_t mul, uint32_t add) {
   }
 }
 
+// Correctly rounded decimal conversion; out-of-range values become Infinity or zero.
+double parseDecimal(const char* digits, size_t n) {
+  double value = 0;
+  auto result = std::from_chars(digits, digits + n, value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Overflow or underflow: decide by the exponent's sign and the mantissa being non-zero.
+    const char* e = digits;
+    while (e < digits + n && *e != 'e' && *e != 'E') ++e;
+    bool negativeExponent = e + 1 < digits + n && e[1] == '-';
+    value = negativeExponent ? 0.0 : HUGE_VAL;
+  }
+  return value;
+}
+
 }  // namespace
 
 void Lexer::scanNumber(uint32_t start) {
@@ -760,7 +776,8 @@ void Lexer::scanNumber(uint32_t start) {
       char small[64];
       char* buf = (digitsEnd - digitsStart) < sizeof(small) ? small : static_cast<char*>(arena_.allocate(digitsEnd - digitsStart, 1));
       size_t n2 = digitsWithoutSeparators(digitsStart, digitsEnd, buf);
-      std::from_chars(buf, buf + n2, value, std::chars_format::hex);
+      if (std::from_chars(buf, buf + n2, value, std::chars_format::hex).ec == std::errc::result_out_of_range)
+        value = HUGE_VAL;
     } else {
       for (uint32_t i = digitsStart; i < digitsEnd; ++i) {
         if (src_[i] == '_') continue;
@@ -811,7 +828,7 @@ void Lexer::scanNumber(uint32_t start) {
         uint32_t rawLen = pos_ - start;
         char* buf = rawLen < sizeof(small) ? small : static_cast<char*>(arena_.allocate(rawLen, 1));
         size_t n = digitsWithoutSeparators(start, pos_, buf);
-        std::from_chars(buf, buf + n, value);
+        value = parseDecimal(buf, n);
       }
     }
   }
@@ -1199,10 +1216,14 @@ void Lexer::nextJsxTag() {
     return;
   }
   unsigned char c = static_cast<unsigned char>(src_[pos_]);
-  if (isAsciiIdStart(c) || c >= 0x80) {
+  if (isAsciiIdStart(c) || c >= 0x80 || c == '\\') {
     std::string_view name;
     bool escaped;
     if (!scanIdentifierTail(start, name, escaped, true)) return;
+    if (escaped) {
+      error(start, pos_, "JSX names may not contain escape sequences");
+      return;
+    }
     tok_.value = name;
     finish(Tok::Name, start);
     return;

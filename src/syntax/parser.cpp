@@ -114,16 +114,21 @@ ParseResult parse(Arena& arena, std::string_view source, SourceType type) {
     // syntax is a script, and scripts allow what modules forbid (with, octal escapes, HTML
     // comments, `await` as a name), so it is parsed again with the script goal.
     ParseResult asModule;
+    bool onlyTopLevelAwait = false;
     {
       Parser p(arena, source, type, true, asModule);
       asModule.program = p.parseTopLevel();
       asModule.diagnostics = p.diags_.list;
-      if (p.sawModuleSyntax()) return asModule;
+      if (p.sawModuleSyntax() && (asModule.diagnostics.empty() || p.sawModuleDeclarations())) return asModule;
+      onlyTopLevelAwait = p.sawModuleSyntax();
     }
     ParseResult asScript;
     Parser p(arena, source, type, false, asScript);
     asScript.program = p.parseTopLevel();
     asScript.diagnostics = p.diags_.list;
+    // A failed module parse whose only module syntax was `await` may be a script using `await`
+    // as a name (`await % x`); keep the module's errors unless the script reading is valid.
+    if (onlyTopLevelAwait && !asScript.diagnostics.empty()) return asModule;
     return asScript;
   }
   ParseResult result;
@@ -469,6 +474,7 @@ void Parser::adaptDirectivePrologue(NodeList& body) {
     if (!lit || lit->literalKind != LiteralKind::String) break;
     char c = src_[stmt->span.start];
     if (c != '"' && c != '\'') break;
+    // An empty directive (`"";`) keeps a non-null view into the source, unlike "no directive".
     es->directive = lit->raw.substr(1, lit->raw.size() - 2);
   }
 }

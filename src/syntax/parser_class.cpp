@@ -180,9 +180,13 @@ Node* Parser::parseClassField(Node* node) {
   }
   field->typeAnnotation = tryParseTypeAnnotation();
   if (eat(Tok::Assign)) {
+    // An initializer is its own function-like context: `await` there says nothing about an
+    // enclosing async arrow's parameters.
+    uint32_t oldAwaitIdentPos = awaitIdentPos_;
     enterScope(ScopeFlag::ClassFieldInit | ScopeFlag::Super);
     field->value = parseMaybeAssign();
     exitScope();
+    awaitIdentPos_ = oldAwaitIdentPos;
   }
   semicolon();
   return finish(field);

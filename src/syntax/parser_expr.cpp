@@ -532,7 +532,7 @@ Node* Parser::parseExprAtom(DestructuringErrors* refErrors, ForInit forInit, boo
         }
       }
       if (name == "await" && !containsEsc && !canInsertSemicolon() &&
-          (type() == Tok::Name || type() == Tok::Number || type() == Tok::String || type() == Tok::KwThis ||
+          ((type() == Tok::Name && !isContextual("of")) || type() == Tok::Number || type() == Tok::String || type() == Tok::KwThis ||
            type() == Tok::KwNew || type() == Tok::KwFunction || type() == Tok::BigInt)) {
         raise(startPos, "Cannot use `await` outside an async function");
       }
@@ -643,7 +643,7 @@ Node* Parser::parseExprImport(bool forNew) {
     if (as<NodeKind::Identifier>(node->property)->name != "meta")
       raiseRecoverable(propStart, "The only valid meta property for `import` is `import.meta`");
     if (containsEsc) raiseRecoverable(startPos, "`import.meta` must not contain escaped characters");
-    sawModuleSyntax_ = true;
+    sawModuleSyntax_ = sawModuleDeclarations_ = true;
     if (!inModule_) raiseRecoverable(startPos, "Cannot use `import.meta` outside a module");
     return finish(node);
   }

@@ -84,6 +84,8 @@ class Parser {
   Program* parseTopLevel();
   /// The file used import/export, import.meta or top-level await.
   bool sawModuleSyntax() const { return sawModuleSyntax_; }
+  /// The file used import/export declarations or import.meta (not only top-level await).
+  bool sawModuleDeclarations() const { return sawModuleDeclarations_; }
 
   // ---- tokens (parser.cpp) ----------------------------------------------------------------
   const Token& tok() const { return lex_.token(); }
@@ -159,7 +161,7 @@ class Parser {
   const Scope& currentVarScope() const;
   const Scope& currentThisScope() const;
   bool treatFunctionsAsVarInScope(const Scope& s) const {
-    return (s.flags & ScopeFlag::Function) || (!inModule_ && (s.flags & ScopeFlag::Top));
+    return (s.flags & (ScopeFlag::Function | ScopeFlag::ClassStaticBlock)) || (!inModule_ && (s.flags & ScopeFlag::Top));
   }
   bool treatFunctionsAsVar() const { return treatFunctionsAsVarInScope(scopes_.back()); }
   bool inFunction() const { return currentVarScope().flags & ScopeFlag::Function; }
@@ -335,6 +337,7 @@ class Parser {
   bool commonJs_ = false;
   bool strict_ = false;
   bool sawModuleSyntax_ = false;
+  bool sawModuleDeclarations_ = false;
   bool nestedTooDeep_ = false;
 
   uint32_t lastTokStart_ = 0;
