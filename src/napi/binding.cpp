@@ -1,7 +1,98 @@
 #include "napi/binding.h"
 
-namespace jsx::napi {
+#include <exception>
+#include <new>
+#include <string>
 
-napi_value registerModule(napi_env env, napi_value exports) { return exports; }
+#include "napi/errors.h"
+#include "napi/options_reader.h"
+#include "napi/values.h"
+#include "pipeline/pipeline.h"
+
+namespace jsx::napi {
+namespace {
+
+Result<napi_value> buildResult(napi_env env, const pipeline::TransformResult& result) {
+  napi_value object = nullptr;
+  napi_status status = napi_create_object(env, &object);
+  if (status != napi_ok) return hostError(env, status, "Failed to create object");
+
+  napi_value code = nullptr;
+  status = napi_create_string_utf8(env, result.code.data(), result.code.size(), &code);
+  if (status == napi_ok) {
+    napi_property_descriptor descriptor{"code",  nullptr, nullptr, nullptr, nullptr, code,
+                                        static_cast<napi_property_attributes>(napi_writable | napi_enumerable |
+                                                                              napi_configurable),
+                                        nullptr};
+    status = napi_define_properties(env, object, 1, &descriptor);
+  }
+  if (status != napi_ok) return hostError(env, status, "Failed to define properties");
+
+  if (result.map) {
+    Result<napi_value> key = createKey(env, "map");
+    if (!key) return key.error();
+    Result<napi_value> map = createString(env, *result.map);
+    if (!map) return map.error();
+    status = napi_set_property(env, object, *key, *map);
+    if (status != napi_ok) return hostError(env, status, "Failed to set property `map`");
+  }
+  return object;
+}
+
+/// transform(code, options): the whole call, with every failure as a value until the end.
+Result<napi_value> transformCall(napi_env env, napi_callback_info info, std::string& source) {
+  size_t argc = 2;
+  napi_value argv[2] = {nullptr, nullptr};
+  napi_status status = napi_get_cb_info(env, info, &argc, argv, nullptr, nullptr);
+  if (status != napi_ok) return hostError(env, status, "Failed to get the call's arguments");
+  // Missing arguments read as undefined; extras are ignored.
+  for (size_t i = argc; i < 2; ++i) napi_get_undefined(env, &argv[i]);
+
+  Result<napi_valuetype> codeType = typeOf(env, argv[0]);
+  if (!codeType) return codeType.error();
+  Result<std::string> code = toString(env, argv[0], *codeType);
+  if (!code) return code.error();
+  source = std::move(*code);
+
+  Result<pipeline::TransformOptions> options = readTransformOptions(env, argv[1]);
+  if (!options) return options.error();
+
+  Result<pipeline::TransformResult> result = pipeline::transform(source, *options);
+  if (!result) return result.error();
+  return buildResult(env, *result);
+}
+
+napi_value transformCallback(napi_env env, napi_callback_info info) {
+  std::string source;
+  TransformError failure;
+  // No C++ exception may unwind into the host; the compiler raises none itself, so only an
+  // allocation failure can get here.
+  try {
+    Result<napi_value> value = transformCall(env, info, source);
+    if (value) return *value;
+    failure = std::move(value.error());
+  } catch (const std::bad_alloc&) {
+    failure = genericFailure("Out of memory while compiling");
+  } catch (const std::exception& e) {
+    failure = genericFailure(std::string("Internal error: ") + e.what());
+  }
+  throwTransformError(env, failure, source);
+  return nullptr;
+}
+
+}  // namespace
+
+napi_value registerModule(napi_env env, napi_value exports) {
+  napi_value fn = nullptr;
+  if (napi_create_function(env, "transform", 9, transformCallback, nullptr, &fn) != napi_ok ||
+      napi_set_named_property(env, exports, "transform", fn) != napi_ok) {
+    bool pending = false;
+    if (napi_is_exception_pending(env, &pending) != napi_ok || !pending) {
+      napi_throw_error(env, "GenericFailure", "Failed to register function `transform`");
+    }
+    return nullptr;
+  }
+  return exports;
+}
 
 }  // namespace jsx::napi

@@ -1,0 +1,75 @@
+'use strict';
+// The input sets: the real-world corpus (read in place, never copied) split into files with JSX
+// and plain script files, a deterministic sample of the JSX set for the slow compilers, and the
+// generated stress files, written to a temporary directory for the run.
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const stress = require('./stress');
+
+const root = path.resolve(__dirname, '..', '..');
+const corpusDir = path.resolve(root, '..', 'shared', 'corpora', 'realworld');
+
+const jsxExtensions = new Set(['.jsx', '.tsx']);
+const scriptExtensions = new Set(['.js', '.mjs', '.cjs', '.ts', '.mts', '.cts']);
+
+function walk(dir, out) {
+  for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+    const full = path.join(dir, entry.name);
+    if (entry.isDirectory()) walk(full, out);
+    else if (entry.isFile()) out.push(full);
+  }
+  return out;
+}
+
+function load(files) {
+  return files.map((file) => {
+    const code = fs.readFileSync(file, 'utf8');
+    return { file, code, bytes: Buffer.byteLength(code) };
+  });
+}
+
+function makeSet(id, title, files, extra = {}) {
+  return { id, title, files, bytes: files.reduce((n, f) => n + f.bytes, 0), ...extra };
+}
+
+/** Every `step`-th file: spread over all projects, stable between runs. */
+function every(files, step) {
+  return step <= 1 ? files : files.filter((_, i) => i % step === 0);
+}
+
+/**
+ * Builds the sets. `quick` thins the corpus and shrinks the stress files so a run takes seconds.
+ * Returns the sets plus notes (e.g. why the corpus is missing) and the temp dir to remove.
+ */
+function loadInputs({ quick }) {
+  const notes = [];
+  const sets = [];
+  if (fs.existsSync(corpusDir)) {
+    const all = walk(corpusDir, []).sort();
+    const jsx = all.filter((f) => jsxExtensions.has(path.extname(f)));
+    const scripts = all.filter((f) => scriptExtensions.has(path.extname(f)));
+    const jsxFiles = load(every(jsx, quick ? 8 : 1));
+    const scriptFiles = load(every(scripts, quick ? 8 : 1));
+    sets.push(makeSet('realworld-jsx', 'real-world .jsx/.tsx', jsxFiles, { target: true }));
+    sets.push(makeSet('realworld-script', 'real-world .ts/.js (incl. .mts/.cts/.mjs/.cjs, .d.ts)', scriptFiles));
+    // The slow compilers see a sample of about 1 MB (quick: 0.25 MB); every compiler runs on it so
+    // their ratios are measured side by side on the same files.
+    const budget = quick ? 256 * 1024 : 1024 * 1024;
+    const total = jsxFiles.reduce((n, f) => n + f.bytes, 0);
+    const sample = every(jsxFiles, Math.max(1, Math.floor(total / budget)));
+    sets.push(makeSet('realworld-jsx-sample', 'sample of the real-world .jsx/.tsx set', sample, { sample: true }));
+  } else {
+    notes.push(`real-world corpus not found at ${corpusDir}: its sets are skipped`);
+  }
+
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'jsx-bench-'));
+  const { many, deep, shape } = stress.writeStressFiles(tmp, quick);
+  const manyFiles = load([many]);
+  const deepFiles = load([deep]);
+  sets.push(makeSet('stress-many', `generated TSX, many components (${(manyFiles[0].bytes / 1048576).toFixed(1)} MB)`, manyFiles, { linearity: true }));
+  sets.push(makeSet('stress-deep', `generated JSX, ${shape.blocks} trees nested ${shape.depth} levels deep`, deepFiles));
+  return { sets, notes, tmp, corpusDir };
+}
+
+module.exports = { loadInputs, corpusDir };

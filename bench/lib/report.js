@@ -1,0 +1,106 @@
+'use strict';
+// Text tables for the terminal and the README, and the target checks.
+
+const mb = (bytes) => (bytes / (1024 * 1024)).toFixed(2);
+
+function reference(rows, sourceMap) {
+  return rows.find((r) => r.family === 'ours' && r.tool.startsWith('weftline dom') && r.sourceMap === sourceMap && !r.unavailable);
+}
+
+/** Our throughput divided by this row's: how many times faster our compiler is. */
+function ratio(rows, row) {
+  const ours = reference(rows, row.sourceMap);
+  if (!ours || row.unavailable) return undefined;
+  return ours.mbPerSecond / row.mbPerSecond;
+}
+
+function pad(text, width, right) {
+  text = String(text);
+  return right ? text.padStart(width) : text.padEnd(width);
+}
+
+function table(header, lines) {
+  const widths = header.map((h, i) => Math.max(h.length, ...lines.map((l) => String(l[i]).length)));
+  const fmt = (cells) => cells.map((c, i) => pad(c, widths[i], i > 0 && i < cells.length - 1)).join('  ').trimEnd();
+  return [fmt(header), widths.map((w) => '-'.repeat(w)).join('  '), ...lines.map(fmt)].join('\n');
+}
+
+const short = (text) => (text.length > 90 ? `${text.slice(0, 87)}...` : text);
+
+function setTable(entry) {
+  const head = `${entry.title}: timed on ${entry.acceptedFiles} of ${entry.files} files, ${mb(entry.acceptedBytes)} MB`;
+  const lines = entry.rows.map((r) => {
+    if (r.unavailable) return [r.tool, '-', '-', '-', '-', `unavailable: ${short(r.unavailable)}`];
+    const x = ratio(entry.rows, r);
+    const notes = [];
+    if (r.rejected.files) notes.push(`rejects ${r.rejected.files} file${r.rejected.files > 1 ? 's' : ''}`);
+    return [r.tool, r.mbPerSecond.toFixed(1), `±${r.spreadPercent.toFixed(1)}%`, r.rounds, x === undefined ? '-' : `${x.toFixed(2)}x`, notes.join(', ')];
+  });
+  let text = `\n${head}\n${table(['compiler', 'MB/s', 'spread', 'rounds', 'ours is', 'notes'], lines)}`;
+  if (entry.peakRss && entry.peakRss.length) {
+    const rss = entry.peakRss.map((p) => [p.tool, p.error ? '-' : p.peakMiB.toFixed(0), p.error ? '-' : p.growthMiB.toFixed(0), p.error ?? '']);
+    text += `\n\npeak RSS, one pass in a fresh process (MiB)\n${table(['compiler', 'peak', 'growth', 'notes'], rss)}`;
+  }
+  return text;
+}
+
+function findRow(run, setId, tool) {
+  const set = run.sets.find((s) => s.id === setId);
+  return set && set.rows.find((r) => r.tool === tool);
+}
+
+/** The goals the compiler is held to, each with the measured value or why it could not be measured. */
+function targets(run) {
+  const out = [];
+  const oursMap = 'weftline dom +map';
+  const versus = (setId, peer, goal, label) => {
+    const ours = findRow(run, setId, oursMap);
+    const other = findRow(run, setId, peer);
+    const item = { goal: `${label}: ours >= ${goal}x ${peer}`, set: setId, wanted: goal };
+    if (!ours || !other) return out.push({ ...item, status: 'not measured (set skipped)' });
+    if (ours.unavailable || other.unavailable) return out.push({ ...item, status: `not measured (${ours.unavailable ? 'ours' : peer} unavailable)` });
+    const value = ours.mbPerSecond / other.mbPerSecond;
+    out.push({ ...item, value, status: value >= goal ? 'met' : 'missed' });
+  };
+  versus('realworld-jsx', 'esbuild +map', 2.0, 'real-world JSX/TSX');
+  versus('realworld-jsx', 'oxc-transform +map', 1.2, 'real-world JSX/TSX');
+  versus('realworld-jsx-sample', 'babel +map', 20, 'JSX/TSX sample');
+  const corpus = findRow(run, 'realworld-jsx', oursMap);
+  const big = findRow(run, 'stress-many', oursMap);
+  const lin = { goal: 'linear time: 5 MB file MB/s within 20% of the corpus', set: 'stress-many', wanted: 0.8 };
+  if (!corpus || !big) out.push({ ...lin, status: 'not measured (set skipped)' });
+  else if (corpus.unavailable || big.unavailable) out.push({ ...lin, status: 'not measured (ours unavailable)' });
+  else {
+    const value = big.mbPerSecond / corpus.mbPerSecond;
+    out.push({ ...lin, value, status: value >= 0.8 ? 'met' : 'missed' });
+  }
+  const arena = { goal: 'arena <= 8 bytes per input byte (parse, real-world JSX/TSX)', set: 'realworld-jsx', wanted: 8 };
+  const nativeRow = run.native && run.native.rows && run.native.rows.find((r) => r.stage === 'parse' && r.set === 'realworld-jsx');
+  const bigRow = run.native && run.native.rows && run.native.rows.find((r) => r.stage === 'parse' && r.set === 'stress-many');
+  if (!nativeRow) out.push({ ...arena, status: `not measured (${(run.native && run.native.unavailable) || 'native benchmark not run'})` });
+  else out.push({ ...arena, value: nativeRow.arenaBytesPerByte, status: nativeRow.arenaBytesPerByte <= 8 ? 'met' : 'missed' });
+  if (bigRow) out.push({ ...arena, goal: 'arena <= 8 bytes per input byte (parse, 5 MB file)', set: 'stress-many', value: bigRow.arenaBytesPerByte, status: bigRow.arenaBytesPerByte <= 8 ? 'met' : 'missed' });
+  return out;
+}
+
+function targetTable(items) {
+  const unit = (t) => (t.wanted === 0.8 ? '' : t.wanted === 8 ? ' B/B' : 'x');
+  const lines = items.map((t) => [t.goal, t.value === undefined ? '-' : `${t.value.toFixed(2)}${unit(t)}`, t.status]);
+  return `\ntargets (source maps on)\n${table(['goal', 'measured', 'status'], lines)}`;
+}
+
+function nativeTable(native) {
+  if (!native || native.unavailable) return `native benchmark: ${native ? native.unavailable : 'not run'}`;
+  const lines = native.rows.map((r) => [
+    `${r.stage}/${r.set}`,
+    r.mbPerSecond.toFixed(1),
+    r.msPerPass.toFixed(1),
+    r.arenaBytesPerByte.toFixed(2),
+    r.arenaMaxMiB.toFixed(1),
+    r.peakRssMiB.toFixed(0),
+    r.failures ? `${r.failures} failures` : '',
+  ]);
+  return table(['stage/set', 'MB/s', 'ms/pass', 'arena B/B', 'arena max MiB', 'peak RSS MiB', 'notes'], lines);
+}
+
+module.exports = { mb, setTable, targets, targetTable, nativeTable, ratio };

@@ -1,0 +1,179 @@
+'use strict';
+// Generated stress inputs. Both files are deterministic so runs stay comparable, and both stay
+// inside the JSX forms every measured compiler accepts (no fragments under native elements, no
+// JSX written directly as an attribute value, no namespaced attributes).
+
+/** Three component shapes that rotate, so the file is not one line repeated. */
+function component(i) {
+  const next = (i + 1) % 97;
+  switch (i % 3) {
+    case 0:
+      return `
+export interface CardProps${i} {
+  title: string;
+  items: Array<{ id: number; label: string; tags?: readonly string[] }>;
+  onSelect?: (id: number, event: MouseEvent) => void;
+}
+
+export function Card${i}(props: CardProps${i}): JSX.Element {
+  const [count, setCount] = createSignal<number>(${i % 13});
+  const total = (): number => props.items.reduce((sum, item) => sum + item.id, 0) * ${(i % 7) + 1};
+  return (
+    <section class="card card-${i}" id={\`card-\${props.title}-${i}\`} data-index="${i}">
+      <header style={{ color: count() > 3 ? "red" : "blue", "font-size": "${10 + (i % 9)}px" }}>
+        <h2 title={props.title}>{props.title} #{count()}</h2>
+        <button type="button" onClick={() => setCount(count() + 1)} disabled={count() > 10}>
+          Increment
+        </button>
+      </header>
+      <ul classList={{ active: count() % 2 === 0, empty: props.items.length === 0 }}>
+        {props.items.map((item) => (
+          <li onClick={(e) => props.onSelect?.(item.id, e)}>
+            {item.label}: <b>{item.id * 2}</b>
+          </li>
+        ))}
+      </ul>
+      {count() > 5 ? <p class="warn">Too many: {total()}</p> : <Empty${next} reason="low" level={${i % 4}} />}
+      <Footer${i % 10} total={total()} label="Total &amp; more">
+        {props.title}
+      </Footer${i % 10}>
+    </section>
+  );
+}
+`;
+    case 1:
+      return `
+type Row${i} = { key: string; value: number | null };
+
+export const Table${i} = (props: { rows: Row${i}[]; caption?: string; sortBy?: keyof Row${i} }) => {
+  const sorted = createMemo(() => [...props.rows].sort((a, b) => (a.value ?? 0) - (b.value ?? 0)));
+  let tableRef: HTMLTableElement | undefined;
+  return (
+    <table ref={tableRef} class="table-${i}" aria-label={props.caption ?? "table ${i}"}>
+      <caption>{props.caption}</caption>
+      <thead>
+        <tr>
+          <th scope="col">Key</th>
+          <th scope="col" onClick={() => console.log("sort", props.sortBy)}>Value</th>
+        </tr>
+      </thead>
+      <tbody>
+        <For each={sorted()}>
+          {(row, index) => (
+            <tr class={index() % 2 ? "odd" : "even"}>
+              <td>{row.key}</td>
+              <td style={{ "text-align": "right" }}>{row.value === null ? "n/a" : row.value.toFixed(2)}</td>
+            </tr>
+          )}
+        </For>
+      </tbody>
+    </table>
+  );
+};
+`;
+    default:
+      return `
+export function Form${i}<T extends { name: string }>(props: { value: T; onChange: (next: T) => void }) {
+  const [error, setError] = createSignal<string | undefined>();
+  const update = (name: string) => {
+    if (name.length < ${(i % 5) + 2}) setError("too short");
+    else {
+      setError(undefined);
+      props.onChange({ ...props.value, name });
+    }
+  };
+  return (
+    <form onSubmit={(e) => e.preventDefault()} novalidate>
+      <label for="name-${i}">Name</label>
+      <input
+        id="name-${i}"
+        type="text"
+        value={props.value.name}
+        onInput={(e) => update(e.currentTarget.value)}
+        placeholder="At least ${(i % 5) + 2} characters"
+        {...(error() ? { "aria-invalid": true } : {})}
+      />
+      <Show when={error()} fallback={<span class="ok">fine</span>}>
+        <span class="error" role="alert">{error()}</span>
+      </Show>
+      <Button${next % 10} kind="primary" onClick={() => update(props.value.name)}>
+        Save {props.value.name}
+      </Button${next % 10}>
+    </form>
+  );
+}
+`;
+  }
+}
+
+/** A TSX module of many components, at least `targetBytes` long. */
+function manyComponents(targetBytes) {
+  const parts = ['// Generated stress input: many components.\n', 'import { createSignal, createMemo, For, Show } from "r";\n'];
+  let size = parts[0].length + parts[1].length;
+  for (let i = 0; size < targetBytes; i++) {
+    const text = component(i);
+    parts.push(text);
+    size += text.length;
+  }
+  return parts.join('');
+}
+
+/** JSX nested `depth` levels deep, mixing native elements, components and expression children. */
+function nestedTree(depth, block) {
+  let open = '';
+  let close = '';
+  for (let level = 0; level < depth; level++) {
+    const pad = ' '.repeat(level % 40);
+    if (level % 10 === 9) {
+      open += `${pad}<Box${level % 3} level={${level}} label="l${level}">\n`;
+      close = `${pad}</Box${level % 3}>\n` + close;
+    } else if (level % 5 === 4) {
+      open += `${pad}<span class="s${level}">{value${block} + ${level}}\n`;
+      close = `${pad}</span>\n` + close;
+    } else {
+      open += `${pad}<div class="d${level}" data-level="${level}">\n`;
+      close = `${pad}</div>\n` + close;
+    }
+  }
+  return open + `<b>{leaf${block}()}</b>\n` + close;
+}
+
+/** A JSX module whose components each hold one deeply nested tree. */
+function deepNesting(depth, blocks) {
+  const parts = ['// Generated stress input: deeply nested JSX.\n'];
+  for (let b = 0; b < blocks; b++) {
+    parts.push(`export function Deep${b}(props) {\n  const value${b} = props.v;\n  const leaf${b} = () => props.leaf;\n  return (\n`);
+    parts.push(nestedTree(depth, b));
+    parts.push('  );\n}\n');
+  }
+  return parts.join('');
+}
+
+/** Sizes of the stress inputs; `quick` keeps them small for short runs. */
+function stressShape(quick) {
+  return quick ? { manyBytes: 1024 * 1024, depth: 200, blocks: 5 } : { manyBytes: 5 * 1024 * 1024, depth: 500, blocks: 20 };
+}
+
+/** Writes both stress files into `dir` and returns their paths. */
+function writeStressFiles(dir, quick) {
+  const fs = require('node:fs');
+  const path = require('node:path');
+  const shape = stressShape(quick);
+  fs.mkdirSync(dir, { recursive: true });
+  const many = path.join(dir, 'many-components.tsx');
+  const deep = path.join(dir, 'deep-nesting.jsx');
+  fs.writeFileSync(many, manyComponents(shape.manyBytes));
+  fs.writeFileSync(deep, deepNesting(shape.depth, shape.blocks));
+  return { many, deep, shape };
+}
+
+module.exports = { manyComponents, deepNesting, stressShape, writeStressFiles };
+
+// `node bench/lib/stress.js DIR [--quick]` writes the stress files for the native benchmark.
+if (require.main === module) {
+  if (!process.argv[2]) {
+    console.error('usage: node bench/lib/stress.js DIR [--quick]');
+    process.exit(2);
+  }
+  writeStressFiles(process.argv[2], process.argv.includes('--quick'));
+}

@@ -1,0 +1,207 @@
+#!/usr/bin/env node
+// `npm run bench`: our transform against the JSX/TypeScript transformers users already know, in
+// one process, on the same files, warm, over several rounds. Prints throughput (median MB/s and
+// spread) with ratios to our compiler and writes the whole run as JSON to bench/results/.
+//
+//   node bench/run.js [--quick] [--rounds=N] [--sets=id,id] [--tools=substr,substr] [--no-rss]
+//                     [--no-native] [--out=file.json]
+//
+// The native parse/print benchmark runs too when a build directory holds native_bench.
+'use strict';
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const v8 = require('node:v8');
+const vm = require('node:vm');
+const { execFileSync } = require('node:child_process');
+
+const { loadInputs } = require('./lib/inputs');
+const { allTools } = require('./lib/tools');
+const { summarize } = require('./lib/stats');
+const report = require('./lib/report');
+const { measurePeakRss } = require('./lib/rss');
+const { runNative } = require('./lib/native');
+
+const root = path.resolve(__dirname, '..');
+
+function parseArgs(argv) {
+  const args = { quick: false, rounds: undefined, sets: undefined, tools: undefined, rss: true, native: true, out: undefined };
+  for (const arg of argv) {
+    if (arg === '--quick') args.quick = true;
+    else if (arg === '--no-rss') args.rss = false;
+    else if (arg === '--no-native') args.native = false;
+    else if (arg.startsWith('--rounds=')) args.rounds = Math.max(1, Number(arg.slice(9)) | 0);
+    else if (arg.startsWith('--sets=')) args.sets = arg.slice(7).split(',').filter(Boolean);
+    else if (arg.startsWith('--tools=')) args.tools = arg.slice(8).split(',').filter(Boolean);
+    else if (arg.startsWith('--out=')) args.out = path.resolve(arg.slice(6));
+    else if (arg === '--help' || arg === '-h') {
+      console.log(fs.readFileSync(__filename, 'utf8').split('\n').slice(1, 7).join('\n').replace(/^\/\/ ?/gm, ''));
+      process.exit(0);
+    } else {
+      console.error(`unknown argument ${arg} (see --help)`);
+      process.exit(2);
+    }
+  }
+  return args;
+}
+
+// A collection between measurements keeps one compiler's garbage from being charged to the next.
+v8.setFlagsFromString('--expose-gc');
+const gc = vm.runInNewContext('gc');
+
+function timePass(tool, files) {
+  gc();
+  const start = process.hrtime.bigint();
+  for (const f of files) tool.run(f.file, f.code);
+  return Number(process.hrtime.bigint() - start) / 1e9;
+}
+
+/**
+ * One untimed pass per compiler that also finds the files it rejects. A compiler that rejects
+ * most of a set is reported as failing there; otherwise every compiler is timed on the files all
+ * of them accept, so the ratios compare equal work.
+ */
+function checkPass(set, tools) {
+  const verdicts = new Map();
+  for (const tool of tools) {
+    const rejected = [];
+    let outBytes = 0;
+    let mapBytes = 0;
+    const start = process.hrtime.bigint();
+    for (const f of set.files) {
+      try {
+        const r = tool.run(f.file, f.code);
+        outBytes += r && typeof r.code === 'string' ? r.code.length : 0;
+        if (r && r.map) mapBytes += typeof r.map === 'string' ? r.map.length : 0;
+      } catch (err) {
+        rejected.push({ file: path.relative(set.base ?? root, f.file), bytes: f.bytes, message: String(err && err.message).split('\n')[0].slice(0, 300) });
+      }
+    }
+    const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+    const rejectedBytes = rejected.reduce((n, r) => n + r.bytes, 0);
+    const failing = set.bytes > 0 && rejectedBytes > set.bytes / 2;
+    verdicts.set(tool, { rejected, rejectedBytes, failing, outBytes, mapBytes, seconds });
+  }
+  const excluded = new Set();
+  for (const [, v] of verdicts) if (!v.failing) for (const r of v.rejected) excluded.add(r.file);
+  const accepted = set.files.filter((f) => !excluded.has(path.relative(set.base ?? root, f.file)));
+  return { verdicts, accepted };
+}
+
+function gitDescribe() {
+  try {
+    const commit = execFileSync('git', ['rev-parse', 'HEAD'], { cwd: root, encoding: 'utf8' }).trim();
+    const dirty = execFileSync('git', ['status', '--porcelain', '--untracked-files=no'], { cwd: root, encoding: 'utf8' }).trim() !== '';
+    return { commit, dirty };
+  } catch {
+    return undefined;
+  }
+}
+
+function machine() {
+  const cpus = os.cpus();
+  return {
+    cpu: cpus[0] ? cpus[0].model : 'unknown',
+    cores: cpus.length,
+    memoryGiB: Math.round(os.totalmem() / 2 ** 30),
+    platform: `${os.platform()} ${os.release()} ${os.arch()}`,
+    loadAverage: os.loadavg().map((x) => Number(x.toFixed(2))),
+    node: process.version,
+  };
+}
+
+function main() {
+  const args = parseArgs(process.argv.slice(2));
+  const rounds = args.rounds ?? (args.quick ? 3 : 7);
+  const warmups = args.quick ? 0 : 1; // in addition to the checking pass
+  const budget = args.quick ? 3 : 20; // seconds of timed passes per compiler and set
+  const started = new Date();
+  const { sets: allSets, notes, tmp, corpusDir } = loadInputs({ quick: args.quick });
+  const sets = args.sets ? allSets.filter((s) => args.sets.includes(s.id)) : allSets;
+  for (const s of sets) if (s.id.startsWith('realworld')) s.base = corpusDir;
+  let tools = allTools();
+  if (args.tools) tools = tools.filter((t) => t.family === 'ours' || args.tools.some((x) => t.name.includes(x)));
+
+  const run = {
+    date: started.toISOString(),
+    quick: args.quick,
+    rounds,
+    warmups: warmups + 1,
+    machine: machine(),
+    git: gitDescribe(),
+    versions: Object.fromEntries([...new Map(tools.map((t) => [t.family, t.version]))]),
+    notes,
+    unavailable: tools.filter((t) => t.unavailable).map((t) => ({ tool: t.name, reason: t.unavailable })),
+    sets: [],
+  };
+  for (const n of notes) console.log(`note: ${n}`);
+  for (const u of run.unavailable) console.log(`unavailable: ${u.tool}: ${u.reason}`);
+
+  for (const set of sets) {
+    const candidates = tools.filter((t) => !t.unavailable && (!t.sampleOnly || set.sample));
+    process.stdout.write(`\n${set.title}: ${set.files.length} files, ${report.mb(set.bytes)} MB; checking...`);
+    const { verdicts, accepted } = checkPass(set, candidates);
+    const acceptedBytes = accepted.reduce((n, f) => n + f.bytes, 0);
+    const timed = candidates.filter((t) => !verdicts.get(t).failing);
+    // Slow compilers get fewer rounds (never under three) so a full run stays within minutes;
+    // the checking pass already warmed them up.
+    const plan = new Map(
+      timed.map((t) => {
+        const pass = verdicts.get(t).seconds;
+        const n = Math.max(Math.min(3, rounds), Math.min(rounds, Math.floor(budget / Math.max(pass, 1e-3))));
+        return [t, { rounds: n, warm: pass < 1 ? warmups : 0 }];
+      }),
+    );
+    const times = new Map(timed.map((t) => [t, []]));
+    for (const t of timed) for (let w = 0; w < plan.get(t).warm; w++) timePass(t, accepted);
+    for (let r = 0; r < rounds; r++) {
+      process.stdout.write(` ${r + 1}`);
+      // Rotate the order so drift (heat, other load) spreads over all compilers alike.
+      for (let i = 0; i < timed.length; i++) {
+        const t = timed[(i + r) % timed.length];
+        if (times.get(t).length < plan.get(t).rounds) times.get(t).push(timePass(t, accepted));
+      }
+    }
+    process.stdout.write('\n');
+    const rows = tools
+      .filter((t) => !t.sampleOnly || set.sample)
+      .map((t) => {
+        const row = { tool: t.name, family: t.family, sourceMap: t.sourceMap };
+        if (t.unavailable) return { ...row, unavailable: t.unavailable };
+        const v = verdicts.get(t);
+        const rejected = { files: v.rejected.length, bytes: v.rejectedBytes, examples: v.rejected.slice(0, 5) };
+        if (v.failing) return { ...row, unavailable: `rejects ${v.rejected.length} of ${set.files.length} files (${v.rejected[0].message})`, rejected };
+        return { ...row, ...summarize(times.get(t), acceptedBytes), outBytes: v.outBytes, mapBytes: v.mapBytes, rejected };
+      });
+    const entry = {
+      id: set.id,
+      title: set.title,
+      files: set.files.length,
+      bytes: set.bytes,
+      acceptedFiles: accepted.length,
+      acceptedBytes,
+      rows,
+    };
+    if (args.rss) entry.peakRss = measurePeakRss(set, accepted, tools);
+    run.sets.push(entry);
+    console.log(report.setTable(entry));
+  }
+
+  if (args.native) {
+    process.stdout.write('\nnative benchmark (parse / print without the Node boundary)...\n');
+    run.native = runNative({ stressDir: tmp, quick: args.quick });
+    console.log(report.nativeTable(run.native));
+  }
+
+  run.targets = report.targets(run);
+  console.log(report.targetTable(run.targets));
+  run.finished = new Date().toISOString();
+
+  const outFile = args.out ?? path.join(__dirname, 'results', `${started.toISOString().replace(/[:.]/g, '-').replace(/-\d+Z$/, 'Z')}${args.quick ? '-quick' : ''}.json`);
+  fs.mkdirSync(path.dirname(outFile), { recursive: true });
+  fs.writeFileSync(outFile, JSON.stringify(run, null, 2) + '\n');
+  console.log(`\nwritten ${path.relative(process.cwd(), outFile)}`);
+  fs.rmSync(tmp, { recursive: true, force: true });
+}
+
+main();

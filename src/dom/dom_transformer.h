@@ -1,0 +1,54 @@
+#pragma once
+// The DOM output mode: native element trees become hoisted HTML templates that are cloned at
+// run time and wired with insert/effect/event calls; components become createComponent calls.
+//
+// The pipeline builds one DomTransformer per call, lets it walk the program once, reads error()
+// and, when there is none, calls emitRuntimeImports. The universal transformer of dynamic mode
+// embeds one and hands it the elements its "dom" renderer claims through elementToExpression.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shared/options.h"
+#include "syntax/arena.h"
+#include "syntax/ast.h"
+#include "syntax/result.h"
+
+namespace jsx::dom {
+
+class DomCompiler;
+
+class DomTransformer {
+ public:
+  /// `sourceText` is the text the program was parsed from (read for static markers);
+  /// `moduleName` is the module every runtime helper is imported from.
+  DomTransformer(jsx::syntax::Arena& arena, std::string_view sourceText, std::string_view moduleName,
+                 const jsx::shared::DomOptions& options);
+  ~DomTransformer();
+  DomTransformer(const DomTransformer&) = delete;
+  DomTransformer& operator=(const DomTransformer&) = delete;
+
+  /// Walks the whole program once and replaces every outermost JSX element and fragment.
+  void transformProgram(jsx::syntax::Program* program);
+
+  /// The first failure, already rendered as "<Status>, <reason>"; absent when all went well.
+  const std::optional<std::string>& error() const;
+
+  /// Rewrites the top-level statement list: helper imports, hoisted templates, the program's
+  /// statements, then the `_$delegateEvents([...])` call when events were delegated.
+  void emitRuntimeImports(jsx::syntax::Program* program);
+
+  /// One JSX element (native or component) as a single expression: its statements, if any, go
+  /// into an immediately invoked arrow function. For the DOM side of dynamic mode.
+  Result<jsx::syntax::Node*> elementToExpression(jsx::syntax::Node* element);
+
+  /// Records a failure (rendered as above), replacing an earlier one.
+  void recordError(const TransformError& error);
+
+ private:
+  std::unique_ptr<DomCompiler> impl_;
+};
+
+}  // namespace jsx::dom

@@ -1,0 +1,108 @@
+#include "napi/values.h"
+
+namespace jsx::napi {
+
+TransformError hostError(napi_env env, napi_status status, std::string reason) {
+  bool pending = false;
+  if (status == napi_pending_exception || (napi_is_exception_pending(env, &pending) == napi_ok && pending)) {
+    return TransformError{ErrorStatus::PendingException, std::move(reason)};
+  }
+  return TransformError{errorStatusFromCode(static_cast<int>(status)), std::move(reason)};
+}
+
+const char* typeName(napi_valuetype type) {
+  switch (type) {
+    case napi_undefined: return "undefined";
+    case napi_null: return "null";
+    case napi_boolean: return "boolean";
+    case napi_number: return "number";
+    case napi_string: return "string";
+    case napi_symbol: return "symbol";
+    case napi_object: return "object";
+    case napi_function: return "function";
+    case napi_external: return "external";
+    case napi_bigint: return "bigint";
+  }
+  return "unknown";
+}
+
+Result<napi_valuetype> typeOf(napi_env env, napi_value value) {
+  napi_valuetype type = napi_undefined;
+  napi_status status = napi_typeof(env, value, &type);
+  if (status != napi_ok) return hostError(env, status, "Failed to get the type of a value");
+  return type;
+}
+
+Result<napi_value> createKey(napi_env env, std::string_view key) {
+  napi_value out = nullptr;
+  napi_status status = napi_create_string_utf8(env, key.data(), key.size(), &out);
+  if (status != napi_ok) return hostError(env, status, "Failed to create property key with `" + std::string(key) + "`");
+  return out;
+}
+
+Result<napi_value> getProperty(napi_env env, napi_value object, std::string_view key) {
+  Result<napi_value> k = createKey(env, key);
+  if (!k) return k.error();
+  napi_value out = nullptr;
+  napi_status status = napi_get_property(env, object, *k, &out);
+  if (status == napi_ok) return out;
+  std::string reason = "Failed to get property with field `" + std::string(key) + "`";
+  if (status == napi_object_expected) {
+    // The host could not view null or undefined as an object and left its own TypeError
+    // pending; no user code ran, so the lookup failure itself is the error to report.
+    bool pending = false;
+    napi_value ignored = nullptr;
+    if (napi_is_exception_pending(env, &pending) == napi_ok && pending) napi_get_and_clear_last_exception(env, &ignored);
+    return TransformError{ErrorStatus::ObjectExpected, std::move(reason)};
+  }
+  return hostError(env, status, std::move(reason));
+}
+
+Result<std::string> toString(napi_env env, napi_value value, napi_valuetype type) {
+  size_t length = 0;
+  napi_status status = napi_get_value_string_utf8(env, value, nullptr, 0, &length);
+  if (status == napi_ok) {
+    std::string text(length, '\0');
+    // The buffer size includes room for the terminator the host always writes.
+    status = napi_get_value_string_utf8(env, value, text.data(), length + 1, &length);
+    if (status == napi_ok) {
+      text.resize(length);
+      return text;
+    }
+  }
+  return hostError(env, status,
+                   std::string("Failed to convert a JavaScript value of type `") + typeName(type) + "` into a string");
+}
+
+Result<bool> toBool(napi_env env, napi_value value, napi_valuetype type) {
+  bool out = false;
+  napi_status status = napi_get_value_bool(env, value, &out);
+  if (status != napi_ok) {
+    return hostError(env, status,
+                     std::string("Failed to convert a JavaScript value of type `") + typeName(type) + "` into a boolean");
+  }
+  return out;
+}
+
+Result<uint32_t> arrayLength(napi_env env, napi_value array) {
+  uint32_t length = 0;
+  napi_status status = napi_get_array_length(env, array, &length);
+  if (status != napi_ok) return hostError(env, status, "Failed to get Array length");
+  return length;
+}
+
+Result<napi_value> arrayElement(napi_env env, napi_value array, uint32_t index) {
+  napi_value out = nullptr;
+  napi_status status = napi_get_element(env, array, index, &out);
+  if (status != napi_ok) return hostError(env, status, "Failed to get element with index `" + std::to_string(index) + "`");
+  return out;
+}
+
+Result<napi_value> createString(napi_env env, std::string_view text) {
+  napi_value out = nullptr;
+  napi_status status = napi_create_string_utf8(env, text.data(), text.size(), &out);
+  if (status != napi_ok) return hostError(env, status, "Failed to create a string");
+  return out;
+}
+
+}  // namespace jsx::napi

@@ -1,0 +1,43 @@
+#pragma once
+// Thin, error-as-value wrappers over the Node-API calls the module makes. Each failure keeps the
+// host's status; a failure caused by JavaScript that threw (a getter, a Proxy trap) becomes
+// PendingException so that the exception reaches the caller untouched.
+
+#include <node_api.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "syntax/result.h"
+
+namespace jsx::napi {
+
+/// The error for a failed host call: PendingException when JavaScript threw, else the status.
+TransformError hostError(napi_env env, napi_status status, std::string reason);
+
+/// Name of a value type as JavaScript's `typeof` would say it ("null" for null).
+const char* typeName(napi_valuetype type);
+
+Result<napi_valuetype> typeOf(napi_env env, napi_value value);
+
+/// The property key text as a JavaScript string.
+Result<napi_value> createKey(napi_env env, std::string_view key);
+
+/// `object[key]`, converting `object` as the host does (a null or undefined object fails with
+/// ObjectExpected).
+Result<napi_value> getProperty(napi_env env, napi_value object, std::string_view key);
+
+/// A JavaScript string as UTF-8; `type` is the value's type, for the message when it is not one.
+Result<std::string> toString(napi_env env, napi_value value, napi_valuetype type);
+
+/// A real boolean (no truthiness).
+Result<bool> toBool(napi_env env, napi_value value, napi_valuetype type);
+
+Result<uint32_t> arrayLength(napi_env env, napi_value array);
+Result<napi_value> arrayElement(napi_env env, napi_value array, uint32_t index);
+
+/// A JavaScript string from UTF-8 text of any length.
+Result<napi_value> createString(napi_env env, std::string_view text);
+
+}  // namespace jsx::napi

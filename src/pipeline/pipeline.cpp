@@ -1,0 +1,125 @@
+#include "pipeline/pipeline.h"
+
+#include <algorithm>
+
+#include "pipeline/jsx_finder.h"
+#include "pipeline/source_type.h"
+#include "syntax/parser.h"
+#include "syntax/printer.h"
+
+// Output modes present in this build. A mode's transformer joins the dispatch below as soon as
+// its header exists; until then that mode compiles only modules without JSX.
+#if __has_include("dom/dom_transformer.h")
+#include "dom/dom_transformer.h"
+#define JSX_HAVE_DOM 1
+#else
+#define JSX_HAVE_DOM 0
+#endif
+
+namespace jsx::pipeline {
+namespace {
+
+const char* modeLabel(GenerateMode mode) {
+  switch (mode) {
+    case GenerateMode::Dom: return "DOM";
+    case GenerateMode::Ssr: return "SSR";
+    case GenerateMode::Universal: return "universal";
+    case GenerateMode::Dynamic: return "dynamic";
+  }
+  return "?";
+}
+
+/// A mode without a transformer in this build cannot compile JSX; it fails at the first element.
+Status withoutTransformer(GenerateMode mode, const syntax::Node* firstJsx) {
+  return genericFailure(std::string("The ") + modeLabel(mode) + " output mode is not available in this build",
+                        static_cast<long>(firstJsx->span.start));
+}
+
+/// Offset of the transformer's failure when it records one, else unknown.
+template <typename Transformer>
+long errorOffsetOf(const Transformer& transformer) {
+  if constexpr (requires { transformer.errorOffset(); }) {
+    return static_cast<long>(transformer.errorOffset());
+  } else {
+    return -1;
+  }
+}
+
+#if JSX_HAVE_DOM
+Status runDom(syntax::Arena& arena, std::string_view code, const std::string& moduleName,
+              const TransformOptions& options, syntax::Program* program) {
+  dom::DomTransformer transformer(arena, code, moduleName,
+                                  resolveDomOptions(options, options.builtIns.value_or(std::vector<std::string>{})));
+  transformer.transformProgram(program);
+  if (transformer.error()) return genericFailure(*transformer.error(), errorOffsetOf(transformer));
+  transformer.emitRuntimeImports(program);
+  return {};
+}
+#endif
+
+// ---- Mode dispatch: the one place that maps a mode to its transformer. ----
+Status runMode(GenerateMode mode, syntax::Arena& arena, std::string_view code, const std::string& moduleName,
+               const TransformOptions& options, syntax::Program* program, const syntax::Node* firstJsx) {
+  switch (mode) {
+    case GenerateMode::Dom:
+#if JSX_HAVE_DOM
+      return runDom(arena, code, moduleName, options, program);
+#else
+      return withoutTransformer(mode, firstJsx);
+#endif
+    case GenerateMode::Ssr:
+      return withoutTransformer(mode, firstJsx);
+    case GenerateMode::Universal:
+      return withoutTransformer(mode, firstJsx);
+    case GenerateMode::Dynamic: {
+      // Without a renderer named "dom" this is universal mode; with one, the universal
+      // transformer embeds a DOM transformer for the claimed tags. Both need the universal side.
+      std::optional<DynamicConfiguration> config = selectDynamicConfiguration(options, moduleName);
+      (void)config;
+      return withoutTransformer(mode, firstJsx);
+    }
+  }
+  return genericFailure(kUnknownMode);
+}
+
+}  // namespace
+
+Result<TransformResult> transform(std::string_view code, const TransformOptions& options) {
+  Result<syntax::SourceType> type = sourceTypeFromFilename(options.filename);
+  if (!type) return type.error();
+
+  // The tree takes a few times the source's size; one early chunk of that order saves regrowth.
+  syntax::Arena arena(std::clamp<size_t>(code.size() * 4, 64 * 1024, size_t(16) << 20));
+  syntax::ParseResult parsed = syntax::parse(arena, code, *type);
+  if (!parsed.diagnostics.empty()) {
+    const syntax::Diagnostic& first = parsed.diagnostics[0];
+    return genericFailure(std::string(first.message), static_cast<long>(first.span.start));
+  }
+
+  if (!options.moduleName) return genericFailure(kModuleNameRequired);
+  std::optional<GenerateMode> mode = generateMode(options);
+  if (!mode) return genericFailure(kUnknownMode);
+
+  // Every mode prints a module without JSX unchanged, so such a module (utilities, stores, types)
+  // skips the transformer. The search stops at the first JSX node, so it costs little otherwise.
+  JsxFinder finder;
+  bool hasJsx = finder.find(parsed.program);
+  if (finder.overflowed()) return genericFailure(syntax::kNestedTooDeeply);
+  if (hasJsx) {
+    Status status = runMode(*mode, arena, code, *options.moduleName, options, parsed.program, finder.first());
+    if (!status) return status.error();
+  }
+
+  syntax::PrintOptions print;
+  print.sourceMap = options.sourceMap && *options.sourceMap;
+  print.sourceName = options.filename ? std::string_view(*options.filename) : std::string_view("input.jsx");
+  Result<syntax::PrintOutput> printed = syntax::print(parsed.program, code, parsed.comments, print);
+  if (!printed) return printed.error();
+
+  TransformResult result;
+  result.code = std::move(printed->code);
+  if (print.sourceMap) result.map = std::move(printed->map);
+  return result;
+}
+
+}  // namespace jsx::pipeline

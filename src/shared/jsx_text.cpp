@@ -1,0 +1,240 @@
+#include "shared/jsx_text.h"
+
+#include <cstring>
+
+namespace jsx::shared {
+
+namespace {
+
+/// Byte length of the white-space code point starting at `text[i]`, or 0 when there is none.
+/// Matches the UTF-8 encodings directly: the text is never decoded as a whole.
+size_t whiteSpaceAt(std::string_view text, size_t i) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  unsigned char b = byte(i);
+  if (b < 0x80) return (b >= 0x09 && b <= 0x0D) || b == 0x20 ? 1 : 0;
+  size_t left = text.size() - i;
+  if (b == 0xC2) return left >= 2 && (byte(i + 1) == 0x85 || byte(i + 1) == 0xA0) ? 2 : 0;
+  if (left < 3) return 0;
+  unsigned char b1 = byte(i + 1), b2 = byte(i + 2);
+  switch (b) {
+    case 0xE1:  // U+1680
+      return b1 == 0x9A && b2 == 0x80 ? 3 : 0;
+    case 0xE2:
+      if (b1 == 0x80) {
+        // U+2000..U+200A, U+2028, U+2029, U+202F
+        return (b2 >= 0x80 && b2 <= 0x8A) || b2 == 0xA8 || b2 == 0xA9 || b2 == 0xAF ? 3 : 0;
+      }
+      return b1 == 0x81 && b2 == 0x9F ? 3 : 0;  // U+205F
+    case 0xE3:  // U+3000
+      return b1 == 0x80 && b2 == 0x80 ? 3 : 0;
+    default:
+      return 0;
+  }
+}
+
+/// Copies `text` with each byte in `bytes` replaced by its text from `replacements` (parallel
+/// arrays). Returns `text` itself when no byte occurs.
+template <size_t N>
+std::string_view replaceBytes(syntax::Arena& arena, std::string_view text, const char (&bytes)[N],
+                              const std::string_view (&replacements)[N - 1]) {
+  std::string_view set(bytes, N - 1);
+  size_t first = text.find_first_of(set);
+  if (first == std::string_view::npos) return text;
+  size_t size = first;
+  for (size_t i = first; i < text.size(); ++i) {
+    size_t k = set.find(text[i]);
+    size += k == std::string_view::npos ? 1 : replacements[k].size();
+  }
+  char* out = static_cast<char*>(arena.allocate(size, 1));
+  std::memcpy(out, text.data(), first);
+  char* w = out + first;
+  for (size_t i = first; i < text.size(); ++i) {
+    size_t k = set.find(text[i]);
+    if (k == std::string_view::npos) {
+      *w++ = text[i];
+    } else {
+      std::memcpy(w, replacements[k].data(), replacements[k].size());
+      w += replacements[k].size();
+    }
+  }
+  return {out, size};
+}
+
+template <size_t N>
+void appendReplacingBytes(std::string& out, std::string_view text, const char (&bytes)[N],
+                          const std::string_view (&replacements)[N - 1]) {
+  std::string_view set(bytes, N - 1);
+  size_t start = 0;
+  while (true) {
+    size_t hit = text.find_first_of(set, start);
+    if (hit == std::string_view::npos) break;
+    out.append(text.substr(start, hit - start));
+    out.append(replacements[set.find(text[hit])]);
+    start = hit + 1;
+  }
+  out.append(text.substr(start));
+}
+
+constexpr char kTemplateBytes[] = "<";
+constexpr std::string_view kTemplateReplacements[] = {"&lt;"};
+constexpr char kStaticBytes[] = "&<";
+constexpr std::string_view kStaticReplacements[] = {"&amp;", "&lt;"};
+
+bool needsAttributeQuotes(std::string_view value) {
+  if (value.empty()) return true;
+  for (char c : value) {
+    switch (c) {
+      case '\t': case '\n': case '\r': case ' ': case '"': case '\'': case '<': case '=': case '>': case '`':
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool isUnicodeWhiteSpace(char32_t cp) {
+  return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
+         (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F || cp == 0x205F ||
+         cp == 0x3000;
+}
+
+std::string_view normalizeJsxText(syntax::Arena& arena, std::string_view raw) {
+  if (raw.empty()) return {};
+  const bool multiline = raw.find('\n') != std::string_view::npos;
+  // The result is never longer than the input: every run of white space shrinks to at most one
+  // byte, and the edge spaces of a single-line text replace runs of at least one byte.
+  char* out = static_cast<char*>(arena.allocate(raw.size(), 1));
+  size_t n = 0;
+  bool pendingSpace = false;  // a white-space run was seen since the last piece
+  bool startsWithSpace = false;
+  size_t i = 0;
+  while (i < raw.size()) {
+    size_t ws = whiteSpaceAt(raw, i);
+    if (ws) {
+      if (i == 0) startsWithSpace = true;
+      pendingSpace = true;
+      i += ws;
+      continue;
+    }
+    if (pendingSpace && (n > 0 || (startsWithSpace && !multiline))) out[n++] = ' ';
+    pendingSpace = false;
+    out[n++] = raw[i++];
+  }
+  if (n == 0) {
+    // Only white space: nothing for a multi-line text, one space on a single line.
+    if (multiline) return {};
+    out[0] = ' ';
+    return {out, 1};
+  }
+  if (pendingSpace && !multiline) out[n++] = ' ';
+  std::string_view result(out, n);
+  return result == raw ? raw : result;
+}
+
+std::string_view escapeTemplateText(syntax::Arena& arena, std::string_view text) {
+  return replaceBytes(arena, text, kTemplateBytes, kTemplateReplacements);
+}
+
+void appendEscapedTemplateText(std::string& out, std::string_view text) {
+  appendReplacingBytes(out, text, kTemplateBytes, kTemplateReplacements);
+}
+
+std::string_view escapeStaticText(syntax::Arena& arena, std::string_view text) {
+  return replaceBytes(arena, text, kStaticBytes, kStaticReplacements);
+}
+
+void appendEscapedStaticText(std::string& out, std::string_view text) {
+  appendReplacingBytes(out, text, kStaticBytes, kStaticReplacements);
+}
+
+std::string_view decodeJsxEntities(syntax::Arena& arena, std::string_view text) {
+  // One pass over the text is the same as replacing the five references one after the other
+  // ("&amp;" last): none of them overlaps another, and no replacement text contains `&` except
+  // the one of "&amp;", whose result is not looked at again.
+  struct Ref {
+    std::string_view name;  // after the `&`
+    std::string_view text;
+  };
+  static constexpr Ref kRefs[] = {
+      {"nbsp;", "\xC2\xA0"}, {"lt;", "<"}, {"gt;", ">"}, {"hellip;", "\xE2\x80\xA6"}, {"amp;", "&"}};
+  size_t amp = text.find('&');
+  if (amp == std::string_view::npos) return text;
+  std::string out;
+  size_t start = 0;
+  for (; amp != std::string_view::npos; amp = text.find('&', amp)) {
+    std::string_view rest = text.substr(amp + 1);
+    const Ref* hit = nullptr;
+    for (const Ref& ref : kRefs) {
+      if (rest.substr(0, ref.name.size()) == ref.name) {
+        hit = &ref;
+        break;
+      }
+    }
+    if (!hit) {
+      ++amp;
+      continue;
+    }
+    out.append(text.substr(start, amp - start));
+    out.append(hit->text);
+    amp += 1 + hit->name.size();
+    start = amp;
+  }
+  if (start == 0) return text;
+  out.append(text.substr(start));
+  return arena.copy(out);
+}
+
+std::string_view templateLiteralRaw(syntax::Arena& arena, std::string_view text) {
+  size_t first = text.find_first_of("\\`\r$");
+  if (first == std::string_view::npos) return text;
+  std::string out(text.substr(0, first));
+  out.reserve(text.size() + 8);
+  for (size_t i = first; i < text.size(); ++i) {
+    char c = text[i];
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '`': out += "\\`"; break;
+      case '\r': out += "\\r"; break;
+      case '$':
+        // Only "${" would start a substitution; a lone `$` is plain text.
+        if (i + 1 < text.size() && text[i + 1] == '{') out += '\\';
+        out += '$';
+        break;
+      default: out += c; break;
+    }
+  }
+  return out == text ? text : arena.copy(out);
+}
+
+std::string_view quoteAttributeValue(syntax::Arena& arena, std::string_view value, bool omitQuotes) {
+  if (omitQuotes && !needsAttributeQuotes(value)) return value;
+  std::string out;
+  appendQuotedAttributeValue(out, value, omitQuotes);
+  return arena.copy(out);
+}
+
+void appendQuotedAttributeValue(std::string& out, std::string_view value, bool omitQuotes) {
+  if (omitQuotes && !needsAttributeQuotes(value)) {
+    out.append(value);
+    return;
+  }
+  static constexpr char kQuote[] = "\"";
+  static constexpr std::string_view kQuoteReplacement[] = {"&quot;"};
+  out += '"';
+  appendReplacingBytes(out, value, kQuote, kQuoteReplacement);
+  out += '"';
+}
+
+bool isSimpleIdentifierName(std::string_view name) {
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+  for (char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '$' || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+}  // namespace jsx::shared

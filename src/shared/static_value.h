@@ -1,0 +1,66 @@
+#pragma once
+// Compile-time values of simple expressions (literals, known constants and `+` of them) and how a
+// static number is written as text.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "syntax/arena.h"
+#include "syntax/ast.h"
+
+namespace jsx::shared {
+
+/// Result of compile-time evaluation: text, a number, or not static. A number stays a number
+/// until written, so `1 + 2` adds.
+struct StaticValue {
+  enum class Kind : uint8_t { None, Text, Number };
+  Kind kind = Kind::None;
+  /// Kind::Text: the text (source or arena).
+  std::string_view text;
+  /// Kind::Number: the value.
+  double number = 0;
+
+  static StaticValue none() { return {}; }
+  static StaticValue ofText(std::string_view t) { return {Kind::Text, t, 0}; }
+  static StaticValue ofNumber(double n) { return {Kind::Number, {}, n}; }
+  bool isStatic() const { return kind != Kind::None; }
+  bool isText() const { return kind == Kind::Text; }
+  bool isNumber() const { return kind == Kind::Number; }
+};
+
+/// A name with a known compile-time value (text or number), collected by the transformer from
+/// declarations in source order. Lookup takes the first entry of equal name, ignoring scopes.
+struct ConstBinding {
+  std::string_view name;
+  StaticValue value;
+};
+
+/// Value of `expression`: booleans give "true"/"false", `null` gives "null", number and string
+/// literals their value, an identifier its constant (if any), `a + b` the sum of two numbers or
+/// else the concatenated texts (operands by staticOperandValue). Everything else is not static.
+/// Concatenated text lives in the arena.
+StaticValue staticExpressionValue(syntax::Arena& arena, const syntax::Node* expression,
+                                  std::span<const ConstBinding> constants);
+
+/// The operand rule: like staticExpressionValue, except that boolean literals and `null` are not
+/// static (`"n" + true` is not static). Also decides which declarations record a constant.
+StaticValue staticOperandValue(syntax::Arena& arena, const syntax::Node* expression,
+                               std::span<const ConstBinding> constants);
+
+/// First constant named `name`, or null.
+const ConstBinding* findConstBinding(std::span<const ConstBinding> constants, std::string_view name);
+
+/// Writes a static number: integral values as a decimal integer (`3`, `-42`, `0` also for -0);
+/// others as the shortest decimal that reads back as the same double, positional, never with an
+/// exponent (`0.5`, `0.0000001`). NaN is "NaN", the infinities "Infinity" and "-Infinity" (what
+/// the value shows as in JavaScript). Integral values of magnitude 2^63 and more are written
+/// with their full decimal digits (1e21 as 1000000000000000000000), not clamped.
+std::string_view formatStaticNumber(syntax::Arena& arena, double value);
+void appendStaticNumber(std::string& out, double value);
+
+/// Text of a static value (numbers through formatStaticNumber); empty for not static.
+std::string_view staticValueText(syntax::Arena& arena, const StaticValue& value);
+
+}  // namespace jsx::shared

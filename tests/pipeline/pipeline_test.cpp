@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pipeline/jsx_finder.h"
+#include "pipeline/source_position.h"
+#include "pipeline/source_type.h"
+#include "pipeline/transform_options.h"
+#include "syntax/ast.h"
+
+namespace jsx::pipeline {
+namespace {
+
+using syntax::Language;
+using syntax::ModuleGoal;
+
+TEST(SourceType, FromFilename) {
+  struct Row {
+    const char* filename;
+    Language language;
+    ModuleGoal goal;
+    bool jsx;
+  };
+  const Row rows[] = {
+      {"a.js", Language::JavaScript, ModuleGoal::Unambiguous, false},
+      {"a.mjs", Language::JavaScript, ModuleGoal::Module, false},
+      {"a.cjs", Language::JavaScript, ModuleGoal::CommonJS, false},
+      {"src/App.jsx", Language::JavaScript, ModuleGoal::Unambiguous, true},
+      {"a.ts", Language::TypeScript, ModuleGoal::Unambiguous, false},
+      {"a.mts", Language::TypeScript, ModuleGoal::Module, false},
+      {"a.cts", Language::TypeScript, ModuleGoal::CommonJS, false},
+      {"/abs/path/App.tsx", Language::TypeScript, ModuleGoal::Unambiguous, true},
+      {"types.d.ts", Language::TypeScriptDeclaration, ModuleGoal::Unambiguous, false},
+      {"types.d.mts", Language::TypeScriptDeclaration, ModuleGoal::Module, false},
+      {"types.d.cts", Language::TypeScriptDeclaration, ModuleGoal::CommonJS, false},
+      {"C:\\src\\App.jsx", Language::JavaScript, ModuleGoal::Unambiguous, true},
+      {"dir.js/App.tsx/.", Language::TypeScript, ModuleGoal::Unambiguous, true},
+      {"dir/App.tsx/", Language::TypeScript, ModuleGoal::Unambiguous, true},
+      {"a.b.jsx", Language::JavaScript, ModuleGoal::Unambiguous, true},
+      {"d.ts", Language::TypeScript, ModuleGoal::Unambiguous, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.filename);
+    Result<syntax::SourceType> type = sourceTypeFromFilename(std::string(row.filename));
+    ASSERT_TRUE(type.ok()) << type.error().reason;
+    EXPECT_EQ(type->language, row.language);
+    EXPECT_EQ(type->goal, row.goal);
+    EXPECT_EQ(type->jsx, row.jsx);
+  }
+
+  Result<syntax::SourceType> none = sourceTypeFromFilename(std::nullopt);
+  ASSERT_TRUE(none.ok());
+  EXPECT_EQ(none->language, Language::TypeScript);
+  EXPECT_EQ(none->goal, ModuleGoal::Unambiguous);
+  EXPECT_TRUE(none->jsx);
+}
+
+TEST(SourceType, RejectedFilenames) {
+  struct Row {
+    const char* filename;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"", kInvalidFileName},         {"/", kInvalidFileName},       {"a/..", kInvalidFileName},
+      {"..", kInvalidFileName},       {".", kInvalidFileName},       {"//", kInvalidFileName},
+      {"README", kInvalidFileExtension}, {"a.JSX", kInvalidFileExtension}, {"a.Tsx", kInvalidFileExtension},
+      {"a.json", kInvalidFileExtension}, {".jsx", kInvalidFileExtension}, {"a.", kInvalidFileExtension},
+      {"a.jsx.map", kInvalidFileExtension}, {"a.d.tsx.x", kInvalidFileExtension},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.filename);
+    Result<syntax::SourceType> type = sourceTypeFromFilename(std::string(row.filename));
+    ASSERT_FALSE(type.ok());
+    EXPECT_EQ(type.error().reason, row.message);
+    EXPECT_EQ(type.error().status, ErrorStatus::GenericFailure);
+  }
+}
+
+TEST(SourcePosition, LinesAndUtf16Columns) {
+  struct Row {
+    std::string source;
+    size_t offset;
+    uint32_t line;
+    uint32_t column;
+  };
+  const Row rows[] = {
+      {"abc", 0, 1, 0},
+      {"abc", 2, 1, 2},
+      {"a\nbc", 3, 2, 1},
+      {"a\r\nbc", 4, 2, 1},
+      {"a\rbc", 3, 2, 1},
+      {"a\xE2\x80\xA8" "b", 4, 2, 0},  // U+2028 ends a line
+      {"\xC3\xA9x", 2, 1, 1},        // é is one UTF-16 unit
+      {"\xF0\x9F\x98\x80x", 4, 1, 2},  // an astral character is two
+      {"\xE2\x82\xAC" "x", 3, 1, 1},  // € is one
+      {"ab", 99, 1, 2},             // clamped to the end
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.source);
+    SourcePosition pos = positionOf(row.source, row.offset);
+    EXPECT_EQ(pos.line, row.line);
+    EXPECT_EQ(pos.column, row.column);
+  }
+}
+
+TEST(TransformOptions, DomDefaultsAndExplicitValues) {
+  TransformOptions options;
+  shared::DomOptions defaults = resolveDomOptions(options, {});
+  EXPECT_EQ(defaults.staticMarker, "@static");
+  EXPECT_TRUE(defaults.delegatedEvents.empty());
+  EXPECT_FALSE(defaults.hydratable);
+  EXPECT_FALSE(defaults.dev);
+  EXPECT_TRUE(defaults.contextToCustomElements && defaults.delegateEvents && defaults.omitQuotes &&
+              defaults.omitAttributeSpacing && defaults.inlineStyles && defaults.effectWrapper &&
+              defaults.wrapConditionals && defaults.memoWrapper && defaults.omitLastClosingTag);
+  EXPECT_FALSE(defaults.omitNestedClosingTags);
+
+  // Only the opposite of the default changes a boolean; an empty marker is kept.
+  options.effectWrapper = false;
+  options.inlineStyles = true;
+  options.omitNestedClosingTags = true;
+  options.hydratable = false;
+  options.staticMarker = "";
+  options.delegatedEvents = std::vector<std::string>{"scroll", "scroll"};
+  shared::DomOptions dom = resolveDomOptions(options, {"Panel"});
+  EXPECT_FALSE(dom.effectWrapper);
+  EXPECT_TRUE(dom.inlineStyles && dom.memoWrapper && dom.wrapConditionals && dom.delegateEvents);
+  EXPECT_TRUE(dom.omitNestedClosingTags);
+  EXPECT_FALSE(dom.hydratable);
+  EXPECT_EQ(dom.staticMarker, "");
+  EXPECT_EQ(dom.delegatedEvents, (std::vector<std::string>{"scroll", "scroll"}));
+  EXPECT_EQ(dom.builtIns, (std::vector<std::string>{"Panel"}));
+}
+
+TEST(TransformOptions, GenerateModeIsExact) {
+  struct Row {
+    std::optional<std::string> generate;
+    std::optional<GenerateMode> mode;
+  };
+  const Row rows[] = {
+      {std::nullopt, GenerateMode::Dom},     {"dom", GenerateMode::Dom},
+      {"ssr", GenerateMode::Ssr},            {"universal", GenerateMode::Universal},
+      {"dynamic", GenerateMode::Dynamic},    {"DOM", std::nullopt},
+      {"dom ", std::nullopt},                {"", std::nullopt},
+  };
+  for (const Row& row : rows) {
+    TransformOptions options;
+    options.generate = row.generate;
+    EXPECT_EQ(generateMode(options), row.mode) << row.generate.value_or("(absent)");
+  }
+}
+
+TEST(TransformOptions, DynamicTakesTheFirstRendererNamedDom) {
+  TransformOptions options;
+  options.builtIns = std::vector<std::string>{"For"};
+  EXPECT_FALSE(selectDynamicConfiguration(options, "r").has_value());
+
+  options.renderers = std::vector<RendererOption>{
+      {"DOM", std::nullopt, {"p"}},
+      {"dom", std::nullopt, {"div", "div"}},
+      {"dom", std::string("x"), {"span"}},
+  };
+  std::optional<DynamicConfiguration> config = selectDynamicConfiguration(options, "r");
+  ASSERT_TRUE(config.has_value());
+  EXPECT_EQ(config->elements, (std::vector<std::string>{"div", "div"}));
+  EXPECT_EQ(config->domModuleName, "r");
+  EXPECT_EQ(config->dom.builtIns, (std::vector<std::string>{"For"}));
+
+  options.renderers->erase(options.renderers->begin() + 1);
+  config = selectDynamicConfiguration(options, "r");
+  ASSERT_TRUE(config.has_value());
+  EXPECT_EQ(config->domModuleName, "x");
+}
+
+TEST(JsxFinder, FindsTheFirstJsxAnywhere) {
+  using syntax::NodeKind;
+  syntax::Arena arena;
+  auto* program = syntax::make<NodeKind::Program>(arena, {0, 40});
+  auto* id = syntax::make<NodeKind::Identifier>(arena, {0, 1});
+  id->name = "f";
+  auto* call = syntax::make<NodeKind::CallExpression>(arena, {0, 20});
+  call->callee = id;
+  auto* stmt = syntax::make<NodeKind::ExpressionStatement>(arena, {0, 21});
+  stmt->expression = call;
+  program->body.push(arena, stmt);
+
+  JsxFinder none;
+  EXPECT_FALSE(none.find(program));
+  EXPECT_EQ(none.first(), nullptr);
+
+  // f(() => <></>, <div/>): the fragment inside the arrow comes first.
+  auto* fragment = syntax::make<NodeKind::JSXFragment>(arena, {8, 13});
+  auto* arrow = syntax::make<NodeKind::ArrowFunctionExpression>(arena, {2, 13});
+  arrow->body = fragment;
+  arrow->expression = true;
+  auto* element = syntax::make<NodeKind::JSXElement>(arena, {15, 22});
+  call->arguments.push(arena, arrow);
+  call->arguments.push(arena, element);
+  JsxFinder finder;
+  EXPECT_TRUE(finder.find(program));
+  EXPECT_EQ(finder.first(), fragment);
+}
+
+}  // namespace
+}  // namespace jsx::pipeline
