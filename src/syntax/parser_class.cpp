@@ -264,12 +264,11 @@ Node* Parser::parseDecorator() {
   uint32_t exprStart = start();
   Node* expr;
   if (type() == Tok::LParen) {
+    // The parentheses of `@(expr)` belong to the decorator syntax (as in TS-ESTree), so the
+    // expression is kept without a ParenthesizedExpression node.
     next();
-    Node* inner = parseExpression();
+    expr = parseExpression();
     expect(Tok::RParen);
-    auto* par = startNode<NodeKind::ParenthesizedExpression>(exprStart);
-    par->expression = inner;
-    expr = finish(par);
   } else {
     expr = parseIdent(false);
     while (eat(Tok::Dot)) {
