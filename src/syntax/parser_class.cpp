@@ -42,6 +42,7 @@ Node* Parser::parseClass(uint32_t startPos, bool isStatement, bool nullableId, N
   }
   node->typeParameters = tryParseTypeParameters();
   node->superClass = eat(Tok::KwExtends) ? parseExprSubscripts(nullptr, ForInit::No) : nullptr;
+  if (ts_) tsParseImplements(node);
   enterClassBody();
   auto* body = startNode<NodeKind::ClassBody>(start());
   bool hadConstructor = false;

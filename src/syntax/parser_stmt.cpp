@@ -170,6 +170,9 @@ Node* Parser::parseStatementInner(uint8_t context, bool topLevel) {
     default:
       break;
   }
+  if (ts_ && type() == Tok::Name) {
+    if (Node* decl = tsTryParseDeclaration(startPos, context)) return decl;
+  }
   if (isAsyncFunction()) {
     if (context) unexpected();
     next();
@@ -495,6 +498,7 @@ VariableDeclaration* Parser::parseVar(VariableDeclaration* node, bool isFor, std
   while (true) {
     auto* decl = startNode<NodeKind::VariableDeclarator>(start());
     decl->id = isUsing ? parseIdent() : parseBindingAtom();
+    if (ts_) tsParseDeclaratorSuffix(decl);
     checkLValPattern(decl->id, kind == "var" ? Bind::Var : Bind::Lexical);
     if (eat(Tok::Assign)) {
       decl->init = parseMaybeAssign(isFor ? ForInit::Yes : ForInit::No);
