@@ -1149,7 +1149,7 @@ void Parser::checkUnreserved(Node* node) {
     return;
   }
   bool isArgumentsId = name == "arguments" && !(static_cast<int64_t>(pos) == statementStart_ && type() == Tok::Colon);
-  if (!(currentThisScope().flags & ScopeFlag::Var) && isArgumentsId) {
+  if (!(scopes_.back().thisFlags & ScopeFlag::Var) && isArgumentsId) {
     raiseRecoverable(pos, "Cannot use `arguments` in a class field initializer");
     return;
   }
