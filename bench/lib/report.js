@@ -30,13 +30,13 @@ const short = (text) => (text.length > 90 ? `${text.slice(0, 87)}...` : text);
 function setTable(entry) {
   const head = `${entry.title}: timed on ${entry.acceptedFiles} of ${entry.files} files, ${mb(entry.acceptedBytes)} MB`;
   const lines = entry.rows.map((r) => {
-    if (r.unavailable) return [r.tool, '-', '-', '-', `unavailable: ${short(r.unavailable)}`];
+    if (r.unavailable) return [r.tool, '-', '-', '-', '-', `unavailable: ${short(r.unavailable)}`];
     const x = ratio(entry.rows, r);
     const notes = [];
     if (r.rejected.files) notes.push(`rejects ${r.rejected.files} file${r.rejected.files > 1 ? 's' : ''}`);
-    return [r.tool, r.mbPerSecond.toFixed(1), `±${r.spreadPercent.toFixed(1)}%`, x === undefined ? '-' : `${x.toFixed(2)}x`, notes.join(', ')];
+    return [r.tool, r.mbPerSecond.toFixed(1), `±${r.spreadPercent.toFixed(1)}%`, r.rounds, x === undefined ? '-' : `${x.toFixed(2)}x`, notes.join(', ')];
   });
-  let text = `\n${head}\n${table(['compiler', 'MB/s', 'spread', 'ours is', 'notes'], lines)}`;
+  let text = `\n${head}\n${table(['compiler', 'MB/s', 'spread', 'rounds', 'ours is', 'notes'], lines)}`;
   if (entry.peakRss && entry.peakRss.length) {
     const rss = entry.peakRss.map((p) => [p.tool, p.error ? '-' : p.peakMiB.toFixed(0), p.error ? '-' : p.growthMiB.toFixed(0), p.error ?? '']);
     text += `\n\npeak RSS, one pass in a fresh process (MiB)\n${table(['compiler', 'peak', 'growth', 'notes'], rss)}`;
