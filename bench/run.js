@@ -4,7 +4,9 @@
 // spread) with ratios to our compiler and writes the whole run as JSON to bench/results/.
 //
 //   node bench/run.js [--quick] [--rounds=N] [--sets=id,id] [--tools=substr,substr] [--no-rss]
-//                     [--out=file.json]
+//                     [--no-native] [--out=file.json]
+//
+// The native parse/print benchmark runs too when a build directory holds native_bench.
 'use strict';
 const fs = require('node:fs');
 const os = require('node:os');
@@ -18,14 +20,16 @@ const { allTools } = require('./lib/tools');
 const { summarize } = require('./lib/stats');
 const report = require('./lib/report');
 const { measurePeakRss } = require('./lib/rss');
+const { runNative } = require('./lib/native');
 
 const root = path.resolve(__dirname, '..');
 
 function parseArgs(argv) {
-  const args = { quick: false, rounds: undefined, sets: undefined, tools: undefined, rss: true, out: undefined };
+  const args = { quick: false, rounds: undefined, sets: undefined, tools: undefined, rss: true, native: true, out: undefined };
   for (const arg of argv) {
     if (arg === '--quick') args.quick = true;
     else if (arg === '--no-rss') args.rss = false;
+    else if (arg === '--no-native') args.native = false;
     else if (arg.startsWith('--rounds=')) args.rounds = Math.max(1, Number(arg.slice(9)) | 0);
     else if (arg.startsWith('--sets=')) args.sets = arg.slice(7).split(',').filter(Boolean);
     else if (arg.startsWith('--tools=')) args.tools = arg.slice(8).split(',').filter(Boolean);
@@ -63,6 +67,7 @@ function checkPass(set, tools) {
     const rejected = [];
     let outBytes = 0;
     let mapBytes = 0;
+    const start = process.hrtime.bigint();
     for (const f of set.files) {
       try {
         const r = tool.run(f.file, f.code);
@@ -72,9 +77,10 @@ function checkPass(set, tools) {
         rejected.push({ file: path.relative(set.base ?? root, f.file), bytes: f.bytes, message: String(err && err.message).split('\n')[0].slice(0, 300) });
       }
     }
+    const seconds = Number(process.hrtime.bigint() - start) / 1e9;
     const rejectedBytes = rejected.reduce((n, r) => n + r.bytes, 0);
     const failing = set.bytes > 0 && rejectedBytes > set.bytes / 2;
-    verdicts.set(tool, { rejected, rejectedBytes, failing, outBytes, mapBytes });
+    verdicts.set(tool, { rejected, rejectedBytes, failing, outBytes, mapBytes, seconds });
   }
   const excluded = new Set();
   for (const [, v] of verdicts) if (!v.failing) for (const r of v.rejected) excluded.add(r.file);
@@ -108,6 +114,7 @@ function main() {
   const args = parseArgs(process.argv.slice(2));
   const rounds = args.rounds ?? (args.quick ? 3 : 7);
   const warmups = args.quick ? 0 : 1; // in addition to the checking pass
+  const budget = args.quick ? 3 : 20; // seconds of timed passes per compiler and set
   const started = new Date();
   const { sets: allSets, notes, tmp, corpusDir } = loadInputs({ quick: args.quick });
   const sets = args.sets ? allSets.filter((s) => args.sets.includes(s.id)) : allSets;
@@ -136,14 +143,23 @@ function main() {
     const { verdicts, accepted } = checkPass(set, candidates);
     const acceptedBytes = accepted.reduce((n, f) => n + f.bytes, 0);
     const timed = candidates.filter((t) => !verdicts.get(t).failing);
+    // Slow compilers get fewer rounds (never under three) so a full run stays within minutes;
+    // the checking pass already warmed them up.
+    const plan = new Map(
+      timed.map((t) => {
+        const pass = verdicts.get(t).seconds;
+        const n = Math.max(Math.min(3, rounds), Math.min(rounds, Math.floor(budget / Math.max(pass, 1e-3))));
+        return [t, { rounds: n, warm: pass < 1 ? warmups : 0 }];
+      }),
+    );
     const times = new Map(timed.map((t) => [t, []]));
-    for (let w = 0; w < warmups; w++) for (const t of timed) timePass(t, accepted);
+    for (const t of timed) for (let w = 0; w < plan.get(t).warm; w++) timePass(t, accepted);
     for (let r = 0; r < rounds; r++) {
       process.stdout.write(` ${r + 1}`);
       // Rotate the order so drift (heat, other load) spreads over all compilers alike.
       for (let i = 0; i < timed.length; i++) {
         const t = timed[(i + r) % timed.length];
-        times.get(t).push(timePass(t, accepted));
+        if (times.get(t).length < plan.get(t).rounds) times.get(t).push(timePass(t, accepted));
       }
     }
     process.stdout.write('\n');
@@ -169,6 +185,12 @@ function main() {
     if (args.rss) entry.peakRss = measurePeakRss(set, accepted, tools);
     run.sets.push(entry);
     console.log(report.setTable(entry));
+  }
+
+  if (args.native) {
+    process.stdout.write('\nnative benchmark (parse / print without the Node boundary)...\n');
+    run.native = runNative({ stressDir: tmp, quick: args.quick });
+    console.log(report.nativeTable(run.native));
   }
 
   run.targets = report.targets(run);

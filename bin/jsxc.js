@@ -13,7 +13,7 @@ const EXTENSIONS = new Set(['.js', '.jsx', '.mjs', '.cjs', '.ts', '.tsx', '.mts'
 const DECLARATION = /\.d\.(ts|mts|cts)$/;
 // Below this many files a worker pool costs more than it saves.
 const PARALLEL_THRESHOLD = 8;
-const PROGRESS_THRESHOLD = 20;
+const PROGRESS_THRESHOLD = PARALLEL_THRESHOLD;
 
 class UsageError extends Error {}
 
@@ -361,6 +361,11 @@ async function main(argv) {
 }
 
 if (require.main === module) {
+  // `jsxc file | head` closes the pipe early; that is not a failure.
+  process.stdout.on('error', (err) => {
+    if (err.code === 'EPIPE') process.exit(process.exitCode ?? 0);
+    throw err;
+  });
   main(process.argv.slice(2)).then(
     (status) => {
       process.exitCode = status;

@@ -64,14 +64,11 @@ function loadInputs({ quick }) {
   }
 
   const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'jsx-bench-'));
-  const many = path.join(tmp, 'many-components.tsx');
-  fs.writeFileSync(many, stress.manyComponents(quick ? 1024 * 1024 : 5 * 1024 * 1024));
-  const deep = path.join(tmp, 'deep-nesting.jsx');
-  fs.writeFileSync(deep, stress.deepNesting(quick ? 200 : 500, quick ? 5 : 20));
+  const { many, deep, shape } = stress.writeStressFiles(tmp, quick);
   const manyFiles = load([many]);
   const deepFiles = load([deep]);
   sets.push(makeSet('stress-many', `generated TSX, many components (${(manyFiles[0].bytes / 1048576).toFixed(1)} MB)`, manyFiles, { linearity: true }));
-  sets.push(makeSet('stress-deep', `generated JSX, nested ${quick ? 200 : 500} levels deep`, deepFiles));
+  sets.push(makeSet('stress-deep', `generated JSX, ${shape.blocks} trees nested ${shape.depth} levels deep`, deepFiles));
   return { sets, notes, tmp, corpusDir };
 }
 

@@ -30,13 +30,13 @@ const short = (text) => (text.length > 90 ? `${text.slice(0, 87)}...` : text);
 function setTable(entry) {
   const head = `${entry.title}: timed on ${entry.acceptedFiles} of ${entry.files} files, ${mb(entry.acceptedBytes)} MB`;
   const lines = entry.rows.map((r) => {
-    if (r.unavailable) return [r.tool, '-', '-', '-', `unavailable: ${short(r.unavailable)}`];
+    if (r.unavailable) return [r.tool, '-', '-', '-', '-', `unavailable: ${short(r.unavailable)}`];
     const x = ratio(entry.rows, r);
     const notes = [];
     if (r.rejected.files) notes.push(`rejects ${r.rejected.files} file${r.rejected.files > 1 ? 's' : ''}`);
-    return [r.tool, r.mbPerSecond.toFixed(1), `±${r.spreadPercent.toFixed(1)}%`, x === undefined ? '-' : `${x.toFixed(2)}x`, notes.join(', ')];
+    return [r.tool, r.mbPerSecond.toFixed(1), `±${r.spreadPercent.toFixed(1)}%`, r.rounds, x === undefined ? '-' : `${x.toFixed(2)}x`, notes.join(', ')];
   });
-  let text = `\n${head}\n${table(['compiler', 'MB/s', 'spread', 'ours is', 'notes'], lines)}`;
+  let text = `\n${head}\n${table(['compiler', 'MB/s', 'spread', 'rounds', 'ours is', 'notes'], lines)}`;
   if (entry.peakRss && entry.peakRss.length) {
     const rss = entry.peakRss.map((p) => [p.tool, p.error ? '-' : p.peakMiB.toFixed(0), p.error ? '-' : p.growthMiB.toFixed(0), p.error ?? '']);
     text += `\n\npeak RSS, one pass in a fresh process (MiB)\n${table(['compiler', 'peak', 'growth', 'notes'], rss)}`;
@@ -74,13 +74,33 @@ function targets(run) {
     const value = big.mbPerSecond / corpus.mbPerSecond;
     out.push({ ...lin, value, status: value >= 0.8 ? 'met' : 'missed' });
   }
-  out.push({ goal: 'arena <= 8 bytes per input byte', wanted: 8, status: 'measured by the native benchmark (bench/native_bench.cpp)' });
+  const arena = { goal: 'arena <= 8 bytes per input byte (parse, real-world JSX/TSX)', set: 'realworld-jsx', wanted: 8 };
+  const nativeRow = run.native && run.native.rows && run.native.rows.find((r) => r.stage === 'parse' && r.set === 'realworld-jsx');
+  const bigRow = run.native && run.native.rows && run.native.rows.find((r) => r.stage === 'parse' && r.set === 'stress-many');
+  if (!nativeRow) out.push({ ...arena, status: `not measured (${(run.native && run.native.unavailable) || 'native benchmark not run'})` });
+  else out.push({ ...arena, value: nativeRow.arenaBytesPerByte, status: nativeRow.arenaBytesPerByte <= 8 ? 'met' : 'missed' });
+  if (bigRow) out.push({ ...arena, goal: 'arena <= 8 bytes per input byte (parse, 5 MB file)', set: 'stress-many', value: bigRow.arenaBytesPerByte, status: bigRow.arenaBytesPerByte <= 8 ? 'met' : 'missed' });
   return out;
 }
 
 function targetTable(items) {
-  const lines = items.map((t) => [t.goal, t.value === undefined ? '-' : `${t.value.toFixed(2)}${t.wanted === 0.8 ? '' : 'x'}`, t.status]);
+  const unit = (t) => (t.wanted === 0.8 ? '' : t.wanted === 8 ? ' B/B' : 'x');
+  const lines = items.map((t) => [t.goal, t.value === undefined ? '-' : `${t.value.toFixed(2)}${unit(t)}`, t.status]);
   return `\ntargets (source maps on)\n${table(['goal', 'measured', 'status'], lines)}`;
 }
 
-module.exports = { mb, setTable, targets, targetTable, ratio };
+function nativeTable(native) {
+  if (!native || native.unavailable) return `native benchmark: ${native ? native.unavailable : 'not run'}`;
+  const lines = native.rows.map((r) => [
+    `${r.stage}/${r.set}`,
+    r.mbPerSecond.toFixed(1),
+    r.msPerPass.toFixed(1),
+    r.arenaBytesPerByte.toFixed(2),
+    r.arenaMaxMiB.toFixed(1),
+    r.peakRssMiB.toFixed(0),
+    r.failures ? `${r.failures} failures` : '',
+  ]);
+  return table(['stage/set', 'MB/s', 'ms/pass', 'arena B/B', 'arena max MiB', 'peak RSS MiB', 'notes'], lines);
+}
+
+module.exports = { mb, setTable, targets, targetTable, nativeTable, ratio };

@@ -149,4 +149,31 @@ function deepNesting(depth, blocks) {
   return parts.join('');
 }
 
-module.exports = { manyComponents, deepNesting };
+/** Sizes of the stress inputs; `quick` keeps them small for short runs. */
+function stressShape(quick) {
+  return quick ? { manyBytes: 1024 * 1024, depth: 200, blocks: 5 } : { manyBytes: 5 * 1024 * 1024, depth: 500, blocks: 20 };
+}
+
+/** Writes both stress files into `dir` and returns their paths. */
+function writeStressFiles(dir, quick) {
+  const fs = require('node:fs');
+  const path = require('node:path');
+  const shape = stressShape(quick);
+  fs.mkdirSync(dir, { recursive: true });
+  const many = path.join(dir, 'many-components.tsx');
+  const deep = path.join(dir, 'deep-nesting.jsx');
+  fs.writeFileSync(many, manyComponents(shape.manyBytes));
+  fs.writeFileSync(deep, deepNesting(shape.depth, shape.blocks));
+  return { many, deep, shape };
+}
+
+module.exports = { manyComponents, deepNesting, stressShape, writeStressFiles };
+
+// `node bench/lib/stress.js DIR [--quick]` writes the stress files for the native benchmark.
+if (require.main === module) {
+  if (!process.argv[2]) {
+    console.error('usage: node bench/lib/stress.js DIR [--quick]');
+    process.exit(2);
+  }
+  writeStressFiles(process.argv[2], process.argv.includes('--quick'));
+}

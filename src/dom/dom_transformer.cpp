@@ -1,28 +1,428 @@
+// The DOM transformer's walk over the program: where JSX is replaced, where the statements an
+// element needs are placed, the bindings later code may treat as constants, and `this` aliasing.
+
 #include "dom/dom_transformer.h"
+
+#include "dom/dom_compiler.h"
 
 namespace jsx::dom {
 
-// Interim body while the element compiler is being written: every call fails cleanly.
-class DomCompiler {
- public:
-  std::optional<std::string> error;
-};
+using namespace jsx::syntax;
 
-DomTransformer::DomTransformer(jsx::syntax::Arena&, std::string_view, std::string_view,
-                               const jsx::shared::DomOptions&)
-    : impl_(std::make_unique<DomCompiler>()) {}
+// ---- Public face ---------------------------------------------------------------------------
+
+DomTransformer::DomTransformer(Arena& arena, std::string_view sourceText, std::string_view moduleName,
+                               const shared::DomOptions& options)
+    : impl_(std::make_unique<DomCompiler>(arena, sourceText, moduleName, options)) {}
 DomTransformer::~DomTransformer() = default;
 
-void DomTransformer::transformProgram(jsx::syntax::Program*) {
-  impl_->error = "GenericFailure, DOM output is not available in this build yet";
+void DomTransformer::transformProgram(Program* program) { impl_->transformProgram(program); }
+const std::optional<std::string>& DomTransformer::error() const { return impl_->error(); }
+void DomTransformer::emitRuntimeImports(Program* program) { impl_->emitImports(program); }
+Result<Node*> DomTransformer::elementToExpression(Node* element) { return impl_->elementToExpression(element); }
+void DomTransformer::recordError(const TransformError& error) { impl_->recordError(error); }
+
+// ---- Compiler ------------------------------------------------------------------------------
+
+DomCompiler::DomCompiler(Arena& arena, std::string_view sourceText, std::string_view moduleName,
+                         const shared::DomOptions& options)
+    : arena_(arena),
+      sourceText_(sourceText),
+      options_(options),
+      registry_(arena, shared::OutputMode::Dom, moduleName) {}
+
+void DomCompiler::transformProgram(Program* program) {
+  if (!program) return;
+  processStatements(program->body);
+  if (!error_ && overflowed()) recordError(nestedTooDeeply());
 }
-const std::optional<std::string>& DomTransformer::error() const { return impl_->error; }
-void DomTransformer::emitRuntimeImports(jsx::syntax::Program*) {}
-Result<jsx::syntax::Node*> DomTransformer::elementToExpression(jsx::syntax::Node*) {
-  return genericFailure("DOM output is not available in this build yet");
+
+void DomCompiler::emitImports(Program* program) {
+  shared::DomRuntimeImports dom;
+  dom.helpers = &registry_;
+  dom.templates = templates_;
+  dom.delegatedEvents = delegatedEvents_;
+  shared::emitRuntimeImports(program, dom);
 }
-void DomTransformer::recordError(const TransformError& e) {
-  impl_->error = std::string(errorStatusName(e.status)) + (e.reason.empty() ? "" : ", " + e.reason);
+
+void DomCompiler::recordError(const TransformError& error) {
+  std::string text = errorStatusName(error.status);
+  if (!error.reason.empty()) {
+    text += ", ";
+    text += error.reason;
+  }
+  error_ = std::move(text);
+}
+
+std::string_view DomCompiler::sourceOf(const Node* node) const {
+  if (!node || node->span.end > sourceText_.size() || node->span.start > node->span.end) return {};
+  return sourceText_.substr(node->span.start, node->span.end - node->span.start);
+}
+
+shared::StaticValue DomCompiler::staticValue(const Node* expression) {
+  return shared::staticExpressionValue(arena_, expression, constBindings_);
+}
+
+bool DomCompiler::isKnownName(std::string_view name) const {
+  for (auto n : knownNames_)
+    if (n == name) return true;
+  return false;
+}
+
+bool DomCompiler::isFunctionName(std::string_view name) const {
+  for (auto n : functionNames_)
+    if (n == name) return true;
+  return false;
+}
+
+void DomCompiler::addDelegatedEvent(std::string_view name) {
+  helper(Helper::DelegateEvents);
+  for (auto n : delegatedEvents_)
+    if (n == name) return;
+  delegatedEvents_.push_back(arena_.copy(name));
+}
+
+namespace {
+
+Node* unparenthesize(Node* node) {
+  while (auto* p = as<NodeKind::ParenthesizedExpression>(node)) node = p->expression;
+  return node;
+}
+
+// Declaration with exactly one declarator, whose initializer is returned (else null).
+VariableDeclarator* singleDeclarator(Node* statement) {
+  auto* decl = as<NodeKind::VariableDeclaration>(statement);
+  if (!decl || decl->declarations.size() != 1) return nullptr;
+  auto* d = as<NodeKind::VariableDeclarator>(decl->declarations[0]);
+  return d && d->init ? d : nullptr;
+}
+
+}  // namespace
+
+void DomCompiler::processStatements(NodeList& list) {
+  uint32_t d = depth_++;
+  NodeList out;
+  out.reserve(arena_, list.size());
+  for (uint32_t i = 0; i < list.size(); ++i) {
+    Node* s = list[i];
+    if (error_ || !s) {
+      out.push(arena_, s);
+      continue;
+    }
+    NodeList held;
+    bool walk = true;
+    // The slot an element transform filled: generated code is not walked again.
+    Node** replaced = nullptr;
+    if (VariableDeclarator* d1 = singleDeclarator(s); d1 && d1->init->type == NodeKind::JSXElement) {
+      auto r = transformDomElement(d1->init);
+      if (r) {
+        d1->init = r->expression;
+        held = r->statements;
+        walk = held.empty();
+        replaced = &d1->init;
+      } else {
+        recordError(r.error());
+        walk = false;
+      }
+    } else if (d1 && d1->init->type == NodeKind::JSXFragment) {
+      auto r = transformFragment(as<NodeKind::JSXFragment>(d1->init));
+      if (r) d1->init = *r;
+      else recordError(r.error());
+      walk = false;
+    } else if (auto* ret = as<NodeKind::ReturnStatement>(s); ret && ret->argument) {
+      Node* arg = unparenthesize(ret->argument);
+      if (arg->type == NodeKind::JSXElement) {
+        auto r = transformDomElement(arg);
+        if (r) {
+          ret->argument = r->expression;
+          held = r->statements;
+          walk = held.empty();
+          replaced = &ret->argument;
+        } else {
+          recordError(r.error());
+          walk = false;
+        }
+      } else if (arg->type == NodeKind::JSXFragment) {
+        auto r = transformFragment(as<NodeKind::JSXFragment>(arg));
+        if (r) ret->argument = *r;
+        else recordError(r.error());
+        walk = false;
+      }
+    }
+    if (walk && !error_) {
+      Node* generated = replaced ? *replaced : nullptr;
+      if (replaced) *replaced = nullptr;
+      Node* slot = s;
+      visit(slot);
+      s = slot;
+      if (replaced) *replaced = generated;
+    }
+    recordBindings(s);
+    if (d <= 1) {
+      if (Node* self = takeSelfDeclaration(s->span)) {
+        out.push(arena_, self);
+        currentSelf_.reset();
+      }
+    }
+    for (Node* h : held) out.push(arena_, h);
+    out.push(arena_, s);
+  }
+  list = out;
+  --depth_;
+}
+
+void DomCompiler::processClassElement(Node*& element) {
+  if (error_ || !element) return;
+  auto visitDecoratorsAndKey = [&](NodeList& decorators, Node*& key, bool computed) {
+    for (uint32_t i = 0; i < decorators.size(); ++i)
+      if (decorators[i]) visit(decorators[i]);
+    if (computed && key) visit(key);
+  };
+  switch (element->type) {
+    case NodeKind::MethodDefinition:
+    case NodeKind::TSAbstractMethodDefinition: {
+      auto* m = cast<Method>(element);
+      visitDecoratorsAndKey(m->decorators, m->key, m->computed);
+      if (m->value && !error_) walkChildren(m->value);
+      return;
+    }
+    case NodeKind::PropertyDefinition:
+    case NodeKind::TSAbstractPropertyDefinition: {
+      auto* p = cast<FieldDef>(element);
+      visitDecoratorsAndKey(p->decorators, p->key, p->computed);
+      if (!p->value || error_) return;
+      auto* arrow = as<NodeKind::ArrowFunctionExpression>(p->value);
+      if (arrow && arrow->expression && arrow->body && arrow->body->type == NodeKind::JSXElement) {
+        auto r = transformDomElement(arrow->body);
+        if (!r) {
+          recordError(r.error());
+          return;
+        }
+        NodeList body;
+        if (Node* self = takeSelfDeclaration(p->span)) {
+          body.push(arena_, self);
+          currentSelf_.reset();
+        }
+        for (Node* s : r->statements) body.push(arena_, s);
+        body.push(arena_, shared::makeReturn(arena_, r->expression, arrow->body->span));
+        arrow->body = shared::makeBlock(arena_, body, arrow->body->span);
+        arrow->expression = false;
+        return;
+      }
+      if (arrow && arrow->expression) {
+        // The body is processed as an expression; an alias that its props needed is declared
+        // inside the arrow, where `this` is the instance.
+        for (uint32_t i = 0; i < arrow->params.size(); ++i)
+          if (arrow->params[i]) visit(arrow->params[i]);
+        if (arrow->body) visit(arrow->body);
+        if (Node* self = takeSelfDeclaration(p->span)) {
+          currentSelf_.reset();
+          NodeList body = shared::makeNodeList(arena_, {self, shared::makeReturn(arena_, arrow->body, arrow->body->span)});
+          arrow->body = shared::makeBlock(arena_, body, arrow->body->span);
+          arrow->expression = false;
+        }
+        return;
+      }
+      if (p->value->type == NodeKind::JSXElement) {
+        auto r = transformDomElement(p->value);
+        if (!r) {
+          recordError(r.error());
+          return;
+        }
+        NodeList statements;
+        if (Node* self = takeSelfDeclaration(p->span)) {
+          statements.push(arena_, self);
+          currentSelf_.reset();
+        }
+        for (Node* s : r->statements) statements.push(arena_, s);
+        p->value = statements.empty() ? r->expression : shared::makeIife(arena_, statements, r->expression, p->value->span);
+        return;
+      }
+      if (p->value->type == NodeKind::JSXFragment) {
+        auto r = transformFragment(as<NodeKind::JSXFragment>(p->value));
+        if (r) p->value = *r;
+        else recordError(r.error());
+        // A fragment's props may need the alias too; it belongs inside the initializer.
+        if (r) {
+          if (Node* self = takeSelfDeclaration(p->span)) {
+            currentSelf_.reset();
+            p->value = shared::makeIife(arena_, shared::makeNodeList(arena_, {self}), p->value, p->value->span);
+          }
+        }
+        return;
+      }
+      visit(p->value);
+      if (!error_) {
+        if (Node* self = takeSelfDeclaration(p->span)) {
+          currentSelf_.reset();
+          p->value = shared::makeIife(arena_, shared::makeNodeList(arena_, {self}), p->value, p->value->span);
+        }
+      }
+      return;
+    }
+    case NodeKind::AccessorProperty:
+    case NodeKind::TSAbstractAccessorProperty: {
+      auto* p = cast<FieldDef>(element);
+      visitDecoratorsAndKey(p->decorators, p->key, p->computed);
+      if (p->value && !error_) visit(p->value);
+      return;
+    }
+    default:
+      // Static blocks (their body is a statement list), index signatures and the rest.
+      walkChildren(element);
+      return;
+  }
+}
+
+void DomCompiler::processExpression(Node*& slot) {
+  if (error_ || !slot) return;
+  if (slot->type == NodeKind::JSXElement) {
+    auto r = elementToExpression(slot);
+    if (r) slot = *r;
+    else recordError(r.error());
+    return;
+  }
+  if (slot->type == NodeKind::JSXFragment) {
+    auto r = transformFragment(as<NodeKind::JSXFragment>(slot));
+    if (r) slot = *r;
+    else recordError(r.error());
+    return;
+  }
+  if (auto* arrow = as<NodeKind::ArrowFunctionExpression>(slot); arrow && arrow->expression && arrow->body) {
+    if (!guard_.enter()) {
+      guard_.leave();
+      return;
+    }
+    for (uint32_t i = 0; i < arrow->params.size(); ++i)
+      if (arrow->params[i] && !isType(arrow->params[i])) visit(arrow->params[i]);
+    // An expression body is a statement list of one expression statement.
+    auto* stmt = shared::makeExpressionStatement(arena_, arrow->body, arrow->body->span);
+    NodeList list = shared::makeNodeList(arena_, {stmt});
+    processStatements(list);
+    if (list.size() == 1 && list[0] == stmt) {
+      arrow->body = stmt->expression;
+    } else {
+      NodeList body;
+      for (uint32_t i = 0; i + 1 < list.size(); ++i) body.push(arena_, list[i]);
+      Node* last = list[list.size() - 1];
+      auto* es = as<NodeKind::ExpressionStatement>(last);
+      body.push(arena_, es ? static_cast<Node*>(shared::makeReturn(arena_, es->expression, es->span)) : last);
+      arrow->body = shared::makeBlock(arena_, body, arrow->span);
+      arrow->expression = false;
+    }
+    guard_.leave();
+    return;
+  }
+  walkChildren(slot);
+}
+
+// ---- Bindings ------------------------------------------------------------------------------
+
+void DomCompiler::addKnownName(std::string_view name) {
+  if (!isKnownName(name)) knownNames_.push_back(name);
+}
+
+void DomCompiler::addPatternNames(Node* pattern) {
+  if (!pattern) return;
+  switch (pattern->type) {
+    case NodeKind::Identifier:
+      addKnownName(as<NodeKind::Identifier>(pattern)->name);
+      break;
+    case NodeKind::ObjectPattern:
+      for (Node* p : as<NodeKind::ObjectPattern>(pattern)->properties) {
+        if (auto* prop = as<NodeKind::Property>(p)) addPatternNames(prop->value);
+        else addPatternNames(p);
+      }
+      break;
+    case NodeKind::ArrayPattern:
+      for (Node* e : as<NodeKind::ArrayPattern>(pattern)->elements) addPatternNames(e);
+      break;
+    case NodeKind::RestElement:
+      addPatternNames(as<NodeKind::RestElement>(pattern)->argument);
+      break;
+    case NodeKind::AssignmentPattern:
+      addPatternNames(as<NodeKind::AssignmentPattern>(pattern)->left);
+      break;
+    default:
+      break;
+  }
+}
+
+void DomCompiler::recordBindings(Node* statement) {
+  if (!statement) return;
+  if (auto* decl = as<NodeKind::VariableDeclaration>(statement)) {
+    if (decl->kind == "const")
+      for (Node* d : decl->declarations)
+        if (auto* vd = as<NodeKind::VariableDeclarator>(d)) addPatternNames(vd->id);
+    for (Node* d : decl->declarations) {
+      auto* vd = as<NodeKind::VariableDeclarator>(d);
+      if (!vd || !vd->init) continue;
+      auto* id = as<NodeKind::Identifier>(vd->id);
+      if (!id) continue;
+      shared::StaticValue v = shared::staticOperandValue(arena_, vd->init, constBindings_);
+      if (!v.isStatic()) continue;
+      std::erase_if(constBindings_, [&](const shared::ConstBinding& b) { return b.name == id->name; });
+      constBindings_.push_back(shared::ConstBinding{id->name, v});
+    }
+    return;
+  }
+  if (auto* fn = as<NodeKind::FunctionDeclaration>(statement)) {
+    if (auto* id = as<NodeKind::Identifier>(fn->id))
+      if (!isFunctionName(id->name)) functionNames_.push_back(id->name);
+    return;
+  }
+  if (auto* imp = as<NodeKind::ImportDeclaration>(statement)) {
+    for (Node* spec : imp->specifiers) {
+      Node* local = nullptr;
+      if (auto* s = as<NodeKind::ImportSpecifier>(spec)) local = s->local;
+      else if (auto* s2 = as<NodeKind::ImportDefaultSpecifier>(spec)) local = s2->local;
+      else if (auto* s3 = as<NodeKind::ImportNamespaceSpecifier>(spec)) local = s3->local;
+      if (auto* id = as<NodeKind::Identifier>(local)) addKnownName(id->name);
+    }
+  }
+}
+
+// ---- `this` aliasing -----------------------------------------------------------------------
+
+Identifier* DomCompiler::selfReference(Span span) {
+  if (!currentSelf_) {
+    if (!pendingSelf_) pendingSelf_ = shared::uniqueName(arena_, "_self", selfCounter_);
+    currentSelf_ = pendingSelf_;
+  }
+  return ident(*currentSelf_, span);
+}
+
+Node* DomCompiler::takeSelfDeclaration(Span span) {
+  if (!pendingSelf_) return nullptr;
+  std::string_view name = *pendingSelf_;
+  pendingSelf_.reset();
+  return shared::makeVariableDeclaration(arena_, "const", name, shared::makeThis(arena_, span), span);
+}
+
+namespace {
+
+class ThisRewriter : public Walker {
+ public:
+  explicit ThisRewriter(DomCompiler& compiler) : compiler_(compiler) {}
+  void visitExpression(Node*& slot) override {
+    if (slot->type == NodeKind::ThisExpression) {
+      slot = compiler_.selfReference(slot->span);
+      return;
+    }
+    walkChildren(slot);
+  }
+
+ private:
+  DomCompiler& compiler_;
+};
+
+}  // namespace
+
+void DomCompiler::rewriteThis(Node*& slot) {
+  if (!slot) return;
+  ThisRewriter rewriter(*this);
+  rewriter.visit(slot);
+  if (rewriter.overflowed() && !error_) recordError(nestedTooDeeply());
 }
 
 }  // namespace jsx::dom

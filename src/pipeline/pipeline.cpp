@@ -29,15 +29,20 @@ const char* modeLabel(GenerateMode mode) {
   return "?";
 }
 
-/// A mode without a transformer: a module without JSX is already its own output (every mode
-/// prints such a module unchanged); anything else cannot be compiled here.
-Status withoutTransformer(GenerateMode mode, syntax::Program* program) {
-  JsxFinder finder;
-  bool found = finder.find(program);
-  if (finder.overflowed()) return genericFailure(syntax::kNestedTooDeeply);
-  if (!found) return {};
+/// A mode without a transformer in this build cannot compile JSX; it fails at the first element.
+Status withoutTransformer(GenerateMode mode, const syntax::Node* firstJsx) {
   return genericFailure(std::string("The ") + modeLabel(mode) + " output mode is not available in this build",
-                        static_cast<long>(finder.first()->span.start));
+                        static_cast<long>(firstJsx->span.start));
+}
+
+/// Offset of the transformer's failure when it records one, else unknown.
+template <typename Transformer>
+long errorOffsetOf(const Transformer& transformer) {
+  if constexpr (requires { transformer.errorOffset(); }) {
+    return static_cast<long>(transformer.errorOffset());
+  } else {
+    return -1;
+  }
 }
 
 #if JSX_HAVE_DOM
@@ -46,7 +51,7 @@ Status runDom(syntax::Arena& arena, std::string_view code, const std::string& mo
   dom::DomTransformer transformer(arena, code, moduleName,
                                   resolveDomOptions(options, options.builtIns.value_or(std::vector<std::string>{})));
   transformer.transformProgram(program);
-  if (transformer.error()) return genericFailure(*transformer.error());
+  if (transformer.error()) return genericFailure(*transformer.error(), errorOffsetOf(transformer));
   transformer.emitRuntimeImports(program);
   return {};
 }
@@ -54,24 +59,24 @@ Status runDom(syntax::Arena& arena, std::string_view code, const std::string& mo
 
 // ---- Mode dispatch: the one place that maps a mode to its transformer. ----
 Status runMode(GenerateMode mode, syntax::Arena& arena, std::string_view code, const std::string& moduleName,
-               const TransformOptions& options, syntax::Program* program) {
+               const TransformOptions& options, syntax::Program* program, const syntax::Node* firstJsx) {
   switch (mode) {
     case GenerateMode::Dom:
 #if JSX_HAVE_DOM
       return runDom(arena, code, moduleName, options, program);
 #else
-      return withoutTransformer(mode, program);
+      return withoutTransformer(mode, firstJsx);
 #endif
     case GenerateMode::Ssr:
-      return withoutTransformer(mode, program);
+      return withoutTransformer(mode, firstJsx);
     case GenerateMode::Universal:
-      return withoutTransformer(mode, program);
+      return withoutTransformer(mode, firstJsx);
     case GenerateMode::Dynamic: {
       // Without a renderer named "dom" this is universal mode; with one, the universal
       // transformer embeds a DOM transformer for the claimed tags. Both need the universal side.
       std::optional<DynamicConfiguration> config = selectDynamicConfiguration(options, moduleName);
       (void)config;
-      return withoutTransformer(mode, program);
+      return withoutTransformer(mode, firstJsx);
     }
   }
   return genericFailure(kUnknownMode);
@@ -95,8 +100,14 @@ Result<TransformResult> transform(std::string_view code, const TransformOptions&
   std::optional<GenerateMode> mode = generateMode(options);
   if (!mode) return genericFailure(kUnknownMode);
 
-  if (Status status = runMode(*mode, arena, code, *options.moduleName, options, parsed.program); !status) {
-    return status.error();
+  // Every mode prints a module without JSX unchanged, so such a module (utilities, stores, types)
+  // skips the transformer. The search stops at the first JSX node, so it costs little otherwise.
+  JsxFinder finder;
+  bool hasJsx = finder.find(parsed.program);
+  if (finder.overflowed()) return genericFailure(syntax::kNestedTooDeeply);
+  if (hasJsx) {
+    Status status = runMode(*mode, arena, code, *options.moduleName, options, parsed.program, finder.first());
+    if (!status) return status.error();
   }
 
   syntax::PrintOptions print;

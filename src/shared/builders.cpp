@@ -33,6 +33,16 @@ std::string_view declarationKind(Arena& arena, std::string_view kind) {
   return arena.copy(kind);
 }
 
+/// The three kinds that share the Binary layout.
+template <NodeKind K>
+syntax::Binary* makeBinaryOfKind(Arena& arena, syntax::Op op, Node* left, Node* right, Span span) {
+  auto* b = make<K>(arena, span, kGenerated);
+  b->left = left;
+  b->op = op;
+  b->right = right;
+  return b;
+}
+
 }  // namespace
 
 NodeList makeNodeList(Arena& arena, std::initializer_list<Node*> nodes) {
@@ -115,27 +125,15 @@ syntax::MemberExpression* makeComputedMember(Arena& arena, Node* object, Node* p
 }
 
 syntax::Binary* makeBinary(Arena& arena, syntax::Op op, Node* left, Node* right, Span span) {
-  auto* b = make<NodeKind::BinaryExpression>(arena, span, kGenerated);
-  b->left = left;
-  b->op = op;
-  b->right = right;
-  return b;
+  return makeBinaryOfKind<NodeKind::BinaryExpression>(arena, op, left, right, span);
 }
 
 syntax::Binary* makeLogical(Arena& arena, syntax::Op op, Node* left, Node* right, Span span) {
-  auto* b = make<NodeKind::LogicalExpression>(arena, span, kGenerated);
-  b->left = left;
-  b->op = op;
-  b->right = right;
-  return b;
+  return makeBinaryOfKind<NodeKind::LogicalExpression>(arena, op, left, right, span);
 }
 
 syntax::Binary* makeAssignment(Arena& arena, Node* target, Node* value, Span span, syntax::Op op) {
-  auto* b = make<NodeKind::AssignmentExpression>(arena, span, kGenerated);
-  b->left = target;
-  b->op = op;
-  b->right = value;
-  return b;
+  return makeBinaryOfKind<NodeKind::AssignmentExpression>(arena, op, target, value, span);
 }
 
 syntax::UnaryExpression* makeUnary(Arena& arena, syntax::Op op, Node* argument, Span span) {

@@ -1,11 +1,283 @@
-// Placeholder until the printer lands.
+// The code generator's entry point and its shared machinery: the output buffer, indentation,
+// comment placement and source map marks. Statements, expressions, JSX and TypeScript nodes are
+// printed by printer_stmt.cpp, printer_expr.cpp, printer_jsx.cpp and printer_ts.cpp.
 #include "syntax/printer.h"
+
+#include <algorithm>
+
+#include "syntax/printer_internal.h"
 
 namespace jsx::syntax {
 
+namespace detail {
+
+namespace {
+
+bool isIdentifierByte(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+         c == '\\' || c >= 0x80;
+}
+
+}  // namespace
+
+bool isPureAnnotation(std::string_view text) {
+  // `/* @__PURE__ */`, `/*#__PURE__*/` and the like.
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '*')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '*')) text.remove_suffix(1);
+  return text == "@__PURE__" || text == "#__PURE__";
+}
+
+Printer::Printer(std::string_view source, const ArenaVector<Comment>& comments, const PrintOptions& options)
+    : source_(source), comments_(comments), options_(options), done_(comments.size(), false) {
+  // Output is usually close to the input in size.
+  out_.reserve(source.size() + source.size() / 4 + 64);
+  if (options.sourceMap) map_ = std::make_unique<SourceMapBuilder>(source, out_);
+}
+
+std::string Printer::mapJson() const { return map_ ? map_->toJson(options_.sourceName) : std::string(); }
+
+void Printer::newline() {
+  out_.push_back('\n');
+  out_.append(static_cast<size_t>(indent_), '\t');
+  lineStart_ = out_.size();
+}
+
+void Printer::ensureLine() {
+  if (out_.size() != lineStart_) newline();
+}
+
+void Printer::closeLine() {
+  // Step out one level: reuse a line that holds only the inner indentation.
+  --indent_;
+  if (out_.size() == lineStart_ && !out_.empty() && out_.back() == '\t') {
+    out_.pop_back();
+    lineStart_ = out_.size();
+  } else {
+    while (!out_.empty() && out_.back() == ' ') out_.pop_back();
+    newline();
+  }
+}
+
+void Printer::markName(const Node* node, std::string_view name) {
+  if (!map_) return;
+  uint32_t start = node->span.start;
+  if ((node->flags & NodeFlags::Generated) && node->span.end <= start) return;
+  if (start > source_.size()) return;
+  // The input's name at this position: the identifier-like token the span starts with.
+  size_t end = start;
+  while (end < source_.size() && isIdentifierByte(static_cast<unsigned char>(source_[end]))) ++end;
+  std::string_view original = source_.substr(start, end - start);
+  if (original.empty() || original == name) {
+    map_->addMapping(start);
+  } else {
+    map_->addMapping(start, original);
+  }
+}
+
+// ---- comments ----
+
+bool Printer::commentBreaksLineBefore(uint32_t offset) const {
+  for (uint32_t i = next_; i < comments_.size(); ++i) {
+    if (done_[i]) continue;
+    const Comment& c = comments_[i];
+    if (c.span.start >= offset) return false;
+    bool lineBreak = c.text.find_first_of("\r\n") != std::string_view::npos ||
+                     c.text.find("\xE2\x80\xA8") != std::string_view::npos ||
+                     c.text.find("\xE2\x80\xA9") != std::string_view::npos;
+    if (c.kind == CommentKind::Block ? lineBreak : (lineBreak || c.text.find("*/") != std::string_view::npos))
+      return true;
+  }
+  return false;
+}
+
+bool Printer::hasCommentBefore(uint32_t offset) const {
+  for (uint32_t i = next_; i < comments_.size(); ++i) {
+    if (done_[i]) continue;
+    return comments_[i].span.start < offset;
+  }
+  return false;
+}
+
+const LineIndex& Printer::lines() const {
+  if (!lines_) lines_ = std::make_unique<LineIndex>(source_);
+  return *lines_;
+}
+
+bool Printer::sourceLineBreakBetween(uint32_t from, uint32_t to) const {
+  if (from >= to) return false;
+  if (to > source_.size()) to = static_cast<uint32_t>(source_.size());
+  if (from >= to) return false;
+  // Short gaps (the usual whitespace between a comment and its token) are scanned directly.
+  if (to - from <= 64) {
+    for (uint32_t i = from; i < to; ++i) {
+      char c = source_[i];
+      if (c == '\n' || c == '\r') return true;
+      if (static_cast<unsigned char>(c) == 0xE2 && i + 2 < to && static_cast<unsigned char>(source_[i + 1]) == 0x80 &&
+          (static_cast<unsigned char>(source_[i + 2]) & 0xFE) == 0xA8)
+        return true;
+    }
+    return false;
+  }
+  return lines().lookup(from).line != lines().lookup(to).line;
+}
+
+bool Printer::opensOnSameLine(const Node* node, const NodeList& items) const {
+  // The input's layout decides, read at the opening bracket: the printed form keeps it there,
+  // so printing the output again chooses the same layout.
+  if (!anchored(node)) return false;
+  for (const Node* item : items) {
+    if (!item) continue;
+    if (!anchored(item)) return true;
+    return !sourceLineBreakBetween(node->span.start, item->span.start);
+  }
+  return true;
+}
+
+void Printer::writeComment(const Comment& c, bool inlinePosition) {
+  switch (c.kind) {
+    case CommentKind::Block:
+      out_.append("/*");
+      out_.append(c.text);
+      out_.append("*/");
+      if (isPureAnnotation(c.text)) pureCommentEnd_ = out_.size();
+      return;
+    case CommentKind::Hashbang:
+    case CommentKind::Line:
+    case CommentKind::HtmlOpen:
+    case CommentKind::HtmlClose:
+      // Inside a line a line comment would swallow the code after it (and a line break there can
+      // end a `return` or `throw`), so it takes the block form unless its text forbids that.
+      if (inlinePosition && c.text.find("*/") == std::string_view::npos &&
+          c.text.find_first_of("\r\n") == std::string_view::npos) {
+        out_.append("/*");
+        out_.append(c.text);
+        out_.append("*/");
+        return;
+      }
+      out_.append("//");
+      out_.append(c.text);
+      if (inlinePosition) newline();
+      return;
+  }
+}
+
+void Printer::flushOwnLine(uint32_t offset) {
+  const uint32_t n = comments_.size();
+  while (next_ < n && (done_[next_] || comments_[next_].span.start < offset)) {
+    uint32_t i = next_++;
+    if (done_[i]) continue;
+    done_[i] = true;
+    const Comment& c = comments_[i];
+    // After a block comment that kept its line the next one follows on that line.
+    if (!(out_.size() > 0 && out_.back() == ' ' && lineStart_ != out_.size())) ensureLine();
+    writeComment(c, false);
+    if (c.kind != CommentKind::Block) {
+      newline();
+      continue;
+    }
+    // A block comment that shares its line with what follows stays on that line.
+    uint32_t following = offset;
+    for (uint32_t j = next_; j < n; ++j) {
+      if (done_[j]) continue;
+      if (comments_[j].span.start < following) following = comments_[j].span.start;
+      break;
+    }
+    if (following == UINT32_MAX || sourceLineBreakBetween(c.span.end, following)) {
+      newline();
+    } else {
+      space();
+    }
+  }
+}
+
+void Printer::flushInline(uint32_t offset) {
+  const uint32_t n = comments_.size();
+  if (next_ >= n) return;
+  const size_t before = out_.size();
+  while (next_ < n && (done_[next_] || comments_[next_].span.start < offset)) {
+    uint32_t i = next_++;
+    if (done_[i]) continue;
+    done_[i] = true;
+    writeComment(comments_[i], true);
+    if (out_.size() != lineStart_) space();
+    if (comments_[i].kind == CommentKind::Block && isPureAnnotation(comments_[i].text)) pureCommentEnd_ = out_.size();
+  }
+  // Comments ahead of a statement's first token do not change what that token starts.
+  if (out_.size() != before) {
+    if (stmtStart_ == before) stmtStart_ = out_.size();
+    if (arrowBodyStart_ == before) arrowBodyStart_ = out_.size();
+    if (exportDefaultStart_ == before) exportDefaultStart_ = out_.size();
+  }
+}
+
+void Printer::printTrailing(uint32_t end) {
+  const uint32_t n = comments_.size();
+  while (next_ < n) {
+    if (done_[next_]) {
+      ++next_;
+      continue;
+    }
+    const Comment& c = comments_[next_];
+    if (c.newlineBefore || c.kind == CommentKind::Hashbang) return;
+    if (c.span.start >= end && sourceLineBreakBetween(end, c.span.start)) return;
+    done_[next_++] = true;
+    space();
+    writeComment(c, false);
+    // A line comment ends the line; the caller starts the next one.
+    if (c.kind != CommentKind::Block) {
+      newline();
+      return;
+    }
+  }
+}
+
+void Printer::dropCommentsIn(Span span) {
+  if (span.end <= span.start || comments_.empty() || span.end > source_.size()) return;
+  // Only JSX that became code loses its comments: transformers also give generated statements
+  // the span of the user statement they accompany, whose comments must stay.
+  if (source_[span.start] != '<') return;
+  if (span.start == lastDropped_.start && span.end == lastDropped_.end) return;
+  lastDropped_ = span;
+  auto first = std::lower_bound(comments_.begin(), comments_.end(), span.start,
+                                [](const Comment& c, uint32_t offset) { return c.span.start < offset; });
+  for (auto it = first; it != comments_.end() && it->span.start < span.end; ++it) {
+    done_[static_cast<size_t>(it - comments_.begin())] = true;
+  }
+  while (next_ < comments_.size() && done_[next_]) ++next_;
+}
+
+// ---- program ----
+
+void Printer::printProgram(const Program* program) {
+  uint32_t n = comments_.size();
+  if (n && comments_[0].kind == CommentKind::Hashbang) {
+    out_.append("#!");
+    out_.append(comments_[0].text);
+    done_[0] = true;
+    next_ = 1;
+    newline();
+  }
+  printStatementList(program->body, true);
+  // Whatever is left (comments after the last statement) closes the file.
+  if (next_ < n) {
+    flushOwnLine(UINT32_MAX);
+    if (out_.size() == lineStart_) {
+      while (!out_.empty() && (out_.back() == '\n' || out_.back() == '\t')) out_.pop_back();
+    }
+  }
+}
+
+}  // namespace detail
+
 Result<PrintOutput> print(const Program* program, std::string_view source, const ArenaVector<Comment>& comments,
                           const PrintOptions& options) {
-  return genericFailure("The printer is not built yet");
+  detail::Printer printer(source, comments, options);
+  if (program) printer.printProgram(program);
+  if (printer.overflowed()) return genericFailure(kNestedTooDeeply);
+  PrintOutput output;
+  output.map = printer.mapJson();
+  output.code = printer.takeCode();
+  return output;
 }
 
 }  // namespace jsx::syntax

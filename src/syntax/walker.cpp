@@ -1,5 +1,7 @@
 #include "syntax/walker.h"
 
+#include <vector>
+
 namespace jsx::syntax {
 namespace {
 
@@ -49,8 +51,38 @@ void Walker::visit(Node*& slot) {
   }
 }
 
+namespace {
+
+bool isLeftChained(const Node* n) {
+  return n && (n->type == NodeKind::BinaryExpression || n->type == NodeKind::LogicalExpression);
+}
+
+}  // namespace
+
+void Walker::walkBinaryChain(Binary* top) {
+  // `a + b + c + ...` nests to the left as deep as the source is long, so the spine is walked in
+  // a loop. The hooks see every operand; the inner chain nodes themselves are not passed to the
+  // expression hook (no transformer rewrites a binary operator node).
+  std::vector<Binary*> spine;
+  Binary* cur = top;
+  while (isLeftChained(cur->left)) {
+    spine.push_back(cur);
+    cur = static_cast<Binary*>(cur->left);
+  }
+  if (cur->left) visit(cur->left);
+  if (cur->right) visit(cur->right);
+  for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+    if ((*it)->right) visit((*it)->right);
+  }
+}
+
 void Walker::walkChildren(Node* node) {
   if (!node || !guard_.enter()) return;
+  if (isLeftChained(node) && isLeftChained(static_cast<Binary*>(node)->left)) {
+    walkBinaryChain(static_cast<Binary*>(node));
+    guard_.leave();
+    return;
+  }
   switch (node->type) {
 #define KIND(Name, Layout, Cat)                                \
   case NodeKind::Name:                                         \

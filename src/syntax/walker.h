@@ -17,7 +17,9 @@ class Walker {
   virtual void visitStatementList(NodeList& list);
   /// Every class body element. Default: walk its children.
   virtual void visitClassElement(Node*& slot);
-  /// Every expression (nodes of category Expr). Default: walk its children.
+  /// Every expression (nodes of category Expr). Default: walk its children. The inner nodes of a
+  /// left-nested binary or logical chain (`a + b + c`) are walked without this hook; their
+  /// operands all reach it.
   virtual void visitExpression(Node*& slot);
 
   /// Visits one child slot: expressions go to visitExpression, other nodes are walked.
@@ -30,6 +32,9 @@ class Walker {
 
  protected:
   StackGuard guard_;
+
+ private:
+  void walkBinaryChain(Binary* top);
 };
 
 }  // namespace jsx::syntax

@@ -1,0 +1,291 @@
+// Native benchmarks: where a transform's time goes, without the Node boundary. For each input
+// set: parse alone, parse + print, parse + print with a source map, and the whole DOM transform
+// with a source map; one iteration is one pass over every file of the set. Counters give
+// throughput, arena bytes per input byte (with the arena sized as a real call sizes it) and the
+// process's peak RSS.
+//
+//   native_bench [--corpus=DIR] [--stress-dir=DIR] [--quick] [google benchmark flags]
+//
+// DIR defaults to ../shared/corpora/realworld from the working directory, then from the project
+// root next to the binary. Stress files come from `node bench/lib/stress.js DIR`; without them
+// those sets are skipped.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dom/dom_transformer.h"
+#include "pipeline/source_type.h"
+#include "pipeline/transform_options.h"
+#include "syntax/arena.h"
+#include "syntax/parser.h"
+#include "syntax/printer.h"
+
+namespace fs = std::filesystem;
+using namespace jsx::syntax;
+
+namespace {
+
+struct InputFile {
+  std::string path;
+  std::string name;
+  std::string code;
+  SourceType type;
+};
+
+struct InputSet {
+  std::string id;
+  /// Files the parser accepts, and the subset the DOM transformer compiles too.
+  std::vector<InputFile> files;
+  std::vector<const InputFile*> domFiles;
+  size_t bytes = 0;
+  size_t domBytes = 0;
+  size_t rejected = 0;
+  size_t domRejected = 0;
+  std::string firstRejection;
+  std::string firstDomRejection;
+};
+
+/// The arena a transform call starts with (the same sizing as the pipeline's), so the arena
+/// counters show what a call really reserves.
+size_t firstChunkFor(size_t sourceBytes) { return std::clamp<size_t>(sourceBytes * 4, 64 * 1024, size_t(16) << 20); }
+
+constexpr std::string_view kModuleName = "r";
+
+/// Runs the DOM transformer over a parsed program; false when it rejects the module.
+bool transformDom(Arena& arena, std::string_view code, Program* program, const jsx::shared::DomOptions& options) {
+  jsx::dom::DomTransformer transformer(arena, code, kModuleName, options);
+  transformer.transformProgram(program);
+  if (transformer.error()) return false;
+  transformer.emitRuntimeImports(program);
+  return true;
+}
+
+bool readFile(const fs::path& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+/// Keeps the files our parser accepts, so every timed pass does the same full work.
+void addFile(InputSet& set, const fs::path& path) {
+  InputFile f;
+  f.path = path.string();
+  f.name = path.filename().string();
+  jsx::Result<SourceType> type = jsx::pipeline::sourceTypeFromFilename(f.name);
+  if (!type || !readFile(path, f.code)) return;
+  f.type = *type;
+  Arena arena(firstChunkFor(f.code.size()));
+  ParseResult parsed = parse(arena, f.code, f.type);
+  if (!parsed.diagnostics.empty()) {
+    if (set.rejected++ == 0) set.firstRejection = f.path + ": " + std::string(parsed.diagnostics[0].message);
+    return;
+  }
+  set.bytes += f.code.size();
+  set.files.push_back(std::move(f));
+}
+
+/// Picks the files the DOM transformer compiles (after the file list stopped moving).
+void selectDomFiles(InputSet& set, const jsx::shared::DomOptions& options) {
+  for (const InputFile& f : set.files) {
+    Arena arena(firstChunkFor(f.code.size()));
+    ParseResult parsed = parse(arena, f.code, f.type);
+    jsx::dom::DomTransformer transformer(arena, f.code, kModuleName, options);
+    transformer.transformProgram(parsed.program);
+    if (transformer.error()) {
+      if (set.domRejected++ == 0) set.firstDomRejection = f.path + ": " + *transformer.error();
+      continue;
+    }
+    set.domBytes += f.code.size();
+    set.domFiles.push_back(&f);
+  }
+}
+
+double peakRssMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
+}
+
+enum class Stage { Parse, ParsePrint, ParsePrintMap, TransformMap };
+
+struct BenchArgs {
+  const InputSet* set;
+  Stage stage;
+  const jsx::shared::DomOptions* dom;
+};
+
+void runSet(benchmark::State& state, BenchArgs args) {
+  const InputSet& set = *args.set;
+  std::vector<const InputFile*> files;
+  size_t setBytes = set.bytes;
+  if (args.stage == Stage::TransformMap) {
+    files = set.domFiles;
+    setBytes = set.domBytes;
+  } else {
+    for (const InputFile& f : set.files) files.push_back(&f);
+  }
+  size_t arenaBytes = 0;
+  size_t largestArena = 0;
+  size_t outputBytes = 0;
+  size_t failures = 0;
+  for (auto _ : state) {
+    arenaBytes = 0;
+    outputBytes = 0;
+    failures = 0;
+    for (const InputFile* f : files) {
+      Arena arena(firstChunkFor(f->code.size()));
+      ParseResult parsed = parse(arena, f->code, f->type);
+      benchmark::DoNotOptimize(parsed.program);
+      if (args.stage == Stage::TransformMap && !transformDom(arena, f->code, parsed.program, *args.dom)) ++failures;
+      if (args.stage != Stage::Parse) {
+        PrintOptions options;
+        options.sourceMap = args.stage == Stage::ParsePrintMap || args.stage == Stage::TransformMap;
+        options.sourceName = f->name;
+        auto printed = print(parsed.program, f->code, parsed.comments, options);
+        if (printed.ok()) {
+          outputBytes += printed->code.size() + printed->map.size();
+          benchmark::DoNotOptimize(printed->code.data());
+        } else {
+          ++failures;
+        }
+      }
+      arenaBytes += arena.reservedBytes();
+      largestArena = std::max(largestArena, arena.reservedBytes());
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * setBytes));
+  const double bytes = static_cast<double>(std::max<size_t>(setBytes, 1));
+  state.counters["files"] = static_cast<double>(files.size());
+  state.counters["arena_B_per_B"] = static_cast<double>(arenaBytes) / bytes;
+  state.counters["arena_max_MiB"] = static_cast<double>(largestArena) / (1024.0 * 1024.0);
+  state.counters["peak_rss_MiB"] = peakRssMiB();
+  if (args.stage != Stage::Parse) {
+    state.counters["out_B_per_B"] = static_cast<double>(outputBytes) / bytes;
+    state.counters["failures"] = static_cast<double>(failures);
+  }
+}
+
+fs::path projectRootFromBinary() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return exe.parent_path().parent_path();  // <root>/<build dir>/native_bench
+}
+
+fs::path findCorpus(const std::string& flag) {
+  if (!flag.empty()) return flag;
+  fs::path candidates[] = {fs::path("..") / "shared" / "corpora" / "realworld",
+                           projectRootFromBinary() / ".." / "shared" / "corpora" / "realworld"};
+  for (const fs::path& c : candidates) {
+    std::error_code ec;
+    if (fs::is_directory(c, ec)) return c;
+  }
+  return {};
+}
+
+std::vector<fs::path> listFiles(const fs::path& dir) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (it->is_regular_file(ec)) out.push_back(it->path());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool takeFlag(std::string_view arg, std::string_view name, std::string& value) {
+  if (arg.substr(0, name.size()) != name) return false;
+  value = std::string(arg.substr(name.size()));
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string corpusFlag;
+  std::string stressDir;
+  bool quick = false;
+  // Take our flags out before Google Benchmark sees the rest.
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (takeFlag(arg, "--corpus=", corpusFlag) || takeFlag(arg, "--stress-dir=", stressDir)) continue;
+    if (arg == "--quick") {
+      quick = true;
+      continue;
+    }
+    argv[kept++] = argv[i];
+  }
+  argc = kept;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+  // Sets are built once and outlive the benchmarks that point at them.
+  static std::vector<InputSet> sets;
+  sets.reserve(4);
+  fs::path corpus = findCorpus(corpusFlag);
+  if (corpus.empty()) {
+    std::fprintf(stderr, "note: real-world corpus not found (../shared/corpora/realworld): its sets are skipped\n");
+  } else {
+    InputSet& jsxSet = sets.emplace_back();
+    jsxSet.id = "realworld-jsx";
+    InputSet& scriptSet = sets.emplace_back();
+    scriptSet.id = "realworld-script";
+    size_t index = 0;
+    for (const fs::path& p : listFiles(corpus)) {
+      std::string ext = p.extension().string();
+      bool jsx = ext == ".jsx" || ext == ".tsx";
+      bool script = ext == ".js" || ext == ".mjs" || ext == ".cjs" || ext == ".ts" || ext == ".mts" || ext == ".cts";
+      if (!jsx && !script) continue;
+      if (quick && index++ % 8 != 0) continue;
+      addFile(jsx ? jsxSet : scriptSet, p);
+    }
+  }
+  if (!stressDir.empty()) {
+    for (const char* name : {"many-components.tsx", "deep-nesting.jsx"}) {
+      InputSet& s = sets.emplace_back();
+      s.id = std::string("stress-") + (name[0] == 'm' ? "many" : "deep");
+      addFile(s, fs::path(stressDir) / name);
+    }
+  } else {
+    std::fprintf(stderr, "note: no --stress-dir given: the generated stress sets are skipped\n");
+  }
+
+  // The DOM options of a call that passes only moduleName.
+  static const jsx::shared::DomOptions domOptions = jsx::pipeline::resolveDomOptions({}, {});
+  for (InputSet& s : sets) {
+    selectDomFiles(s, domOptions);
+    std::fprintf(stderr, "%s: %zu files, %.2f MB", s.id.c_str(), s.files.size(), s.bytes / 1048576.0);
+    if (s.rejected) std::fprintf(stderr, "; %zu rejected by the parser (first: %.200s)", s.rejected, s.firstRejection.c_str());
+    if (s.domRejected) {
+      std::fprintf(stderr, "; %zu more rejected by the DOM transformer (first: %.200s)", s.domRejected,
+                   s.firstDomRejection.c_str());
+    }
+    std::fprintf(stderr, "\n");
+    if (s.files.empty()) continue;
+    auto add = [&](const char* stage, Stage kind) {
+      benchmark::RegisterBenchmark((std::string(stage) + "/" + s.id).c_str(), runSet, BenchArgs{&s, kind, &domOptions})
+          ->Unit(benchmark::kMillisecond);
+    };
+    add("parse", Stage::Parse);
+    add("parse_print", Stage::ParsePrint);
+    add("parse_print_map", Stage::ParsePrintMap);
+    if (!s.domFiles.empty()) add("transform_map", Stage::TransformMap);
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

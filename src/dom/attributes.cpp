@@ -1,0 +1,418 @@
+// The attribute pass of a native element: each attribute becomes template text, a statement that
+// runs once after cloning, or an effect that keeps the node up to date.
+
+#include "dom/dom_compiler.h"
+#include "dom/expression_kinds.h"
+
+namespace jsx::dom {
+
+using namespace jsx::syntax;
+
+namespace {
+
+constexpr std::string_view kOnlyExpressionNamespaced =
+    "Only expression namespaced DOM attributes are implemented in the AST-native milestone";
+constexpr std::string_view kPropElementValue =
+    "JSX prop:* attribute element values are not implemented in the AST-native milestone yet";
+constexpr std::string_view kChildPropertyElementValue =
+    "JSX child-property attribute element values are not implemented in the AST-native milestone yet";
+constexpr std::string_view kStyleElementValue =
+    "JSX style attribute element values are not implemented in the AST-native milestone yet";
+
+bool isChildProperty(std::string_view name) {
+  return name == "children" || name == "innerHTML" || name == "innerText" || name == "textContent";
+}
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] + 32) : a[i];
+    if (x != b[i]) return false;
+  }
+  return true;
+}
+
+// Attributes set as DOM properties when their value is dynamic.
+bool isFormControlProperty(std::string_view tag, std::string_view name) {
+  if (equalsIgnoringAsciiCase(tag, "input"))
+    return name == "value" || name == "checked" || name == "defaultValue" || name == "defaultChecked";
+  if (equalsIgnoringAsciiCase(tag, "select")) return name == "value";
+  if (equalsIgnoringAsciiCase(tag, "option")) return name == "value" || name == "selected" || name == "defaultSelected";
+  if (equalsIgnoringAsciiCase(tag, "textarea")) return name == "value" || name == "defaultValue";
+  if (equalsIgnoringAsciiCase(tag, "video") || equalsIgnoringAsciiCase(tag, "audio"))
+    return name == "muted" || name == "defaultMuted";
+  return false;
+}
+
+std::string_view namespaceUri(std::string_view prefix) {
+  if (prefix == "svg") return "http://www.w3.org/2000/svg";
+  if (prefix == "xml") return "http://www.w3.org/XML/1998/namespace";
+  if (prefix == "xlink") return "http://www.w3.org/1999/xlink";
+  if (prefix == "mathml") return "http://www.w3.org/1998/Math/MathML";
+  return {};
+}
+
+// Reads that an effect has to track: calls, optional chains, member accesses (private too),
+// and, where `withBranches`, any conditional or logical. Anything else that reads through a call
+// or member access inside (`on() ? "red" : "blue"`, `size() + "px"`) is tracked as well, or
+// the value would be applied once and never again.
+bool isTrackedRead(Node* e, bool withBranches) {
+  e = unwrapExpression(e);
+  switch (e->type) {
+    case NodeKind::CallExpression:
+    case NodeKind::ChainExpression:
+    case NodeKind::MemberExpression:
+      return true;
+    case NodeKind::ConditionalExpression:
+    case NodeKind::LogicalExpression:
+      return withBranches || readsReactively(e);
+    default:
+      return readsReactively(e);
+  }
+}
+
+std::string_view trimWhiteSpace(std::string_view s) {
+  auto isWs = [](std::string_view text, size_t at, size_t& len) {
+    // ASCII fast path; the non-ASCII white space of the Unicode set is two or three bytes.
+    unsigned char b = static_cast<unsigned char>(text[at]);
+    if (b < 0x80) {
+      len = 1;
+      return shared::isUnicodeWhiteSpace(b);
+    }
+    char32_t cp = 0;
+    size_t n = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+    if (at + n > text.size()) n = 1;
+    cp = n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : n == 4 ? (b & 0x07) : b;
+    for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+    len = n;
+    return shared::isUnicodeWhiteSpace(cp);
+  };
+  size_t start = 0;
+  size_t len = 0;
+  while (start < s.size() && isWs(s, start, len)) start += len;
+  size_t end = s.size();
+  while (end > start) {
+    // Step back to the start of the last code point.
+    size_t at = end - 1;
+    while (at > start && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) --at;
+    if (!isWs(s, at, len) || at + len != end) break;
+    end = at;
+  }
+  return s.substr(start, end - start);
+}
+
+class AttributePass {
+ public:
+  AttributePass(DomCompiler& compiler, ElementContext& context) : c_(compiler), a_(compiler.arena()), context_(context) {}
+
+  Status attribute(JSXAttribute* attribute) {
+    const auto& options = c_.options();
+    if (auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name)) {
+      if (as<NodeKind::JSXIdentifier>(ns->ns)->name == "prop") return propertyAttribute(attribute, ns);
+    } else {
+      std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
+      auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value);
+      Node* expression = container ? unwrapEmpty(container->expression) : nullptr;
+      if (!options.inlineStyles && name == "style") return plainStyle(attribute);
+      if (isChildProperty(name)) return childProperty(attribute, name);
+      if ((name == "class" || name == "className") && expression && expression->type == NodeKind::ArrayExpression) {
+        if (foldClassArray(as<NodeKind::ArrayExpression>(expression))) return {};
+      }
+      if (options.inlineStyles && name == "style" && expression && expression->type == NodeKind::ObjectExpression) {
+        if (foldStyleObject(as<NodeKind::ObjectExpression>(expression))) return {};
+      }
+    }
+    auto outcome = c_.tryStaticAttribute(attribute, context_.html);
+    if (!outcome) return outcome.error();
+    if (*outcome == StaticAttribute::Written) return {};
+    return dynamicAttribute(attribute);
+  }
+
+ private:
+  static Node* unwrapEmpty(Node* e) { return e && e->type == NodeKind::JSXEmptyExpression ? nullptr : e; }
+
+  Node* elementVar(Span span) { return c_.ident(context_.elementVar, span); }
+  void add(Node* statement) { context_.statements.push(a_, statement); }
+  Node* statement(Node* expression) { return shared::makeExpressionStatement(a_, expression, expression->span); }
+
+  // The expression of the attribute's container, with nested JSX compiled.
+  Node* takeExpression(JSXExpressionContainer* container) {
+    c_.processExpression(container->expression);
+    return container->expression;
+  }
+
+  Status propertyAttribute(JSXAttribute* attribute, JSXNamespacedName* ns) {
+    std::string_view name = as<NodeKind::JSXIdentifier>(ns->name)->name;
+    Span span = attribute->span;
+    Node* value;
+    if (!attribute->value) {
+      value = shared::makeBooleanLiteral(a_, true, span);
+    } else if (auto* literal = as<NodeKind::Literal>(attribute->value)) {
+      value = shared::makeStringLiteral(a_, shared::decodeJsxEntities(a_, literal->value), literal->span);
+    } else if (auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value)) {
+      value = takeExpression(container);
+    } else {
+      return genericFailure(std::string(kPropElementValue));
+    }
+    add(c_.assignElementProperty(context_.elementVar, name, value, span));
+    return {};
+  }
+
+  Status plainStyle(JSXAttribute* attribute) {
+    Span span = attribute->span;
+    Node* value;
+    if (!attribute->value) {
+      value = shared::makeStringLiteral(a_, "", span);
+    } else if (auto* literal = as<NodeKind::Literal>(attribute->value)) {
+      value = shared::makeStringLiteral(a_, literal->value, literal->span);
+    } else if (auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value)) {
+      value = takeExpression(container);
+    } else {
+      return genericFailure(std::string(kStyleElementValue));
+    }
+    styleForm(value, span);
+    return {};
+  }
+
+  Status childProperty(JSXAttribute* attribute, std::string_view name) {
+    Span span = attribute->span;
+    if (!attribute->value) {
+      add(c_.assignElementProperty(context_.elementVar, name, shared::makeBooleanLiteral(a_, true, span), span));
+    } else if (auto* literal = as<NodeKind::Literal>(attribute->value)) {
+      add(c_.assignElementProperty(context_.elementVar, name, shared::makeStringLiteral(a_, literal->value, literal->span),
+                                   span));
+    } else if (auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value)) {
+      shared::StaticValue v = c_.staticValue(container->expression);
+      if (v.isStatic()) {
+        Node* text = shared::makeStringLiteral(a_, shared::staticValueText(a_, v), container->span);
+        add(c_.assignElementProperty(context_.elementVar, name, text, span));
+      } else {
+        add(c_.setElementProperty(context_.elementVar, name, takeExpression(container), span));
+      }
+    } else {
+      return genericFailure(std::string(kChildPropertyElementValue));
+    }
+    return {};
+  }
+
+  Node* classToggle(std::string_view key, Node* value, Span span) {
+    Node* classList = shared::makeMember(a_, elementVar(span), "classList", span);
+    Node* toggle = shared::makeMember(a_, classList, "toggle", span);
+    return shared::makeCall(a_, toggle, {shared::makeStringLiteral(a_, key, span), value}, span);
+  }
+
+  static Node* notNot(Arena& a, Node* e) {
+    return shared::makeUnary(a, Op::Not, shared::makeUnary(a, Op::Not, e, e->span), e->span);
+  }
+
+  enum class Truth { On, Off, Dynamic };
+  static Truth classValueTruth(Node* value) {
+    if (auto* literal = as<NodeKind::Literal>(value)) {
+      switch (literal->literalKind) {
+        case LiteralKind::Boolean:
+          return literal->boolean ? Truth::On : Truth::Off;
+        case LiteralKind::Number:
+          return literal->number != 0 ? Truth::On : Truth::Off;
+        case LiteralKind::String:
+          return literal->value.empty() ? Truth::Off : Truth::On;
+        case LiteralKind::Null:
+          return Truth::Off;
+        default:
+          return Truth::Dynamic;
+      }
+    }
+    if (auto* id = as<NodeKind::Identifier>(value); id && id->name == "undefined") return Truth::Off;
+    return Truth::Dynamic;
+  }
+
+  // `{ key: value }` entries whose keys all have static text; nullopt when some has not.
+  std::optional<std::vector<std::pair<std::string, Property*>>> staticEntries(ObjectExpression* object) {
+    std::vector<std::pair<std::string, Property*>> entries;
+    for (Node* p : object->properties) {
+      auto* property = as<NodeKind::Property>(p);
+      if (!property || property->computed || property->kind != "init") return std::nullopt;
+      auto key = c_.staticPropertyKey(property->key);
+      if (!key) return std::nullopt;
+      entries.emplace_back(std::move(*key), property);
+    }
+    return entries;
+  }
+
+  // `class={["a", {b: on()}]}`: static names into the template, toggles for the rest. The whole
+  // array is checked before anything is built, so an abandoned fold leaves no trace.
+  bool foldClassArray(ArrayExpression* array) {
+    std::vector<std::optional<std::vector<std::pair<std::string, Property*>>>> objects;
+    for (Node* element : array->elements) {
+      if (!element) return false;
+      if (auto* literal = as<NodeKind::Literal>(element); literal && literal->literalKind == LiteralKind::String) {
+        objects.emplace_back();
+        continue;
+      }
+      auto* object = as<NodeKind::ObjectExpression>(element);
+      if (!object) return false;
+      auto entries = staticEntries(object);
+      if (!entries) return false;
+      objects.emplace_back(std::move(entries));
+    }
+    std::string names;
+    NodeList dynamic;
+    for (uint32_t i = 0; i < array->elements.size(); ++i) {
+      Node* element = array->elements[i];
+      if (!objects[i]) {
+        std::string_view name = trimWhiteSpace(as<NodeKind::Literal>(element)->value);
+        if (!name.empty()) {
+          if (!names.empty()) names += ' ';
+          names += name;
+        }
+        continue;
+      }
+      for (auto& [key, property] : *objects[i]) {
+        switch (classValueTruth(property->value)) {
+          case Truth::On:
+            if (!names.empty()) names += ' ';
+            names += key;
+            break;
+          case Truth::Off:
+            break;
+          case Truth::Dynamic: {
+            Node* v = c_.copy(property->value);
+            c_.processExpression(v);
+            Span span = property->span;
+            std::string_view k = a_.copy(key);
+            if (c_.options().effectWrapper && isTrackedRead(v, true)) {
+              dynamic.push(a_, c_.reactiveUpdate(notNot(a_, v), statement(classToggle(k, c_.ident("_v$", span), span))));
+            } else {
+              dynamic.push(a_, statement(classToggle(k, notNot(a_, v), span)));
+            }
+            break;
+          }
+        }
+      }
+    }
+    if (!names.empty()) c_.appendAttributeText(context_.html, "class", names);
+    for (Node* s : dynamic) add(s);
+    return true;
+  }
+
+  Node* setStyleProperty(std::string_view key, Node* value, Span span) {
+    return shared::makeCall(a_, c_.helper(Helper::SetStyleProperty, span),
+                            {elementVar(span), shared::makeStringLiteral(a_, key, span), value}, span);
+  }
+
+  bool foldStyleObject(ObjectExpression* object) {
+    auto entries = staticEntries(object);
+    if (!entries) return false;
+    std::string text;
+    NodeList dynamic;
+    for (auto& [key, property] : *entries) {
+      StyleValue v = c_.staticStyleValue(property->value);
+      if (v.kind == StyleValue::Skipped) continue;
+      if (v.kind == StyleValue::Text) {
+        if (!text.empty()) text += ';';
+        text += key;
+        text += ':';
+        text += v.text;
+        continue;
+      }
+      Node* value = c_.copy(property->value);
+      c_.processExpression(value);
+      Span span = property->span;
+      std::string_view k = a_.copy(key);
+      if (c_.options().effectWrapper && isTrackedRead(value, false)) {
+        dynamic.push(a_, c_.reactiveUpdate(value, statement(setStyleProperty(k, c_.ident("_v$", span), span))));
+      } else {
+        dynamic.push(a_, statement(setStyleProperty(k, value, span)));
+      }
+    }
+    if (!text.empty()) c_.appendAttributeText(context_.html, "style", text);
+    for (Node* s : dynamic) add(s);
+    return true;
+  }
+
+  // `_$style(_el$, v, prev)` / `_$className(_el$, v, prev)`, as an effect when effects are on.
+  void previousValueForm(Helper helper, Node* value, Span span) {
+    if (c_.options().effectWrapper) {
+      Node* update = shared::makeCall(a_, c_.helper(helper, span),
+                                      {elementVar(span), c_.ident("_v$", span), c_.ident("_$p", span)}, span);
+      add(c_.reactiveUpdateWithPrevious(value, statement(update)));
+    } else {
+      add(statement(shared::makeCall(a_, c_.helper(helper, span), {elementVar(span), value}, span)));
+    }
+  }
+  void styleForm(Node* value, Span span) { previousValueForm(Helper::Style, value, span); }
+
+  void setAttributeForm(std::string_view name, Node* value, Span span) {
+    auto call = [&](Node* v) {
+      return shared::makeCall(a_, c_.helper(Helper::SetAttribute, span),
+                              {elementVar(span), shared::makeStringLiteral(a_, name, span), v}, span);
+    };
+    if (c_.options().effectWrapper) add(c_.reactiveUpdate(value, statement(call(c_.ident("_v$", span)))));
+    else add(statement(call(value)));
+  }
+
+  // `class={{a: x, b: y()}}`: toggles that run once; nullopt when some key has no static text.
+  Node* classObjectToggles(ObjectExpression* object, Span span) {
+    auto entries = staticEntries(object);
+    if (!entries) return nullptr;
+    NodeList toggles;
+    for (auto& [key, property] : *entries) {
+      Node* v = c_.copy(property->value);
+      toggles.push(a_, statement(classToggle(a_.copy(key), notNot(a_, v), property->span)));
+    }
+    return shared::makeBlock(a_, toggles, span);
+  }
+
+  Status dynamicAttribute(JSXAttribute* attribute) {
+    Span span = attribute->span;
+    if (auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name)) {
+      auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value);
+      if (!container) return genericFailure(std::string(kOnlyExpressionNamespaced));
+      std::string_view prefix = as<NodeKind::JSXIdentifier>(ns->ns)->name;
+      std::string_view local = as<NodeKind::JSXIdentifier>(ns->name)->name;
+      Node* value = takeExpression(container);
+      Node* call = shared::makeCall(a_, c_.helper(Helper::SetAttributeNS, span),
+                                    {elementVar(span), shared::makeStringLiteral(a_, namespaceUri(prefix), span),
+                                     shared::makeStringLiteral(a_, a_.concat({prefix, ":", local}), span), value},
+                                    span);
+      add(statement(call));
+      return {};
+    }
+    std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
+    Node* e = takeExpression(as<NodeKind::JSXExpressionContainer>(attribute->value));
+    if (name.size() >= 2 && name[0] == 'o' && name[1] == 'n') {
+      c_.compileEvent(context_, name, e);
+    } else if (name == "ref") {
+      c_.compileRef(context_, e);
+    } else if (name == "style") {
+      styleForm(e, span);
+    } else if (name == "class" || name == "className") {
+      Node* toggles = nullptr;
+      if (auto* object = as<NodeKind::ObjectExpression>(e)) toggles = classObjectToggles(object, span);
+      if (toggles) add(toggles);
+      else previousValueForm(Helper::ClassName, e, span);
+    } else if (isFormControlProperty(context_.tag, name)) {
+      add(c_.setElementProperty(context_.elementVar, name, e, span));
+    } else {
+      setAttributeForm(name, e, span);
+    }
+    return {};
+  }
+
+  DomCompiler& c_;
+  Arena& a_;
+  ElementContext& context_;
+};
+
+}  // namespace
+
+Status DomCompiler::compileAttributes(JSXOpeningElement* opening, ElementContext& context, bool hasChildren) {
+  for (Node* a : opening->attributes)
+    if (a && a->type == NodeKind::JSXSpreadAttribute) return compileSpreadAttributes(opening, context, hasChildren);
+  AttributePass pass(*this, context);
+  for (Node* a : opening->attributes) {
+    if (Status s = pass.attribute(as<NodeKind::JSXAttribute>(a)); !s) return s;
+  }
+  return {};
+}
+
+}  // namespace jsx::dom

@@ -1,0 +1,376 @@
+// The child pass: static text and static child elements go into the template; dynamic content is
+// inserted at run time before a marker node or at the end; child elements that need run-time
+// work get a variable that walks to their node. Also the memoised-condition rewrite of
+// conditional children, which component props and children reuse.
+
+#include "dom/dom_compiler.h"
+#include "dom/expression_kinds.h"
+#include "dom/jsx_children.h"
+
+namespace jsx::dom {
+
+using namespace jsx::syntax;
+
+namespace {
+
+constexpr std::string_view kFragmentChild =
+    "Fragments and spread children are not implemented in the AST-native milestone yet";
+
+}  // namespace
+
+// ---- Look-ahead tests ----------------------------------------------------------------------
+
+ChildScan::ChildScan(DomCompiler& compiler, const NodeList& children) : children_(children) {
+  uint32_t n = children.size();
+  staticContainer_.assign(n, 0);
+  component_.assign(n, 0);
+  staticTextBefore_.assign(n + 1, 0);
+  contentFrom_.assign(n + 1, 0);
+  content_.assign(n, 0);
+  std::vector<uint8_t>& content = content_;
+  for (uint32_t i = 0; i < n; ++i) {
+    Node* child = children[i];
+    bool text = false;
+    if (auto* t = as<NodeKind::JSXText>(child)) {
+      text = !shared::normalizeJsxText(compiler.arena(), jsxTextRaw(t)).empty();
+    } else if (auto* c = as<NodeKind::JSXExpressionContainer>(child)) {
+      text = !isEmptyContainer(c) && compiler.staticValue(c->expression).isStatic();
+      staticContainer_[i] = text;
+    } else if (auto* e = as<NodeKind::JSXElement>(child)) {
+      lastElementIndex_ = i;
+      component_[i] = shared::isComponentName(as<NodeKind::JSXOpeningElement>(e->openingElement)->name);
+      content[i] = !component_[i];
+    }
+    if (text) content[i] = 1;
+    staticTextBefore_[i + 1] = staticTextBefore_[i] + (text ? 1 : 0);
+  }
+  for (uint32_t i = n; i-- > 0;) contentFrom_[i] = contentFrom_[i + 1] || content[i];
+}
+
+bool ChildScan::isComponent(uint32_t index) const { return component_[index]; }
+
+bool ChildScan::isStaticContainer(uint32_t index) { return staticContainer_[index]; }
+
+bool ChildScan::producesTemplateContent(uint32_t index) { return content_[index]; }
+
+bool ChildScan::contentFrom(uint32_t index) const { return contentFrom_[index]; }
+
+bool ChildScan::hasStaticText(uint32_t from, uint32_t to) { return staticTextBefore_[to] - staticTextBefore_[from] > 0; }
+
+bool ChildScan::isLastNode(uint32_t index) {
+  return int64_t(index) == lastElementIndex_ && !contentFrom_[index + 1];
+}
+
+// ---- Child pass ----------------------------------------------------------------------------
+
+namespace {
+
+// `parent.firstChild.nextSibling...` reaching the child node at `index`.
+Node* walkTo(DomCompiler& c, std::string_view parentVar, uint32_t index, Span span) {
+  Node* e = shared::makeMember(c.arena(), c.ident(parentVar, span), "firstChild", span);
+  for (uint32_t i = 0; i < index; ++i) e = shared::makeMember(c.arena(), e, "nextSibling", span);
+  return e;
+}
+
+class ChildPass {
+ public:
+  ChildPass(DomCompiler& compiler, JSXElement* element, ElementContext& context, const shared::ClosingContext& own)
+      : c_(compiler), element_(element), context_(context), own_(own), scan_(compiler, element->children) {}
+
+  Status run() {
+    childSet_ = shared::closeSetForChildren(context_.tag, own_, c_.closing());
+    NodeList& children = element_->children;
+    uint32_t n = children.size();
+    uint32_t i = 0;
+    while (i < n) {
+      Node* child = children[i];
+      if (!child) {
+        ++i;
+        continue;
+      }
+      switch (child->type) {
+        case NodeKind::JSXText: {
+          std::string_view norm = shared::normalizeJsxText(c_.arena(), jsxTextRaw(as<NodeKind::JSXText>(child)));
+          if (!norm.empty()) {
+            shared::appendEscapedTemplateText(context_.html, norm);
+            countText();
+          }
+          ++i;
+          break;
+        }
+        case NodeKind::JSXExpressionContainer: {
+          auto* container = as<NodeKind::JSXExpressionContainer>(child);
+          if (isEmptyContainer(container)) {
+            ++i;
+            break;
+          }
+          shared::StaticValue v = c_.staticValue(container->expression);
+          if (v.isStatic()) {
+            std::string_view text = shared::staticValueText(c_.arena(), v);
+            if (!text.empty()) {
+              shared::appendEscapedStaticText(context_.html, text);
+              countText();
+            }
+            ++i;
+            break;
+          }
+          uint32_t end = i + 1;
+          while (end < n) {
+            auto* next = as<NodeKind::JSXExpressionContainer>(children[end]);
+            if (!next || isEmptyContainer(next) || scan_.isStaticContainer(end)) break;
+            ++end;
+          }
+          if (Status s = insertionPoint(i, end); !s) return s;
+          i = end;
+          break;
+        }
+        case NodeKind::JSXFragment:
+          return genericFailure(std::string(kFragmentChild));
+        case NodeKind::JSXSpreadChild:
+          if (Status s = insertionPoint(i, i + 1); !s) return s;
+          ++i;
+          break;
+        case NodeKind::JSXElement:
+          if (scan_.isComponent(i)) {
+            if (Status s = insertionPoint(i, i + 1); !s) return s;
+          } else if (Status s = nativeChild(i); !s) {
+            return s;
+          }
+          ++i;
+          break;
+        default:
+          ++i;
+          break;
+      }
+    }
+    return {};
+  }
+
+ private:
+  // Static text right after static text joins the same text node.
+  void countText() {
+    if (!lastWasText_) ++nodeIndex_;
+    lastWasText_ = true;
+  }
+  void countNode() {
+    ++nodeIndex_;
+    lastWasText_ = false;
+  }
+
+  Status insertionPoint(uint32_t start, uint32_t end) {
+    NodeList& children = element_->children;
+    Span span = children[start]->span;
+    std::string_view parentVar = context_.elementVar;
+    // A marker of its own when static text stands on both sides: the comment keeps the texts
+    // apart. Otherwise the next node that the template writes after the insertion point serves.
+    std::optional<std::string_view> markerVar;
+    bool markerWalk = false;
+    uint32_t markerIndex = nodeIndex_;
+    if (scan_.hasStaticText(0, start) && scan_.hasStaticText(end, children.size())) {
+      context_.html += "<!>";
+      markerVar = c_.elementName();
+      context_.statements.push(c_.arena(), shared::makeVariableDeclaration(c_.arena(), "var", *markerVar,
+                                                                          walkTo(c_, parentVar, nodeIndex_, span), span));
+      countNode();
+    } else {
+      markerWalk = scan_.contentFrom(end);
+    }
+    for (uint32_t k = start; k < end; ++k) {
+      Node* child = children[k];
+      auto value = insertedValue(child);
+      if (!value) return value.error();
+      Span itemSpan = child->span;
+      NodeList args = shared::makeNodeList(c_.arena(), {c_.ident(parentVar, itemSpan), *value});
+      if (markerVar) args.push(c_.arena(), c_.ident(*markerVar, itemSpan));
+      else if (markerWalk) args.push(c_.arena(), walkTo(c_, parentVar, markerIndex, itemSpan));
+      Node* call = shared::makeCall(c_.arena(), c_.helper(Helper::Insert, itemSpan), args, itemSpan);
+      context_.statements.push(c_.arena(), shared::makeExpressionStatement(c_.arena(), call, itemSpan));
+    }
+    return {};
+  }
+
+  Result<Node*> insertedValue(Node* child) {
+    if (child->type == NodeKind::JSXElement) return c_.elementToExpression(child);
+    if (auto* spread = as<NodeKind::JSXSpreadChild>(child)) {
+      c_.processExpression(spread->expression);
+      Node* e = spread->expression;
+      Node* inner = unwrapExpression(e);
+      if (inner->type == NodeKind::ChainExpression || inner->type == NodeKind::MemberExpression)
+        return static_cast<Node*>(shared::makeThunk(c_.arena(), e, e->span));
+      return e;
+    }
+    auto* container = as<NodeKind::JSXExpressionContainer>(child);
+    c_.processExpression(container->expression);
+    Node* e = container->expression;
+    if (c_.options().wrapConditionals) e = rewriteInsertedConditional(c_, e);
+    Node* inner = unwrapExpression(e);
+    if (auto* call = as<NodeKind::CallExpression>(inner)) {
+      if (call->callee && call->callee->type == NodeKind::ArrowFunctionExpression) return e;
+      if (call->arguments.empty() && call->callee && call->callee->type == NodeKind::Identifier && !call->optional &&
+          inner == e)
+        return call->callee;
+    }
+    if (readsReactively(e)) return static_cast<Node*>(shared::makeThunk(c_.arena(), e, e->span));
+    return e;
+  }
+
+  Status nativeChild(uint32_t k) {
+    auto* child = as<NodeKind::JSXElement>(element_->children[k]);
+    shared::ClosingContext closing;
+    closing.mustClose = childSet_;
+    closing.isLast = scan_.isLastNode(k);
+    auto subtree = c_.buildStaticSubtree(child, closing);
+    if (!subtree) return subtree.error();
+    if (*subtree) {
+      context_.html += **subtree;
+      countNode();
+      return {};
+    }
+
+    auto* opening = as<NodeKind::JSXOpeningElement>(child->openingElement);
+    auto tag = shared::elementTagName(c_.arena(), opening->name);
+    if (!tag) return tag.error();
+    Span span = child->span;
+    ElementContext childContext;
+    childContext.tag = *tag;
+    childContext.html = "<";
+    childContext.html += *tag;
+    childContext.elementVar = c_.elementName();
+    if (Status s = c_.compileAttributes(opening, childContext, !child->children.empty()); !s) return s;
+    childContext.html += '>';
+    if (Status s = c_.compileChildren(child, childContext, closing); !s) return s;
+    if (shared::shouldCloseTag(*tag, closing, c_.closing())) {
+      childContext.html += "</";
+      childContext.html += *tag;
+      childContext.html += '>';
+    }
+    context_.html += childContext.html;
+
+    std::string_view parentVar = context_.elementVar;
+    Node* walk;
+    if (c_.options().hydratable && c_.options().dev) {
+      Node* tagText = shared::makeStringLiteral(c_.arena(), *tag, span);
+      walk = nodeIndex_ == 0
+                 ? shared::makeCall(c_.arena(), c_.helper(Helper::GetFirstChild, span), {c_.ident(parentVar, span), tagText}, span)
+                 : shared::makeCall(c_.arena(), c_.helper(Helper::GetNextSibling, span),
+                                    {walkTo(c_, parentVar, nodeIndex_ - 1, span), tagText}, span);
+    } else {
+      walk = walkTo(c_, parentVar, nodeIndex_, span);
+    }
+    context_.statements.push(c_.arena(),
+                             shared::makeVariableDeclaration(c_.arena(), "var", childContext.elementVar, walk, span));
+    for (Node* s : childContext.statements) context_.statements.push(c_.arena(), s);
+    countNode();
+    return {};
+  }
+
+  DomCompiler& c_;
+  JSXElement* element_;
+  ElementContext& context_;
+  const shared::ClosingContext& own_;
+  ChildScan scan_;
+  std::optional<shared::TagSet> childSet_;
+  uint32_t nodeIndex_ = 0;
+  bool lastWasText_ = false;
+};
+
+}  // namespace
+
+Status DomCompiler::compileChildren(JSXElement* element, ElementContext& context, const shared::ClosingContext& own) {
+  NestedScope scope(*this);
+  if (!scope.ok()) return nestedTooDeeply();
+  return ChildPass(*this, element, context, own).run();
+}
+
+// ---- Conditional rewrites ------------------------------------------------------------------
+
+Node* DomCompiler::conditionMemo(Node* condition) {
+  Span span = condition->span;
+  Node* c = unwrapExpression(condition)->type == NodeKind::BinaryExpression
+                ? condition
+                : shared::makeUnary(arena_, Op::Not, shared::makeUnary(arena_, Op::Not, condition, span), span);
+  Node* thunk = shared::makeThunk(arena_, c, span);
+  if (!options_.memoWrapper) return thunk;
+  return shared::makeCall(arena_, helper(Helper::Memo, span), {thunk}, span);
+}
+
+Node* DomCompiler::wrapBranch(Node* e) {
+  if (!e) return e;
+  Node* inner = unwrapParentheses(e);
+  if (auto* logical = as<NodeKind::LogicalExpression>(inner)) {
+    if (logical->op == Op::And && isDynamicCondition(logical->left) && isDynamicExpression(logical->right)) {
+      Node* memo = shared::makeCall(arena_, conditionMemo(logical->left), NodeList{}, logical->left->span);
+      return shared::makeLogical(arena_, Op::And, memo, wrapBranch(logical->right), logical->span);
+    }
+    Node* left = wrapBranch(logical->left);
+    Node* right = wrapBranch(logical->right);
+    return shared::makeLogical(arena_, logical->op, left, right, logical->span);
+  }
+  if (auto* cond = as<NodeKind::ConditionalExpression>(inner)) {
+    if (isDynamicCondition(cond->test) &&
+        (isDynamicExpression(cond->consequent) || isDynamicExpression(cond->alternate))) {
+      Node* memo = shared::makeCall(arena_, conditionMemo(cond->test), NodeList{}, cond->test->span);
+      return shared::makeConditional(arena_, memo, wrapBranch(cond->consequent), wrapBranch(cond->alternate),
+                                     cond->span);
+    }
+  }
+  return e;
+}
+
+Node* DomCompiler::wrapConditional(Node* e) {
+  if (!options_.wrapConditionals || !e) return e;
+  if (auto* cond = as<NodeKind::ConditionalExpression>(unwrapParentheses(e))) {
+    if (isDynamicCondition(cond->test) &&
+        (isDynamicExpression(cond->consequent) || isDynamicExpression(cond->alternate))) {
+      Node* memo = shared::makeCall(arena_, conditionMemo(cond->test), NodeList{}, cond->test->span);
+      return shared::makeConditional(arena_, memo, wrapBranch(cond->consequent), wrapBranch(cond->alternate),
+                                     cond->span);
+    }
+    return e;
+  }
+  return wrapBranch(e);
+}
+
+Node* rewriteInsertedConditional(DomCompiler& c, Node* e) {
+  Arena& arena = c.arena();
+  Node* inner = unwrapParentheses(e);
+  Node* test = nullptr;
+  // Builds the thunk body once the condition variable `_c$` is named.
+  auto build = [&](Node* condition, auto&& body) -> Node* {
+    Span span = inner->span;
+    std::string_view name = c.conditionName();
+    Node* decl = shared::makeVariableDeclaration(arena, "var", name, c.conditionMemo(condition), span);
+    Node* read = shared::makeCall(arena, c.ident(name, span), NodeList{}, span);
+    Node* thunk = shared::makeThunk(arena, body(read), span);
+    return shared::makeIife(arena, shared::makeNodeList(arena, {decl}), thunk, span);
+  };
+  if (auto* cond = as<NodeKind::ConditionalExpression>(inner)) {
+    test = cond->test;
+    if (isDynamicCondition(test) && (isDynamicExpression(cond->consequent) || isDynamicExpression(cond->alternate))) {
+      return build(test, [&](Node* read) {
+        return shared::makeConditional(arena, read, c.wrapBranch(cond->consequent), c.wrapBranch(cond->alternate),
+                                       cond->span);
+      });
+    }
+    return e;
+  }
+  if (auto* logical = as<NodeKind::LogicalExpression>(inner)) {
+    if (logical->op == Op::And && isDynamicCondition(logical->left) && isDynamicExpression(logical->right)) {
+      return build(logical->left, [&](Node* read) {
+        return shared::makeLogical(arena, Op::And, read, c.wrapBranch(logical->right), logical->span);
+      });
+    }
+    if (logical->op == Op::Or) {
+      auto* left = as<NodeKind::LogicalExpression>(unwrapParentheses(logical->left));
+      if (left && left->op == Op::And && isDynamicCondition(left->left) && isDynamicExpression(left->right)) {
+        return build(left->left, [&](Node* read) {
+          Node* both = shared::makeLogical(arena, Op::And, read, c.wrapBranch(left->right), left->span);
+          return shared::makeLogical(arena, Op::Or, both, c.wrapBranch(logical->right), logical->span);
+        });
+      }
+    }
+  }
+  return e;
+}
+
+}  // namespace jsx::dom

@@ -1,0 +1,283 @@
+// Components and fragments in DOM output: `createComponent(Comp, props)` with getters for values
+// that must be read lazily, `mergeProps` for spreads, the `children` prop and component refs;
+// fragments become their single child or an array of their children.
+
+#include "dom/dom_compiler.h"
+#include "dom/expression_kinds.h"
+#include "dom/jsx_children.h"
+#include "shared/callee.h"
+#include "shared/components.h"
+
+namespace jsx::dom {
+
+using namespace jsx::syntax;
+
+namespace {
+
+constexpr std::string_view kComponentNamespace =
+    "Component namespace attributes are not implemented in the AST-native milestone yet";
+constexpr std::string_view kComponentJsxValue =
+    "Component JSX attribute values are not implemented in the AST-native milestone yet";
+constexpr std::string_view kComponentChildren =
+    "Only text and expression component children are implemented in the AST-native milestone";
+constexpr std::string_view kFragmentSpread =
+    "Fragment spread children are not implemented in the AST-native milestone yet";
+
+bool isJsx(const Node* n) { return n && (n->type == NodeKind::JSXElement || n->type == NodeKind::JSXFragment); }
+
+struct ComponentChildren {
+  Node* value = nullptr;
+  NodeList statements;
+  bool getter = false;
+};
+
+}  // namespace
+
+Node* DomCompiler::prepareDynamicValue(Node* expression) {
+  if (expression->type == NodeKind::ThisExpression) return selfReference(expression->span);
+  rewriteThis(expression);
+  processExpression(expression);
+  return wrapConditional(expression);
+}
+
+Node* DomCompiler::memoChild(Node* e) {
+  Node* v;
+  auto* call = as<NodeKind::CallExpression>(e);
+  if (call && call->arguments.empty() && call->callee && call->callee->type == NodeKind::Identifier)
+    v = call->callee;
+  else
+    v = shared::makeThunk(arena_, e, e->span);
+  if (!options_.memoWrapper) return v;
+  return shared::makeCall(arena_, helper(Helper::Memo, e->span), {v}, e->span);
+}
+
+namespace {
+
+Result<std::optional<ComponentChildren>> compileComponentChildren(DomCompiler& c, NodeList& children) {
+  Arena& a = c.arena();
+  struct Item {
+    Node* value;
+    bool memo;
+  };
+  std::vector<Item> items;
+  ComponentChildren out;
+  for (Node* child : children) {
+    if (!child) continue;
+    switch (child->type) {
+      case NodeKind::JSXText: {
+        std::string_view text = shared::normalizeJsxText(a, jsxTextRaw(as<NodeKind::JSXText>(child)));
+        if (!text.empty())
+          items.push_back({shared::makeStringLiteral(a, shared::decodeJsxEntities(a, text), child->span), false});
+        break;
+      }
+      case NodeKind::JSXElement: {
+        // The element's statements run inside the `children` getter, where `this` is the
+        // props object: the element's own `this` reads go through the alias.
+        Node* element = child;
+        c.rewriteThis(element);
+        auto r = c.transformDomElement(element);
+        if (!r) return r.error();
+        items.push_back({r->expression, false});
+        for (Node* s : r->statements) out.statements.push(a, s);
+        out.getter = true;
+        break;
+      }
+      case NodeKind::JSXExpressionContainer: {
+        auto* container = as<NodeKind::JSXExpressionContainer>(child);
+        if (isEmptyContainer(container)) break;
+        if (container->expression->type == NodeKind::JSXElement) {
+          c.rewriteThis(container->expression);
+          auto r = c.transformDomElement(container->expression);
+          if (!r) return r.error();
+          items.push_back({r->expression, false});
+          for (Node* s : r->statements) out.statements.push(a, s);
+          out.getter = true;
+          break;
+        }
+        if (isGetterWorthy(container->expression)) out.getter = true;
+        Node* v = c.prepareDynamicValue(container->expression);
+        items.push_back({v, isMemoWorthy(v)});
+        break;
+      }
+      case NodeKind::JSXSpreadChild: {
+        auto* spread = as<NodeKind::JSXSpreadChild>(child);
+        Node* inner = unwrapExpression(spread->expression);
+        if (inner->type == NodeKind::ChainExpression || inner->type == NodeKind::MemberExpression) out.getter = true;
+        c.processExpression(spread->expression);
+        items.push_back({spread->expression, isMemoWorthy(spread->expression)});
+        break;
+      }
+      case NodeKind::JSXFragment:
+        return genericFailure(std::string(kComponentChildren));
+      default:
+        break;
+    }
+  }
+  if (items.empty()) return std::optional<ComponentChildren>();
+  if (items.size() == 1) {
+    out.value = items[0].value;
+  } else {
+    NodeList elements;
+    for (auto& item : items) elements.push(a, item.memo ? c.memoChild(item.value) : item.value);
+    out.value = shared::makeArray(a, elements, children[0]->span);
+  }
+  return std::optional<ComponentChildren>(out);
+}
+
+}  // namespace
+
+Result<ElementResult> DomCompiler::transformComponent(JSXElement* element) {
+  auto* opening = as<NodeKind::JSXOpeningElement>(element->openingElement);
+  Span span = element->span;
+  Node* create = helper(Helper::CreateComponent, span);
+  shared::CalleeContext calleeContext{arena_, registry_, options_.builtIns, this};
+  auto callee = shared::resolveComponentCallee(calleeContext, opening->name);
+  if (!callee) return callee.error();
+
+  ElementResult result;
+  NodeList group;
+  NodeList mergeArguments;
+  bool dynamicSpread = false;
+  auto flush = [&](Span at) {
+    if (group.empty()) return;
+    mergeArguments.push(arena_, shared::makeObject(arena_, group, at));
+    group = NodeList();
+  };
+
+  for (Node* item : opening->attributes) {
+    if (auto* spread = as<NodeKind::JSXSpreadAttribute>(item)) {
+      flush(spread->span);
+      processExpression(spread->argument);
+      Node* v = spread->argument;
+      if (v->type == NodeKind::CallExpression) {
+        v = shared::makeThunk(arena_, v, v->span);
+        dynamicSpread = true;
+      }
+      mergeArguments.push(arena_, v);
+      continue;
+    }
+    auto* attribute = as<NodeKind::JSXAttribute>(item);
+    if (attribute->name->type == NodeKind::JSXNamespacedName) return genericFailure(std::string(kComponentNamespace));
+    if (isJsx(attribute->value)) return genericFailure(std::string(kComponentJsxValue));
+    std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
+    Span at = attribute->span;
+    auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value);
+    Node* value;
+    bool getter = false;
+    if (!attribute->value) {
+      value = shared::makeBooleanLiteral(arena_, true, at);
+    } else if (auto* literal = as<NodeKind::Literal>(attribute->value)) {
+      value = shared::makeStringLiteral(arena_, shared::decodeJsxEntities(arena_, literal->value), literal->span);
+    } else {
+      getter = sourceOf(container).find(options_.staticMarker) == std::string_view::npos &&
+               isGetterWorthy(container->expression);
+      value = prepareDynamicValue(container->expression);
+    }
+
+    if (name == "ref") {
+      Node* kind = unwrapExpression(value);
+      if (kind->type == NodeKind::ArrowFunctionExpression || kind->type == NodeKind::FunctionExpression) {
+        group.push(arena_, shared::makeObjectProperty(arena_, "ref", value, at));
+        continue;
+      }
+      if (auto* id = as<NodeKind::Identifier>(kind); id && isKnownName(id->name) && !isFunctionName(id->name)) {
+        group.push(arena_, shared::makeObjectProperty(arena_, "ref", value, at));
+        continue;
+      }
+      Node* param = ident("r$", at);
+      if (kind->type == NodeKind::CallExpression) {
+        std::string_view refVar = refName();
+        result.statements.push(arena_, shared::makeVariableDeclaration(arena_, "var", refVar, value, at));
+        Node* apply = shared::makeCall(arena_, helper(Helper::ApplyRef, at), {ident(refVar, at), ident("r$", at)}, at);
+        Node* body = shared::makeLogical(arena_, Op::And, shared::refCallableTest(arena_, ident(refVar, at), at), apply, at);
+        group.push(arena_, shared::makeMethodProperty(arena_, "ref", shared::makeNodeList(arena_, {param}),
+                                                      shared::makeNodeList(arena_, {shared::makeExpressionStatement(arena_, body, at)}),
+                                                      at));
+        continue;
+      }
+      std::string_view refVar;
+      Node* fallback = nullptr;
+      {
+        // Take the name only when the value can be assigned at all.
+        Node* probe = shared::assignTo(arena_, copy(value), ident("r$", at), at);
+        if (probe) {
+          refVar = refName();
+          fallback = probe;
+        }
+      }
+      if (!fallback) continue;
+      Node* declaration = shared::makeVariableDeclaration(arena_, "var", refVar, value, at);
+      Node* apply = shared::makeCall(arena_, helper(Helper::ApplyRef, at), {ident(refVar, at), ident("r$", at)}, at);
+      Node* test = shared::refCallableTest(arena_, ident(refVar, at), at);
+      Node* update = shared::makeConditional(arena_, test, apply, fallback, at);
+      group.push(arena_, shared::makeMethodProperty(
+                             arena_, "ref", shared::makeNodeList(arena_, {param}),
+                             shared::makeNodeList(arena_, {declaration, shared::makeExpressionStatement(arena_, update, at)}),
+                             at));
+      continue;
+    }
+    group.push(arena_, getter ? static_cast<Node*>(shared::makeGetterProperty(arena_, name, NodeList{}, value, at))
+                              : static_cast<Node*>(shared::makeObjectProperty(arena_, name, value, at)));
+  }
+
+  auto children = compileComponentChildren(*this, element->children);
+  if (!children) return children.error();
+  if (*children) {
+    auto& ch = **children;
+    group.push(arena_, ch.getter ? static_cast<Node*>(shared::makeGetterProperty(arena_, "children", ch.statements, ch.value, span))
+                                 : static_cast<Node*>(shared::makeObjectProperty(arena_, "children", ch.value, span)));
+  }
+  flush(span);
+
+  Node* props;
+  if (mergeArguments.empty()) props = shared::makeObject(arena_, NodeList{}, span);
+  else if (mergeArguments.size() == 1 && !dynamicSpread) props = mergeArguments[0];
+  else props = shared::makeCall(arena_, helper(Helper::MergeProps, span), mergeArguments, span);
+  result.expression = shared::makeCall(arena_, create, {*callee, props}, span);
+  return result;
+}
+
+Result<Node*> DomCompiler::transformFragment(JSXFragment* fragment) {
+  NestedScope scope(*this);
+  if (!scope.ok()) return nestedTooDeeply();
+  NodeList values;
+  for (Node* child : fragment->children) {
+    if (!child) continue;
+    switch (child->type) {
+      case NodeKind::JSXElement: {
+        auto r = elementToExpression(child);
+        if (!r) return r.error();
+        values.push(arena_, *r);
+        break;
+      }
+      case NodeKind::JSXFragment: {
+        auto r = transformFragment(as<NodeKind::JSXFragment>(child));
+        if (!r) return r.error();
+        values.push(arena_, *r);
+        break;
+      }
+      case NodeKind::JSXExpressionContainer: {
+        auto* container = as<NodeKind::JSXExpressionContainer>(child);
+        if (isEmptyContainer(container)) break;
+        Node* v = prepareDynamicValue(container->expression);
+        values.push(arena_, isMemoWorthy(v) ? memoChild(v) : v);
+        break;
+      }
+      case NodeKind::JSXText: {
+        std::string_view text = shared::normalizeJsxText(arena_, jsxTextRaw(as<NodeKind::JSXText>(child)));
+        if (!text.empty())
+          values.push(arena_, shared::makeStringLiteral(arena_, shared::decodeJsxEntities(arena_, text), child->span));
+        break;
+      }
+      case NodeKind::JSXSpreadChild:
+        return genericFailure(std::string(kFragmentSpread));
+      default:
+        break;
+    }
+  }
+  if (values.empty()) return static_cast<Node*>(shared::makeArray(arena_, NodeList{}, fragment->span));
+  if (values.size() == 1) return values[0];
+  return static_cast<Node*>(shared::makeArray(arena_, values, fragment->span));
+}
+
+}  // namespace jsx::dom

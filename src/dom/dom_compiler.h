@@ -1,0 +1,195 @@
+#pragma once
+// Internal state and operations of the DOM output. DomTransformer (the public face) owns one
+// DomCompiler per call. The compiler is the walker with the three hooks (statement lists, class
+// elements, expressions); the element, attribute, child, event, effect, spread and component
+// passes are its member functions, split over the files of src/dom/.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shared/builders.h"
+#include "shared/callee.h"
+#include "shared/helpers.h"
+#include "shared/element_tables.h"
+#include "shared/jsx_text.h"
+#include "shared/static_value.h"
+#include "shared/options.h"
+#include "syntax/arena.h"
+#include "syntax/ast.h"
+#include "syntax/result.h"
+#include "syntax/walker.h"
+
+namespace jsx::dom {
+
+using shared::Helper;
+using syntax::Arena;
+using syntax::Node;
+using syntax::NodeKind;
+using syntax::NodeList;
+using syntax::Span;
+
+/// The working set of one native element while it is compiled.
+struct ElementContext {
+  std::string_view tag;
+  /// Variable that holds the element's cloned node (`_el$`, `_el$2`, ...).
+  std::string_view elementVar;
+  /// Template text built so far for this element and its descendants.
+  std::string html;
+  /// Statements to run after the node exists, in order of generation.
+  NodeList statements;
+};
+
+/// Outcome of compiling one JSX element: statements to run first, then the expression.
+struct ElementResult {
+  Node* expression = nullptr;
+  NodeList statements;
+};
+
+/// Outcome of trying to write one attribute as template text.
+enum class StaticAttribute : uint8_t { Written, Dynamic, Spread };
+
+/// Value of one `style` entry: skipped (null/undefined), text, or not static.
+struct StyleValue {
+  enum Kind : uint8_t { Skipped, Text, NotStatic } kind = NotStatic;
+  std::string text;
+};
+
+class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
+ public:
+  DomCompiler(Arena& arena, std::string_view sourceText, std::string_view moduleName,
+              const shared::DomOptions& options);
+
+  // ---- Program walk (dom_transformer.cpp) -------------------------------------------------
+  void transformProgram(syntax::Program* program);
+  void emitImports(syntax::Program* program);
+
+  void visitStatementList(NodeList& list) override { processStatements(list); }
+  void visitClassElement(Node*& slot) override { processClassElement(slot); }
+  void visitExpression(Node*& slot) override { processExpression(slot); }
+
+  void processStatements(NodeList& list);
+  void processClassElement(Node*& element);
+  void processExpression(Node*& slot);
+
+  /// The identifier that stands for `this` in generated code (`_self$`).
+  syntax::Identifier* selfReference(Span span) override;
+  /// The pending `const _self$ = this;`, cleared; null when none is pending.
+  Node* takeSelfDeclaration(Span span);
+  /// Replaces every `this` within the expression in `slot`, at any depth, by selfReference.
+  void rewriteThis(Node*& slot);
+
+  void recordError(const TransformError& error);
+  const std::optional<std::string>& error() const { return error_; }
+
+  // ---- Elements (template.cpp) -------------------------------------------------------------
+  Result<ElementResult> transformDomElement(Node* element);
+  Result<Node*> elementToExpression(Node* element);
+  /// Template text of a child subtree that needs no run-time code; nullopt when it does.
+  Result<std::optional<std::string>> buildStaticSubtree(Node* element, const shared::ClosingContext& context);
+  std::string_view registerTemplate(std::string_view html, bool customElement);
+  bool isCustomElement(const syntax::JSXOpeningElement* opening, std::string_view tag) const;
+
+  // ---- Children (children.cpp) -------------------------------------------------------------
+  Status compileChildren(syntax::JSXElement* element, ElementContext& context, const shared::ClosingContext& own);
+  Node* wrapConditional(Node* expression);
+  Node* wrapBranch(Node* expression);
+  Node* conditionMemo(Node* condition);
+
+  // ---- Static attribute text (static_attributes.cpp) --------------------------------------
+  Result<StaticAttribute> tryStaticAttribute(Node* attribute, std::string& html);
+  void appendAttributeText(std::string& html, std::string_view name, std::string_view value) const;
+  std::optional<std::string> staticStyleText(Node* expression);
+  std::optional<std::string> staticPropertyKey(Node* key);
+  StyleValue staticStyleValue(Node* expression);
+
+  // ---- Attributes, events, effects, spreads (attributes.cpp, events.cpp, effects.cpp, spread.cpp)
+  Status compileAttributes(syntax::JSXOpeningElement* opening, ElementContext& context, bool hasChildren);
+  void compileEvent(ElementContext& context, std::string_view attributeName, Node* handler);
+  void compileRef(ElementContext& context, Node* expression);
+  Status compileSpreadAttributes(syntax::JSXOpeningElement* opening, ElementContext& context, bool hasChildren);
+  Node* reactiveUpdate(Node* value, Node* update);
+  Node* reactiveUpdateWithPrevious(Node* value, Node* update);
+  Node* assignElementProperty(std::string_view elementVar, std::string_view name, Node* value, Span span);
+  Node* setElementProperty(std::string_view elementVar, std::string_view name, Node* value, Span span);
+
+  // ---- Components and fragments (components.cpp) ------------------------------------------
+  Result<ElementResult> transformComponent(syntax::JSXElement* element);
+  Result<Node*> transformFragment(syntax::JSXFragment* fragment);
+  /// A prop or child value from an expression container's expression.
+  Node* prepareDynamicValue(Node* expression);
+  Node* memoChild(Node* expression);
+
+  // ---- Shared small services ----------------------------------------------------------------
+  Arena& arena() { return arena_; }
+  syntax::Identifier* helper(Helper h, Span span = {}) { return shared::useHelper(registry_, h, span); }
+  std::string_view elementName() { return shared::uniqueName(arena_, "_el", elementCounter_); }
+  std::string_view refName() { return shared::uniqueName(arena_, "_ref", refCounter_); }
+  std::string_view conditionName() { return shared::uniqueName(arena_, "_c", conditionCounter_); }
+  syntax::Identifier* ident(std::string_view name, Span span = {}) { return shared::makeIdentifier(arena_, name, span); }
+  const shared::DomOptions& options() const { return options_; }
+  shared::ClosingOptions closing() const { return shared::closingOptions(options_); }
+  std::string_view sourceText() const { return sourceText_; }
+  /// Source text of a node's span (empty for generated spans outside the source).
+  std::string_view sourceOf(const Node* node) const;
+  /// Compile-time value of an expression with the recorded constants.
+  shared::StaticValue staticValue(const Node* expression);
+  /// A copy of the expression, for code that must keep the original intact.
+  Node* copy(Node* expression) { return syntax::cloneNode(arena_, expression); }
+  bool isKnownName(std::string_view name) const;
+  bool isFunctionName(std::string_view name) const;
+
+  /// Guards the recursive element passes; false (and the caller fails) when the stack runs low.
+  bool enterNested() { return guard_.enter(); }
+  void leaveNested() { guard_.leave(); }
+
+ private:
+  void recordBindings(Node* statement);
+  void addKnownName(std::string_view name);
+  void addPatternNames(Node* pattern);
+
+  Arena& arena_;
+  std::string_view sourceText_;
+  shared::DomOptions options_;
+  shared::HelperRegistry registry_;
+
+  std::vector<shared::TemplateEntry> templates_;
+  std::vector<std::string_view> delegatedEvents_;
+  std::vector<shared::ConstBinding> constBindings_;
+  std::vector<std::string_view> knownNames_;
+  std::vector<std::string_view> functionNames_;
+
+  std::optional<std::string> error_;
+  std::optional<std::string_view> pendingSelf_;
+  std::optional<std::string_view> currentSelf_;
+
+  uint32_t depth_ = 0;
+  uint32_t elementCounter_ = 0;
+  uint32_t selfCounter_ = 0;
+  uint32_t refCounter_ = 0;
+  uint32_t conditionCounter_ = 0;
+
+  friend class EventCompiler;
+
+ public:
+  /// Delegated event names in first-use order (filled by compileEvent).
+  void addDelegatedEvent(std::string_view name);
+};
+
+/// RAII entry into a guarded recursive pass.
+class NestedScope {
+ public:
+  explicit NestedScope(DomCompiler& compiler) : compiler_(compiler), ok_(compiler.enterNested()) {}
+  ~NestedScope() { compiler_.leaveNested(); }
+  bool ok() const { return ok_; }
+
+ private:
+  DomCompiler& compiler_;
+  bool ok_;
+};
+
+/// The failure of a pass that ran out of stack.
+inline TransformError nestedTooDeeply() { return genericFailure(syntax::kNestedTooDeeply); }
+
+}  // namespace jsx::dom

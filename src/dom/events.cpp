@@ -1,0 +1,133 @@
+// Event attributes: delegation through `$$<event>` node properties and one module-level
+// `_$delegateEvents([...])` call, the `_$addEvent` helper, or a direct `addEventListener`.
+
+#include "dom/dom_compiler.h"
+
+namespace jsx::dom {
+
+using namespace jsx::syntax;
+
+namespace {
+
+constexpr std::string_view kDefaultDelegatedEvents[] = {
+    "click",     "input",     "keyup",      "focusin",   "keydown",     "mouseup",     "dblclick",    "focusout",
+    "mouseout",  "touchend",  "mousedown",  "mousemove", "mouseover",   "pointerup",   "touchmove",   "pointerout",
+    "touchstart", "beforeinput", "contextmenu", "pointerdown", "pointermove", "pointerover"};
+
+// A copy of one element of an array handler, for the kinds that can stand alone.
+Node* copyHandlerPart(Arena& arena, Node* element) {
+  if (!element) return nullptr;
+  switch (element->type) {
+    case NodeKind::Identifier:
+    case NodeKind::ArrowFunctionExpression:
+    case NodeKind::CallExpression:
+      return cloneNode(arena, element);
+    case NodeKind::Literal: {
+      auto kind = as<NodeKind::Literal>(element)->literalKind;
+      return kind == LiteralKind::Number || kind == LiteralKind::String ? cloneNode(arena, element) : nullptr;
+    }
+    case NodeKind::MemberExpression: {
+      auto* m = as<NodeKind::MemberExpression>(element);
+      bool staticAccess = !m->computed && !m->optional && m->property && m->property->type == NodeKind::Identifier;
+      return staticAccess ? cloneNode(arena, element) : nullptr;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void DomCompiler::compileEvent(ElementContext& context, std::string_view attributeName, Node* handler) {
+  Span span = handler->span;
+  std::string event(attributeName.substr(2));
+  for (char& ch : event)
+    if (ch >= 'A' && ch <= 'Z') ch = char(ch + 32);
+  std::string_view n = arena_.copy(event);
+
+  bool delegatable = false;
+  if (options_.delegateEvents) {
+    for (auto d : kDefaultDelegatedEvents) delegatable = delegatable || d == n;
+    for (const auto& d : options_.delegatedEvents) delegatable = delegatable || d == n;
+  }
+  auto push = [&](Node* statement) { context.statements.push(arena_, statement); };
+  auto exprStatement = [&](Node* e) { return shared::makeExpressionStatement(arena_, e, span); };
+  Node* element = ident(context.elementVar, span);
+  auto* array = as<NodeKind::ArrayExpression>(handler);
+
+  if (delegatable) {
+    Node* h = nullptr;
+    Node* data = nullptr;
+    bool delegate = false;
+    if (array) {
+      if (array->elements.size() == 1) {
+        h = copyHandlerPart(arena_, array->elements[0]);
+        delegate = h != nullptr;
+      } else if (array->elements.size() >= 2) {
+        h = copyHandlerPart(arena_, array->elements[0]);
+        data = copyHandlerPart(arena_, array->elements[1]);
+        delegate = h && data;
+      }
+    } else if (handler->type == NodeKind::ArrowFunctionExpression || handler->type == NodeKind::FunctionExpression) {
+      h = handler;
+      delegate = true;
+    } else if (auto* id = as<NodeKind::Identifier>(handler); id && isKnownName(id->name)) {
+      h = handler;
+      delegate = true;
+    }
+    if (!delegate) {
+      Node* call = shared::makeCall(arena_, helper(Helper::AddEvent, span),
+                                    {element, shared::makeStringLiteral(arena_, n, span), handler,
+                                     shared::makeBooleanLiteral(arena_, true, span)},
+                                    span);
+      push(exprStatement(call));
+      return;
+    }
+    addDelegatedEvent(n);
+    Node* assign = exprStatement(
+        shared::makeAssignment(arena_, shared::makeMember(arena_, element, arena_.concat({"$$", n}), span), h, span));
+    Node* s = assign;
+    if (data) {
+      Node* dataAssign = exprStatement(shared::makeAssignment(
+          arena_, shared::makeMember(arena_, ident(context.elementVar, span), arena_.concat({"$$", n, "Data"}), span), data,
+          span));
+      s = shared::makeBlock(arena_, shared::makeNodeList(arena_, {assign, dataAssign}), span);
+    }
+    if (options_.hydratable) {
+      Node* run = exprStatement(shared::makeCall(arena_, helper(Helper::RunHydrationEvents, span), NodeList{}, span));
+      s = shared::makeBlock(arena_, shared::makeNodeList(arena_, {s, run}), span);
+    }
+    push(s);
+    return;
+  }
+
+  auto listen = [&](Node* listener) {
+    Node* callee = shared::makeMember(arena_, element, "addEventListener", span);
+    push(exprStatement(shared::makeCall(arena_, callee, {shared::makeStringLiteral(arena_, n, span), listener}, span)));
+  };
+  if (array) {
+    if (array->elements.size() == 1) {
+      if (Node* h = copyHandlerPart(arena_, array->elements[0])) return listen(h);
+    } else if (array->elements.size() >= 2) {
+      Node* h = copyHandlerPart(arena_, array->elements[0]);
+      Node* data = copyHandlerPart(arena_, array->elements[1]);
+      if (h && data) {
+        Node* call = shared::makeCall(arena_, h, {data, ident("e", span)}, span);
+        Node* wrapper = shared::makeArrowBlock(arena_, shared::makeNodeList(arena_, {ident("e", span)}),
+                                               shared::makeNodeList(arena_, {shared::makeReturn(arena_, call, span)}), span);
+        return listen(wrapper);
+      }
+    }
+    return listen(handler);
+  }
+  if (auto* id = as<NodeKind::Identifier>(handler)) {
+    if (isFunctionName(id->name)) return listen(handler);
+    Node* call = shared::makeCall(arena_, helper(Helper::AddEvent, span),
+                                  {element, shared::makeStringLiteral(arena_, n, span), handler}, span);
+    push(exprStatement(call));
+    return;
+  }
+  listen(handler);
+}
+
+}  // namespace jsx::dom

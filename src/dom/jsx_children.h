@@ -1,0 +1,57 @@
+#pragma once
+// Look-ahead tests over the JSX children of one element, shared by the child pass and the
+// static-subtree rule. Static values are evaluated with the recorded constants, the same way the
+// child itself is evaluated where it is written: a constant child is template text, so it must
+// count as text wherever a neighbour asks (for the `<!>` marker decision, the end of a run of
+// dynamic children, and whether an element is the last node of its parent).
+
+#include <vector>
+
+#include "dom/dom_compiler.h"
+
+namespace jsx::dom {
+
+/// Raw characters of a JSX text child (character references not decoded).
+inline std::string_view jsxTextRaw(const syntax::JSXText* text) {
+  return text->raw.empty() ? text->value : text->raw;
+}
+
+/// True when the expression container holds `{}` or only a comment.
+inline bool isEmptyContainer(const syntax::JSXExpressionContainer* c) {
+  return !c->expression || c->expression->type == syntax::NodeKind::JSXEmptyExpression;
+}
+
+/// The tests are answered from per-child facts computed once, so an element with many children
+/// is scanned in linear time.
+class ChildScan {
+ public:
+  ChildScan(DomCompiler& compiler, const syntax::NodeList& children);
+
+  /// The child is a JSX element whose name is a component.
+  bool isComponent(uint32_t index) const;
+  /// The child writes something into the template: a native element, non-empty normalised text,
+  /// or an expression container with a static value (an empty string counts).
+  bool producesTemplateContent(uint32_t index);
+  /// Some child in [index, n) produces template content.
+  bool contentFrom(uint32_t index) const;
+  /// Some child in [from, to) is non-empty text or a static expression container.
+  bool hasStaticText(uint32_t from, uint32_t to);
+  /// An expression container that holds a static value.
+  bool isStaticContainer(uint32_t index);
+  /// The element at `index` is the last element child and nothing after it writes content.
+  bool isLastNode(uint32_t index);
+  uint32_t size() const { return children_.size(); }
+
+ private:
+  const syntax::NodeList& children_;
+  int64_t lastElementIndex_ = -1;
+  std::vector<uint8_t> staticContainer_;
+  /// staticTextBefore_[i]: number of static-text children in [0, i).
+  std::vector<uint32_t> staticTextBefore_;
+  /// contentFrom_[i]: some child in [i, n) produces template content.
+  std::vector<uint8_t> contentFrom_;
+  std::vector<uint8_t> component_;
+  std::vector<uint8_t> content_;
+};
+
+}  // namespace jsx::dom

@@ -1,0 +1,95 @@
+// Elements with spread attributes: the whole attribute list becomes one props expression applied
+// at run time by `_$spread(node, props, hasChildren)`.
+
+#include "dom/dom_compiler.h"
+#include "dom/expression_kinds.h"
+
+namespace jsx::dom {
+
+using namespace jsx::syntax;
+
+namespace {
+
+constexpr std::string_view kNamespacedAttribute =
+    "Namespaced attributes are not implemented in the AST-native milestone yet";
+constexpr std::string_view kJsxSpreadValue =
+    "JSX spread attribute object values are not implemented in the AST-native milestone yet";
+
+}  // namespace
+
+Status DomCompiler::compileSpreadAttributes(JSXOpeningElement* opening, ElementContext& context, bool hasChildren) {
+  Span elementSpan = opening->span;
+  Node* spreadHelper = helper(Helper::Spread, elementSpan);
+  NodeList sources;
+  NodeList pending;
+  auto flush = [&](Span span) {
+    if (pending.empty()) return;
+    sources.push(arena_, shared::makeObject(arena_, pending, span));
+    pending = NodeList();
+  };
+  for (Node* item : opening->attributes) {
+    if (auto* spread = as<NodeKind::JSXSpreadAttribute>(item)) {
+      flush(spread->span);
+      processExpression(spread->argument);
+      Node* value = copy(spread->argument);
+      if (value->type == NodeKind::CallExpression) value = shared::makeThunk(arena_, value, value->span);
+      sources.push(arena_, value);
+      continue;
+    }
+    auto* attribute = as<NodeKind::JSXAttribute>(item);
+    std::string_view key;
+    if (auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name)) {
+      if (as<NodeKind::JSXIdentifier>(ns->ns)->name != "prop") return genericFailure(std::string(kNamespacedAttribute));
+      key = as<NodeKind::JSXIdentifier>(ns->name)->name;
+    } else {
+      key = as<NodeKind::JSXIdentifier>(attribute->name)->name;
+    }
+    Span span = attribute->span;
+    Node* value = attribute->value;
+    if (!value) {
+      pending.push(arena_, shared::makeObjectProperty(arena_, key, shared::makeBooleanLiteral(arena_, true, span), span));
+    } else if (auto* literal = as<NodeKind::Literal>(value)) {
+      Node* text = shared::makeStringLiteral(arena_, shared::decodeJsxEntities(arena_, literal->value), literal->span);
+      pending.push(arena_, shared::makeObjectProperty(arena_, key, text, span));
+    } else if (auto* container = as<NodeKind::JSXExpressionContainer>(value)) {
+      // The marker test reads the container's own text, comments included.
+      bool getter = false;
+      if (sourceOf(container).find(options_.staticMarker) == std::string_view::npos) {
+        Node* e = container->expression;
+        switch (e->type) {
+          case NodeKind::ArrayExpression:
+          case NodeKind::CallExpression:
+          case NodeKind::ObjectExpression:
+            getter = true;
+            break;
+          case NodeKind::MemberExpression:
+            getter = as<NodeKind::MemberExpression>(e)->property->type != NodeKind::PrivateIdentifier;
+            break;
+          default:
+            break;
+        }
+        // Values that read reactively inside (`a?.b`, `ok() ? x : y`) are read lazily too.
+        getter = getter || key == "className" || key == "class" || key == "style" || readsReactively(e);
+      }
+      processExpression(container->expression);
+      Node* e = container->expression;
+      pending.push(arena_, getter ? static_cast<Node*>(shared::makeGetterProperty(arena_, key, NodeList{}, e, span))
+                                  : static_cast<Node*>(shared::makeObjectProperty(arena_, key, e, span)));
+    } else {
+      return genericFailure(std::string(kJsxSpreadValue));
+    }
+  }
+  flush(Span{});
+  Node* props;
+  if (sources.empty()) props = shared::makeObject(arena_, NodeList{}, elementSpan);
+  else if (sources.size() == 1) props = sources[0];
+  else props = shared::makeCall(arena_, helper(Helper::MergeProps, elementSpan), sources, elementSpan);
+  Node* call = shared::makeCall(arena_, spreadHelper,
+                                {ident(context.elementVar, elementSpan), props,
+                                 shared::makeBooleanLiteral(arena_, hasChildren, elementSpan)},
+                                elementSpan);
+  context.statements.push(arena_, shared::makeExpressionStatement(arena_, call, elementSpan));
+  return {};
+}
+
+}  // namespace jsx::dom

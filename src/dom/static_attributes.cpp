@@ -1,0 +1,177 @@
+// Static attribute text: attributes whose value is known at compile time are written straight
+// into the element's template, between the tag name and the `>`.
+
+#include "dom/dom_compiler.h"
+
+namespace jsx::dom {
+
+using namespace jsx::syntax;
+
+namespace {
+
+constexpr std::string_view kNamespacedAttribute =
+    "Namespaced attributes are not implemented in the AST-native milestone yet";
+constexpr std::string_view kJsxAttributeValue =
+    "JSX attribute element values are not implemented in the AST-native milestone yet";
+
+// Decodes one UTF-8 sequence at `i` (advancing it); malformed bytes decode as themselves.
+char32_t decodeUtf8(std::string_view s, size_t& i) {
+  unsigned char b = static_cast<unsigned char>(s[i]);
+  size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+  if (n == 1 || i + n > s.size()) {
+    ++i;
+    return b;
+  }
+  char32_t cp = n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+  for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  i += n;
+  return cp;
+}
+
+// Carriage returns dropped, every other run of white space one space (ends not trimmed).
+std::string collapseWhiteSpace(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  bool inRun = false;
+  for (size_t i = 0; i < value.size();) {
+    if (value[i] == '\r') {
+      ++i;
+      continue;
+    }
+    size_t start = i;
+    char32_t cp = decodeUtf8(value, i);
+    if (shared::isUnicodeWhiteSpace(cp)) {
+      if (!inRun) out += ' ';
+      inRun = true;
+    } else {
+      out.append(value.substr(start, i - start));
+      inRun = false;
+    }
+  }
+  return out;
+}
+
+void replaceAll(std::string& s, std::string_view from, std::string_view to) {
+  size_t at = 0;
+  while ((at = s.find(from, at)) != std::string::npos) {
+    s.replace(at, from.size(), to);
+    at += to.size();
+  }
+}
+
+bool isStaticNamespacePrefix(std::string_view prefix) {
+  return prefix == "prop" || prefix == "xlink" || prefix == "mathml" || prefix == "svg" || prefix == "xml";
+}
+
+}  // namespace
+
+void DomCompiler::appendAttributeText(std::string& html, std::string_view name, std::string_view value) const {
+  std::string normalized;
+  if (name == "class" || name == "style") {
+    normalized = collapseWhiteSpace(value);
+    if (name == "style") {
+      replaceAll(normalized, "; ", ";");
+      replaceAll(normalized, ": ", ":");
+    }
+    value = normalized;
+  }
+  bool separator = true;
+  if (!options_.omitQuotes && options_.omitAttributeSpacing) separator = html.empty() || html.back() != '"';
+  if (separator) html += ' ';
+  html += name;
+  html += '=';
+  shared::appendQuotedAttributeValue(html, value, options_.omitQuotes);
+}
+
+Result<StaticAttribute> DomCompiler::tryStaticAttribute(Node* node, std::string& html) {
+  if (node->type == NodeKind::JSXSpreadAttribute) return StaticAttribute::Spread;
+  auto* attribute = as<NodeKind::JSXAttribute>(node);
+  if (auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name)) {
+    auto* prefix = as<NodeKind::JSXIdentifier>(ns->ns);
+    if (prefix && isStaticNamespacePrefix(prefix->name)) return StaticAttribute::Dynamic;
+    return genericFailure(std::string(kNamespacedAttribute));
+  }
+  std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
+  Node* value = attribute->value;
+  if (!value) {
+    html += ' ';
+    html += name;
+    return StaticAttribute::Written;
+  }
+  if (auto* literal = as<NodeKind::Literal>(value)) {
+    appendAttributeText(html, name, shared::decodeJsxEntities(arena_, literal->value));
+    return StaticAttribute::Written;
+  }
+  if (auto* container = as<NodeKind::JSXExpressionContainer>(value)) {
+    Node* e = container->expression;
+    if (!e || e->type == NodeKind::JSXEmptyExpression) return StaticAttribute::Dynamic;
+    if (name == "style") {
+      if (auto text = staticStyleText(e)) {
+        if (!text->empty()) appendAttributeText(html, "style", *text);
+        return StaticAttribute::Written;
+      }
+    }
+    shared::StaticValue v = staticValue(e);
+    if (v.isStatic()) {
+      appendAttributeText(html, name, shared::escapeStaticText(arena_, shared::staticValueText(arena_, v)));
+      return StaticAttribute::Written;
+    }
+    return StaticAttribute::Dynamic;
+  }
+  return genericFailure(std::string(kJsxAttributeValue));
+}
+
+std::optional<std::string> DomCompiler::staticPropertyKey(Node* key) {
+  if (auto* id = as<NodeKind::Identifier>(key)) return std::string(id->name);
+  if (auto* literal = as<NodeKind::Literal>(key)) {
+    if (literal->literalKind == LiteralKind::String) return std::string(literal->value);
+    if (literal->literalKind == LiteralKind::Number)
+      return std::string(shared::formatStaticNumber(arena_, literal->number));
+  }
+  return std::nullopt;
+}
+
+StyleValue DomCompiler::staticStyleValue(Node* e) {
+  StyleValue out;
+  if (auto* literal = as<NodeKind::Literal>(e)) {
+    switch (literal->literalKind) {
+      case LiteralKind::Null:
+        out.kind = StyleValue::Skipped;
+        return out;
+      case LiteralKind::Number:
+        out.kind = StyleValue::Text;
+        out.text = shared::formatStaticNumber(arena_, literal->number);
+        return out;
+      case LiteralKind::String:
+        out.kind = StyleValue::Text;
+        out.text = literal->value;
+        return out;
+      default:
+        return out;
+    }
+  }
+  if (auto* id = as<NodeKind::Identifier>(e); id && id->name == "undefined") out.kind = StyleValue::Skipped;
+  return out;
+}
+
+std::optional<std::string> DomCompiler::staticStyleText(Node* e) {
+  auto* object = as<NodeKind::ObjectExpression>(e);
+  if (!object) return std::nullopt;
+  std::string text;
+  for (Node* p : object->properties) {
+    auto* property = as<NodeKind::Property>(p);
+    if (!property || property->computed || property->kind != "init") return std::nullopt;
+    auto key = staticPropertyKey(property->key);
+    if (!key) return std::nullopt;
+    StyleValue v = staticStyleValue(property->value);
+    if (v.kind == StyleValue::NotStatic) return std::nullopt;
+    if (v.kind == StyleValue::Skipped) continue;
+    if (!text.empty()) text += ';';
+    text += *key;
+    text += ':';
+    text += v.text;
+  }
+  return text;
+}
+
+}  // namespace jsx::dom

@@ -1,0 +1,147 @@
+// Element-level compilation: the template text of a native element, its registration, the clone
+// expression, and the static-subtree rule that writes child elements needing no run-time code
+// straight into their parent's template.
+
+#include "dom/dom_compiler.h"
+#include "dom/jsx_children.h"
+
+namespace jsx::dom {
+
+using namespace jsx::syntax;
+
+Result<Node*> DomCompiler::elementToExpression(Node* element) {
+  auto r = transformDomElement(element);
+  if (!r) return r.error();
+  if (r->statements.empty()) return r->expression;
+  return static_cast<Node*>(shared::makeIife(arena_, r->statements, r->expression, element->span));
+}
+
+bool DomCompiler::isCustomElement(const JSXOpeningElement* opening, std::string_view tag) const {
+  if (tag.find('-') != std::string_view::npos) return true;
+  for (Node* a : opening->attributes) {
+    auto* attr = as<NodeKind::JSXAttribute>(a);
+    if (!attr) continue;
+    auto* name = as<NodeKind::JSXIdentifier>(attr->name);
+    if (name && name->name == "is") return true;
+  }
+  return false;
+}
+
+std::string_view DomCompiler::registerTemplate(std::string_view html, bool customElement) {
+  uint32_t index = 0;
+  for (; index < templates_.size(); ++index) {
+    if (templates_[index].html == html && templates_[index].customElement == customElement) break;
+  }
+  if (index == templates_.size()) templates_.push_back(shared::TemplateEntry{arena_.copy(html), customElement});
+  return shared::templateName(arena_, index);
+}
+
+Result<ElementResult> DomCompiler::transformDomElement(Node* node) {
+  NestedScope scope(*this);
+  if (!scope.ok()) return nestedTooDeeply();
+  auto* element = as<NodeKind::JSXElement>(node);
+  auto* opening = element ? as<NodeKind::JSXOpeningElement>(element->openingElement) : nullptr;
+  if (!opening) return genericFailure("Expected a JSX element");
+  if (shared::isComponentName(opening->name)) return transformComponent(element);
+
+  auto tag = shared::elementTagName(arena_, opening->name);
+  if (!tag) return tag.error();
+  Span span = element->span;
+
+  ElementContext context;
+  context.tag = *tag;
+  context.html = "<";
+  context.html += *tag;
+  // Taken before attributes and children, so a parent's number is lower than its descendants'.
+  context.elementVar = elementName();
+
+  if (Status s = compileAttributes(opening, context, !element->children.empty()); !s) return s.error();
+  context.html += '>';
+  shared::ClosingContext own;
+  own.isLast = true;
+  if (Status s = compileChildren(element, context, own); !s) return s.error();
+  if (shared::shouldCloseTag(*tag, own, closing())) {
+    context.html += "</";
+    context.html += *tag;
+    context.html += '>';
+  }
+
+  bool custom = isCustomElement(opening, *tag);
+  bool owner = options_.contextToCustomElements && (*tag == "slot" || custom);
+  registry_.markUsed(Helper::Template);
+  std::string_view name = registerTemplate(context.html, custom);
+  Node* clone = options_.hydratable
+                    ? static_cast<Node*>(shared::makeCall(arena_, helper(Helper::GetNextElement, span), {ident(name, span)}, span))
+                    : static_cast<Node*>(shared::makeCall(arena_, ident(name, span), NodeList{}, span));
+
+  ElementResult result;
+  if (context.statements.empty() && !owner) {
+    result.expression = clone;
+    return result;
+  }
+  result.statements.push(arena_, shared::makeVariableDeclaration(arena_, "var", context.elementVar, clone, span));
+  for (Node* s : context.statements) result.statements.push(arena_, s);
+  if (owner) {
+    Node* target = shared::makeMember(arena_, ident(context.elementVar, span), "_$owner", span);
+    Node* value = shared::makeCall(arena_, helper(Helper::GetOwner, span), NodeList{}, span);
+    result.statements.push(arena_,
+                           shared::makeExpressionStatement(arena_, shared::makeAssignment(arena_, target, value, span), span));
+  }
+  result.expression = ident(context.elementVar, span);
+  return result;
+}
+
+Result<std::optional<std::string>> DomCompiler::buildStaticSubtree(Node* node, const shared::ClosingContext& context) {
+  NestedScope scope(*this);
+  if (!scope.ok()) return nestedTooDeeply();
+  auto* element = as<NodeKind::JSXElement>(node);
+  auto* opening = as<NodeKind::JSXOpeningElement>(element->openingElement);
+  if (shared::isComponentName(opening->name)) return std::optional<std::string>();
+  auto tag = shared::elementTagName(arena_, opening->name);
+  if (!tag) return tag.error();
+
+  std::string text = "<";
+  text += *tag;
+  for (Node* attribute : opening->attributes) {
+    auto r = tryStaticAttribute(attribute, text);
+    if (!r) return r.error();
+    if (*r != StaticAttribute::Written) return std::optional<std::string>();
+  }
+  text += '>';
+
+  if (*tag != "noscript") {
+    shared::ClosingContext childContext;
+    childContext.mustClose = shared::closeSetForChildren(*tag, context, closing());
+    ChildScan scan(*this, element->children);
+    for (uint32_t i = 0; i < element->children.size(); ++i) {
+      Node* child = element->children[i];
+      if (auto* t = as<NodeKind::JSXText>(child)) {
+        std::string_view norm = shared::normalizeJsxText(arena_, jsxTextRaw(t));
+        if (!norm.empty()) shared::appendEscapedTemplateText(text, norm);
+        continue;
+      }
+      if (auto* c = as<NodeKind::JSXExpressionContainer>(child)) {
+        if (c->expression && c->expression->type == NodeKind::JSXEmptyExpression) continue;
+        shared::StaticValue v = staticValue(c->expression);
+        if (!v.isStatic()) return std::optional<std::string>();
+        shared::appendEscapedStaticText(text, shared::staticValueText(arena_, v));
+        continue;
+      }
+      auto* childElement = as<NodeKind::JSXElement>(child);
+      if (!childElement || scan.isComponent(i)) return std::optional<std::string>();
+      childContext.isLast = scan.isLastNode(i);
+      auto r = buildStaticSubtree(childElement, childContext);
+      if (!r) return r.error();
+      if (!*r) return std::optional<std::string>();
+      text += **r;
+    }
+  }
+  if (shared::shouldCloseTag(*tag, context, closing())) {
+    text += "</";
+    text += *tag;
+    text += '>';
+  }
+  return std::optional<std::string>(std::move(text));
+}
+
+}  // namespace jsx::dom

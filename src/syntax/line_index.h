@@ -1,0 +1,42 @@
+#pragma once
+// Byte offset -> (line, UTF-16 column) for one source text. Lines start after "\n", "\r\n", "\r",
+// U+2028 and U+2029, as JavaScript counts them. Lines that are pure ASCII (the common case) answer
+// a column by subtraction; others count code units of their prefix.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace jsx::syntax {
+
+/// Zero-based line and column; the column counts UTF-16 code units.
+struct LineColumn {
+  uint32_t line = 0;
+  uint32_t column = 0;
+};
+
+/// Number of UTF-16 code units of UTF-8 text (four-byte sequences count two, as surrogate pairs).
+uint32_t utf16Length(std::string_view utf8);
+
+class LineIndex {
+ public:
+  explicit LineIndex(std::string_view source);
+
+  /// Position of byte `offset` (clamped to the text's end). Queries with rising offsets on the
+  /// same line reuse the previous answer and only count the bytes in between.
+  LineColumn lookup(uint32_t offset) const;
+
+  uint32_t lineCount() const { return static_cast<uint32_t>(lineStarts_.size()); }
+  uint32_t lineStart(uint32_t line) const { return lineStarts_[line]; }
+
+ private:
+  std::string_view source_;
+  std::vector<uint32_t> lineStarts_;
+  // One flag per line: true when the line holds a non-ASCII byte.
+  std::vector<bool> wide_;
+  // Cache of the last answer (lookups come in nearly rising order).
+  mutable uint32_t lastOffset_ = 0;
+  mutable LineColumn last_;
+};
+
+}  // namespace jsx::syntax

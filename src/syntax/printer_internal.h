@@ -1,0 +1,201 @@
+#pragma once
+// The printer's internals, shared by printer*.cpp: one Printer object per call writes into one
+// output buffer, places the input's comments and feeds the source map builder.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "syntax/ast.h"
+#include "syntax/line_index.h"
+#include "syntax/printer.h"
+#include "syntax/source_map.h"
+#include "syntax/stack_guard.h"
+
+namespace jsx::syntax::detail {
+
+/// Binding strength of expressions, weakest first. A child printed where a stronger form is
+/// required is parenthesized.
+enum class Prec : uint8_t {
+  Lowest,
+  Comma,
+  Assign,  // also arrows and yield
+  Conditional,
+  Coalesce,
+  Or,
+  And,
+  BitOr,
+  BitXor,
+  BitAnd,
+  Equals,
+  Compare,
+  Shift,
+  Add,
+  Mul,
+  Exp,
+  Prefix,
+  Postfix,
+  New,
+  Call,
+  Member,
+  Primary,
+};
+
+/// Context flags of an expression position.
+namespace ctx {
+inline constexpr uint8_t kForbidIn = 1;    // a `for` initialiser: a bare `in` would end it
+inline constexpr uint8_t kForbidCall = 2;  // a `new` callee: a call would take `new`'s arguments
+inline constexpr uint8_t kCalleeLike = 4;  // object, callee or tag: a chain must be closed off
+}  // namespace ctx
+
+class Printer {
+ public:
+  Printer(std::string_view source, const ArenaVector<Comment>& comments, const PrintOptions& options);
+
+  void printProgram(const Program* program);
+  bool overflowed() const { return guard_.overflowed(); }
+  std::string takeCode() { return std::move(out_); }
+  std::string mapJson() const;
+
+  // ---- statements (printer_stmt.cpp) ----
+  void printStatement(const Node* node);
+  void printStatementList(const NodeList& list, bool directives);
+  /// `{ ... }` with the comments before its closing brace.
+  void printBlock(const Node* block);
+  void printBlockBody(const NodeList& body, const Node* owner, bool directives);
+  void printBody(const Node* body);  // statement body of if/for/while/with/labels
+  void printVariableDeclaration(const Node* node, bool inFor);
+  void printFunction(const Function* fn, bool isExpression);
+  void printClass(const Class* cls);
+  void printClassMember(const Node* member);
+  void printParams(const NodeList& params, const Node* owner);
+  void printDecorators(const NodeList& decorators, bool ownLine);
+  void printModuleDeclaration(const Node* node);
+  void printImportAttributes(const NodeList& attributes);
+  void printModuleSource(const Node* source);
+
+  // ---- expressions (printer_expr.cpp) ----
+  void printExpr(const Node* node, Prec level, uint8_t flags = 0);
+  void printExprInner(const Node* node, Prec level, uint8_t flags);
+  void printPattern(const Node* node);  // binding and assignment targets, parameters
+  void printIdentifier(const Node* node);
+  void printLiteral(const Literal* lit);
+  void printStringLiteral(std::string_view value);
+  void printPropertyKey(const Node* key, bool computed);
+  void printProperty(const Property* prop);
+  void printObject(const Node* node, const NodeList& properties, bool pattern);
+  void printArray(const Node* node, const NodeList& elements, bool pattern);
+  void printArguments(const Node* owner, const NodeList& args);
+  void printTemplate(const TemplateLiteral* tpl);
+  void printArrow(const ArrowFunctionExpression* fn, uint8_t flags);
+  void printBinary(const Binary* node, uint8_t inFlag);
+  void printOptionalAnnotation(const Node* pattern);
+
+  // ---- JSX (printer_jsx.cpp) ----
+  void printJsx(const Node* node);
+
+  // ---- TypeScript (printer_ts.cpp) ----
+  void printType(const Node* node, int level = 0);
+  void printTypeAnnotation(const Node* annotation);  // `: T` (null prints nothing)
+  void printTypeParameters(const Node* params, bool forArrow = false);
+  void printTypeArguments(const Node* args);
+  void printTypeMember(const Node* member);
+  void printTsDeclaration(const Node* node);
+
+  // ---- output (printer.cpp) ----
+  void write(std::string_view text) { out_.append(text); }
+  void write(char c) { out_.push_back(c); }
+  void space() { out_.push_back(' '); }
+  /// Ends the line and indents the next one.
+  void newline();
+  /// Starts a new line unless the printer already stands at the start of one.
+  void ensureLine();
+  /// Leaves one indentation level and starts the line of a closing bracket.
+  void closeLine();
+  void semicolon() { out_.push_back(';'); }
+  size_t pos() const { return out_.size(); }
+
+  /// Maps the next output byte to `node`'s start (generated nodes map to the construct that caused
+  /// them; nodes without a position map nowhere).
+  void mark(const Node* node) {
+    if (map_ && (node->span.end > node->span.start || !(node->flags & NodeFlags::Generated)) &&
+        node->span.start <= source_.size())
+      map_->addMapping(node->span.start);
+  }
+  void markOffset(uint32_t offset) {
+    if (map_ && offset <= source_.size()) map_->addMapping(offset);
+  }
+  void markName(const Node* node, std::string_view name);
+
+  // ---- comments (printer.cpp) ----
+  static bool anchored(const Node* node) { return node && !(node->flags & NodeFlags::Generated); }
+  bool hasCommentBefore(uint32_t offset) const;
+  /// A comment before `offset` would put a line break into the output (a multi-line block).
+  bool commentBreaksLineBefore(uint32_t offset) const;
+  /// Argument of `return`, `throw` or `yield`: a line break before it would end the statement,
+  /// so comments that span lines go inside parentheses.
+  void printRestrictedArgument(const Node* arg, Prec level, uint8_t flags);
+  /// Comments before `offset` on their own lines (the printer stands at the start of a line).
+  void flushOwnLine(uint32_t offset);
+  /// Comments before `offset` inside a line: `/* x */ `.
+  void flushInline(uint32_t offset);
+  /// Comments on the same source line after `end`, before the line break that follows.
+  void printTrailing(uint32_t end);
+  void flushInlineBefore(const Node* node) {
+    if (anchored(node)) flushInline(node->span.start);
+  }
+  /// Drops the comments inside a region that a transformer replaced (JSX that became code).
+  void dropCommentsIn(Span span);
+  void writeComment(const Comment& c, bool inlinePosition);
+  bool sourceLineBreakBetween(uint32_t from, uint32_t to) const;
+  /// The first of `items` starts on the line of `node`'s opening bracket in the input.
+  bool opensOnSameLine(const Node* node, const NodeList& items) const;
+  const LineIndex& lines() const;
+
+  // RAII depth check of recursive printing.
+  struct Depth {
+    explicit Depth(Printer& p) : p_(p), ok_(p.guard_.enter()) {}
+    ~Depth() { p_.guard_.leave(); }
+    bool ok() const { return ok_; }
+    Printer& p_;
+    bool ok_;
+  };
+
+  std::string_view source_;
+  const ArenaVector<Comment>& comments_;
+  const PrintOptions& options_;
+  std::string out_;
+  std::unique_ptr<SourceMapBuilder> map_;
+  mutable std::unique_ptr<LineIndex> lines_;
+  StackGuard guard_;
+  int indent_ = 0;
+  // Output position just after the last line break and its indentation.
+  size_t lineStart_ = 0;
+
+  // Comment cursor: every comment before next_ is placed or dropped; done_ marks dropped ones
+  // further on.
+  uint32_t next_ = 0;
+  std::vector<bool> done_;
+  // Output positions where an expression statement, an arrow body and an `export default`
+  // expression begin: `{`, `function`, `class` or `let [` there must be parenthesized.
+  size_t stmtStart_ = SIZE_MAX;
+  size_t arrowBodyStart_ = SIZE_MAX;
+  size_t exportDefaultStart_ = SIZE_MAX;
+  // Nesting of generated subtrees being printed.
+  int generatedDepth_ = 0;
+  Span lastDropped_;
+  // Left spines of binary chains being printed (reused, so chains cost no allocation).
+  std::vector<const Binary*> spine_;
+  // The last comment written was a pure annotation ending at this output position.
+  size_t pureCommentEnd_ = SIZE_MAX;
+};
+
+/// Precedence of an expression node as printed.
+Prec exprPrec(const Node* node);
+/// Precedence of a binary or logical operator.
+Prec binaryPrec(Op op);
+bool isPureAnnotation(std::string_view commentText);
+
+}  // namespace jsx::syntax::detail

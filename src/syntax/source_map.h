@@ -1,0 +1,70 @@
+#pragma once
+// Source Map revision 3 builder. The printer calls addMapping() just before it writes a token
+// that comes from the input; the builder catches up on the generated line and UTF-16 column from
+// the bytes written since the previous mapping, so the output is never rescanned.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "syntax/line_index.h"
+
+namespace jsx::syntax {
+
+/// Appends the Base64 VLQ encoding of `value` (the source map's number format).
+void appendVlq(std::string& out, int32_t value);
+
+/// Appends `text` as a JSON string literal (quotes included).
+void appendJsonString(std::string& out, std::string_view text);
+
+class SourceMapBuilder {
+ public:
+  /// `output` is the printer's buffer; it only ever grows while mappings are added.
+  SourceMapBuilder(std::string_view source, const std::string& output);
+
+  /// The next byte written to the output comes from byte `sourceOffset` of the input. `name` is
+  /// the original name of a renamed identifier, else empty. A later mapping at the same output
+  /// position replaces the earlier one (the innermost node is the token).
+  void addMapping(uint32_t sourceOffset, std::string_view name = {});
+
+  /// The map as JSON text: version, sources, sourcesContent, names, mappings.
+  std::string toJson(std::string_view sourceName) const;
+
+  /// The "mappings" field alone (for tests).
+  const std::string& mappings() const { return mappings_; }
+
+ private:
+  struct State {
+    size_t mappingsSize = 0;
+    int32_t genColumn = 0;
+    int32_t srcLine = 0;
+    int32_t srcColumn = 0;
+    int32_t name = 0;
+    bool lineHasSegment = false;
+  };
+
+  void catchUp();
+  int32_t nameIndex(std::string_view name);
+
+  std::string_view source_;
+  const std::string& output_;
+  LineIndex index_;
+  std::string mappings_;
+  std::vector<std::string_view> names_;
+  std::unordered_map<std::string_view, int32_t> nameIds_;
+
+  // Generated position of output_[scanned_].
+  size_t scanned_ = 0;
+  uint32_t genLine_ = 0;
+  uint32_t genColumn_ = 0;
+  // Line of the last ';' group written to mappings_.
+  uint32_t mappedLine_ = 0;
+  // Delta bases after the last segment, and before it (to replace it).
+  State state_;
+  State beforeLast_;
+  size_t lastOutput_ = SIZE_MAX;
+};
+
+}  // namespace jsx::syntax

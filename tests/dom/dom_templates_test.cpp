@@ -1,0 +1,328 @@
+// DOM output: statement placement, templates, static attribute text and the child pass.
+
+#include "dom_test_support.h"
+
+namespace jsx::dom::testing {
+namespace {
+
+constexpr const char* kImportTemplate = "import { template as _$template } from \"r\";";
+
+TEST(DomModule, TracedExampleCharacterForCharacter) {
+  JSX_REQUIRE_PARSER();
+  Outcome out = compile("const el = <div id=\"main\">{count()}</div>;", "");
+  ASSERT_TRUE(out.ok) << out.error;
+  EXPECT_EQ(out.code,
+            "import { template as _$template } from \"r\";\n"
+            "import { insert as _$insert } from \"r\";\n"
+            "var _tmpl$ = /* @__PURE__ */ _$template(`<div id=main>`);\n"
+            "var _el$ = _tmpl$();\n"
+            "_$insert(_el$, count);\n"
+            "const el = _el$;");
+  EXPECT_EQ(reparse(out.code), "");
+}
+
+TEST(DomModule, ModuleWithoutJsxIsUnchanged) {
+  JSX_REQUIRE_PARSER();
+  checkCase({"no jsx", "const a = 1;\nexport default a;\n", "", "const a = 1; export default a;"});
+}
+
+TEST(DomModule, StatementPlacement) {
+  JSX_REQUIRE_PARSER();
+  const ModuleCase rows[] = {
+      {"declaration takes the element's statements", "const a = <div>{x}</div>;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`);"
+       "var _el$ = _tmpl$(); _$insert(_el$, x); const a = _el$;"},
+      {"two declarators use an immediately invoked arrow", "const a = <div>{x}</div>, b = 1;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`);"
+       "const a = (() => { var _el$ = _tmpl$(); _$insert(_el$, x); return _el$; })(), b = 1;"},
+      {"return loses its parentheses", "function f() { return (<div>{x}</div>); }", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`);"
+       "function f() { var _el$ = _tmpl$(); _$insert(_el$, x); return _el$; }"},
+      {"argument position", "foo(<div>{x}</div>);", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`);"
+       "foo((() => { var _el$ = _tmpl$(); _$insert(_el$, x); return _el$; })());"},
+      {"arrow keeps its expression body", "const App = () => <div>{x}</div>;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`);"
+       "const App = () => (() => { var _el$ = _tmpl$(); _$insert(_el$, x); return _el$; })();"},
+      {"class property arrow gets a block body", "class A { render = () => <div/>; handler = () => ok && <b/>; }", "",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`); var _tmpl$2 = /* @__PURE__ */ _$template(`<b>`);"
+       "class A { render = () => { return _tmpl$(); }; handler = () => ok && _tmpl$2(); }"},
+      {"class property element with statements", "class A { el = <div>{x}</div>; }", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`);"
+       "class A { el = (() => { var _el$ = _tmpl$(); _$insert(_el$, x); return _el$; })(); }"},
+      {"export default", "export default <div>{x}</div>;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`);"
+       "export default (() => { var _el$ = _tmpl$(); _$insert(_el$, x); return _el$; })();"},
+      {"nested jsx in a kept expression", "const a = <div>{list.map((i) => <li>{i}</li>)}</div>;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<li>`); var _tmpl$2 = /* @__PURE__ */ _$template(`<div>`);"
+       "var _el$ = _tmpl$2();"
+       "_$insert(_el$, () => { return list.map((i) => (() => { var _el$2 = _tmpl$(); _$insert(_el$2, i); return _el$2; })()); });"
+       "const a = _el$;"},
+  };
+  checkTable(rows, std::size(rows));
+}
+
+TEST(DomModule, ConstantsAndBindings) {
+  JSX_REQUIRE_PARSER();
+  const ModuleCase rows[] = {
+      {"constant before use is static", "const N = 3; const el = <div>{N}</div>;", "",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>3`); const N = 3; const el = _tmpl$();"},
+      {"constant after use is not", "const el = <div>{N}</div>; const N = 3;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`);"
+       "var _el$ = _tmpl$(); _$insert(_el$, N); const el = _el$; const N = 3;"},
+      {"let counts, sums fold", "let N = 3; const t = \"n\" + N + 1; const el = <p title={t}>{N + 1.5}</p>;", "",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<p title=n31>4.5`);"
+       "let N = 3; const t = \"n\" + N + 1; const el = _tmpl$();"},
+      {"booleans record nothing", "const f = true; const el = <p>{f}</p>;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<p>`);"
+       "const f = true; var _el$ = _tmpl$(); _$insert(_el$, f); const el = _el$;"},
+      {"a constant between text and a dynamic child keeps its own text node",
+       "const t = \"x\"; const el = <div>{t}{a}b</div>;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>x<!>b`);"
+       "const t = \"x\"; var _el$ = _tmpl$(); var _el$2 = _el$.firstChild.nextSibling; _$insert(_el$, a, _el$2);"
+       "const el = _el$;"},
+  };
+  checkTable(rows, std::size(rows));
+}
+
+TEST(DomModule, Templates) {
+  JSX_REQUIRE_PARSER();
+  const ModuleCase rows[] = {
+      {"outermost closing tag omitted, name consumed", "const a = <div>Hello</div>; const b = <span>{x}</span>;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>Hello`); var _tmpl$2 = /* @__PURE__ */ _$template(`<span>`);"
+       "const a = _tmpl$(); var _el$2 = _tmpl$2(); _$insert(_el$2, x); const b = _el$2;"},
+      {"omitLastClosingTag off", "const a = <div>Hello</div>;", "omitLastClosingTag=false",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>Hello</div>`); const a = _tmpl$();"},
+      {"equal templates are shared", "const a = <div/>; const b = <div/>;", "",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`); const a = _tmpl$(); const b = _tmpl$();"},
+      {"custom element flag splits equal text", "const a = <div></div>; const b = <div is={kind}></div>;", "",
+       "import { template as _$template } from \"r\"; import { getOwner as _$getOwner } from \"r\";"
+       "import { effect as _$effect } from \"r\"; import { setAttribute as _$setAttribute } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`); var _tmpl$2 = /* @__PURE__ */ _$template(`<div>`, 1);"
+       "const a = _tmpl$(); var _el$2 = _tmpl$2();"
+       "_$effect(() => { return kind; }, (_v$) => { _$setAttribute(_el$2, \"is\", _v$); });"
+       "_el$2._$owner = _$getOwner(); const b = _el$2;"},
+      {"custom elements and slots get the owner", "const a = <my-el/>; const b = <slot/>; const c = <div is=\"x-y\"/>;",
+       "",
+       "import { template as _$template } from \"r\"; import { getOwner as _$getOwner } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<my-el>`, 1); var _tmpl$2 = /* @__PURE__ */ _$template(`<slot>`);"
+       "var _tmpl$3 = /* @__PURE__ */ _$template(`<div is=x-y>`, 1);"
+       "var _el$ = _tmpl$(); _el$._$owner = _$getOwner(); const a = _el$;"
+       "var _el$2 = _tmpl$2(); _el$2._$owner = _$getOwner(); const b = _el$2;"
+       "var _el$3 = _tmpl$3(); _el$3._$owner = _$getOwner(); const c = _el$3;"},
+      {"owner off", "const a = <my-el/>;", "contextToCustomElements=false",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<my-el>`, 1); const a = _tmpl$();"},
+      {"hydratable clones through getNextElement", "const a = <div>{x}</div>;", "hydratable=true",
+       "import { template as _$template } from \"r\"; import { getNextElement as _$getNextElement } from \"r\";"
+       "import { insert as _$insert } from \"r\"; var _tmpl$ = /* @__PURE__ */ _$template(`<div>`);"
+       "var _el$ = _$getNextElement(_tmpl$); _$insert(_el$, x); const a = _el$;"},
+      {"static list", "const a = <ul><li>a</li><li>b</li></ul>;", "",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<ul><li>a</li><li>b`); const a = _tmpl$();"},
+      {"static list, all closed", "const a = <ul><li>a</li><li>b</li></ul>;", "omitLastClosingTag=false",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<ul><li>a</li><li>b</li></ul>`); const a = _tmpl$();"},
+      {"noscript content is left out", "const a = <div><noscript><b>x</b></noscript></div>;", "",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div><noscript>`); const a = _tmpl$();"},
+      {"text after an element closes it", "const a = <div><p><b>x</b> tail</p></div>;", "",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div><p><b>x</b> tail`); const a = _tmpl$();"},
+      {"closed inline element keeps nested block closers", "const a = <div><span><div>x</div></span><i/></div>;",
+       "omitNestedClosingTags=true",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div><span><div>x</div></span><i>`); const a = _tmpl$();"},
+      {"branch templates register before their parent", "const a = <div>{ok() ? <i/> : <b/>}</div>;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "import { memo as _$memo } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<i>`); var _tmpl$2 = /* @__PURE__ */ _$template(`<b>`);"
+       "var _tmpl$3 = /* @__PURE__ */ _$template(`<div>`); var _el$ = _tmpl$3();"
+       "_$insert(_el$, (() => { var _c$ = _$memo(() => { return !!ok(); }); return () => { return _c$() ? _tmpl$() : _tmpl$2(); }; })());"
+       "const a = _el$;"},
+      {"template text escapes", "const a = <div title=\"`${x}\">a &amp; b &lt; `</div>;", "",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div title=\"\\`\\${x}\">a &amp; b &lt; \\``); const a = _tmpl$();"},
+      {"member and this names are components", "const a = <ui.Button/>;", "",
+       "import { createComponent as _$createComponent } from \"r\"; const a = _$createComponent(ui.Button, {});"},
+  };
+  checkTable(rows, std::size(rows));
+}
+
+TEST(DomModule, StaticAttributeText) {
+  JSX_REQUIRE_PARSER();
+  const ModuleCase rows[] = {
+      {"defaults", "const a = <div id=\"main\" class=\"a  b\"/>;", "",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div id=main class=\"a b\">`); const a = _tmpl$();"},
+      {"quotes kept, spacing left out", "const a = <div id=\"main\" class=\"a  b\"/>;", "omitQuotes=false",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div id=\"main\"class=\"a b\">`); const a = _tmpl$();"},
+      {"quotes and spacing kept", "const a = <div id=\"main\" class=\"a  b\"/>;",
+       "omitQuotes=false omitAttributeSpacing=false",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div id=\"main\" class=\"a b\">`); const a = _tmpl$();"},
+      {"boolean and number values", "const a = <input disabled/>; const b = <input disabled={false} value={3}/>;", "",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<input disabled>`);"
+       "var _tmpl$2 = /* @__PURE__ */ _$template(`<input disabled=false value=3>`);"
+       "const a = _tmpl$(); const b = _tmpl$2();"},
+      {"strings decode once, expressions escape", "const a = <a title=\"x &amp;lt; y\"/>; const b = <a title={\"a<b\"}/>;",
+       "",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<a title=\"x &lt; y\">`);"
+       "var _tmpl$2 = /* @__PURE__ */ _$template(`<a title=a&lt;b>`); const a = _tmpl$(); const b = _tmpl$2();"},
+      {"style text is normalised", "const a = <div style=\"color: red;  top: 0\"/>;", "",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div style=color:red;top:0>`); const a = _tmpl$();"},
+      {"static style objects", "const a = <div style={{color: \"red\", \"font-size\": 12, margin: null}}/>; const b = <p style={{}}/>;",
+       "",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div style=color:red;font-size:12>`);"
+       "var _tmpl$2 = /* @__PURE__ */ _$template(`<p>`); const a = _tmpl$(); const b = _tmpl$2();"},
+      {"className is written as given", "const a = <div className=\"a  b\"/>;", "",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div className=\"a  b\">`); const a = _tmpl$();"},
+      {"recorded constant", "const x = \"hi\"; const a = <div title={x}/>;", "",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div title=hi>`); const x = \"hi\"; const a = _tmpl$();"},
+      {"unknown namespace", "const a = <div data:x=\"1\"/>;", "",
+       "!GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet"},
+      {"element as attribute value", "const a = <div slot=<b/>/>;", "",
+       "!GenericFailure, JSX attribute element values are not implemented in the AST-native milestone yet"},
+  };
+  checkTable(rows, std::size(rows));
+}
+
+TEST(DomModule, Children) {
+  JSX_REQUIRE_PARSER();
+  const ModuleCase rows[] = {
+      {"marker between texts, walk past it", "const a = <div>Hello {name}!<span>{count()}</span></div>;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>Hello <!>!<span>`);"
+       "var _el$ = _tmpl$(); var _el$2 = _el$.firstChild.nextSibling; _$insert(_el$, name, _el$2);"
+       "var _el$3 = _el$.firstChild.nextSibling.nextSibling.nextSibling; _$insert(_el$3, count); const a = _el$;"},
+      {"next element is the marker", "const a = <div>{a}<b/></div>;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div><b>`);"
+       "var _el$ = _tmpl$(); _$insert(_el$, a, _el$.firstChild); const a = _el$;"},
+      {"walked marker", "const a = <div><i/>{a}<b/></div>;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div><i></i><b>`);"
+       "var _el$ = _tmpl$(); _$insert(_el$, a, _el$.firstChild.nextSibling); const a = _el$;"},
+      {"no marker at the end", "const a = <div><b/>{a}</div>;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div><b>`); var _el$ = _tmpl$(); _$insert(_el$, a); const a = _el$;"},
+      {"one run, two inserts", "const a = <div>{a}{b}</div>;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`);"
+       "var _el$ = _tmpl$(); _$insert(_el$, a); _$insert(_el$, b); const a = _el$;"},
+      {"static text joins", "const a = <p>Hello{\" \"}<b>{x}</b></p>;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<p>Hello <b>`);"
+       "var _el$ = _tmpl$(); var _el$2 = _el$.firstChild.nextSibling; _$insert(_el$2, x); const a = _el$;"},
+      {"component between texts", "const a = <p>Hi <Name/>!</p>;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "import { createComponent as _$createComponent } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<p>Hi <!>!`);"
+       "var _el$ = _tmpl$(); var _el$2 = _el$.firstChild.nextSibling;"
+       "_$insert(_el$, _$createComponent(Name, {}), _el$2); const a = _el$;"},
+      {"component before an element", "const a = <div><Comp/><span/></div>;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "import { createComponent as _$createComponent } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div><span>`);"
+       "var _el$ = _tmpl$(); _$insert(_el$, _$createComponent(Comp, {}), _el$.firstChild); const a = _el$;"},
+      {"inserted value forms", "const a = <div>{user.name}{a + b}{fn(x)}{`t${x}`}</div>;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`); var _el$ = _tmpl$();"
+       "_$insert(_el$, () => { return user.name; }); _$insert(_el$, a + b); _$insert(_el$, () => { return fn(x); });"
+       "_$insert(_el$, `t${x}`); const a = _el$;"},
+      {"operators over reactive reads are read lazily", "const a = <div>{count() * 2}{`n${x.y}`}{-n}</div>;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`); var _el$ = _tmpl$();"
+       "_$insert(_el$, () => { return count() * 2; }); _$insert(_el$, () => { return `n${x.y}`; }); _$insert(_el$, -n);"
+       "const a = _el$;"},
+      {"binary condition is memoised as is", "const a = <div>{a() > 1 && <b/>}</div>;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "import { memo as _$memo } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<b>`); var _tmpl$2 = /* @__PURE__ */ _$template(`<div>`);"
+       "var _el$ = _tmpl$2();"
+       "_$insert(_el$, (() => { var _c$ = _$memo(() => { return a() > 1; }); return () => { return _c$() && _tmpl$(); }; })());"
+       "const a = _el$;"},
+      {"memo wrapper off", "const a = <div>{ok() ? <i/> : <b/>}</div>;", "memoWrapper=false",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<i>`); var _tmpl$2 = /* @__PURE__ */ _$template(`<b>`);"
+       "var _tmpl$3 = /* @__PURE__ */ _$template(`<div>`); var _el$ = _tmpl$3();"
+       "_$insert(_el$, (() => { var _c$ = () => { return !!ok(); }; return () => { return _c$() ? _tmpl$() : _tmpl$2(); }; })());"
+       "const a = _el$;"},
+      {"or with an and on the left, nested branch", "const a = <div>{a() && b() || (c() ? d() : e)}</div>;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "import { memo as _$memo } from \"r\"; var _tmpl$ = /* @__PURE__ */ _$template(`<div>`); var _el$ = _tmpl$();"
+       "_$insert(_el$, (() => { var _c$ = _$memo(() => { return !!a(); });"
+       " return () => { return _c$() && b() || (_$memo(() => { return !!c(); })() ? d() : e); }; })());"
+       "const a = _el$;"},
+      {"conditionals off", "const a = <div>{ok() ? x() : y}</div>;", "wrapConditionals=false",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`); var _el$ = _tmpl$();"
+       "_$insert(_el$, () => { return ok() ? x() : y; }); const a = _el$;"},
+      {"spread child", "const a = <div>{...items}{...props.items}</div>;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`); var _el$ = _tmpl$();"
+       "_$insert(_el$, items); _$insert(_el$, () => { return props.items; }); const a = _el$;"},
+      {"hydratable dev walks by helper", "const a = <div><i/><span>{x}</span></div>;", "hydratable=true dev=true",
+       "import { template as _$template } from \"r\"; import { getNextElement as _$getNextElement } from \"r\";"
+       "import { getNextSibling as _$getNextSibling } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div><i></i><span>`); var _el$ = _$getNextElement(_tmpl$);"
+       "var _el$2 = _$getNextSibling(_el$.firstChild, \"span\"); _$insert(_el$2, x); const a = _el$;"},
+      {"comments and whitespace lines", "const a = <div>\n  {/* note */}\n  <b>{x}</b>\n</div>;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div><b>`); var _el$ = _tmpl$(); var _el$2 = _el$.firstChild;"
+       "_$insert(_el$2, x); const a = _el$;"},
+      {"fragment child", "const a = <div><>x</></div>;", "",
+       "!GenericFailure, Fragments and spread children are not implemented in the AST-native milestone yet"},
+  };
+  checkTable(rows, std::size(rows));
+}
+
+TEST(DomModule, Errors) {
+  JSX_REQUIRE_PARSER();
+  const ModuleCase rows[] = {
+      {"first error wins", "const a = <div><>x</></div>; const b = <div data:x=\"1\"/>;", "",
+       "!GenericFailure, Fragments and spread children are not implemented in the AST-native milestone yet"},
+      {"enclosing failure replaces the nested one", "const a = <div title={<i data:x=\"1\"/>}><></></div>;", "",
+       "!GenericFailure, Fragments and spread children are not implemented in the AST-native milestone yet"},
+      {"nested failure stands when the parent succeeds", "const a = <div title={<i data:x=\"1\"/>}/>;", "",
+       "!GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet"},
+  };
+  checkTable(rows, std::size(rows));
+}
+
+TEST(DomModule, DeepNestingFailsCleanly) {
+  JSX_REQUIRE_PARSER();
+  std::string input = "const a = ";
+  for (int i = 0; i < 20000; ++i) input += "<b>{x}";
+  for (int i = 0; i < 20000; ++i) input += "</b>";
+  input += ";";
+  Outcome out = compile(input, "");
+  EXPECT_FALSE(out.ok);
+}
+
+}  // namespace
+}  // namespace jsx::dom::testing

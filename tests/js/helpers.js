@@ -1,0 +1,64 @@
+'use strict';
+// Shared by the JavaScript tests: the compiler, a catch helper and what this build can do.
+const { transform } = require('../..');
+
+/** The error `fn` throws (fails the test when it returns). */
+function thrown(fn) {
+  try {
+    fn();
+  } catch (err) {
+    return err;
+  }
+  throw new Error('expected a throw, got a result');
+}
+
+const MODULE_NAME_REQUIRED = 'AST-native transform requires a `moduleName` option';
+
+// Tests that need the parser, the printer or a mode's transformer skip with this reason until
+// those parts are in the build; they run as soon as they are.
+function probe(fn) {
+  try {
+    return fn();
+  } catch {
+    return false;
+  }
+}
+const parserReady = probe(() => {
+  try {
+    transform('let a = 1;', {});
+  } catch (err) {
+    return err.message === MODULE_NAME_REQUIRED;
+  }
+  return false;
+});
+// Any mode prints a module without JSX; one that works shows the printer is in.
+const printerReady =
+  parserReady &&
+  ['dom', 'ssr', 'universal', 'dynamic'].some((generate) =>
+    probe(() => typeof transform('let a = 1;', { moduleName: 'r', generate }).code === 'string'));
+
+// TypeScript syntax arrives in the parser after JavaScript and JSX.
+const typescriptReady = probe(() => {
+  try {
+    transform('let n: number = 1;', { filename: 'a.ts' });
+  } catch (err) {
+    return err.message === MODULE_NAME_REQUIRED;
+  }
+  return false;
+});
+
+function modeAvailable(generate) {
+  if (!printerReady) return false;
+  try {
+    transform('const a = <div />;', { moduleName: 'r', generate });
+    return true;
+  } catch (err) {
+    return !/not available in this build/.test(err.message);
+  }
+}
+
+const needsParser = parserReady ? false : 'the parser is not in this build yet';
+const needsTypeScript = typescriptReady ? false : 'the parser does not read TypeScript in this build yet';
+const needsPrinter = printerReady ? false : 'the parser or printer is not in this build yet';
+
+module.exports = { transform, thrown, MODULE_NAME_REQUIRED, parserReady, printerReady, modeAvailable, needsParser, needsPrinter, needsTypeScript };

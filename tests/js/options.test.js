@@ -1,0 +1,133 @@
+'use strict';
+// Reading TransformOptions: types, reading order, error suffixes and statuses. All of this
+// happens before the source is parsed, so a failing read never depends on the code.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { transform, thrown } = require('./helpers');
+
+const KEYS = [
+  ['filename', 'string'], ['moduleName', 'string'], ['generate', 'string'], ['hydratable', 'boolean'],
+  ['dev', 'boolean'], ['sourceMap', 'boolean'], ['contextToCustomElements', 'boolean'],
+  ['delegateEvents', 'boolean'], ['delegatedEvents', 'list'], ['omitQuotes', 'boolean'],
+  ['omitAttributeSpacing', 'boolean'], ['inlineStyles', 'boolean'], ['effectWrapper', 'boolean'],
+  ['wrapConditionals', 'boolean'], ['memoWrapper', 'boolean'], ['staticMarker', 'string'],
+  ['omitNestedClosingTags', 'boolean'], ['omitLastClosingTag', 'boolean'], ['builtIns', 'list'],
+  ['renderers', 'renderers'],
+];
+
+const STRING_OF = (type) => `Failed to convert a JavaScript value of type \`${type}\` into a string`;
+const BOOLEAN_OF = (type) => `Failed to convert a JavaScript value of type \`${type}\` into a boolean`;
+
+test('a wrong type on any key names that key and keeps the conversion status', () => {
+  const wrong = {
+    string: [[1, STRING_OF('number'), 'StringExpected'], [null, STRING_OF('null'), 'StringExpected']],
+    boolean: [['yes', BOOLEAN_OF('string'), 'BooleanExpected'], [null, BOOLEAN_OF('null'), 'BooleanExpected'], [1, BOOLEAN_OF('number'), 'BooleanExpected']],
+    list: [['a', 'Failed to get Array length', 'ArrayExpected'], [null, 'Failed to get Array length', 'ArrayExpected'], [{ length: 1, 0: 'a' }, 'Failed to get Array length', 'ArrayExpected']],
+    renderers: [[{}, 'Failed to get Array length', 'ArrayExpected']],
+  };
+  for (const [key, kind] of KEYS) {
+    for (const [value, reason, code] of wrong[kind]) {
+      const err = thrown(() => transform('x', { moduleName: 'r', [key]: value }));
+      assert.equal(err.message, `${reason} on TransformOptions.${key}`, `${key}: ${JSON.stringify(value)}`);
+      assert.equal(err.code, code, key);
+      assert.ok(err instanceof Error);
+      assert.equal(err.loc, undefined);
+    }
+  }
+});
+
+test('option errors: lists, renderer entries and the suffix chain', () => {
+  const rows = [
+    [{ builtIns: ['Panel', 3] }, `${STRING_OF('number')} on TransformOptions.builtIns`, 'StringExpected'],
+    [{ builtIns: ['Panel', undefined] }, `${STRING_OF('undefined')} on TransformOptions.builtIns`, 'StringExpected'],
+    [{ delegatedEvents: [null] }, `${STRING_OF('null')} on TransformOptions.delegatedEvents`, 'StringExpected'],
+    [{ renderers: [{ elements: [] }] }, 'Missing field `name` on TransformOptions.renderers', 'InvalidArg'],
+    [{ renderers: [{ name: 'dom' }] }, 'Missing field `elements` on TransformOptions.renderers', 'InvalidArg'],
+    [{ renderers: [{ name: undefined, elements: [] }] }, 'Missing field `name` on TransformOptions.renderers', 'InvalidArg'],
+    [{ renderers: [5] }, 'Missing field `name` on TransformOptions.renderers', 'InvalidArg'],
+    [{ renderers: [null] }, 'Failed to get property with field `name` on RendererOption.name on TransformOptions.renderers', 'ObjectExpected'],
+    [{ renderers: [undefined] }, 'Failed to get property with field `name` on RendererOption.name on TransformOptions.renderers', 'ObjectExpected'],
+    [{ renderers: [{ name: 5, elements: [] }] }, `${STRING_OF('number')} on RendererOption.name on TransformOptions.renderers`, 'StringExpected'],
+    [{ renderers: [{ name: 'dom', moduleName: null, elements: [] }] }, `${STRING_OF('null')} on RendererOption.moduleName on TransformOptions.renderers`, 'StringExpected'],
+    [{ renderers: [{ name: 'dom', elements: 'div' }] }, 'Failed to get Array length on RendererOption.elements on TransformOptions.renderers', 'ArrayExpected'],
+    [{ renderers: [{ name: 'dom', elements: ['div', 1] }] }, `${STRING_OF('number')} on RendererOption.elements on TransformOptions.renderers`, 'StringExpected'],
+    // A later entry fails the same way; the first entry is fine.
+    [{ renderers: [{ name: 'x', elements: [] }, { elements: [] }] }, 'Missing field `name` on TransformOptions.renderers', 'InvalidArg'],
+    // Within an entry, moduleName is read before elements is found missing.
+    [{ renderers: [{ name: 'dom', moduleName: 1 }] }, `${STRING_OF('number')} on RendererOption.moduleName on TransformOptions.renderers`, 'StringExpected'],
+  ];
+  for (const [options, message, code] of rows) {
+    const err = thrown(() => transform('x', { moduleName: 'r', ...options }));
+    assert.equal(err.message, message, JSON.stringify(options));
+    assert.equal(err.code, code, JSON.stringify(options));
+  }
+});
+
+test('the first failing key in reading order wins, and reading ends the call before anything else', () => {
+  const rows = [
+    [{ moduleName: 5, dev: 'x' }, 'moduleName'],
+    [{ dev: 'x', moduleName: 5 }, 'moduleName'], // property order in the object does not matter
+    [{ moduleName: 'r', generate: 'ssr', inlineStyles: 'no' }, 'inlineStyles'], // checked in every mode
+    [{ moduleName: 'r', generate: 'nonsense', renderers: [{}] }, 'renderers'],
+    [{ filename: 'README', hydratable: null }, 'hydratable'], // before the file name is examined
+    [{ builtIns: 1, renderers: 1 }, 'builtIns'],
+  ];
+  for (const [options, key] of rows) {
+    const err = thrown(() => transform('this is not valid code', options));
+    assert.match(err.message, new RegExp(` on TransformOptions\\.${key}$`), JSON.stringify(options));
+  }
+});
+
+test('keys are read once each, in a fixed order, through the property lookup', () => {
+  const seen = [];
+  const entry = new Proxy({ name: 'dom', elements: [] }, {
+    get(target, key) {
+      seen.push(`renderer.${String(key)}`);
+      return target[key];
+    },
+  });
+  const options = new Proxy({ renderers: [entry], filename: 'README' }, {
+    get(target, key) {
+      seen.push(String(key));
+      return target[key];
+    },
+  });
+  const err = thrown(() => transform('x', options));
+  assert.equal(err.message.startsWith('Please provide a valid file extension'), true);
+  assert.deepEqual(seen, [...KEYS.map(([k]) => k), 'renderer.name', 'renderer.moduleName', 'renderer.elements']);
+});
+
+test('undefined is absence; null and other options values are not', () => {
+  // Every key undefined: reading passes, and the call goes on to the file name check.
+  const allUndefined = Object.fromEntries(KEYS.map(([k]) => [k, undefined]));
+  const err = thrown(() => transform('x', { ...allUndefined, filename: 'README' }));
+  assert.match(err.message, /^Please provide a valid file extension/);
+  // A primitive options value is read like an object with no keys.
+  for (const options of [5, 'str', true, undefined, null]) {
+    const e = thrown(() => transform('x', options, 'extra arguments are ignored'));
+    assert.doesNotMatch(e.message, /on TransformOptions/, String(options));
+  }
+  // Inherited properties are seen, like any property lookup.
+  const proto = { hydratable: 'no' };
+  const inheriting = Object.create(proto);
+  assert.equal(thrown(() => transform('x', inheriting)).message, `${BOOLEAN_OF('string')} on TransformOptions.hydratable`);
+});
+
+test('an exception thrown while reading options reaches the caller unchanged', () => {
+  const boom = new RangeError('boom');
+  const cases = [
+    { get moduleName() { throw boom; } },
+    new Proxy({}, { get() { throw boom; } }),
+    new Proxy({}, { has() { throw new Error('has is not used'); }, get(t, k) { if (k === 'generate') throw boom; } }),
+    { moduleName: 'r', renderers: [{ get name() { throw boom; } }] },
+    { moduleName: 'r', renderers: [{ name: 'dom', get elements() { throw boom; } }] },
+    { moduleName: 'r', builtIns: Object.defineProperty(['a', 'b'], 1, { get() { throw boom; } }) },
+  ];
+  for (const options of cases) {
+    assert.equal(thrown(() => transform('x', options)), boom);
+  }
+  // Non-Error values pass through too.
+  assert.equal(thrown(() => transform('x', { get dev() { throw 42; } })), 42);
+  // The module stays usable after a propagated exception.
+  assert.equal(thrown(() => transform('x', { hydratable: 1 })).code, 'BooleanExpected');
+});

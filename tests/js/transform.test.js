@@ -1,0 +1,200 @@
+'use strict';
+// The transform entry: argument conversion, file names, parse errors, the moduleName and mode
+// checks, the result object, source maps and error positions.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { transform, thrown, MODULE_NAME_REQUIRED, modeAvailable, needsParser, needsPrinter, needsTypeScript } = require('./helpers');
+
+const FILE_NAME = 'Please provide a valid file name.';
+const FILE_EXTENSION =
+  'Please provide a valid file extension: .js, .mjs, .jsx or .cjs for JavaScript, or .ts, .d.ts, .mts, .cts or .tsx for TypeScript';
+const MODE = 'The @weftline/jsx-compiler backend implements DOM, SSR, universal, and dynamic modes only';
+
+function assertError(err, message, code = 'GenericFailure') {
+  assert.ok(err instanceof Error, 'an Error');
+  if (message instanceof RegExp) assert.match(err.message, message);
+  else assert.equal(err.message, message);
+  assert.equal(err.code, code);
+}
+
+test('the module exports transform', () => {
+  const addon = require('../..');
+  assert.equal(typeof addon.transform, 'function');
+  assert.equal(addon.transform.name, 'transform');
+});
+
+test('code must be a string; a missing argument reads as undefined', () => {
+  const rows = [
+    [[], 'undefined'],
+    [[undefined, { moduleName: 'r' }], 'undefined'],
+    [[null, { moduleName: 'r' }], 'null'],
+    [[42], 'number'],
+    [[{ toString: () => 'x' }], 'object'],
+    [[Buffer.from('x')], 'object'],
+    [[Symbol('s')], 'symbol'],
+  ];
+  for (const [args, type] of rows) {
+    const err = thrown(() => transform(...args));
+    assertError(err, `Failed to convert a JavaScript value of type \`${type}\` into a string`, 'StringExpected');
+  }
+  // code is converted before options are read.
+  const err = thrown(() => transform(1, { hydratable: 1 }));
+  assert.equal(err.code, 'StringExpected');
+});
+
+test('file names without a final component or a known extension fail before parsing', () => {
+  const rows = [
+    ['', FILE_NAME], ['/', FILE_NAME], ['src/..', FILE_NAME], ['..', FILE_NAME],
+    ['README', FILE_EXTENSION], ['a.JSX', FILE_EXTENSION], ['a.Tsx', FILE_EXTENSION], ['a.json', FILE_EXTENSION],
+    ['App.jsx.map', FILE_EXTENSION], ['.jsx', FILE_EXTENSION], ['src/App.', FILE_EXTENSION],
+  ];
+  for (const [filename, message] of rows) {
+    // The source has a syntax error: the file name is checked first.
+    const err = thrown(() => transform('let = = ;', { moduleName: 'r', filename }));
+    assertError(err, message);
+    assert.equal(err.loc, undefined, filename);
+  }
+});
+
+test('syntax errors: the first diagnostic, with its position, before moduleName and mode', { skip: needsParser }, () => {
+  const rows = [
+    ['const a = 1;\nconst b = ;', {}, { line: 2, column: 10 }],
+    ['let s = "😀" +;', { moduleName: 'r' }, { line: 1, column: 14 }],
+    ['let s = "é" +;', { moduleName: 'r', generate: 'DOM' }, { line: 1, column: 13 }],
+    ['\r\n\r\nlet = = ;', null, { line: 3 }],
+  ];
+  for (const [code, options, loc] of rows) {
+    const err = thrown(() => transform(code, options));
+    assert.equal(err.code, 'GenericFailure');
+    assert.ok(err.message.length > 0);
+    assert.notEqual(err.message, MODULE_NAME_REQUIRED);
+    assert.notEqual(err.message, MODE);
+    // The message is the parser's own text: no position or label is added to it.
+    assert.doesNotMatch(err.message, /\(\d+:\d+\)|line \d/);
+    assert.equal(err.loc.line, loc.line, code);
+    if (loc.column !== undefined) assert.equal(err.loc.column, loc.column, code);
+  }
+});
+
+test('moduleName is required after a successful parse and checked before the mode', { skip: needsParser }, () => {
+  for (const args of [['let a = 1;'], ['let a = 1;', undefined], ['let a = 1;', null], ['let a = 1;', {}],
+    ['let a = 1;', { generate: 'DOM' }], ['let a = 1;', { moduleName: undefined, generate: 'ssr' }]]) {
+    const err = thrown(() => transform(...args));
+    assertError(err, MODULE_NAME_REQUIRED);
+    assert.equal(err.loc, undefined);
+  }
+});
+
+test('generate is compared exactly', { skip: needsParser }, () => {
+  for (const generate of ['DOM', 'Dom', 'ssr ', '', 'html']) {
+    assertError(thrown(() => transform('let a = 1;', { moduleName: 'r', generate })), MODE);
+  }
+});
+
+// Parse success shows as the moduleName error, which comes right after the parse.
+function parses(code, filename) {
+  try {
+    transform(code, { filename });
+    return true;
+  } catch (err) {
+    return err.message === MODULE_NAME_REQUIRED;
+  }
+}
+const JSX_CODE = 'const el = <div class="a">{x}</div>;';
+
+test('the file name decides whether JSX is read', { skip: needsParser }, () => {
+  const rows = [
+    [JSX_CODE, 'a.jsx', true], [JSX_CODE, 'a.tsx', true], [JSX_CODE, undefined, true],
+    [JSX_CODE, 'a.js', false], [JSX_CODE, 'a.mjs', false], [JSX_CODE, 'a.cjs', false],
+    [JSX_CODE, 'a.ts', false], [JSX_CODE, 'a.mts', false], [JSX_CODE, 'a.cts', false], [JSX_CODE, 'types.d.ts', false],
+    // CommonJS allows a top-level return; a module does not.
+    ['return 1;', 'a.cjs', true], ['return 1;', 'a.mjs', false],
+  ];
+  for (const [code, filename, ok] of rows) {
+    assert.equal(parses(code, filename), ok, `${filename}: ${code}`);
+  }
+  const err = thrown(() => transform(JSX_CODE, { moduleName: 'r', filename: 'a.js' }));
+  assert.equal(err.code, 'GenericFailure');
+  assert.deepEqual(err.loc, { line: 1, column: 11 });
+});
+
+test('the file name decides whether TypeScript is read', { skip: needsParser || needsTypeScript }, () => {
+  const ts = 'const n: number = 1; type T = { a: string };';
+  const tsJsx = 'const el: Node = <div class="a">{x as any}</div>;';
+  const declaration = 'declare const n: number; export declare function f(a: string): void;';
+  const rows = [
+    [ts, 'a.ts', true], [ts, 'a.mts', true], [ts, 'a.cts', true], [ts, 'a.tsx', true], [ts, undefined, true],
+    [ts, 'a.js', false], [ts, 'a.jsx', false],
+    [tsJsx, 'src/App.tsx', true], [tsJsx, undefined, true], [tsJsx, 'App.jsx', false],
+    [declaration, 'types.d.ts', true], [declaration, 'types.d.mts', true], [declaration, 'types.d.cts', true],
+    ['return 1;', 'a.cts', true],
+  ];
+  for (const [code, filename, ok] of rows) {
+    assert.equal(parses(code, filename), ok, `${filename}: ${code}`);
+  }
+});
+
+test('the result has code and, only when asked, map', { skip: needsPrinter }, () => {
+  const empty = transform('', { moduleName: 'r' });
+  assert.deepEqual(Object.keys(empty), ['code']);
+  assert.equal('map' in empty, false);
+  assert.equal(typeof empty.code, 'string');
+  const descriptor = Object.getOwnPropertyDescriptor(empty, 'code');
+  assert.deepEqual(
+    { writable: descriptor.writable, enumerable: descriptor.enumerable, configurable: descriptor.configurable },
+    { writable: true, enumerable: true, configurable: true },
+  );
+  assert.equal(Object.getPrototypeOf(empty), Object.prototype);
+
+  assert.equal('map' in transform('let a = 1;', { moduleName: 'r', sourceMap: false }), false);
+
+  const rows = [
+    [{ moduleName: 'r', sourceMap: true }, 'input.jsx'],
+    [{ moduleName: 'r', sourceMap: true, filename: 'src/App.tsx' }, 'src/App.tsx'],
+  ];
+  for (const [options, source] of rows) {
+    const result = transform('let a = 1;\nlet b = a;\n', options);
+    assert.deepEqual(Object.keys(result), ['code', 'map']);
+    const map = JSON.parse(result.map);
+    assert.equal(map.version, 3);
+    assert.deepEqual(map.sources, [source]);
+    assert.equal(typeof map.mappings, 'string');
+    assert.ok(map.mappings.length > 0);
+  }
+  // Calls keep nothing: the same input gives the same output.
+  assert.deepEqual(transform('let a = 1;', { moduleName: 'r' }), transform('let a = 1;', { moduleName: 'r' }));
+});
+
+test('a module without JSX prints the same in every mode', { skip: needsPrinter }, () => {
+  const code = 'import { a } from "x";\nexport const b = a + 1;\nfunction f(c) {\n\treturn c * b;\n}\n';
+  const outputs = ['dom', 'ssr', 'universal', 'dynamic', undefined].map(
+    (generate) => transform(code, { moduleName: 'r', generate, renderers: [{ name: 'dom', elements: ['div'] }] }).code,
+  );
+  for (const out of outputs) assert.equal(out, outputs[0]);
+  assert.match(outputs[0], /export const b = a \+ 1;/);
+  assert.doesNotMatch(outputs[0], /from "r"/);
+});
+
+test('a mode whose transformer is not in this build rejects JSX at its first element', { skip: needsPrinter }, (t) => {
+  const code = 'const a = 1;\nconst b = [f(), <p>{a}</p>];\nconst c = <></>;';
+  let checked = 0;
+  for (const [generate, label] of [['dom', 'DOM'], ['ssr', 'SSR'], ['universal', 'universal'], ['dynamic', 'dynamic']]) {
+    let err;
+    try {
+      transform(code, { moduleName: 'r', generate });
+      continue;
+    } catch (e) {
+      err = e;
+    }
+    if (err.message !== `The ${label} output mode is not available in this build`) continue;
+    assert.equal(err.code, 'GenericFailure');
+    assert.deepEqual(err.loc, { line: 2, column: 16 });
+    checked++;
+  }
+  if (checked === 0) t.skip('every mode has its transformer');
+});
+
+test('an unsupported JSX form fails with the transformer message', { skip: modeAvailable('dom') ? false : 'the DOM transformer is not in this build yet' }, () => {
+  const err = thrown(() => transform('const el = <div><>x</></div>;', { moduleName: 'r' }));
+  assertError(err, 'GenericFailure, Fragments and spread children are not implemented in the AST-native milestone yet');
+});

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "printer_test_util.h"
+#include "syntax/line_index.h"
+#include "syntax/source_map.h"
+
+namespace jsx::syntax {
+namespace {
+
+struct Segment {
+  int genLine, genColumn, srcLine, srcColumn, name;
+  bool operator==(const Segment&) const = default;
+};
+
+// Decodes a "mappings" string back to absolute positions (-1: no name).
+std::vector<Segment> decode(std::string_view mappings) {
+  auto digit = [](char c) -> int {
+    static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    return static_cast<int>(kAlphabet.find(c));
+  };
+  std::vector<Segment> out;
+  int line = 0, col = 0, srcLine = 0, srcCol = 0, name = 0;
+  size_t i = 0;
+  auto next = [&]() {
+    int value = 0, shift = 0, d;
+    do {
+      d = digit(mappings[i++]);
+      value |= (d & 31) << shift;
+      shift += 5;
+    } while (d & 32);
+    return (value & 1) ? -(value >> 1) : (value >> 1);
+  };
+  while (i < mappings.size()) {
+    if (mappings[i] == ';') {
+      ++line;
+      col = 0;
+      ++i;
+      continue;
+    }
+    if (mappings[i] == ',') {
+      ++i;
+      continue;
+    }
+    col += next();
+    int fields[4] = {0, 0, 0, 0};
+    int n = 0;
+    while (i < mappings.size() && mappings[i] != ',' && mappings[i] != ';' && n < 4) fields[n++] = next();
+    Segment s{line, col, -1, -1, -1};
+    if (n >= 3) {
+      srcLine += fields[1];
+      srcCol += fields[2];
+      s.srcLine = srcLine;
+      s.srcColumn = srcCol;
+    }
+    if (n == 4) {
+      name += fields[3];
+      s.name = name;
+    }
+    out.push_back(s);
+  }
+  return out;
+}
+
+TEST(SourceMap, VlqDigits) {
+  struct Row {
+    int32_t value;
+    const char* text;
+  } rows[] = {{0, "A"}, {1, "C"}, {-1, "D"}, {15, "e"}, {16, "gB"}, {-16, "hB"}, {123, "2H"}, {1000000, "gkh9B"}};
+  for (const Row& row : rows) {
+    std::string out;
+    appendVlq(out, row.value);
+    EXPECT_EQ(out, row.text) << row.value;
+  }
+}
+
+TEST(SourceMap, JsonStrings) {
+  std::string out;
+  appendJsonString(out, std::string("a\"b\\c\n\t\x01\xC3\xA9", 10));
+  EXPECT_EQ(out, "\"a\\\"b\\\\c\\n\\t\\u0001\xC3\xA9\"");
+}
+
+TEST(SourceMap, LineIndexCountsUtf16Units) {
+  // Line breaks: \n, \r\n, \r, U+2028; an astral character counts two units.
+  std::string src = "ab\ncd\r\nx\xF0\x9F\x98\x80y\rz\xE2\x80\xA8w\xC3\xA9q";
+  LineIndex index(src);
+  auto at = [&](std::string_view needle) {
+    LineColumn lc = index.lookup(static_cast<uint32_t>(src.find(needle)));
+    return std::make_pair(lc.line, lc.column);
+  };
+  EXPECT_EQ(at("b"), std::make_pair(0u, 1u));
+  EXPECT_EQ(at("d"), std::make_pair(1u, 1u));
+  EXPECT_EQ(at("y"), std::make_pair(2u, 3u));
+  EXPECT_EQ(at("z"), std::make_pair(3u, 0u));
+  EXPECT_EQ(at("q"), std::make_pair(4u, 2u));
+  // Going backwards after a forward run still answers correctly.
+  EXPECT_EQ(at("x"), std::make_pair(2u, 0u));
+  EXPECT_EQ(index.lineCount(), 5u);
+}
+
+TEST(SourceMap, BuilderTracksGeneratedColumnsLazily) {
+  std::string source = "let \xC3\xA9 = 1;\nfoo(\xF0\x9F\x98\x80, bar);";
+  std::string output;
+  SourceMapBuilder map(source, output);
+  output += "\xF0\x9F\x98\x80;";  // astral: two units
+  map.addMapping(static_cast<uint32_t>(source.find("foo")));
+  output += "foo(";
+  map.addMapping(static_cast<uint32_t>(source.find("bar")), "baz");
+  output += "baz);\n\t";
+  map.addMapping(0);
+  map.addMapping(4);  // same output position: replaces the previous segment
+  output += "x";
+  auto segments = decode(map.mappings());
+  std::vector<Segment> expected = {{0, 3, 1, 0, -1}, {0, 7, 1, 8, 0}, {1, 1, 0, 4, -1}};
+  EXPECT_EQ(segments, expected);
+  std::string json = map.toJson("App.jsx");
+  EXPECT_EQ(json.rfind("{\"version\":3,\"sources\":[\"App.jsx\"],\"sourcesContent\":[\"let \xC3\xA9 = 1;\\nfoo(", 0), 0u);
+  EXPECT_NE(json.find("\"names\":[\"baz\"]"), std::string::npos);
+}
+
+TEST(SourceMap, PrinterMapsTokensAndRenamedNames) {
+  // Input: `/*é😀*/ foo(this);`, printed with `this` replaced by a generated `_self$`.
+  std::string source = "/*\xC3\xA9\xF0\x9F\x98\x80*/ foo(this);";
+  test::Builder b;
+  uint32_t fooAt = static_cast<uint32_t>(source.find("foo"));
+  uint32_t thisAt = static_cast<uint32_t>(source.find("this"));
+  auto* foo = make<NodeKind::Identifier>(b.arena, {fooAt, fooAt + 3});
+  foo->name = "foo";
+  auto* self = make<NodeKind::Identifier>(b.arena, {thisAt, thisAt + 4}, NodeFlags::Generated);
+  self->name = "_self$";
+  auto* call = make<NodeKind::CallExpression>(b.arena, {fooAt, thisAt + 5});
+  call->callee = foo;
+  call->arguments = b.list({self});
+  auto* stmt = make<NodeKind::ExpressionStatement>(b.arena, {fooAt, thisAt + 6});
+  stmt->expression = call;
+  auto* program = make<NodeKind::Program>(b.arena, {0, static_cast<uint32_t>(source.size())});
+  program->body = b.list({stmt});
+  ArenaVector<Comment> comments;
+  comments.push(b.arena, Comment{CommentKind::Block, false, {0, 10}, std::string_view(source).substr(2, 6)});
+
+  PrintOptions options;
+  options.sourceMap = true;
+  options.sourceName = "App.jsx";
+  auto out = print(program, source, comments, options);
+  ASSERT_TRUE(out.ok());
+  EXPECT_EQ(out->code, "/*\xC3\xA9\xF0\x9F\x98\x80*/ foo(_self$);");
+  auto segments = decode(out->map.substr(out->map.find("\"mappings\":\"") + 12));
+  // `foo` sits after 8 UTF-16 units on both sides; `_self$` maps to `this` with its name.
+  bool fooMapped = false, selfMapped = false;
+  for (const Segment& s : segments) {
+    if (s.genColumn == 8 && s.srcColumn == 8) fooMapped = true;
+    if (s.genColumn == 12 && s.srcColumn == 12 && s.name == 0) selfMapped = true;
+  }
+  EXPECT_TRUE(fooMapped) << out->map;
+  EXPECT_TRUE(selfMapped) << out->map;
+  EXPECT_NE(out->map.find("\"names\":[\"this\"]"), std::string::npos) << out->map;
+  EXPECT_NE(out->map.find("\"sources\":[\"App.jsx\"]"), std::string::npos);
+}
+
+TEST(SourceMap, NoMapUnlessAsked) {
+  test::Builder b;
+  ArenaVector<Comment> none;
+  auto out = print(b.program({b.stmt(b.id("x"))}), "x;", none, PrintOptions{});
+  ASSERT_TRUE(out.ok());
+  EXPECT_TRUE(out->map.empty());
+}
+
+}  // namespace
+}  // namespace jsx::syntax
