@@ -673,7 +673,7 @@ Node* Parser::parseLiteral() {
     case Tok::RegExp:
       node->literalKind = LiteralKind::RegExp;
       node->value = t.value;
-      node->flags = t.raw;
+      node->regexFlags = t.raw;
       validateRegExp(t.start, t.value, t.raw);
       break;
     case Tok::KwNull:
