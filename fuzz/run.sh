@@ -7,9 +7,10 @@
 #   fuzz/run.sh SECONDS [TARGET...]
 #
 # Environment: FUZZ_BUILD_DIR (default build-fuzz), FUZZ_ARTIFACTS (default $FUZZ_BUILD_DIR/crashes),
-# FUZZ_JOBS (build parallelism, default 4), FUZZ_FORKS (libFuzzer -fork=N per target, default off),
-# FUZZ_SEEDS (seed files per target, default 3000), FUZZ_CORPUS_DIR (keep the grown corpus in
-# DIR/<target> across runs instead of a temporary directory).
+# FUZZ_JOBS (build parallelism, default 4), FUZZ_PARALLEL (run the targets at the same time),
+# FUZZ_FORKS (libFuzzer -fork=N per target, going on after crashes; default off), FUZZ_SEEDS
+# (seed files per target, default 3000), FUZZ_CORPUS_DIR (keep the grown corpus in DIR/<target>
+# across runs instead of a temporary directory). Logs are kept in $FUZZ_BUILD_DIR/logs.
 set -euo pipefail
 
 if [ $# -lt 1 ] || ! [[ "$1" =~ ^[0-9]+$ ]]; then
@@ -50,29 +51,27 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/jsx-fuzz.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 touch "$work/started"
 
-failed=0
-for target in "${targets[@]}"; do
-  bin="$build/$target"
+# Fuzzes one target; returns non-zero when it failed or kept a crashing input.
+fuzz_one() {
+  local target=$1 short=${1%_fuzzer}
+  local bin="$build/$target" seeds="$work/${1%_fuzzer}-seeds" corpus
   if [ ! -x "$bin" ]; then
     echo "fuzz: no target $target in $build" >&2
-    failed=1
-    continue
+    return 1
   fi
-  short=${target%_fuzzer}
-  seeds="$work/$short-seeds"
   if [ -n "${FUZZ_CORPUS_DIR:-}" ]; then
     corpus="$FUZZ_CORPUS_DIR/$short"
   else
     corpus="$work/$short-corpus"
   fi
-  mkdir -p "$seeds" "$corpus" "$artifacts/$short"
+  mkdir -p "$seeds" "$corpus" "$artifacts/$short" "$build/logs"
   node "$root/fuzz/seeds.js" --target="$short" --count="${FUZZ_SEEDS:-3000}" "$seeds"
   # Regression inputs seed every run too: the faults they once showed stay covered.
   if [ -d "$root/fuzz/regressions/$short" ]; then
     cp "$root/fuzz/regressions/$short"/* "$seeds"/ 2>/dev/null || true
   fi
 
-  args=(
+  local args=(
     -max_total_time="$seconds"
     -max_len=16384
     -timeout=25
@@ -82,25 +81,40 @@ for target in "${targets[@]}"; do
     -print_final_stats=1
   )
   if [ -n "${FUZZ_FORKS:-}" ]; then
-    args+=(-fork="$FUZZ_FORKS" -ignore_crashes=0)
+    # Fork mode keeps going after a crash, so one run collects several distinct faults.
+    args+=(-fork="$FUZZ_FORKS" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
   fi
   echo "== fuzz: $target for ${seconds}s"
-  log="$work/$short.log"
-  rc=0
+  local log="$build/logs/$short.log" rc=0
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1} \
   UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
     "$bin" "${args[@]}" "$corpus" "$seeds" >"$log" 2>&1 || rc=$?
-  grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb|INFO: seed corpus)' "$log" || true
-  if [ $rc -ne 0 ]; then
-    failed=1
-    echo "fuzz: $target FAILED (exit $rc); log tail:"
+  local kept
+  kept=$(find "$artifacts/$short" -type f -newer "$work/started")
+  grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb|INFO: seed corpus)' "$log" |
+    sed "s/^/$short: /" || true
+  if [ $rc -ne 0 ] || [ -n "$kept" ]; then
+    echo "fuzz: $target FAILED (exit $rc); log $log ends:"
     tail -n 60 "$log"
-    find "$artifacts/$short" -type f -newer "$work/started" | while read -r crash; do
+    for crash in $kept; do
       echo "fuzz: kept input $crash (base64 below)"
       base64 -w 0 "$crash"
       echo
     done
+    return 1
   fi
-done
+}
+
+failed=0
+if [ -n "${FUZZ_PARALLEL:-}" ]; then
+  pids=()
+  for target in "${targets[@]}"; do
+    fuzz_one "$target" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+else
+  for target in "${targets[@]}"; do fuzz_one "$target" || failed=1; done
+fi
 
 exit $failed

@@ -53,7 +53,9 @@ std::string_view namespaceUri(std::string_view prefix) {
 }
 
 // Reads that an effect has to track: calls, optional chains, member accesses (private too),
-// and, where `withBranches`, conditionals and logicals.
+// and, where `withBranches`, any conditional or logical. Anything else that reads through a call
+// or member access inside (`on() ? "red" : "blue"`, `size() + "px"`) is tracked as well, or
+// the value would be applied once and never again.
 bool isTrackedRead(Node* e, bool withBranches) {
   e = unwrapExpression(e);
   switch (e->type) {
@@ -63,9 +65,9 @@ bool isTrackedRead(Node* e, bool withBranches) {
       return true;
     case NodeKind::ConditionalExpression:
     case NodeKind::LogicalExpression:
-      return withBranches;
+      return withBranches || readsReactively(e);
     default:
-      return false;
+      return readsReactively(e);
   }
 }
 

@@ -20,43 +20,45 @@ constexpr std::string_view kFragmentChild =
 
 // ---- Look-ahead tests ----------------------------------------------------------------------
 
-ChildScan::ChildScan(DomCompiler& compiler, const NodeList& children) : compiler_(compiler), children_(children) {
-  for (uint32_t i = 0; i < children.size(); ++i)
-    if (children[i] && children[i]->type == NodeKind::JSXElement) lastElementIndex_ = i;
+ChildScan::ChildScan(DomCompiler& compiler, const NodeList& children) : children_(children) {
+  uint32_t n = children.size();
+  staticContainer_.assign(n, 0);
+  component_.assign(n, 0);
+  staticTextBefore_.assign(n + 1, 0);
+  contentFrom_.assign(n + 1, 0);
+  content_.assign(n, 0);
+  std::vector<uint8_t>& content = content_;
+  for (uint32_t i = 0; i < n; ++i) {
+    Node* child = children[i];
+    bool text = false;
+    if (auto* t = as<NodeKind::JSXText>(child)) {
+      text = !shared::normalizeJsxText(compiler.arena(), jsxTextRaw(t)).empty();
+    } else if (auto* c = as<NodeKind::JSXExpressionContainer>(child)) {
+      text = !isEmptyContainer(c) && compiler.staticValue(c->expression).isStatic();
+      staticContainer_[i] = text;
+    } else if (auto* e = as<NodeKind::JSXElement>(child)) {
+      lastElementIndex_ = i;
+      component_[i] = shared::isComponentName(as<NodeKind::JSXOpeningElement>(e->openingElement)->name);
+      content[i] = !component_[i];
+    }
+    if (text) content[i] = 1;
+    staticTextBefore_[i + 1] = staticTextBefore_[i] + (text ? 1 : 0);
+  }
+  for (uint32_t i = n; i-- > 0;) contentFrom_[i] = contentFrom_[i + 1] || content[i];
 }
 
-bool ChildScan::isComponent(uint32_t index) const {
-  auto* e = as<NodeKind::JSXElement>(children_[index]);
-  return e && shared::isComponentName(as<NodeKind::JSXOpeningElement>(e->openingElement)->name);
-}
+bool ChildScan::isComponent(uint32_t index) const { return component_[index]; }
 
-bool ChildScan::isStaticContainer(uint32_t index) {
-  auto* c = as<NodeKind::JSXExpressionContainer>(children_[index]);
-  return c && !isEmptyContainer(c) && compiler_.staticValue(c->expression).isStatic();
-}
+bool ChildScan::isStaticContainer(uint32_t index) { return staticContainer_[index]; }
 
-bool ChildScan::isStaticText(uint32_t index) {
-  if (auto* t = as<NodeKind::JSXText>(children_[index]))
-    return !shared::normalizeJsxText(compiler_.arena(), jsxTextRaw(t)).empty();
-  return isStaticContainer(index);
-}
+bool ChildScan::producesTemplateContent(uint32_t index) { return content_[index]; }
 
-bool ChildScan::producesTemplateContent(uint32_t index) {
-  if (children_[index] && children_[index]->type == NodeKind::JSXElement) return !isComponent(index);
-  return isStaticText(index);
-}
+bool ChildScan::contentFrom(uint32_t index) const { return contentFrom_[index]; }
 
-bool ChildScan::hasStaticText(uint32_t from, uint32_t to) {
-  for (uint32_t i = from; i < to; ++i)
-    if (isStaticText(i)) return true;
-  return false;
-}
+bool ChildScan::hasStaticText(uint32_t from, uint32_t to) { return staticTextBefore_[to] - staticTextBefore_[from] > 0; }
 
 bool ChildScan::isLastNode(uint32_t index) {
-  if (int64_t(index) != lastElementIndex_) return false;
-  for (uint32_t i = index + 1; i < children_.size(); ++i)
-    if (producesTemplateContent(i)) return false;
-  return true;
+  return int64_t(index) == lastElementIndex_ && !contentFrom_[index + 1];
 }
 
 // ---- Child pass ----------------------------------------------------------------------------
@@ -171,12 +173,7 @@ class ChildPass {
                                                                           walkTo(c_, parentVar, nodeIndex_, span), span));
       countNode();
     } else {
-      for (uint32_t k = end; k < children.size(); ++k) {
-        if (scan_.producesTemplateContent(k)) {
-          markerWalk = true;
-          break;
-        }
-      }
+      markerWalk = scan_.contentFrom(end);
     }
     for (uint32_t k = start; k < end; ++k) {
       Node* child = children[k];
@@ -213,7 +210,7 @@ class ChildPass {
           inner == e)
         return call->callee;
     }
-    if (isDynamicExpression(e)) return static_cast<Node*>(shared::makeThunk(c_.arena(), e, e->span));
+    if (readsReactively(e)) return static_cast<Node*>(shared::makeThunk(c_.arena(), e, e->span));
     return e;
   }
 

@@ -71,7 +71,11 @@ Result<std::optional<ComponentChildren>> compileComponentChildren(DomCompiler& c
         break;
       }
       case NodeKind::JSXElement: {
-        auto r = c.transformDomElement(child);
+        // The element's statements run inside the `children` getter, where `this` is the
+        // props object: the element's own `this` reads go through the alias.
+        Node* element = child;
+        c.rewriteThis(element);
+        auto r = c.transformDomElement(element);
         if (!r) return r.error();
         items.push_back({r->expression, false});
         for (Node* s : r->statements) out.statements.push(a, s);
@@ -82,6 +86,7 @@ Result<std::optional<ComponentChildren>> compileComponentChildren(DomCompiler& c
         auto* container = as<NodeKind::JSXExpressionContainer>(child);
         if (isEmptyContainer(container)) break;
         if (container->expression->type == NodeKind::JSXElement) {
+          c.rewriteThis(container->expression);
           auto r = c.transformDomElement(container->expression);
           if (!r) return r.error();
           items.push_back({r->expression, false});

@@ -111,12 +111,15 @@ void DomCompiler::processStatements(NodeList& list) {
     }
     NodeList held;
     bool walk = true;
+    // The slot an element transform filled: generated code is not walked again.
+    Node** replaced = nullptr;
     if (VariableDeclarator* d1 = singleDeclarator(s); d1 && d1->init->type == NodeKind::JSXElement) {
       auto r = transformDomElement(d1->init);
       if (r) {
         d1->init = r->expression;
         held = r->statements;
         walk = held.empty();
+        replaced = &d1->init;
       } else {
         recordError(r.error());
         walk = false;
@@ -134,6 +137,7 @@ void DomCompiler::processStatements(NodeList& list) {
           ret->argument = r->expression;
           held = r->statements;
           walk = held.empty();
+          replaced = &ret->argument;
         } else {
           recordError(r.error());
           walk = false;
@@ -146,9 +150,12 @@ void DomCompiler::processStatements(NodeList& list) {
       }
     }
     if (walk && !error_) {
+      Node* generated = replaced ? *replaced : nullptr;
+      if (replaced) *replaced = nullptr;
       Node* slot = s;
       visit(slot);
       s = slot;
+      if (replaced) *replaced = generated;
     }
     recordBindings(s);
     if (d <= 1) {
@@ -415,6 +422,7 @@ void DomCompiler::rewriteThis(Node*& slot) {
   if (!slot) return;
   ThisRewriter rewriter(*this);
   rewriter.visit(slot);
+  if (rewriter.overflowed() && !error_) recordError(nestedTooDeeply());
 }
 
 }  // namespace jsx::dom

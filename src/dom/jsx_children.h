@@ -5,6 +5,8 @@
 // count as text wherever a neighbour asks (for the `<!>` marker decision, the end of a run of
 // dynamic children, and whether an element is the last node of its parent).
 
+#include <vector>
+
 #include "dom/dom_compiler.h"
 
 namespace jsx::dom {
@@ -19,6 +21,8 @@ inline bool isEmptyContainer(const syntax::JSXExpressionContainer* c) {
   return !c->expression || c->expression->type == syntax::NodeKind::JSXEmptyExpression;
 }
 
+/// The tests are answered from per-child facts computed once, so an element with many children
+/// is scanned in linear time.
 class ChildScan {
  public:
   ChildScan(DomCompiler& compiler, const syntax::NodeList& children);
@@ -28,6 +32,8 @@ class ChildScan {
   /// The child writes something into the template: a native element, non-empty normalised text,
   /// or an expression container with a static value (an empty string counts).
   bool producesTemplateContent(uint32_t index);
+  /// Some child in [index, n) produces template content.
+  bool contentFrom(uint32_t index) const;
   /// Some child in [from, to) is non-empty text or a static expression container.
   bool hasStaticText(uint32_t from, uint32_t to);
   /// An expression container that holds a static value.
@@ -37,11 +43,15 @@ class ChildScan {
   uint32_t size() const { return children_.size(); }
 
  private:
-  bool isStaticText(uint32_t index);
-
-  DomCompiler& compiler_;
   const syntax::NodeList& children_;
   int64_t lastElementIndex_ = -1;
+  std::vector<uint8_t> staticContainer_;
+  /// staticTextBefore_[i]: number of static-text children in [0, i).
+  std::vector<uint32_t> staticTextBefore_;
+  /// contentFrom_[i]: some child in [i, n) produces template content.
+  std::vector<uint8_t> contentFrom_;
+  std::vector<uint8_t> component_;
+  std::vector<uint8_t> content_;
 };
 
 }  // namespace jsx::dom

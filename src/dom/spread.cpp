@@ -2,6 +2,7 @@
 // at run time by `_$spread(node, props, hasChildren)`.
 
 #include "dom/dom_compiler.h"
+#include "dom/expression_kinds.h"
 
 namespace jsx::dom {
 
@@ -67,7 +68,8 @@ Status DomCompiler::compileSpreadAttributes(JSXOpeningElement* opening, ElementC
           default:
             break;
         }
-        getter = getter || key == "className" || key == "class" || key == "style";
+        // Values that read reactively inside (`a?.b`, `ok() ? x : y`) are read lazily too.
+        getter = getter || key == "className" || key == "class" || key == "style" || readsReactively(e);
       }
       processExpression(container->expression);
       Node* e = container->expression;

@@ -53,6 +53,7 @@ void Printer::closeLine() {
     out_.pop_back();
     lineStart_ = out_.size();
   } else {
+    while (!out_.empty() && out_.back() == ' ') out_.pop_back();
     newline();
   }
 }
@@ -74,6 +75,20 @@ void Printer::markName(const Node* node, std::string_view name) {
 }
 
 // ---- comments ----
+
+bool Printer::commentBreaksLineBefore(uint32_t offset) const {
+  for (uint32_t i = next_; i < comments_.size(); ++i) {
+    if (done_[i]) continue;
+    const Comment& c = comments_[i];
+    if (c.span.start >= offset) return false;
+    bool lineBreak = c.text.find_first_of("\r\n") != std::string_view::npos ||
+                     c.text.find("\xE2\x80\xA8") != std::string_view::npos ||
+                     c.text.find("\xE2\x80\xA9") != std::string_view::npos;
+    if (c.kind == CommentKind::Block ? lineBreak : (lineBreak || c.text.find("*/") != std::string_view::npos))
+      return true;
+  }
+  return false;
+}
 
 bool Printer::hasCommentBefore(uint32_t offset) const {
   for (uint32_t i = next_; i < comments_.size(); ++i) {
@@ -106,9 +121,16 @@ bool Printer::sourceLineBreakBetween(uint32_t from, uint32_t to) const {
   return lines().lookup(from).line != lines().lookup(to).line;
 }
 
-bool Printer::sameSourceLine(const Node* node) const {
+bool Printer::opensOnSameLine(const Node* node, const NodeList& items) const {
+  // The input's layout decides, read at the opening bracket: the printed form keeps it there,
+  // so printing the output again chooses the same layout.
   if (!anchored(node)) return false;
-  return !sourceLineBreakBetween(node->span.start, node->span.end);
+  for (const Node* item : items) {
+    if (!item) continue;
+    if (!anchored(item)) return true;
+    return !sourceLineBreakBetween(node->span.start, item->span.start);
+  }
+  return true;
 }
 
 void Printer::writeComment(const Comment& c, bool inlinePosition) {
@@ -146,7 +168,8 @@ void Printer::flushOwnLine(uint32_t offset) {
     if (done_[i]) continue;
     done_[i] = true;
     const Comment& c = comments_[i];
-    ensureLine();
+    // After a block comment that kept its line the next one follows on that line.
+    if (!(out_.size() > 0 && out_.back() == ' ' && lineStart_ != out_.size())) ensureLine();
     writeComment(c, false);
     if (c.kind != CommentKind::Block) {
       newline();

@@ -366,8 +366,8 @@ void Printer::printPattern(const Node* node) {
       return;
     }
     default:
-      // Assignment targets such as `a.b` in `[a.b] = c`.
-      printExpr(node, Prec::Assign);
+      // Assignment targets such as `a.b` in `[a.b] = c`; `(x as T)` needs its parentheses.
+      printExpr(node, Prec::New);
       return;
   }
 }
@@ -430,7 +430,7 @@ void Printer::printObject(const Node* node, const NodeList& properties, bool pat
     return;
   }
   // Object literals keep one line when the input wrote them on one; built ones take a line each.
-  const bool multiline = !pattern && !properties.empty() && !sameSourceLine(node);
+  const bool multiline = !pattern && !properties.empty() && !opensOnSameLine(node, properties);
   write('{');
   if (multiline) ++indent_;
   uint32_t count = properties.size();
@@ -475,7 +475,7 @@ void Printer::printArray(const Node* node, const NodeList& elements, bool patter
   uint32_t count = elements.size();
   bool holes = false;
   for (const Node* e : elements) holes |= e == nullptr;
-  const bool multiline = !pattern && count > 0 && !holes && anchored(node) && !sameSourceLine(node);
+  const bool multiline = !pattern && count > 0 && !holes && anchored(node) && !opensOnSameLine(node, elements);
   write('[');
   if (multiline) ++indent_;
   for (uint32_t i = 0; i < count; ++i) {
@@ -567,6 +567,68 @@ void Printer::printArrow(const ArrowFunctionExpression* fn, uint8_t flags) {
   printExpr(body, Prec::Assign, flags & ctx::kForbidIn);
 }
 
+namespace {
+
+Prec leftLevelOf(Op op) { return op == Op::Exp ? Prec::Postfix : binaryPrec(op); }
+Prec rightLevelOf(Op op) {
+  return op == Op::Exp ? Prec::Exp : static_cast<Prec>(static_cast<int>(binaryPrec(op)) + 1);
+}
+
+/// `??` next to `||` or `&&` needs parentheses whatever the precedence says.
+bool mixesShortCircuit(Op parent, const Node* child) {
+  auto* l = child && child->type == NodeKind::LogicalExpression ? cast<Binary>(child) : nullptr;
+  if (!l) return false;
+  if (parent == Op::Coalesce) return l->op == Op::Or || l->op == Op::And;
+  if (parent == Op::Or || parent == Op::And) return l->op == Op::Coalesce;
+  return false;
+}
+
+bool isBinaryKind(const Node* n) {
+  return n && (n->type == NodeKind::BinaryExpression || n->type == NodeKind::LogicalExpression);
+}
+
+}  // namespace
+
+void Printer::printBinary(const Binary* top, uint8_t inFlag) {
+  // A left-nested chain (`a + b + c + ...`) is as deep as it is long: walk its left spine in a
+  // loop and print the right operands on the way back out.
+  const size_t base = spine_.size();
+  const Binary* cur = top;
+  spine_.push_back(cur);
+  while (isBinaryKind(cur->left)) {
+    auto* left = cast<Binary>(cur->left);
+    if (cur->op == Op::Exp || binaryPrec(left->op) < leftLevelOf(cur->op) || mixesShortCircuit(cur->op, left) ||
+        (inFlag && left->op == Op::In) || (left->flags & NodeFlags::Generated) != (cur->flags & NodeFlags::Generated))
+      break;
+    spine_.push_back(left);
+    cur = left;
+  }
+  const Node* leftmost = cur->left;
+  // `<a /> < b` would read as a tag; `(<a />) < b` does not.
+  bool jsxLeft = leftmost && (leftmost->type == NodeKind::JSXElement || leftmost->type == NodeKind::JSXFragment);
+  if (jsxLeft) write('(');
+  printExpr(leftmost, mixesShortCircuit(cur->op, leftmost) ? Prec::Primary : leftLevelOf(cur->op), inFlag);
+  if (jsxLeft) write(')');
+  for (size_t i = spine_.size(); i-- > base;) {
+    const Binary* b = spine_[i];
+    space();
+    write(opText(b->op));
+    space();
+    printExpr(b->right, mixesShortCircuit(b->op, b->right) ? Prec::Primary : rightLevelOf(b->op), inFlag);
+  }
+  spine_.resize(base);
+}
+
+void Printer::printRestrictedArgument(const Node* arg, Prec level, uint8_t flags) {
+  if (anchored(arg) && commentBreaksLineBefore(arg->span.start)) {
+    write('(');
+    printExpr(arg, Prec::Lowest);
+    write(')');
+    return;
+  }
+  printExpr(arg, level, flags);
+}
+
 void Printer::printExpr(const Node* node, Prec level, uint8_t flags) {
   if (!node) return;
   Depth depth(*this);
@@ -609,6 +671,11 @@ void Printer::printExprInner(const Node* node, Prec level, uint8_t flags) {
       break;
     case NodeKind::ChainExpression:
       wrap |= (flags & (ctx::kCalleeLike | ctx::kForbidCall)) != 0;
+      break;
+    case NodeKind::JSXElement:
+    case NodeKind::JSXFragment:
+      // `<a />.props` does not parse everywhere.
+      wrap |= (flags & ctx::kCalleeLike) != 0;
       break;
     case NodeKind::CallExpression:
     case NodeKind::ImportExpression:
@@ -704,31 +771,10 @@ void Printer::printExprInner(const Node* node, Prec level, uint8_t flags) {
       break;
     }
     case NodeKind::BinaryExpression:
-    case NodeKind::LogicalExpression: {
-      auto* b = cast<Binary>(node);
+    case NodeKind::LogicalExpression:
       mark(node);
-      Prec p = binaryPrec(b->op);
-      Prec leftLevel = p;
-      Prec rightLevel = static_cast<Prec>(static_cast<int>(p) + 1);
-      if (b->op == Op::Exp) {
-        // Right-associative, and a unary left operand is a syntax error without parentheses.
-        leftLevel = Prec::Postfix;
-        rightLevel = Prec::Exp;
-      }
-      auto mixesShortCircuit = [&](const Node* child) {
-        auto* l = child && child->type == NodeKind::LogicalExpression ? cast<Binary>(child) : nullptr;
-        if (!l) return false;
-        if (b->op == Op::Coalesce) return l->op == Op::Or || l->op == Op::And;
-        if (b->op == Op::Or || b->op == Op::And) return l->op == Op::Coalesce;
-        return false;
-      };
-      printExpr(b->left, mixesShortCircuit(b->left) ? Prec::Primary : leftLevel, inFlag);
-      space();
-      write(opText(b->op));
-      space();
-      printExpr(b->right, mixesShortCircuit(b->right) ? Prec::Primary : rightLevel, inFlag);
+      printBinary(cast<Binary>(node), inFlag);
       break;
-    }
     case NodeKind::AssignmentExpression: {
       auto* a = cast<Binary>(node);
       mark(node);
@@ -821,7 +867,7 @@ void Printer::printExprInner(const Node* node, Prec level, uint8_t flags) {
       write(y->delegate ? "yield*" : "yield");
       if (y->argument) {
         space();
-        printExpr(y->argument, Prec::Assign, inFlag);
+        printRestrictedArgument(y->argument, Prec::Assign, inFlag);
       }
       break;
     }
@@ -919,8 +965,9 @@ void Printer::printExprInner(const Node* node, Prec level, uint8_t flags) {
     }
     case NodeKind::TSNonNullExpression:
       mark(node);
+      // `(a?.b)!.c` keeps the chain closed; `a?.b!.c` has the assertion inside the chain.
       printExpr(as<NodeKind::TSNonNullExpression>(node)->expression, Prec::New,
-                flags & ctx::kForbidCall);
+                ctx::kCalleeLike | (flags & ctx::kForbidCall));
       write('!');
       break;
     case NodeKind::TSInstantiationExpression: {

@@ -90,6 +90,7 @@ class Printer {
   void printArguments(const Node* owner, const NodeList& args);
   void printTemplate(const TemplateLiteral* tpl);
   void printArrow(const ArrowFunctionExpression* fn, uint8_t flags);
+  void printBinary(const Binary* node, uint8_t inFlag);
   void printOptionalAnnotation(const Node* pattern);
 
   // ---- JSX (printer_jsx.cpp) ----
@@ -131,6 +132,11 @@ class Printer {
   // ---- comments (printer.cpp) ----
   static bool anchored(const Node* node) { return node && !(node->flags & NodeFlags::Generated); }
   bool hasCommentBefore(uint32_t offset) const;
+  /// A comment before `offset` would put a line break into the output (a multi-line block).
+  bool commentBreaksLineBefore(uint32_t offset) const;
+  /// Argument of `return`, `throw` or `yield`: a line break before it would end the statement,
+  /// so comments that span lines go inside parentheses.
+  void printRestrictedArgument(const Node* arg, Prec level, uint8_t flags);
   /// Comments before `offset` on their own lines (the printer stands at the start of a line).
   void flushOwnLine(uint32_t offset);
   /// Comments before `offset` inside a line: `/* x */ `.
@@ -144,7 +150,8 @@ class Printer {
   void dropCommentsIn(Span span);
   void writeComment(const Comment& c, bool inlinePosition);
   bool sourceLineBreakBetween(uint32_t from, uint32_t to) const;
-  bool sameSourceLine(const Node* node) const;
+  /// The first of `items` starts on the line of `node`'s opening bracket in the input.
+  bool opensOnSameLine(const Node* node, const NodeList& items) const;
   const LineIndex& lines() const;
 
   // RAII depth check of recursive printing.
@@ -179,6 +186,8 @@ class Printer {
   // Nesting of generated subtrees being printed.
   int generatedDepth_ = 0;
   Span lastDropped_;
+  // Left spines of binary chains being printed (reused, so chains cost no allocation).
+  std::vector<const Binary*> spine_;
   // The last comment written was a pure annotation ending at this output position.
   size_t pureCommentEnd_ = SIZE_MAX;
 };

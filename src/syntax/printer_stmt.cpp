@@ -570,10 +570,17 @@ void Printer::printStatement(const Node* node) {
     case NodeKind::ExpressionStatement: {
       auto* s = as<NodeKind::ExpressionStatement>(node);
       if (!s->directive.empty()) {
-        std::string_view raw = s->directive;
         // Directives are matched by their exact text, so only the quotes may change.
-        if (raw.size() >= 2 && raw.front() == '\'' && raw.find('"') == std::string_view::npos &&
-            raw.find('\\') == std::string_view::npos) {
+        auto* lit = as<NodeKind::Literal>(s->expression);
+        std::string_view raw = lit ? lit->raw : std::string_view();
+        if (raw.size() < 2 || (raw.front() != '"' && raw.front() != '\'')) {
+          // No source spelling: the directive text between quotes that it does not contain.
+          char quote = s->directive.find('"') == std::string_view::npos ? '"' : '\'';
+          write(quote);
+          write(s->directive);
+          write(quote);
+        } else if (raw.front() == '\'' && raw.find('"') == std::string_view::npos &&
+                   raw.find('\\') == std::string_view::npos) {
           write('"');
           write(raw.substr(1, raw.size() - 2));
           write('"');
@@ -620,7 +627,7 @@ void Printer::printStatement(const Node* node) {
       write(node->type == NodeKind::ReturnStatement ? "return" : "throw");
       if (arg) {
         space();
-        printExpr(arg, Prec::Lowest);
+        printRestrictedArgument(arg, Prec::Lowest, 0);
       }
       write(';');
       break;

@@ -196,7 +196,7 @@ void printMembers(Printer& p, const Node* owner, const NodeList& members, bool i
     p.write("{}");
     return;
   }
-  bool inlined = inlineAllowed && !closing && p.sameSourceLine(owner);
+  bool inlined = inlineAllowed && !closing && p.opensOnSameLine(owner, members);
   if (inlined) {
     p.write("{ ");
     bool first = true;
@@ -320,6 +320,8 @@ void Printer::printType(const Node* node, int level) {
       bool isUnion = node->type == NodeKind::TSUnionType;
       const NodeList& types =
           isUnion ? as<NodeKind::TSUnionType>(node)->types : as<NodeKind::TSIntersectionType>(node)->types;
+      // A one-member union (`| A`, from a leading bar) keeps its bar, or it would read back as A.
+      if (types.size() == 1) write(isUnion ? "| " : "& ");
       bool first = true;
       for (const Node* t : types) {
         if (!first) write(isUnion ? " | " : " & ");

@@ -15,6 +15,10 @@ TEST(DomAttributes, ClassesAndStyles) {
       {"style object with a dynamic entry", "const a = <div style={{color: c(), top: 0}}/>;", "",
        I(template) I(setStyleProperty) I(effect) T("<div style=top:0>")
            BODY("_$effect(() => { return c(); }, (_v$) => { _$setStyleProperty(_el$, \"color\", _v$); });")},
+      {"conditional style entry over a reactive read", "const a = <div style={{color: on() ? \"red\" : \"blue\", left: ok ? 1 : 2}}/>;", "",
+       I(template) I(setStyleProperty) I(effect) T("<div>")
+           BODY("_$effect(() => { return on() ? \"red\" : \"blue\"; }, (_v$) => { _$setStyleProperty(_el$, \"color\", _v$); });"
+                "_$setStyleProperty(_el$, \"left\", ok ? 1 : 2);")},
       {"plain style entry", "const a = <div style={{color: c}}/>;", "",
        I(template) I(setStyleProperty) T("<div>") BODY("_$setStyleProperty(_el$, \"color\", c);")},
       {"computed style key", "const a = <div style={{[k]: 1}}/>;", "",
@@ -181,6 +185,9 @@ TEST(DomAttributes, Spreads) {
        I(template) I(spread) I(mergeProps) T("<div>")
            BODY("_$spread(_el$, _$mergeProps(p, { get t() { return t.x; }, u: t, c: cls, r: r, s: s, disabled: true,"
                 " value: v, \"aria-label\": \"x & y\" }), false);")},
+      {"reactive reads inside values", "const a = <div {...p} o={a?.b} c={ok() ? x : y} n={ok ? x : y}/>;", "",
+       I(template) I(spread) I(mergeProps) T("<div>")
+           BODY("_$spread(_el$, _$mergeProps(p, { get o() { return a?.b; }, get c() { return ok() ? x : y; }, n: ok ? x : y }), false);")},
       {"class and style keys read lazily", "const a = <div {...p} class={cls} style={st}/>;", "",
        I(template) I(spread) I(mergeProps) T("<div>")
            BODY("_$spread(_el$, _$mergeProps(p, { get class() { return cls; }, get style() { return st; } }), false);")},

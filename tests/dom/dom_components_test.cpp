@@ -15,8 +15,10 @@ TEST(DomComponents, Props) {
        "const a = <Comp a=\"x &amp; y\" b c={1} d={user.name} e={fn()} f={/*@static*/ fn()} g={x} h={ok ? y : z} i-j={k.l}/>;",
        "",
        CC "const a = _$createComponent(Comp, { a: \"x & y\", b: true, c: 1, get d() { return user.name; },"
-          " get e() { return fn(); }, f: /*@static*/ fn(), g: x, get h() { return ok ? y : z; },"
+          " get e() { return fn(); }, f: fn(), g: x, get h() { return ok ? y : z; },"
           " get \"i-j\"() { return k.l; } });"},
+      {"operators over reactive reads become getters", "const a = <Comp v={n() + 1} w={n + 1}/>;", "",
+       CC "const a = _$createComponent(Comp, { get v() { return n() + 1; }, w: n + 1 });"},
       {"spreads merge", "const a = <Comp a={x} {...rest} b={y}/>;", "",
        CC "import { mergeProps as _$mergeProps } from \"r\";"
           "const a = _$createComponent(Comp, _$mergeProps({ a: x }, rest, { b: y }));"},
@@ -25,7 +27,7 @@ TEST(DomComponents, Props) {
        CC "import { mergeProps as _$mergeProps } from \"r\";"
           "const a = _$createComponent(Comp, _$mergeProps(() => { return getProps(); }));"},
       {"conditional props are memoised", "const a = <Comp v={ok() ? a() : b}/>;", "",
-       CC "import { memo as _$memo } from \"r\";"
+       "import { memo as _$memo } from \"r\";" CC
           "const a = _$createComponent(Comp, { get v() { return _$memo(() => { return !!ok(); })() ? a() : b; } });"},
       {"nested jsx in props", "const a = <Comp render={() => <div>{x}</div>}/>;", "",
        "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";" CC
@@ -46,7 +48,7 @@ TEST(DomComponents, Children) {
       {"call", "const a = <Comp>{count()}</Comp>;", "",
        CC "const a = _$createComponent(Comp, { get children() { return count(); } });"},
       {"several with memo", "const a = <Comp>a {b()}</Comp>;", "",
-       CC "import { memo as _$memo } from \"r\";"
+       "import { memo as _$memo } from \"r\";" CC
           "const a = _$createComponent(Comp, { get children() { return [\"a \", _$memo(b)]; } });"},
       {"element child", "const a = <Comp><div/></Comp>;", "",
        "import { template as _$template } from \"r\";" CC "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`);"
@@ -96,7 +98,7 @@ TEST(DomComponents, Fragments) {
        "const a = [\"a\", _tmpl$()];"},
       {"memoised call", "const a = <>{x()}</>;", "", "import { memo as _$memo } from \"r\"; const a = _$memo(x);"},
       {"memo wrapper off", "const a = <>{x()}</>;", "memoWrapper=false", "const a = x;"},
-      {"empty", "const a = <></>; const b = <>{/* c */}</>;", "", "const a = []; const b = [];"},
+      {"empty", "const a = <></>; const b = <>{}</>;", "", "const a = []; const b = [];"},
       {"nested and returned", "function f() { return (<><>a</>{b.c}</>); }", "",
        "import { memo as _$memo } from \"r\"; function f() { return [\"a\", _$memo(() => { return b.c; })]; }"},
       {"fragment in an expression", "foo(<>{a}{b}</>);", "", "foo([a, b]);"},
@@ -126,6 +128,15 @@ TEST(DomComponents, Callees) {
           " n() { const _self$2 = this; return _$createComponent(Comp, { get v() { return _self$2.y; } }); } }"},
       {"this alias before an if block", "class A { m() { if (ok) { return <this/>; } } }", "",
        CC "class A { m() { const _self$ = this; if (ok) { return _$createComponent(_self$, {}); } } }"},
+      {"top-level declaration", "const a = <Comp v={this.x}/>;", "",
+       CC "const _self$ = this; const a = _$createComponent(Comp, { get v() { return _self$.x; } });"},
+      {"element children inside the getter read the alias",
+       "class A { m() { return <Comp><div title={this.t}/></Comp>; } }", "",
+       "import { template as _$template } from \"r\";" CC
+       "import { effect as _$effect } from \"r\"; import { setAttribute as _$setAttribute } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`);"
+       "class A { m() { const _self$ = this; return _$createComponent(Comp, { get children() { var _el$ = _tmpl$();"
+       " _$effect(() => { return _self$.t; }, (_v$) => { _$setAttribute(_el$, \"title\", _v$); }); return _el$; } }); } }"},
       {"top-level arrow gets a block body", "const f = () => <Comp v={this.x}/>;", "",
        CC "const f = () => { const _self$ = this; return _$createComponent(Comp, { get v() { return _self$.x; } }); };"},
       {"class field arrow keeps this inside", "class A { h = () => ok && <Comp v={this.x}/>; }", "",

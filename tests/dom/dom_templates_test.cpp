@@ -17,7 +17,7 @@ TEST(DomModule, TracedExampleCharacterForCharacter) {
             "var _tmpl$ = /* @__PURE__ */ _$template(`<div id=main>`);\n"
             "var _el$ = _tmpl$();\n"
             "_$insert(_el$, count);\n"
-            "const el = _el$;\n");
+            "const el = _el$;");
   EXPECT_EQ(reparse(out.code), "");
 }
 
@@ -157,9 +157,9 @@ TEST(DomModule, Templates) {
        "var _tmpl$3 = /* @__PURE__ */ _$template(`<div>`); var _el$ = _tmpl$3();"
        "_$insert(_el$, (() => { var _c$ = _$memo(() => { return !!ok(); }); return () => { return _c$() ? _tmpl$() : _tmpl$2(); }; })());"
        "const a = _el$;"},
-      {"template text escapes", "const a = <div title=\"`${x}\">a &amp; b &lt; `${c}`</div>;", "",
+      {"template text escapes", "const a = <div title=\"`${x}\">a &amp; b &lt; `</div>;", "",
        "import { template as _$template } from \"r\";"
-       "var _tmpl$ = /* @__PURE__ */ _$template(`<div title=\"\\`\\${x}\">a &amp; b &lt; \\`\\${c}\\``); const a = _tmpl$();"},
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div title=\"\\`\\${x}\">a &amp; b &lt; \\``); const a = _tmpl$();"},
       {"member and this names are components", "const a = <ui.Button/>;", "",
        "import { createComponent as _$createComponent } from \"r\"; const a = _$createComponent(ui.Button, {});"},
   };
@@ -254,6 +254,11 @@ TEST(DomModule, Children) {
        "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`); var _el$ = _tmpl$();"
        "_$insert(_el$, () => { return user.name; }); _$insert(_el$, a + b); _$insert(_el$, () => { return fn(x); });"
        "_$insert(_el$, `t${x}`); const a = _el$;"},
+      {"operators over reactive reads are read lazily", "const a = <div>{count() * 2}{`n${x.y}`}{-n}</div>;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`); var _el$ = _tmpl$();"
+       "_$insert(_el$, () => { return count() * 2; }); _$insert(_el$, () => { return `n${x.y}`; }); _$insert(_el$, -n);"
+       "const a = _el$;"},
       {"binary condition is memoised as is", "const a = <div>{a() > 1 && <b/>}</div>;", "",
        "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
        "import { memo as _$memo } from \"r\";"

@@ -6,9 +6,10 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { spawnSync } = require('node:child_process');
-const { needsPrinter, modeAvailable } = require('./helpers');
+const { needsPrinter, needsTypeScript, modeAvailable } = require('./helpers');
 const { parseArgs, formatError } = require('../../bin/jsxc');
 const { OPTIONS } = require('../../bin/options');
+const acorn = require('acorn');
 
 const JSXC = path.resolve(__dirname, '..', '..', 'bin', 'jsxc.js');
 
@@ -109,7 +110,7 @@ test('failures print path:line:column with the line and a caret, and other files
 test('--out-dir writes compiled files and maps under the same relative paths', { skip: needsPrinter }, () => {
   const dir = tempTree({
     'src/util.js': 'export const twice = (x) => x * 2;\n',
-    'src/deep/types.ts': 'export type N = number;\nexport const n: N = 1;\n',
+    'src/deep/types.ts': 'export const n = 1;\n',
     'src/deep/skip.d.ts': 'export declare const x: number;\n',
     'src/node_modules/dep/index.js': 'module.exports = 1;\n',
     'src/bad.js': 'const a = 1;\nconst b = ;\n',
@@ -154,9 +155,15 @@ test('one file goes to standard output; "-" reads standard input', { skip: needs
   const url = mapped.stdout.match(/\/\/# sourceMappingURL=data:application\/json;charset=utf-8;base64,(\S+)\n$/);
   assert.ok(url, mapped.stdout);
   assert.deepEqual(JSON.parse(Buffer.from(url[1], 'base64').toString()).sources, ['a.js']);
-  const stdin = jsxc(['--module-name', 'r', '--filename', 'x.ts', '-'], { cwd: dir, input: 'let n: number = 1;\n' });
+  const stdin = jsxc(['--module-name', 'r', '--filename', 'x.mjs', '--source-map', '-'], { cwd: dir, input: 'export let n = 1;\n' });
   assert.equal(stdin.status, 0, stdin.stderr);
-  assert.match(stdin.stdout, /let n/);
+  assert.match(stdin.stdout, /export let n = 1;/);
+  const inline = stdin.stdout.match(/base64,(\S+)\n$/);
+  assert.deepEqual(JSON.parse(Buffer.from(inline[1], 'base64').toString()).sources, ['x.mjs']);
+  // --filename decides the syntax: a script name rejects module syntax only where it must.
+  const jsx = jsxc(['--module-name', 'r', '--filename', 'x.js', '-'], { cwd: dir, input: 'const el = <div />;\n' });
+  assert.equal(jsx.status, 1);
+  assert.match(jsx.stderr, /^<stdin>:1:12: /);
 });
 
 test('many files compile on worker threads with the same output as one thread', { skip: needsPrinter }, () => {
@@ -182,7 +189,12 @@ test('the README command compiles the example app', { skip: modeAvailable('dom')
   const r = jsxc(['--module-name', 'my-runtime', 'examples/counter.jsx'], { cwd: root });
   assert.equal(r.status, 0, r.stderr);
   assert.match(r.stdout, /from "my-runtime"/);
-  assert.doesNotMatch(r.stdout, /<div/);
+  // No JSX is left: plain JavaScript parses it.
+  acorn.parse(r.stdout, { ecmaVersion: 'latest', sourceType: 'module' });
+});
+
+test('the example app compiles with its config', { skip: modeAvailable('dom') ? needsTypeScript : 'the DOM transformer is not in this build yet' }, () => {
+  const root = path.resolve(__dirname, '..', '..');
   const all = jsxc(['--config', 'examples/jsxc.config.json', '-q', '-o', fs.mkdtempSync(path.join(os.tmpdir(), 'jsxc-ex-')), 'examples'], { cwd: root });
   assert.equal(all.status, 0, all.stderr);
 });

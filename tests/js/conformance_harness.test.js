@@ -82,6 +82,14 @@ test('missing fields equal empty ones only', () => {
   assert.match(diff({ type: 'X', list: [1] }, { type: 'X', list: [1, 2] }), /length 1 vs 2/);
 });
 
+test('the TS-ESTree target widens our template element spans over their delimiters', () => {
+  const text = 'let t = `a${b}c`;';
+  const ref = parseAcorn(text, 'js', 'module').ast;
+  const ours = forTarget(fromOurs(asOurDump(ref, text), (b) => b), 'tsestree', true);
+  const quasis = ours.body[0].declarations[0].init.quasis;
+  assert.deepEqual(quasis.map((q) => [q.start, q.end]), [[8, 12], [13, 16]]);
+});
+
 test('the TS-ESTree target ignores our parentheses and the Program start', () => {
   const paren = { type: 'ParenthesizedExpression', start: 0, end: 3, expression: { type: 'Identifier', start: 1, end: 2, name: 'a' } };
   const ours = forTarget({ type: 'Program', start: 0, end: 3, body: [paren] }, 'tsestree');

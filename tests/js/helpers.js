@@ -37,6 +37,16 @@ const printerReady =
   ['dom', 'ssr', 'universal', 'dynamic'].some((generate) =>
     probe(() => typeof transform('let a = 1;', { moduleName: 'r', generate }).code === 'string'));
 
+// TypeScript syntax arrives in the parser after JavaScript and JSX.
+const typescriptReady = probe(() => {
+  try {
+    transform('let n: number = 1;', { filename: 'a.ts' });
+  } catch (err) {
+    return err.message === MODULE_NAME_REQUIRED;
+  }
+  return false;
+});
+
 function modeAvailable(generate) {
   if (!printerReady) return false;
   try {
@@ -48,6 +58,7 @@ function modeAvailable(generate) {
 }
 
 const needsParser = parserReady ? false : 'the parser is not in this build yet';
+const needsTypeScript = typescriptReady ? false : 'the parser does not read TypeScript in this build yet';
 const needsPrinter = printerReady ? false : 'the parser or printer is not in this build yet';
 
-module.exports = { transform, thrown, MODULE_NAME_REQUIRED, parserReady, printerReady, modeAvailable, needsParser, needsPrinter };
+module.exports = { transform, thrown, MODULE_NAME_REQUIRED, parserReady, printerReady, modeAvailable, needsParser, needsPrinter, needsTypeScript };

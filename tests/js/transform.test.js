@@ -3,7 +3,7 @@
 // checks, the result object, source maps and error positions.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { transform, thrown, MODULE_NAME_REQUIRED, modeAvailable, needsParser, needsPrinter } = require('./helpers');
+const { transform, thrown, MODULE_NAME_REQUIRED, modeAvailable, needsParser, needsPrinter, needsTypeScript } = require('./helpers');
 
 const FILE_NAME = 'Please provide a valid file name.';
 const FILE_EXTENSION =
@@ -91,30 +91,43 @@ test('generate is compared exactly', { skip: needsParser }, () => {
   }
 });
 
-test('the file name decides the syntax', { skip: needsParser }, () => {
-  // Parse success shows as the moduleName error, which comes right after the parse.
-  const parses = (code, filename) => {
-    try {
-      transform(code, { filename });
-      return true;
-    } catch (err) {
-      return err.message === MODULE_NAME_REQUIRED;
-    }
-  };
-  const jsx = 'const el = <div class="a">{x}</div>;';
+// Parse success shows as the moduleName error, which comes right after the parse.
+function parses(code, filename) {
+  try {
+    transform(code, { filename });
+    return true;
+  } catch (err) {
+    return err.message === MODULE_NAME_REQUIRED;
+  }
+}
+const JSX_CODE = 'const el = <div class="a">{x}</div>;';
+
+test('the file name decides whether JSX is read', { skip: needsParser }, () => {
+  const rows = [
+    [JSX_CODE, 'a.jsx', true], [JSX_CODE, 'a.tsx', true], [JSX_CODE, undefined, true],
+    [JSX_CODE, 'a.js', false], [JSX_CODE, 'a.mjs', false], [JSX_CODE, 'a.cjs', false],
+    [JSX_CODE, 'a.ts', false], [JSX_CODE, 'a.mts', false], [JSX_CODE, 'a.cts', false], [JSX_CODE, 'types.d.ts', false],
+    // CommonJS allows a top-level return; a module does not.
+    ['return 1;', 'a.cjs', true], ['return 1;', 'a.mjs', false],
+  ];
+  for (const [code, filename, ok] of rows) {
+    assert.equal(parses(code, filename), ok, `${filename}: ${code}`);
+  }
+  const err = thrown(() => transform(JSX_CODE, { moduleName: 'r', filename: 'a.js' }));
+  assert.equal(err.code, 'GenericFailure');
+  assert.deepEqual(err.loc, { line: 1, column: 11 });
+});
+
+test('the file name decides whether TypeScript is read', { skip: needsParser || needsTypeScript }, () => {
   const ts = 'const n: number = 1; type T = { a: string };';
   const tsJsx = 'const el: Node = <div class="a">{x as any}</div>;';
   const declaration = 'declare const n: number; export declare function f(a: string): void;';
   const rows = [
-    [jsx, 'a.jsx', true], [jsx, 'a.tsx', true], [jsx, undefined, true],
-    [jsx, 'a.js', false], [jsx, 'a.mjs', false], [jsx, 'a.cjs', false], [jsx, 'a.ts', false], [jsx, 'a.mts', false],
     [ts, 'a.ts', true], [ts, 'a.mts', true], [ts, 'a.cts', true], [ts, 'a.tsx', true], [ts, undefined, true],
     [ts, 'a.js', false], [ts, 'a.jsx', false],
     [tsJsx, 'src/App.tsx', true], [tsJsx, undefined, true], [tsJsx, 'App.jsx', false],
     [declaration, 'types.d.ts', true], [declaration, 'types.d.mts', true], [declaration, 'types.d.cts', true],
-    [jsx, 'types.d.ts', false],
-    // CommonJS allows a top-level return; a module does not.
-    ['return 1;', 'a.cjs', true], ['return 1;', 'a.cts', true], ['return 1;', 'a.mjs', false],
+    ['return 1;', 'a.cts', true],
   ];
   for (const [code, filename, ok] of rows) {
     assert.equal(parses(code, filename), ok, `${filename}: ${code}`);

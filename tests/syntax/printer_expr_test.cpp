@@ -180,6 +180,19 @@ TEST(PrinterStatements, DanglingElseGetsBraces) {
   EXPECT_EQ(printed(b.program({outer})), "if (a) {\n\tif (b) x();\n} else y();");
 }
 
+TEST(PrinterStatements, LongLeftChainsPrintWithoutDepth) {
+  Builder b;
+  Node* e = b.id("a");
+  const int terms = 300000;
+  for (int i = 1; i < terms; ++i) e = b.bin(i % 2 ? Op::Plus : Op::Minus, e, b.id("a"));
+  // A right operand that needs its own parentheses inside the chain.
+  e = b.bin(Op::Plus, e, b.bin(Op::Minus, b.id("x"), b.id("y")));
+  std::string out = printExpression(b, e);
+  ASSERT_EQ(out.size(), 4u * terms + 8) << out.substr(0, 100);
+  EXPECT_EQ(out.substr(0, 12), "a + a - a + ");
+  EXPECT_EQ(out.substr(out.size() - 12), "a + (x - y);");
+}
+
 TEST(PrinterStatements, DeepNestingFailsCleanly) {
   Builder b;
   Node* e = b.id("x");

@@ -29,7 +29,7 @@ function failure(answer) {
 
 /** Compares our answer's AST with a reference AST; returns null or the difference. */
 function compareAst(answer, text, refAst, target) {
-  const ours = forTarget(fromOurs(answer.ast, byteToUtf16Mapper(text)), target);
+  const ours = forTarget(fromOurs(answer.ast, byteToUtf16Mapper(text)), target, true);
   const ref = forTarget(fromReference(refAst), target);
   return diff(ours, ref);
 }
@@ -190,8 +190,9 @@ function fileType(file) {
   return 'ts';
 }
 
+// Texts only: the printer may turn a line comment into a block comment where code follows it.
 function commentTexts(comments) {
-  return comments.map((c) => `${c.block ? '/*' : '//'}${c.text}`).sort();
+  return comments.map((c) => c.text).sort();
 }
 
 async function checkRealFile(task, ctx) {

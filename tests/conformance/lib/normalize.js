@@ -12,18 +12,23 @@
 //   - TemplateElement (raw, cooked, cookedValid) → value: {raw, cooked|null}.
 //   - ExpressionStatement.directive: empty means "not a directive"; quotes are dropped.
 //   - Program.comments and numeric node flags are not part of the tree.
+//   - UnaryExpression gets ESTree's constant `prefix: true` (the node table has no field for it).
 // References → canonical ESTree, in `fromReference`:
 //   - `range: [s, e]` → start/end; `loc` dropped.
 //   - regular expression and BigInt `value`s are dropped (they are engine objects); `regex` and
 //     `bigint` carry the meaning. Non-finite number values (`1e400`) are dropped; `raw` remains.
 //   - JSX text and JSX attribute strings: the references decode character references, we keep
 //     them raw by design, so the reference's `value` is replaced by its raw text.
+//   - a `bigint` key on anything but a Literal is dropped (acorn-jsx leaves the last BigInt's
+//     digits on JSXText nodes).
 // Comparison rules, in compare.js: a field missing on one side equals an "empty" value on the other
 // (null, false, [], "", and "value" for importKind/exportKind), because ESTree and TS-ESTree differ
 // in which defaults they spell out.
 // Per target, in `forTarget`:
 //   - "tsestree": ParenthesizedExpression nodes are unwrapped (TS-ESTree has none), and the
-//     Program's start is not compared (typescript-estree starts it at the first token).
+//     Program's start is not compared (typescript-estree starts it at the first token). Our
+//     TemplateElement spans exclude the delimiters, as ESTree's do; TS-ESTree's include the
+//     `` ` `` or `}` before and the `` ` `` or `${` after, so ours are widened to match.
 //   - "roundtrip": spans, parentheses, and the raw text of strings and directives are ignored,
 //     since the printer re-quotes strings.
 
@@ -133,6 +138,7 @@ function fromOurs(node, toUtf16) {
     const name = RENAMES[key] && !(RENAMES[key] in node) ? RENAMES[key] : key;
     out[name] = fromOurs(node[key], toUtf16);
   }
+  if (node.type === 'UnaryExpression' && !('prefix' in out)) out.prefix = true;
   if (node.type === 'ExpressionStatement' && 'directive' in out) {
     const d = out.directive;
     if (d === '' || d === null) delete out.directive;
@@ -167,6 +173,7 @@ function fromReference(node, parent) {
   for (const key of Object.keys(node)) {
     if (key === 'type' || SPAN_KEYS.has(key) || key === 'parent') continue;
     if (node.type === 'Program' && (key === 'comments' || key === 'tokens')) continue;
+    if (key === 'bigint') continue;
     out[key] = fromReference(node[key], node);
   }
   if (node.type === 'JSXText' && typeof node.raw === 'string') out.value = node.raw;
@@ -178,8 +185,11 @@ function unwrapParens(node) {
   return node;
 }
 
-/** Adjusts a canonical tree for one comparison target: "acorn", "tsestree" or "roundtrip". */
-function forTarget(node, target) {
+/**
+ * Adjusts a canonical tree for one comparison target: "acorn", "tsestree" or "roundtrip".
+ * `ours` is true for our side of the comparison.
+ */
+function forTarget(node, target, ours = false) {
   if (target === 'acorn') return node;
   const strip = (n) => {
     if (Array.isArray(n)) return n.map(strip);
@@ -193,6 +203,9 @@ function forTarget(node, target) {
     }
     if (target === 'roundtrip') {
       if (n.type === 'Literal' && typeof n.value === 'string') delete out.raw;
+    } else if (ours && n.type === 'TemplateElement' && typeof out.start === 'number') {
+      out.start -= 1;
+      out.end += n.tail ? 1 : 2;
     }
     return out;
   };

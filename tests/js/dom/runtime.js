@@ -143,8 +143,8 @@ function createRuntime(document) {
         for (const old of current) if (!nodes.includes(old) && old.parentNode === parent) parent.removeChild(old);
         current = nodes;
       };
-      if (typeof value === 'function') computation(() => place(value()));
-      else place(value);
+      // Tracked even for a plain value: an array may hold accessors (memoised children).
+      computation(() => place(value));
     };
     if (batchDepth > 0) pendingInserts.push(job);
     else batch(job);

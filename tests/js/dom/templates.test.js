@@ -48,7 +48,7 @@ test('inserts keep document order around walked elements', opts, () => {
     const e = "E";
   `);
   const root = mount(exports.App);
-  assert.strictEqual(root.firstChild.textContent, 'xABBCDtailE');
+  assert.strictEqual(root.firstChild.textContent, 'xABCDtailE');
 });
 
 test('a constant next to a dynamic value keeps its own text', opts, () => {

@@ -1,0 +1,379 @@
+#pragma once
+// The parser's internal class, shared by parser*.cpp (split by grammar area). Recursive descent
+// with precedence climbing for binary operators. Expressions that may turn out to be patterns
+// (`(a, b) => ...`, `[a, b] = c`, `({a = 1}) => a`) are parsed as expressions first and converted
+// afterwards (toAssignable), with the errors that only apply to one reading kept aside until the
+// reading is known (DestructuringErrors). The TypeScript grammar hooks in through the ts* methods
+// (parser_ts*.cpp), which do nothing for JavaScript sources.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "syntax/arena.h"
+#include "syntax/ast.h"
+#include "syntax/lexer.h"
+#include "syntax/parser.h"
+#include "syntax/stack_guard.h"
+
+namespace jsx::syntax {
+
+/// Scope flags (a bit set per scope).
+namespace ScopeFlag {
+inline constexpr uint32_t Top = 1;
+inline constexpr uint32_t Function = 2;
+inline constexpr uint32_t Async = 4;
+inline constexpr uint32_t Generator = 8;
+inline constexpr uint32_t Arrow = 16;
+inline constexpr uint32_t SimpleCatch = 32;
+inline constexpr uint32_t Super = 64;
+inline constexpr uint32_t DirectSuper = 128;
+inline constexpr uint32_t ClassStaticBlock = 256;
+inline constexpr uint32_t ClassFieldInit = 512;
+inline constexpr uint32_t Switch = 1024;
+inline constexpr uint32_t Var = Top | Function | ClassStaticBlock;
+}  // namespace ScopeFlag
+
+/// How a name is bound (for redeclaration checks).
+enum class Bind : uint8_t { None, Var, Lexical, Function, SimpleCatch, Outside };
+
+/// Context of an expression that starts a `for` head: `in` is not an operator there.
+enum class ForInit : uint8_t { No, Yes, Await };
+
+/// Positions of constructs that are errors in one reading of an ambiguous expression and fine
+/// in the other (expression vs pattern). -1 when absent.
+struct DestructuringErrors {
+  int64_t shorthandAssign = -1;
+  int64_t trailingComma = -1;
+  int64_t parenthesizedAssign = -1;
+  int64_t parenthesizedBind = -1;
+  int64_t doubleProto = -1;
+};
+
+/// Open-addressing set of (scope id, name) with per-entry flags. Entries of closed scopes stay
+/// behind; scope ids are never reused, so they cannot match again.
+class NameTable {
+ public:
+  static constexpr uint8_t kLexical = 1, kVar = 2, kFunction = 4;
+  /// Flags recorded for `name` in `scope` (0 when absent).
+  uint8_t get(uint32_t scope, std::string_view name) const;
+  /// Adds flags; returns the flags held before.
+  uint8_t add(uint32_t scope, std::string_view name, uint8_t flags);
+  /// Replaces the flags.
+  void set(uint32_t scope, std::string_view name, uint8_t flags);
+
+ private:
+  struct Entry {
+    std::string_view name;
+    uint32_t scope = 0;
+    uint32_t hash = 0;
+    uint8_t flags = 0;
+    bool used = false;
+  };
+  static uint32_t hashOf(uint32_t scope, std::string_view name);
+  size_t find(uint32_t scope, std::string_view name, uint32_t hash) const;
+  void grow();
+  std::vector<Entry> slots_;
+  size_t count_ = 0;
+};
+
+class Parser {
+ public:
+  Parser(Arena& arena, std::string_view source, SourceType type, bool module, ParseResult& out);
+
+  Program* parseTopLevel();
+  /// The file used import/export, import.meta or top-level await.
+  bool sawModuleSyntax() const { return sawModuleSyntax_; }
+
+  // ---- tokens (parser.cpp) ----------------------------------------------------------------
+  const Token& tok() const { return lex_.token(); }
+  Tok type() const { return lex_.token().type; }
+  uint32_t start() const { return lex_.token().start; }
+  void next(bool ignoreEscapedKeyword = false);
+  bool eat(Tok t);
+  void expect(Tok t);
+  bool isContextual(std::string_view word) const {
+    return type() == Tok::Name && !tok().escaped && tok().value == word;
+  }
+  bool eatContextual(std::string_view word);
+  void expectContextual(std::string_view word);
+  bool canInsertSemicolon() const {
+    return type() == Tok::EndOfFile || type() == Tok::RBrace || tok().newlineBefore;
+  }
+  void semicolon();
+  bool afterTrailingComma(Tok close, bool notNext = false);
+  /// Text of the current token for messages (shortened).
+  std::string_view tokenDescription() const;
+
+  // ---- diagnostics ------------------------------------------------------------------------
+  /// Records an error and stops the parse.
+  void raise(uint32_t pos, std::string_view message);
+  void raise(uint32_t start, uint32_t end, std::string_view message);
+  /// Records an early error; parsing goes on since the tree is still well formed.
+  void raiseRecoverable(uint32_t pos, std::string_view message);
+  void unexpected();
+  void unexpectedAt(uint32_t pos);
+  bool failed() const { return diags_.fatal; }
+  std::string_view concat(std::initializer_list<std::string_view> parts) { return arena_.concat(parts); }
+
+  // ---- nodes ------------------------------------------------------------------------------
+  template <NodeKind K>
+  typename LayoutOf<K>::type* startNode(uint32_t at) {
+    return make<K>(arena_, Span{at, at});
+  }
+  template <typename T>
+  T* finish(T* node) {
+    node->span.end = lastTokEnd_;
+    return node;
+  }
+  template <typename T>
+  T* finishAt(T* node, uint32_t end) {
+    node->span.end = end;
+    return node;
+  }
+  Node* dummy();
+  Node* copyIdentifier(Node* id);
+
+  // ---- depth guard ------------------------------------------------------------------------
+  /// Enters one level of recursion; false (with the diagnostic recorded once) when the stack
+  /// is nearly exhausted.
+  bool enterDepth();
+  void leaveDepth() { guard_.leave(); }
+  struct DepthScope {
+    Parser& p;
+    bool ok;
+    explicit DepthScope(Parser& parser) : p(parser), ok(parser.enterDepth()) {}
+    ~DepthScope() { p.leaveDepth(); }
+  };
+
+  // ---- scopes (parser.cpp) ----------------------------------------------------------------
+  struct Scope {
+    uint32_t flags;
+    uint32_t id;
+    /// For a simple catch scope: the parameter name, which a `var` may redeclare.
+    std::string_view catchName;
+  };
+  void enterScope(uint32_t flags);
+  void exitScope() { scopes_.pop_back(); }
+  Scope& currentScope() { return scopes_.back(); }
+  const Scope& currentVarScope() const;
+  const Scope& currentThisScope() const;
+  bool treatFunctionsAsVarInScope(const Scope& s) const {
+    return (s.flags & ScopeFlag::Function) || (!inModule_ && (s.flags & ScopeFlag::Top));
+  }
+  bool treatFunctionsAsVar() const { return treatFunctionsAsVarInScope(scopes_.back()); }
+  bool inFunction() const { return currentVarScope().flags & ScopeFlag::Function; }
+  bool inGenerator() const { return currentVarScope().flags & ScopeFlag::Generator; }
+  bool inAsync() const { return currentVarScope().flags & ScopeFlag::Async; }
+  bool inClassStaticBlock() const { return currentVarScope().flags & ScopeFlag::ClassStaticBlock; }
+  bool canAwait() const;
+  bool allowReturn() const;
+  bool allowSuper() const { return currentThisScope().flags & ScopeFlag::Super; }
+  bool allowDirectSuper() const { return currentThisScope().flags & ScopeFlag::DirectSuper; }
+  bool allowNewDotTarget() const;
+  bool allowUsing() const;
+  void declareName(std::string_view name, Bind binding, uint32_t pos);
+
+  // ---- strictness and directives ----------------------------------------------------------
+  /// Whether the statements starting at byte `from` begin with a "use strict" directive.
+  bool strictDirective(uint32_t from) const;
+  void adaptDirectivePrologue(NodeList& body);
+
+  // ---- statements (parser_stmt.cpp) -------------------------------------------------------
+  /// `context` is 0 for a statement list item, else the kind of single-statement position.
+  /// Bits: kIf (body of `if`), kBody (body of a loop or `with`), kLabel (body of a label).
+  enum StmtContext : uint8_t { kNoContext = 0, kIf = 1, kBody = 2, kLabel = 4 };
+  Node* parseStatement(uint8_t context, bool topLevel = false);
+  Node* parseStatementInner(uint8_t context, bool topLevel);
+  Node* parseBreakContinue(bool isBreak);
+  Node* parseDoStatement();
+  Node* parseForStatement();
+  Node* parseForAfterInit(Node* forNode, Node* init, int64_t awaitAt, uint32_t start);
+  Node* parseFor(uint32_t start, Node* init);
+  Node* parseForIn(uint32_t start, Node* init, bool isAwait);
+  Node* parseIfStatement();
+  Node* parseReturnStatement();
+  Node* parseSwitchStatement();
+  Node* parseThrowStatement();
+  Node* parseTryStatement();
+  Node* parseWhileStatement();
+  Node* parseWithStatement();
+  Node* parseLabeledStatement(uint32_t start, std::string_view name, Node* expr, uint8_t context);
+  Node* parseExpressionStatement(uint32_t start, Node* expr);
+  BlockStatement* parseBlock(bool newScope = true, bool exitStrict = false);
+  Node* parseVarStatement(uint32_t start, std::string_view kind);
+  VariableDeclaration* parseVar(VariableDeclaration* node, bool isFor, std::string_view kind);
+  bool isLet(uint8_t context);
+  bool isAsyncFunction();
+  bool isUsingKeyword(bool isAwaitUsing, bool isFor);
+  Node* parseFunctionStatement(uint32_t start, bool isAsync, bool declarationPosition);
+
+  // ---- modules (parser_stmt.cpp) ----------------------------------------------------------
+  Node* parseImport(uint32_t start);
+  Node* parseExport(uint32_t start);
+  Node* parseExportDefaultDeclaration();
+  Node* parseModuleExportName();
+  void parseWithClause(NodeList& out);
+  void checkExport(std::string_view name, uint32_t pos);
+  void checkPatternExport(Node* pat);
+  bool shouldParseExportStatement();
+
+  // ---- expressions (parser_expr.cpp) ------------------------------------------------------
+  Node* parseExpression(ForInit forInit = ForInit::No, DestructuringErrors* refErrors = nullptr);
+  Node* parseMaybeAssign(ForInit forInit = ForInit::No, DestructuringErrors* refErrors = nullptr,
+                         bool parenItem = false);
+  Node* parseMaybeConditional(ForInit forInit, DestructuringErrors* refErrors);
+  Node* parseExprOps(ForInit forInit, DestructuringErrors* refErrors);
+  Node* parseExprOp(Node* left, uint32_t leftStart, int minPrec, ForInit forInit);
+  Node* buildBinary(uint32_t start, Node* left, Node* right, Tok op);
+  Node* parseMaybeUnary(DestructuringErrors* refErrors, bool sawUnary, bool incDec, ForInit forInit);
+  Node* parseExprSubscripts(DestructuringErrors* refErrors, ForInit forInit);
+  Node* parseSubscripts(Node* base, uint32_t start, bool noCalls, ForInit forInit);
+  Node* parseSubscript(Node* base, uint32_t start, bool noCalls, bool maybeAsyncArrow, bool optionalChained,
+                       ForInit forInit, bool& stop);
+  Node* parseExprAtom(DestructuringErrors* refErrors, ForInit forInit, bool forNew = false);
+  Node* parseExprImport(bool forNew);
+  Node* parseLiteral();
+  Node* parseParenExpression();
+  Node* parseParenAndDistinguishExpression(bool canBeArrow, ForInit forInit);
+  Node* parseNew();
+  Node* parseTemplate(bool isTagged);
+  Node* parseTemplateElement(bool isTagged);
+  Node* parseObj(bool isPattern, DestructuringErrors* refErrors);
+  Node* parseProperty(bool isPattern, DestructuringErrors* refErrors);
+  void parsePropertyValue(Property* prop, bool isPattern, bool isGenerator, bool isAsync, uint32_t startPos,
+                          DestructuringErrors* refErrors, bool containsEsc);
+  void parseGetterSetter(Property* prop);
+  /// Parses a property key into `key`/`computed`.
+  Node* parsePropertyName(bool& computed);
+  Node* parseMethod(bool isGenerator, bool isAsync, bool allowDirectSuper, uint32_t start);
+  Node* parseArrowExpression(uint32_t start, NodeList params, bool isAsync, ForInit forInit);
+  void parseFunctionBody(Node* fn, NodeList& params, bool isArrow, bool isMethod, ForInit forInit);
+  Node* parseFunction(uint32_t start, int statementFlags, bool isAsync, ForInit forInit);
+  void parseFunctionParams(NodeList& params);
+  void parseExprList(NodeList& out, Tok close, bool allowTrailingComma, bool allowEmpty,
+                     DestructuringErrors* refErrors);
+  Node* parseSpread(DestructuringErrors* refErrors);
+  Node* parseIdent(bool liberal = false);
+  Node* parsePrivateIdent();
+  Node* parseYield(ForInit forInit);
+  Node* parseAwait(ForInit forInit);
+  void checkUnreserved(Node* id);
+  void checkPropClash(Node* prop, bool& hasProto, DestructuringErrors* refErrors);
+  bool isAsyncProp(Property* prop) const;
+
+  // ---- patterns (parser_expr.cpp) ---------------------------------------------------------
+  Node* toAssignable(Node* node, bool isBinding, DestructuringErrors* refErrors = nullptr);
+  void toAssignableList(NodeList& list, bool isBinding);
+  Node* parseRestBinding();
+  Node* parseBindingAtom();
+  void parseBindingList(NodeList& out, Tok close, bool allowEmpty, bool allowTrailingComma,
+                        bool allowModifiers = false);
+  Node* parseAssignableListItem(bool allowModifiers);
+  Node* parseMaybeDefault(uint32_t start, Node* left = nullptr);
+  /// `clashScope` names a fresh scope of scratch_ in which duplicate parameter names are
+  /// caught; 0 allows duplicates.
+  void checkLValSimple(Node* expr, Bind binding = Bind::None, uint32_t clashScope = 0);
+  void checkLValPattern(Node* expr, Bind binding = Bind::None, uint32_t clashScope = 0);
+  void checkLValInnerPattern(Node* expr, Bind binding = Bind::None, uint32_t clashScope = 0);
+  void checkParams(NodeList& params, bool allowDuplicates);
+  bool checkPatternErrors(DestructuringErrors* refErrors, bool isAssign);
+  bool checkExpressionErrors(DestructuringErrors* refErrors, bool andThrow = false);
+  void checkYieldAwaitInDefaultParams();
+  static bool isSimpleAssignTarget(const Node* expr);
+  static bool isSimpleParamList(const NodeList& params);
+  void validateRegExp(uint32_t start, std::string_view pattern, std::string_view flags);
+
+  // ---- classes and decorators (parser_class.cpp) ------------------------------------------
+  Node* parseClass(uint32_t start, bool isStatement, bool nullableId, NodeList decorators);
+  Node* parseClassElement(bool constructorAllowsSuper);
+  bool isClassElementNameStart() const;
+  Node* parseClassElementName(bool& computed);
+  Node* parseClassMethod(Node* method, bool isGenerator, bool isAsync, bool allowsDirectSuper);
+  Node* parseClassField(Node* field);
+  Node* parseClassStaticBlock(uint32_t start);
+  void parseDecorators(NodeList& out);
+  Node* parseDecorator();
+  void enterClassBody();
+  void exitClassBody();
+  bool declarePrivateName(Node* element);
+
+  // ---- JSX (parser_jsx.cpp) ---------------------------------------------------------------
+  /// How the token after a JSX element is scanned: ordinary code, more children, or a tag.
+  enum class JsxAfter : uint8_t { Code, Children, Tag };
+  /// The current token is `<` in an expression position.
+  Node* parseJsxElementAt(uint32_t start);
+  /// The current token is the one after `<` (scanned in tag mode).
+  Node* parseJsxElement(uint32_t start, JsxAfter after);
+  Node* parseJsxElementName();
+  Node* parseJsxAttributeName();
+  Node* parseJsxIdentifier();
+  Node* parseJsxAttributeValue();
+  /// Whether `<` here starts JSX rather than a comparison (`a < b`).
+  bool looksLikeJsx();
+  void nextJsxChild();
+  void nextJsxTag();
+  void nextAfterJsx(JsxAfter after);
+
+  // ---- TypeScript hooks (no-ops for JavaScript sources) -----------------------------------
+  bool ts() const { return ts_; }
+  Node* tryParseTypeAnnotation() { return nullptr; }
+  Node* tryParseTypeParameters() { return nullptr; }
+  Node* tryParseTypeArguments() { return nullptr; }
+
+  // ---- state ------------------------------------------------------------------------------
+  Arena& arena_;
+  std::string_view src_;
+  ParseResult& out_;
+  DiagnosticSink diags_;
+  Lexer lex_;
+  StackGuard guard_;
+  SourceType type_;
+  bool ts_ = false;
+  bool jsx_ = false;
+  bool inModule_ = false;
+  bool commonJs_ = false;
+  bool strict_ = false;
+  bool sawModuleSyntax_ = false;
+  bool nestedTooDeep_ = false;
+
+  uint32_t lastTokStart_ = 0;
+  uint32_t lastTokEnd_ = 0;
+  int64_t potentialArrowAt_ = -1;
+  bool potentialArrowInForAwait_ = false;
+  int64_t statementStart_ = -1;
+  uint32_t yieldPos_ = 0;
+  uint32_t awaitPos_ = 0;
+  uint32_t awaitIdentPos_ = 0;
+
+  std::vector<Scope> scopes_;
+  uint32_t nextScopeId_ = 1;
+  NameTable names_;
+
+  struct Label {
+    std::string_view name;
+    uint8_t kind;  // 0 none, 1 loop, 2 switch
+    int64_t statementStart;
+  };
+  std::vector<Label> labels_;
+  size_t labelBase_ = 0;
+
+  /// Exported names (module), and `export { x }` locals that must be declared at the top level.
+  NameTable exportedNames_;
+  std::vector<Node*> pendingExportLocals_;
+
+  struct PrivateFrame {
+    uint32_t id;
+    size_t usedStart;
+  };
+  std::vector<PrivateFrame> privateFrames_;
+  std::vector<Node*> privateUsed_;
+  NameTable privateDeclared_;
+  /// Short-lived sets (parameter names, import attribute keys), each under a fresh scope id.
+  NameTable scratch_;
+  uint32_t freshScratchScope() { return nextScopeId_++; }
+  /// Decoded pattern of the regular expression being validated (reused).
+  std::vector<uint32_t> regexpBuffer_;
+};
+
+}  // namespace jsx::syntax
