@@ -5,7 +5,7 @@
 // process's peak RSS. arena_B_per_B is what the arena reserves with a call's chunk sizing;
 // arena_need_B_per_B is what the tree really takes (the smallest single chunk that holds it).
 //
-//   native_bench [--corpus=DIR] [--stress-dir=DIR] [--quick] [google benchmark flags]
+//   native_bench [--corpus=DIR] [--stress-dir=DIR] [--quick] [--no-footprint] [google benchmark flags]
 //
 // DIR defaults to ../shared/corpora/realworld from the working directory, then from the project
 // root next to the binary. Stress files come from `node bench/lib/stress.js DIR`; without them
@@ -202,7 +202,7 @@ void runSet(benchmark::State& state, BenchArgs args) {
   state.counters["files"] = static_cast<double>(files.size());
   state.counters["arena_B_per_B"] = static_cast<double>(arenaBytes) / bytes;
   const size_t footprint = args.stage == Stage::TransformMap ? set.domFootprint : set.parseFootprint;
-  state.counters["arena_need_B_per_B"] = static_cast<double>(footprint) / bytes;
+  if (footprint) state.counters["arena_need_B_per_B"] = static_cast<double>(footprint) / bytes;
   state.counters["arena_max_MiB"] = static_cast<double>(largestArena) / (1024.0 * 1024.0);
   state.counters["peak_rss_MiB"] = peakRssMiB();
   if (args.stage != Stage::Parse) {
@@ -252,6 +252,7 @@ int main(int argc, char** argv) {
   std::string corpusFlag;
   std::string stressDir;
   bool quick = false;
+  bool footprint = true;
   // Take our flags out before Google Benchmark sees the rest.
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
@@ -259,6 +260,10 @@ int main(int argc, char** argv) {
     if (takeFlag(arg, "--corpus=", corpusFlag) || takeFlag(arg, "--stress-dir=", stressDir)) continue;
     if (arg == "--quick") {
       quick = true;
+      continue;
+    }
+    if (arg == "--no-footprint") {  // keeps setup out of profiles
+      footprint = false;
       continue;
     }
     argv[kept++] = argv[i];
@@ -307,7 +312,7 @@ int main(int argc, char** argv) {
   static const jsx::shared::DomOptions domOptions = jsx::pipeline::resolveDomOptions({}, {});
   for (InputSet& s : sets) {
     selectDomFiles(s, domOptions);
-    measureFootprints(s, domOptions);
+    if (footprint) measureFootprints(s, domOptions);
     std::fprintf(stderr, "%s: %zu files, %.2f MB", s.id.c_str(), s.files.size(), s.bytes / 1048576.0);
     if (s.rejected) std::fprintf(stderr, "; %zu rejected by the parser (first: %.200s)", s.rejected, s.firstRejection.c_str());
     if (s.domRejected) {
