@@ -422,8 +422,7 @@ void Printer::printProperty(const Property* prop) {
     printTypeAnnotation(fn->returnType);
     space();
     if (fn->body) {
-      mark(fn->body);
-      printBlockBody(as<NodeKind::BlockStatement>(fn->body)->body, fn->body, true);
+      printFunctionBody(fn->body);
     } else {
       write("{}");
     }
@@ -465,6 +464,7 @@ void Printer::printObject(const Node* node, const NodeList& properties, bool pat
   const bool multiline = !pattern && !properties.empty() && !opensOnSameLine(node, properties);
   write('{');
   if (multiline) ++indent_;
+  CloserScope closer(*this, node);
   uint32_t count = properties.size();
   for (uint32_t i = 0; i < count; ++i) {
     const Node* p = properties[i];
@@ -510,6 +510,7 @@ void Printer::printArray(const Node* node, const NodeList& elements, bool patter
   const bool multiline = !pattern && count > 0 && !holes && anchored(node) && !opensOnSameLine(node, elements);
   write('[');
   if (multiline) ++indent_;
+  CloserScope closer(*this, node);
   for (uint32_t i = 0; i < count; ++i) {
     const Node* e = elements[i];
     if (multiline) {
