@@ -43,7 +43,7 @@ Node* cloneRec(Arena& arena, const Node* node, StackGuard& guard) {
   // runaway recursion on a corrupted tree.
   if (!guard.enter()) return nullptr;
   size_t size = kindLayoutSize(node->type);
-  void* mem = arena.allocate(size, alignof(Node));
+  void* mem = arena.allocate(size, alignof(std::max_align_t));
   std::memcpy(mem, node, size);
   Node* copy = static_cast<Node*>(mem);
   switch (node->type) {
