@@ -137,8 +137,12 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   shared::StaticValue staticValue(const Node* expression);
   /// A copy of the expression, for code that must keep the original intact.
   Node* copy(Node* expression) { return syntax::cloneNode(arena_, expression); }
+  /// Names bound by imports and `const` declarations seen so far.
   bool isKnownName(std::string_view name) const;
+  /// Names of function declarations seen so far.
   bool isFunctionName(std::string_view name) const;
+  /// Marks `delegateEvents` used and records the event name once, in first-use order.
+  void addDelegatedEvent(std::string_view name);
 
   /// Guards the recursive element passes; false (and the caller fails) when the stack runs low.
   bool enterNested() { return guard_.enter(); }
@@ -169,12 +173,6 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   uint32_t selfCounter_ = 0;
   uint32_t refCounter_ = 0;
   uint32_t conditionCounter_ = 0;
-
-  friend class EventCompiler;
-
- public:
-  /// Delegated event names in first-use order (filled by compileEvent).
-  void addDelegatedEvent(std::string_view name);
 };
 
 /// RAII entry into a guarded recursive pass.

@@ -372,11 +372,11 @@ void DomCompiler::recordBindings(Node* statement) {
     return;
   }
   if (auto* imp = as<NodeKind::ImportDeclaration>(statement)) {
-    for (Node* spec : imp->specifiers) {
+    for (Node* specifier : imp->specifiers) {
       Node* local = nullptr;
-      if (auto* s = as<NodeKind::ImportSpecifier>(spec)) local = s->local;
-      else if (auto* s2 = as<NodeKind::ImportDefaultSpecifier>(spec)) local = s2->local;
-      else if (auto* s3 = as<NodeKind::ImportNamespaceSpecifier>(spec)) local = s3->local;
+      if (auto* s = as<NodeKind::ImportSpecifier>(specifier)) local = s->local;
+      else if (auto* s2 = as<NodeKind::ImportDefaultSpecifier>(specifier)) local = s2->local;
+      else if (auto* s3 = as<NodeKind::ImportNamespaceSpecifier>(specifier)) local = s3->local;
       if (auto* id = as<NodeKind::Identifier>(local)) addKnownName(id->name);
     }
   }
