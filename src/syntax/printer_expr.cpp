@@ -407,8 +407,6 @@ void Printer::printPattern(const Node* node) {
 }
 
 void Printer::printProperty(const Property* prop) {
-  const bool pattern = false;
-  (void)pattern;
   mark(prop);
   auto* fn = isFunction(prop->value) ? cast<Function>(prop->value) : nullptr;
   if (fn && (prop->kind == "get" || prop->kind == "set" || prop->method)) {
