@@ -222,7 +222,7 @@ class Parser {
   Node* parseExpression(ForInit forInit = ForInit::No, DestructuringErrors* refErrors = nullptr);
   Node* parseMaybeAssign(ForInit forInit = ForInit::No, DestructuringErrors* refErrors = nullptr,
                          bool parenItem = false);
-  Node* parseMaybeConditional(ForInit forInit, DestructuringErrors* refErrors);
+  Node* parseMaybeConditional(ForInit forInit, DestructuringErrors* refErrors, bool allowArrowReturnType = true);
   Node* parseExprOps(ForInit forInit, DestructuringErrors* refErrors);
   Node* parseExprOp(Node* left, uint32_t leftStart, int minPrec, ForInit forInit);
   Node* buildBinary(uint32_t start, Node* left, Node* right, Tok op);
@@ -315,11 +315,17 @@ class Parser {
   void nextJsxTag();
   void nextAfterJsx(JsxAfter after);
 
-  // ---- TypeScript hooks (no-ops for JavaScript sources) -----------------------------------
+  // ---- TypeScript (parser_ts*.cpp; the try* hooks do nothing for JavaScript sources) ------
   bool ts() const { return ts_; }
-  Node* tryParseTypeAnnotation() { return nullptr; }
-  Node* tryParseTypeParameters() { return nullptr; }
-  Node* tryParseTypeArguments() { return nullptr; }
+  /// `: T` → TSTypeAnnotation, else null.
+  Node* tryParseTypeAnnotation();
+  /// A return type: `: T`, `: x is T`, `: asserts x`.
+  Node* tryParseReturnType();
+  /// `<T extends U = V, const W>` on a declaration, else null.
+  Node* tryParseTypeParameters();
+  /// `<T>` after a JSX element name (the current token was scanned in tag mode).
+  Node* tryParseTypeArguments();
+#include "syntax/parser_ts_members.inc"
 
   // ---- state ------------------------------------------------------------------------------
   Arena& arena_;
