@@ -2,9 +2,10 @@
 // set: parse alone, parse + print, parse + print with a source map, and the whole DOM transform
 // with a source map; one iteration is one pass over every file of the set. Counters give
 // throughput, arena bytes per input byte (with the arena sized as a real call sizes it) and the
-// process's peak RSS.
+// process's peak RSS. arena_B_per_B is what the arena reserves with a call's chunk sizing;
+// arena_need_B_per_B is what the tree really takes (the smallest single chunk that holds it).
 //
-//   native_bench [--corpus=DIR] [--stress-dir=DIR] [--quick] [google benchmark flags]
+//   native_bench [--corpus=DIR] [--stress-dir=DIR] [--quick] [--no-footprint] [google benchmark flags]
 //
 // DIR defaults to ../shared/corpora/realworld from the working directory, then from the project
 // root next to the binary. Stress files come from `node bench/lib/stress.js DIR`; without them
@@ -54,6 +55,10 @@ struct InputSet {
   size_t domRejected = 0;
   std::string firstRejection;
   std::string firstDomRejection;
+  /// Arena bytes the files really need (see arenaFootprint), summed; parse alone and with the
+  /// DOM transform.
+  size_t parseFootprint = 0;
+  size_t domFootprint = 0;
 };
 
 /// The arena a transform call starts with (the same sizing as the pipeline's), so the arena
@@ -61,6 +66,8 @@ struct InputSet {
 size_t firstChunkFor(size_t sourceBytes) { return std::clamp<size_t>(sourceBytes * 4, 64 * 1024, size_t(16) << 20); }
 
 constexpr std::string_view kModuleName = "r";
+/// Copies of the small module in the per-call set (as in bench/lib/stress.js).
+constexpr int kSmallCopies = 2000;
 
 /// Runs the DOM transformer over a parsed program; false when it rejects the module.
 bool transformDom(Arena& arena, std::string_view code, Program* program, const jsx::shared::DomOptions& options) {
@@ -110,6 +117,31 @@ void selectDomFiles(InputSet& set, const jsx::shared::DomOptions& options) {
     set.domBytes += f.code.size();
     set.domFiles.push_back(&f);
   }
+}
+
+/// The smallest first chunk that holds the whole call, found by bisection: the bytes the tree
+/// and everything added to it really take, whatever the chunk sizing. An arena whose first
+/// chunk suffices reserves exactly that chunk.
+size_t arenaFootprint(const InputFile& f, bool withDom, const jsx::shared::DomOptions& options) {
+  auto fits = [&](size_t chunk) {
+    Arena arena(chunk);
+    ParseResult parsed = parse(arena, f.code, f.type);
+    if (withDom) transformDom(arena, f.code, parsed.program, options);
+    return arena.reservedBytes() <= chunk;
+  };
+  size_t hi = 4096;
+  while (!fits(hi)) hi *= 2;
+  size_t lo = hi / 2;
+  while (hi - lo > 64) {
+    size_t mid = lo + (hi - lo) / 2;
+    (fits(mid) ? hi : lo) = mid;
+  }
+  return hi;
+}
+
+void measureFootprints(InputSet& set, const jsx::shared::DomOptions& options) {
+  for (const InputFile& f : set.files) set.parseFootprint += arenaFootprint(f, false, options);
+  for (const InputFile* f : set.domFiles) set.domFootprint += arenaFootprint(*f, true, options);
 }
 
 double peakRssMiB() {
@@ -169,6 +201,8 @@ void runSet(benchmark::State& state, BenchArgs args) {
   const double bytes = static_cast<double>(std::max<size_t>(setBytes, 1));
   state.counters["files"] = static_cast<double>(files.size());
   state.counters["arena_B_per_B"] = static_cast<double>(arenaBytes) / bytes;
+  const size_t footprint = args.stage == Stage::TransformMap ? set.domFootprint : set.parseFootprint;
+  if (footprint) state.counters["arena_need_B_per_B"] = static_cast<double>(footprint) / bytes;
   state.counters["arena_max_MiB"] = static_cast<double>(largestArena) / (1024.0 * 1024.0);
   state.counters["peak_rss_MiB"] = peakRssMiB();
   if (args.stage != Stage::Parse) {
@@ -218,6 +252,7 @@ int main(int argc, char** argv) {
   std::string corpusFlag;
   std::string stressDir;
   bool quick = false;
+  bool footprint = true;
   // Take our flags out before Google Benchmark sees the rest.
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
@@ -225,6 +260,10 @@ int main(int argc, char** argv) {
     if (takeFlag(arg, "--corpus=", corpusFlag) || takeFlag(arg, "--stress-dir=", stressDir)) continue;
     if (arg == "--quick") {
       quick = true;
+      continue;
+    }
+    if (arg == "--no-footprint") {  // keeps setup out of profiles
+      footprint = false;
       continue;
     }
     argv[kept++] = argv[i];
@@ -235,7 +274,7 @@ int main(int argc, char** argv) {
 
   // Sets are built once and outlive the benchmarks that point at them.
   static std::vector<InputSet> sets;
-  sets.reserve(4);
+  sets.reserve(5);
   fs::path corpus = findCorpus(corpusFlag);
   if (corpus.empty()) {
     std::fprintf(stderr, "note: real-world corpus not found (../shared/corpora/realworld): its sets are skipped\n");
@@ -255,11 +294,16 @@ int main(int argc, char** argv) {
     }
   }
   if (!stressDir.empty()) {
-    for (const char* name : {"many-components.tsx", "deep-nesting.jsx"}) {
-      InputSet& s = sets.emplace_back();
-      s.id = std::string("stress-") + (name[0] == 'm' ? "many" : "deep");
-      addFile(s, fs::path(stressDir) / name);
-    }
+    InputSet& many = sets.emplace_back();
+    many.id = "stress-many";
+    addFile(many, fs::path(stressDir) / "many-components.tsx");
+    InputSet& deep = sets.emplace_back();
+    deep.id = "stress-deep";
+    addFile(deep, fs::path(stressDir) / "deep-nesting.jsx");
+    // One small module as many calls: the fixed cost of a call.
+    InputSet& small = sets.emplace_back();
+    small.id = "stress-small";
+    for (int i = 0; i < kSmallCopies; ++i) addFile(small, fs::path(stressDir) / "small-module.jsx");
   } else {
     std::fprintf(stderr, "note: no --stress-dir given: the generated stress sets are skipped\n");
   }
@@ -268,6 +312,7 @@ int main(int argc, char** argv) {
   static const jsx::shared::DomOptions domOptions = jsx::pipeline::resolveDomOptions({}, {});
   for (InputSet& s : sets) {
     selectDomFiles(s, domOptions);
+    if (footprint) measureFootprints(s, domOptions);
     std::fprintf(stderr, "%s: %zu files, %.2f MB", s.id.c_str(), s.files.size(), s.bytes / 1048576.0);
     if (s.rejected) std::fprintf(stderr, "; %zu rejected by the parser (first: %.200s)", s.rejected, s.firstRejection.c_str());
     if (s.domRejected) {

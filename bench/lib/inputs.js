@@ -64,11 +64,15 @@ function loadInputs({ quick }) {
   }
 
   const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'jsx-bench-'));
-  const { many, deep, shape } = stress.writeStressFiles(tmp, quick);
+  const { many, deep, small, shape } = stress.writeStressFiles(tmp, quick);
   const manyFiles = load([many]);
   const deepFiles = load([deep]);
   sets.push(makeSet('stress-many', `generated TSX, many components (${(manyFiles[0].bytes / 1048576).toFixed(1)} MB)`, manyFiles, { linearity: true }));
   sets.push(makeSet('stress-deep', `generated JSX, ${shape.blocks} trees nested ${shape.depth} levels deep`, deepFiles));
+  // The same small module as many calls: shows the fixed cost of one call.
+  const smallFile = load([small])[0];
+  const copies = Array.from({ length: stress.kSmallCopies }, () => smallFile);
+  sets.push(makeSet('stress-small', `one small JSX module, ${stress.kSmallCopies} calls`, copies, { perCall: true }));
   return { sets, notes, tmp, corpusDir };
 }
 

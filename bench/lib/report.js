@@ -30,13 +30,14 @@ const short = (text) => (text.length > 90 ? `${text.slice(0, 87)}...` : text);
 function setTable(entry) {
   const head = `${entry.title}: timed on ${entry.acceptedFiles} of ${entry.files} files, ${mb(entry.acceptedBytes)} MB`;
   const lines = entry.rows.map((r) => {
-    if (r.unavailable) return [r.tool, '-', '-', '-', '-', `unavailable: ${short(r.unavailable)}`];
+    if (r.unavailable) return [r.tool, '-', '-', '-', '-', '-', `unavailable: ${short(r.unavailable)}`];
     const x = ratio(entry.rows, r);
     const notes = [];
     if (r.rejected.files) notes.push(`rejects ${r.rejected.files} file${r.rejected.files > 1 ? 's' : ''}`);
-    return [r.tool, r.mbPerSecond.toFixed(1), `±${r.spreadPercent.toFixed(1)}%`, r.rounds, x === undefined ? '-' : `${x.toFixed(2)}x`, notes.join(', ')];
+    const perFile = (r.medianSeconds / entry.acceptedFiles) * 1e6;
+    return [r.tool, r.mbPerSecond.toFixed(1), `±${r.spreadPercent.toFixed(1)}%`, perFile >= 100 ? perFile.toFixed(0) : perFile.toFixed(1), r.rounds, x === undefined ? '-' : `${x.toFixed(2)}x`, notes.join(', ')];
   });
-  let text = `\n${head}\n${table(['compiler', 'MB/s', 'spread', 'rounds', 'ours is', 'notes'], lines)}`;
+  let text = `\n${head}\n${table(['compiler', 'MB/s', 'spread', 'µs/file', 'rounds', 'ours is', 'notes'], lines)}`;
   if (entry.peakRss && entry.peakRss.length) {
     const rss = entry.peakRss.map((p) => [p.tool, p.error ? '-' : p.peakMiB.toFixed(0), p.error ? '-' : p.growthMiB.toFixed(0), p.error ?? '']);
     text += `\n\npeak RSS, one pass in a fresh process (MiB)\n${table(['compiler', 'peak', 'growth', 'notes'], rss)}`;
@@ -74,12 +75,19 @@ function targets(run) {
     const value = big.mbPerSecond / corpus.mbPerSecond;
     out.push({ ...lin, value, status: value >= 0.8 ? 'met' : 'missed' });
   }
-  const arena = { goal: 'arena <= 8 bytes per input byte (parse, real-world JSX/TSX)', set: 'realworld-jsx', wanted: 8 };
-  const nativeRow = run.native && run.native.rows && run.native.rows.find((r) => r.stage === 'parse' && r.set === 'realworld-jsx');
-  const bigRow = run.native && run.native.rows && run.native.rows.find((r) => r.stage === 'parse' && r.set === 'stress-many');
-  if (!nativeRow) out.push({ ...arena, status: `not measured (${(run.native && run.native.unavailable) || 'native benchmark not run'})` });
-  else out.push({ ...arena, value: nativeRow.arenaBytesPerByte, status: nativeRow.arenaBytesPerByte <= 8 ? 'met' : 'missed' });
-  if (bigRow) out.push({ ...arena, goal: 'arena <= 8 bytes per input byte (parse, 5 MB file)', set: 'stress-many', value: bigRow.arenaBytesPerByte, status: bigRow.arenaBytesPerByte <= 8 ? 'met' : 'missed' });
+  // The tree's real footprint (parse + DOM transform) against the goal; what the chunk sizing
+  // reserves on top is shown beside it.
+  const nativeRows = (run.native && run.native.rows) || [];
+  for (const [setId, label] of [['realworld-jsx', 'real-world JSX/TSX'], ['stress-many', '5 MB file']]) {
+    const row = nativeRows.find((r) => r.stage === 'transform_map' && r.set === setId) || nativeRows.find((r) => r.stage === 'parse' && r.set === setId);
+    const item = { goal: `arena <= 8 bytes per input byte (${label})`, set: setId, wanted: 8 };
+    if (!row) {
+      out.push({ ...item, status: `not measured (${(run.native && run.native.unavailable) || 'no native figures for this set'})` });
+      continue;
+    }
+    const value = row.arenaNeedBytesPerByte;
+    out.push({ ...item, value, status: `${value <= 8 ? 'met' : 'missed'} (${row.stage}; ${row.arenaBytesPerByte.toFixed(1)} B/B reserved with the call's chunk sizing)` });
+  }
   return out;
 }
 
@@ -95,12 +103,14 @@ function nativeTable(native) {
     `${r.stage}/${r.set}`,
     r.mbPerSecond.toFixed(1),
     r.msPerPass.toFixed(1),
+    ((r.msPerPass * 1000) / Math.max(1, r.files)).toFixed(1),
     r.arenaBytesPerByte.toFixed(2),
+    r.arenaNeedBytesPerByte.toFixed(2),
     r.arenaMaxMiB.toFixed(1),
     r.peakRssMiB.toFixed(0),
     r.failures ? `${r.failures} failures` : '',
   ]);
-  return table(['stage/set', 'MB/s', 'ms/pass', 'arena B/B', 'arena max MiB', 'peak RSS MiB', 'notes'], lines);
+  return table(['stage/set', 'MB/s', 'ms/pass', 'µs/file', 'arena reserved B/B', 'arena needed B/B', 'arena max MiB', 'peak RSS MiB', 'notes'], lines);
 }
 
 module.exports = { mb, setTable, targets, targetTable, nativeTable, ratio };

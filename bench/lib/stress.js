@@ -149,6 +149,24 @@ function deepNesting(depth, blocks) {
   return parts.join('');
 }
 
+/** A small component module, as a dev server sees on most saves: per-call cost dominates it. */
+function smallModule() {
+  return `import { createSignal } from "r";
+
+export function Counter(props) {
+  const [count, setCount] = createSignal(props.start ?? 0);
+  return (
+    <button class="counter" onClick={() => setCount(count() + 1)}>
+      {props.label}: {count()}
+    </button>
+  );
+}
+`;
+}
+
+/** How many copies of the small module make the per-call set. */
+const kSmallCopies = 2000;
+
 /** Sizes of the stress inputs; `quick` keeps them small for short runs. */
 function stressShape(quick) {
   return quick ? { manyBytes: 1024 * 1024, depth: 200, blocks: 5 } : { manyBytes: 5 * 1024 * 1024, depth: 500, blocks: 20 };
@@ -162,12 +180,14 @@ function writeStressFiles(dir, quick) {
   fs.mkdirSync(dir, { recursive: true });
   const many = path.join(dir, 'many-components.tsx');
   const deep = path.join(dir, 'deep-nesting.jsx');
+  const small = path.join(dir, 'small-module.jsx');
   fs.writeFileSync(many, manyComponents(shape.manyBytes));
   fs.writeFileSync(deep, deepNesting(shape.depth, shape.blocks));
-  return { many, deep, shape };
+  fs.writeFileSync(small, smallModule());
+  return { many, deep, small, shape };
 }
 
-module.exports = { manyComponents, deepNesting, stressShape, writeStressFiles };
+module.exports = { manyComponents, deepNesting, smallModule, kSmallCopies, stressShape, writeStressFiles };
 
 // `node bench/lib/stress.js DIR [--quick]` writes the stress files for the native benchmark.
 if (require.main === module) {

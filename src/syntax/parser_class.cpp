@@ -191,9 +191,13 @@ Node* Parser::parseClassField(Node* node) {
   }
   field->typeAnnotation = tryParseTypeAnnotation();
   if (eat(Tok::Assign)) {
+    // An initializer is its own function-like context: `await` there says nothing about an
+    // enclosing async arrow's parameters.
+    uint32_t oldAwaitIdentPos = awaitIdentPos_;
     enterScope(ScopeFlag::ClassFieldInit | ScopeFlag::Super);
     field->value = parseMaybeAssign();
     exitScope();
+    awaitIdentPos_ = oldAwaitIdentPos;
   }
   semicolon();
   return finish(field);
@@ -272,12 +276,11 @@ Node* Parser::parseDecorator() {
   uint32_t exprStart = start();
   Node* expr;
   if (type() == Tok::LParen) {
+    // The parentheses of `@(expr)` belong to the decorator syntax (as in TS-ESTree), so the
+    // expression is kept without a ParenthesizedExpression node.
     next();
-    Node* inner = parseExpression();
+    expr = parseExpression();
     expect(Tok::RParen);
-    auto* par = startNode<NodeKind::ParenthesizedExpression>(exprStart);
-    par->expression = inner;
-    expr = finish(par);
   } else {
     expr = parseIdent(false);
     while (eat(Tok::Dot)) {

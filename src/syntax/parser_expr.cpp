@@ -283,14 +283,14 @@ Node* Parser::parseExprOps(ForInit forInit, DestructuringErrors* refErrors) {
 // tighter right operand is bounded by the number of precedence levels.
 Node* Parser::parseExprOp(Node* left, uint32_t leftStart, int minPrec, ForInit forInit) {
   while (true) {
-    int prec = binopPrec(type());
-    if (prec < 0 && ts_ && (tsIs("as") || tsIs("satisfies")) && !tok().newlineBefore) {
-      // `as` and `satisfies` bind like the relational operators.
-      if (7 <= minPrec) return left;
-      left = tsParseAsExpression(left, leftStart);
-      if (failed()) return left;
-      continue;
+    if (ts_) {
+      if (Node* cast = tsTryParseAsExpression(left, leftStart, minPrec)) {
+        left = cast;
+        if (failed()) return left;
+        continue;
+      }
     }
+    int prec = binopPrec(type());
     if (prec < 0 || (forInit != ForInit::No && type() == Tok::KwIn) || prec <= minPrec) return left;
     Tok opTok = type();
     bool logical = opTok == Tok::OrOr || opTok == Tok::AndAnd;
@@ -442,14 +442,14 @@ Node* Parser::parseSubscripts(Node* base, uint32_t startPos, bool noCalls, ForIn
 
 Node* Parser::parseSubscript(Node* base, uint32_t startPos, bool noCalls, bool maybeAsyncArrow, bool optionalChained,
                              ForInit forInit, bool& stop) {
+  if (ts_) {
+    if (Node* node = tsTryParseSubscript(base, startPos, noCalls, stop)) return node;
+  }
   bool optional = eat(Tok::QuestionDot);
   if (noCalls && optional) {
     raise(lastTokStart_, "Optional chaining cannot appear in the callee of `new`");
     stop = true;
     return base;
-  }
-  if (ts_) {
-    if (Node* node = tsParseSubscript(base, startPos, noCalls, optional, stop)) return node;
   }
   bool computed = eat(Tok::LBracket);
   if (computed || (optional && type() != Tok::LParen && type() != Tok::Template) || eat(Tok::Dot)) {
@@ -560,7 +560,7 @@ Node* Parser::parseExprAtom(DestructuringErrors* refErrors, ForInit forInit, boo
         }
       }
       if (name == "await" && !containsEsc && !canInsertSemicolon() &&
-          (type() == Tok::Name || type() == Tok::Number || type() == Tok::String || type() == Tok::KwThis ||
+          ((type() == Tok::Name && !isContextual("of")) || type() == Tok::Number || type() == Tok::String || type() == Tok::KwThis ||
            type() == Tok::KwNew || type() == Tok::KwFunction || type() == Tok::BigInt)) {
         raise(startPos, "Cannot use `await` outside an async function");
       }
@@ -671,7 +671,7 @@ Node* Parser::parseExprImport(bool forNew) {
     if (as<NodeKind::Identifier>(node->property)->name != "meta")
       raiseRecoverable(propStart, "The only valid meta property for `import` is `import.meta`");
     if (containsEsc) raiseRecoverable(startPos, "`import.meta` must not contain escaped characters");
-    sawModuleSyntax_ = true;
+    sawModuleSyntax_ = sawModuleDeclarations_ = true;
     if (!inModule_) raiseRecoverable(startPos, "Cannot use `import.meta` outside a module");
     return finish(node);
   }
@@ -1198,7 +1198,7 @@ void Parser::checkUnreserved(Node* node) {
     return;
   }
   bool isArgumentsId = name == "arguments" && !(static_cast<int64_t>(pos) == statementStart_ && type() == Tok::Colon);
-  if (!(currentThisScope().flags & ScopeFlag::Var) && isArgumentsId) {
+  if (!(scopes_.back().thisFlags & ScopeFlag::Var) && isArgumentsId) {
     raiseRecoverable(pos, "Cannot use `arguments` in a class field initializer");
     return;
   }

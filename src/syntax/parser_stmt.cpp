@@ -13,9 +13,9 @@ bool isLoopStart(Tok t) { return t == Tok::KwFor || t == Tok::KwWhile || t == To
 bool Parser::isLet(uint8_t context) {
   if (!isContextual("let")) return false;
   Token n = lex_.peek();
-  // `let [` always starts a declaration; so does an escaped word (`let \u0061`).
+  // `let [` always starts a declaration. In a single-statement position nothing else does
+  // (`if (x) let \n y = 1` is the expression `let` followed by `y = 1`).
   if (n.type == Tok::LBracket) return true;
-  if ((n.type == Tok::Name || isKeyword(n.type)) && n.escaped) return true;
   if (context) return false;
   if (n.type == Tok::LBrace) return true;
   if (n.type == Tok::Name || isKeyword(n.type)) {
@@ -109,6 +109,11 @@ Node* Parser::parseStatementInner(uint8_t context, bool topLevel) {
       if (ts_ && tsIs("abstract")) return tsParseAbstractClass(startPos, decorators, true, false);
       if (type() == Tok::KwExport && topLevel) {
         // `@dec export class X {}`: the decorators belong to the exported class.
+        sawModuleSyntax_ = sawModuleDeclarations_ = true;
+        if (!inModule_) {
+          raise(start(), "`import` and `export` may only appear in a module");
+          return dummy();
+        }
         Node* exp = parseExport(startPos);
         Node* decl = nullptr;
         if (auto* named = as<NodeKind::ExportNamedDeclaration>(exp)) decl = named->declaration;
@@ -164,7 +169,7 @@ Node* Parser::parseStatementInner(uint8_t context, bool topLevel) {
         // Inside `namespace`/`module` blocks `export` marks members and does not make a module.
         return starttype == Tok::KwImport ? parseImport(startPos) : parseExport(startPos);
       }
-      sawModuleSyntax_ = true;
+      sawModuleSyntax_ = sawModuleDeclarations_ = true;
       if (!topLevel) {
         raise(startPos, "`import` and `export` may only appear at the top level");
         return dummy();
@@ -503,8 +508,8 @@ VariableDeclaration* Parser::parseVar(VariableDeclaration* node, bool isFor, std
   while (true) {
     auto* decl = startNode<NodeKind::VariableDeclarator>(start());
     decl->id = isUsing ? parseIdent() : parseBindingAtom();
+    if (ts_) tsParseDeclaratorSuffix(decl);
     checkLValPattern(decl->id, kind == "var" ? Bind::Var : Bind::Lexical);
-    if (ts_) tsParseVarTail(decl);
     if (eat(Tok::Assign)) {
       decl->init = parseMaybeAssign(isFor ? ForInit::Yes : ForInit::No);
     } else if ((kind == "const" || isUsing || decl->id->type != NodeKind::Identifier) &&

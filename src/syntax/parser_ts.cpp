@@ -265,6 +265,12 @@ Node* Parser::tsParseTypeAssertion() {
   return finish(node);
 }
 
+Node* Parser::tsTryParseAsExpression(Node* left, uint32_t leftStart, int minPrec) {
+  // `as` and `satisfies` bind like the relational operators (precedence 7), left to right.
+  if (!(tsIs("as") || tsIs("satisfies")) || tok().newlineBefore || 7 <= minPrec) return nullptr;
+  return tsParseAsExpression(left, leftStart);
+}
+
 Node* Parser::tsParseAsExpression(Node* left, uint32_t leftStart) {
   bool isSatisfies = tsIs("satisfies");
   next();
@@ -319,8 +325,15 @@ Node* Parser::tsTryParseTypeArgumentsInExpression() {
   return nullptr;
 }
 
-Node* Parser::tsParseSubscript(Node* base, uint32_t startPos, bool noCalls, bool optional, bool& stop) {
-  if (!optional && type() == Tok::Bang && !tok().newlineBefore) {
+Node* Parser::tsTryParseSubscript(Node* base, uint32_t startPos, bool noCalls, bool& stop) {
+  bool optional = false;
+  if (type() == Tok::QuestionDot) {
+    // `f?.<T>(x)`: the only TypeScript subscript after `?.`.
+    Token n = lex_.peek();
+    if (n.type != Tok::Lt || noCalls) return nullptr;
+    next();
+    optional = true;
+  } else if (type() == Tok::Bang && !tok().newlineBefore) {
     next();
     auto* node = startNode<NodeKind::TSNonNullExpression>(startPos);
     node->expression = base;
@@ -328,7 +341,10 @@ Node* Parser::tsParseSubscript(Node* base, uint32_t startPos, bool noCalls, bool
   }
   if (type() != Tok::Lt && type() != Tok::Shl) return nullptr;
   Node* typeArguments = tsTryParseTypeArgumentsInExpression();
-  if (!typeArguments) return nullptr;
+  if (!typeArguments) {
+    if (optional) unexpected();
+    return nullptr;
+  }
   if (!noCalls && type() == Tok::LParen) {
     next();
     DestructuringErrors refErrors;
@@ -492,8 +508,7 @@ Node* Parser::tsParseParameter() {
   return param;
 }
 
-void Parser::tsParseVarTail(Node* declarator) {
-  auto* decl = as<NodeKind::VariableDeclarator>(declarator);
+void Parser::tsParseDeclaratorSuffix(VariableDeclarator* decl) {
   if (type() == Tok::Bang && !tok().newlineBefore && decl->id->type == NodeKind::Identifier) {
     decl->definite = true;
     next();

@@ -55,9 +55,10 @@ class Printer {
   Printer(std::string_view source, const ArenaVector<Comment>& comments, const PrintOptions& options);
 
   void printProgram(const Program* program);
+  void printHeaderComments(const NodeList& body);
   bool overflowed() const { return guard_.overflowed(); }
   std::string takeCode() { return std::move(out_); }
-  std::string mapJson() const;
+  std::string mapJson();
 
   // ---- statements (printer_stmt.cpp) ----
   void printStatement(const Node* node);
@@ -81,6 +82,7 @@ class Printer {
   void printExprInner(const Node* node, Prec level, uint8_t flags);
   void printPattern(const Node* node);  // binding and assignment targets, parameters
   void printIdentifier(const Node* node);
+  std::string_view identifierSpelling(const Identifier* id) const;
   void printLiteral(const Literal* lit);
   void printStringLiteral(std::string_view value);
   void printPropertyKey(const Node* key, bool computed);
@@ -183,8 +185,6 @@ class Printer {
   size_t stmtStart_ = SIZE_MAX;
   size_t arrowBodyStart_ = SIZE_MAX;
   size_t exportDefaultStart_ = SIZE_MAX;
-  // Nesting of generated subtrees being printed.
-  int generatedDepth_ = 0;
   Span lastDropped_;
   // Left spines of binary chains being printed (reused, so chains cost no allocation).
   std::vector<const Binary*> spine_;

@@ -178,6 +178,7 @@ void Printer::printDecorators(const NodeList& decorators, bool ownLine) {
       chain = m->object;
     }
     if (auto* call = as<NodeKind::CallExpression>(e); call && call->optional) simple = false;
+    if (e && e->type == NodeKind::ParenthesizedExpression) simple = true;
     if (simple) {
       printExpr(e, Prec::Call);
     } else {
@@ -564,7 +565,6 @@ void Printer::printStatement(const Node* node) {
   Depth depth(*this);
   if (!depth.ok()) return;
   const bool generated = node->flags & NodeFlags::Generated;
-  if (generated) ++generatedDepth_;
   mark(node);
   switch (node->type) {
     case NodeKind::ExpressionStatement: {
@@ -854,10 +854,7 @@ void Printer::printStatement(const Node* node) {
       }
       break;
   }
-  if (generated) {
-    --generatedDepth_;
-    dropCommentsIn(node->span);
-  }
+  if (generated) dropCommentsIn(node->span);
 }
 
 }  // namespace jsx::syntax::detail
