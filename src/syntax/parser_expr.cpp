@@ -219,7 +219,7 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
   if (op != Op::None) {
     // Sloppy code may assign to a call (`f() = 1` throws at run time, for the web's sake).
     bool logicalOp = op == Op::AndAssign || op == Op::OrAssign || op == Op::CoalesceAssign;
-    bool webCompatCall = !strict_ && !logicalOp && left->type == NodeKind::CallExpression;
+    bool webCompatCall = !strict_ && !ts_ && !logicalOp && left->type == NodeKind::CallExpression;
     if (logicalOp) {
       const Node* target = left;
       while (auto* p = as<NodeKind::ParenthesizedExpression>(target)) target = p->expression;
@@ -656,7 +656,7 @@ Node* Parser::parseExprImport(bool forNew) {
     if (type() == Tok::Name && !containsEsc && (tok().value == "source" || tok().value == "defer")) {
       // Phase imports: `import.source(x)`, `import.defer(x)`.
       Token n = lex_.peek();
-      if (n.type == Tok::LParen && !forNew) {
+      if (n.type == Tok::LParen && !forNew && !ts_) {
         auto* imp = startNode<NodeKind::ImportExpression>(startPos);
         imp->phase = tok().value;
         next();
@@ -671,7 +671,7 @@ Node* Parser::parseExprImport(bool forNew) {
     if (as<NodeKind::Identifier>(node->property)->name != "meta")
       raiseRecoverable(propStart, "The only valid meta property for `import` is `import.meta`");
     if (containsEsc) raiseRecoverable(startPos, "`import.meta` must not contain escaped characters");
-    sawModuleSyntax_ = sawModuleDeclarations_ = true;
+    sawModuleSyntax_ = sawModuleDeclarations_ = tsSawImportMeta_ = true;
     if (!inModule_) raiseRecoverable(startPos, "Cannot use `import.meta` outside a module");
     return finish(node);
   }
@@ -974,7 +974,7 @@ void Parser::parsePropertyValue(Property* prop, bool isPattern, bool isGenerator
   if (eat(Tok::Colon)) {
     prop->value = isPattern ? parseMaybeDefault(start()) : parseMaybeAssign(ForInit::No, refErrors);
     prop->kind = "init";
-  } else if (type() == Tok::LParen) {
+  } else if (type() == Tok::LParen || (ts_ && type() == Tok::Lt)) {
     if (isPattern) unexpected();
     prop->method = true;
     prop->value = parseMethod(isGenerator, isAsync, false, start());
@@ -1124,6 +1124,8 @@ Node* Parser::parseFunction(uint32_t startPos, int flags, bool isAsync, ForInit 
   if (ts_ && (flags & kStatement) && type() != Tok::LBrace) {
     // An overload or ambient declaration: `function f(): T;`.
     node->type = NodeKind::TSDeclareFunction;
+    if (node->generator) raiseRecoverable(startPos, "A function signature cannot be declared as a generator");
+    if (node->async && ambient_) raiseRecoverable(startPos, "The `async` modifier cannot be used in an ambient context");
     exitScope();
     semicolon();
     yieldPos_ = oldYieldPos;
@@ -1502,7 +1504,7 @@ void Parser::checkLValSimple(Node* expr, Bind binding, uint32_t clashScope) {
       raise(expr->span.start, "Invalid binding target");
       return;
     case NodeKind::CallExpression:
-      if (!isBind && !strict_) return;  // `f()++` fails at run time in sloppy code
+      if (!isBind && !strict_ && !ts_) return;  // `f()++` fails at run time in sloppy code
       [[fallthrough]];
     default:
       raise(expr->span.start, isBind ? "Invalid binding target" : "Invalid assignment target");

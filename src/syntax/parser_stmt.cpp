@@ -114,7 +114,8 @@ Node* Parser::parseStatementInner(uint8_t context, bool topLevel) {
           raise(start(), "`import` and `export` may only appear in a module");
           return dummy();
         }
-        Node* exp = parseExport(startPos);
+        // TypeScript starts the export at `export`, after its decorators.
+        Node* exp = parseExport(ts_ ? start() : startPos);
         Node* decl = nullptr;
         if (auto* named = as<NodeKind::ExportNamedDeclaration>(exp)) decl = named->declaration;
         else if (auto* def = as<NodeKind::ExportDefaultDeclaration>(exp)) decl = def->declaration;
@@ -525,6 +526,7 @@ VariableDeclaration* Parser::parseVar(VariableDeclaration* node, bool isFor, std
     node->declarations.push(arena_, finish(decl));
     if (!eat(Tok::Comma)) break;
   }
+  if (ts_) tsCheckVariableDeclaration(node, isFor && (type() == Tok::KwIn || isContextual("of")));
   return node;
 }
 

@@ -433,6 +433,9 @@ void Parser::tsParseParameterTail(Node* binding, bool allowOptional) {
 }
 
 Node* Parser::tsParseParameter() {
+  // Parameter properties belong to this list only: nested functions in defaults start afresh.
+  bool ctorParams = ctorParams_;
+  ctorParams_ = false;
   uint32_t startPos = start();
   NodeList decorators;
   if (type() == Tok::At) parseDecorators(decorators);
@@ -485,9 +488,14 @@ Node* Parser::tsParseParameter() {
   } else {
     Node* binding = parseBindingAtom();
     tsParseParameterTail(binding, true);
-    param = parseMaybeDefault(anyModifier ? binding->span.start : startPos, binding);
+    param = parseMaybeDefault(anyModifier || !decorators.empty() ? binding->span.start : startPos, binding);
   }
+  ctorParams_ = ctorParams;
   if (anyModifier) {
+    Node* inner = param->type == NodeKind::AssignmentPattern ? as<NodeKind::AssignmentPattern>(param)->left : param;
+    if (!ctorParams) raiseRecoverable(startPos, "A parameter property is only allowed in a constructor implementation");
+    else if (param->type == NodeKind::RestElement) raiseRecoverable(startPos, "A parameter property cannot be declared using a rest parameter");
+    else if (inner->type != NodeKind::Identifier) raiseRecoverable(startPos, "A parameter property may not be declared using a binding pattern");
     auto* prop = startNode<NodeKind::TSParameterProperty>(startPos);
     prop->accessibility = accessibility;
     prop->readonly = readonly;

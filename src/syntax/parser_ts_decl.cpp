@@ -129,8 +129,11 @@ Node* Parser::tsParseDeclare(uint32_t startPos, bool) {
       var->declare = true;
       for (Node* d : var->declarations) {
         auto* decl = as<NodeKind::VariableDeclarator>(d);
-        auto* id = as<NodeKind::Identifier>(decl->id);
-        if (decl->init && (var->kind != "const" || (id && id->typeAnnotation)))
+        bool typed = false;
+        if (auto* id = as<NodeKind::Identifier>(decl->id)) typed = id->typeAnnotation;
+        else if (auto* op = as<NodeKind::ObjectPattern>(decl->id)) typed = op->typeAnnotation;
+        else if (auto* ap = as<NodeKind::ArrayPattern>(decl->id)) typed = ap->typeAnnotation;
+        if (decl->init && (var->kind != "const" || typed))
           raiseRecoverable(decl->init->span.start, "Initializers are not allowed in ambient contexts");
         if (decl->definite) raiseRecoverable(decl->span.start, "A definite assignment assertion `!` is not permitted in this context");
       }
@@ -190,6 +193,7 @@ Node* Parser::tsParseInterface(uint32_t startPos, bool declare) {
   node->id = parseIdent(false);
   node->typeParameters = tryParseTypeParameters();
   if (eat(Tok::KwExtends)) {
+    if (type() == Tok::LBrace || tsIs("implements")) raise(start(), "The `extends` list cannot be empty");
     do {
       node->extends.push(arena_, tsParseHeritage(NodeKind::TSInterfaceHeritage));
     } while (eat(Tok::Comma) && !failed());
@@ -226,6 +230,7 @@ Node* Parser::tsParseEnum(uint32_t startPos, bool isConst, bool declare) {
   while (type() != Tok::RBrace && !failed()) {
     auto* member = startNode<NodeKind::TSEnumMember>(start());
     if (type() == Tok::LBracket) {
+      raiseRecoverable(start(), "Computed property names are not allowed in enums");
       next();
       member->computed = true;
       member->id = parseMaybeAssign();
@@ -299,6 +304,7 @@ Node* Parser::tsParseModuleBlock() {
   }
   labels_.resize(labelBase_);
   labelBase_ = oldLabelBase;
+  adaptDirectivePrologue(block->body);
   exitScope();
   --tsModuleDepth_;
   expect(Tok::RBrace);
@@ -372,7 +378,6 @@ Node* Parser::tsParseClassElement(bool constructorAllowsSuper, bool) {
       isAbstract = true;
     } else if (w == "readonly") {
       seen(isReadonly);
-      if (isAccessor) raiseRecoverable(at, "`readonly` modifier cannot be used with `accessor` modifier");
       isReadonly = true;
     } else if (w == "override") {
       seen(isOverride);
@@ -388,8 +393,6 @@ Node* Parser::tsParseClassElement(bool constructorAllowsSuper, bool) {
       isDeclare = true;
     } else if (w == "accessor") {
       seen(isAccessor);
-      if (isReadonly) raiseRecoverable(at, "`accessor` modifier cannot be used with `readonly` modifier");
-      else if (isDeclare) raiseRecoverable(at, "`accessor` modifier cannot be used with `declare` modifier");
       isAccessor = true;
     } else {  // async
       seen(isAsync);
@@ -439,15 +442,23 @@ Node* Parser::tsParseClassElement(bool constructorAllowsSuper, bool) {
     method->accessibility = accessibility;
     bool isConstructor = !isStatic && keyIs(key, computed, "constructor");
     if (isConstructor && kind != "method") raise(key->span.start, "A constructor may not be a getter or setter");
+    if (isConstructor && isAbstract) raiseRecoverable(startPos, "`abstract` modifier can only appear on a class, method, or property declaration");
     if (definite) raiseRecoverable(key->span.end, "A definite assignment assertion `!` is not permitted on a method");
     if (isReadonly) raiseRecoverable(startPos, "`readonly` modifier can only appear on a property declaration or index signature");
     if (isDeclare) raiseRecoverable(startPos, "`declare` modifier cannot appear on a method");
     method->kind = isConstructor ? "constructor" : kind;
     bool oldOptional = methodBodyOptional_;
     methodBodyOptional_ = true;
+    ctorParams_ = isConstructor;
     parseClassMethod(method, isGenerator, isAsync, isConstructor && constructorAllowsSuper);
+    ctorParams_ = false;
     methodBodyOptional_ = oldOptional;
     if (method->value->type == NodeKind::TSEmptyBodyFunctionExpression) {
+      for (Node* p : cast<Function>(method->value)->params) {
+        if (p->type == NodeKind::TSParameterProperty)
+          raiseRecoverable(p->span.start, "A parameter property is only allowed in a constructor implementation");
+      }
+      if (isGenerator) raiseRecoverable(startPos, "An overload signature cannot be declared as a generator");
       semicolon();
       method->value->span.end = lastTokEnd_;
       method->span.end = lastTokEnd_;
@@ -474,7 +485,10 @@ Node* Parser::tsParseClassElement(bool constructorAllowsSuper, bool) {
   field->definite = definite;
   field->readonly = isReadonly;
   field->accessibility = accessibility;
+  if (definite && isAbstract) raiseRecoverable(key->span.end, "A definite assignment assertion `!` is not permitted on an abstract property");
   Node* result = parseClassField(field);
+  if (definite && field->value) raiseRecoverable(key->span.end, "Declarations with initializers cannot also have definite assignment assertions");
+  else if (definite && !field->typeAnnotation) raiseRecoverable(key->span.end, "Declarations with definite assignment assertions must also have type annotations");
   if (isAbstract && field->value) raiseRecoverable(field->value->span.start, "A property marked `abstract` cannot have an initializer");
   return result;
 }
@@ -563,6 +577,7 @@ Node* Parser::tsParseImportEquals(uint32_t startPos, Node* id, std::string_view 
     expect(Tok::RParen);
     node->moduleReference = finish(ref);
   } else {
+    if (importKind == "type") raiseRecoverable(startPos, "An import alias cannot use `import type`");
     node->moduleReference = tsParseEntityName(false);
   }
   semicolon();
@@ -579,7 +594,10 @@ Node* Parser::tsParseImportStart(uint32_t startPos) {
     semicolon();
     return finish(node);
   }
-  if (tsIs("type")) {
+  if (tsIs("defer") && lex_.peek().type == Tok::Star) {
+    node->phase = "defer";
+    next();
+  } else if (tsIs("type")) {
     Token n = lex_.peek();
     bool typeOnly = false;
     if (n.type == Tok::LBrace || n.type == Tok::Star) {
@@ -768,13 +786,127 @@ Node* Parser::tsParseExportDefault() {
   return nullptr;
 }
 
+// ---- checks ----------------------------------------------------------------------------------
+
+void Parser::tsCheckVariableDeclaration(const VariableDeclaration* var, bool inForHead) {
+  bool constLike = var->kind == "const" || var->kind == "using" || var->kind == "await using";
+  for (Node* d : var->declarations) {
+    auto* decl = as<NodeKind::VariableDeclarator>(d);
+    Node* annotation = nullptr;
+    if (auto* id = as<NodeKind::Identifier>(decl->id)) annotation = id->typeAnnotation;
+    else if (auto* op = as<NodeKind::ObjectPattern>(decl->id)) annotation = op->typeAnnotation;
+    else if (auto* ap = as<NodeKind::ArrayPattern>(decl->id)) annotation = ap->typeAnnotation;
+    if (inForHead) {
+      if (annotation) raiseRecoverable(annotation->span.start, "The variable of a for-in or for-of loop cannot have a type annotation");
+      if (decl->definite) raiseRecoverable(decl->span.start, "A definite assignment assertion `!` is not permitted in this context");
+      continue;
+    }
+    if (!decl->definite) continue;
+    if (constLike) raiseRecoverable(decl->span.start, "A definite assignment assertion `!` is not permitted in this context");
+    else if (decl->init) raiseRecoverable(decl->span.start, "Declarations with initializers cannot also have definite assignment assertions");
+    else if (!annotation) raiseRecoverable(decl->span.start, "Declarations with definite assignment assertions must also have type annotations");
+  }
+}
+
+bool Parser::tsIsExternalModule(const Program* program) const {
+  if (tsSawImportMeta_) return true;
+  for (const Node* stmt : program->body) {
+    switch (stmt->type) {
+      case NodeKind::ImportDeclaration:
+      case NodeKind::ExportNamedDeclaration:
+      case NodeKind::ExportDefaultDeclaration:
+      case NodeKind::ExportAllDeclaration:
+      case NodeKind::TSExportAssignment:
+        return true;
+      case NodeKind::TSImportEqualsDeclaration:
+        if (as<NodeKind::TSImportEqualsDeclaration>(stmt)->moduleReference &&
+            as<NodeKind::TSImportEqualsDeclaration>(stmt)->moduleReference->type == NodeKind::TSExternalModuleReference)
+          return true;
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
 // ---- declaration files ---------------------------------------------------------------------
 
 bool Parser::tsStatementStartsDeclaration() { return tsAtDeclarationKeyword(); }
 
 void Parser::tsCheckAmbientStatement(Node* stmt, bool topLevel) {
-  (void)stmt;
-  (void)topLevel;
+  if (failed() || !stmt) return;
+  Node* decl = stmt;
+  bool exported = false;
+  if (auto* named = as<NodeKind::ExportNamedDeclaration>(stmt)) {
+    if (!named->declaration) return;
+    decl = named->declaration;
+    exported = true;
+  } else if (auto* def = as<NodeKind::ExportDefaultDeclaration>(stmt)) {
+    decl = def->declaration;
+    exported = true;
+    if (isExpression(decl) && decl->type != NodeKind::ClassExpression && decl->type != NodeKind::FunctionExpression) return;
+  }
+  auto needsDeclare = [&](bool declare) {
+    if (topLevel && !exported && !declare)
+      raiseRecoverable(decl->span.start, "Top-level declarations in declaration files must start with `declare` or `export`");
+  };
+  switch (decl->type) {
+    case NodeKind::ImportDeclaration:
+    case NodeKind::TSImportEqualsDeclaration:
+    case NodeKind::ExportAllDeclaration:
+    case NodeKind::TSExportAssignment:
+    case NodeKind::TSNamespaceExportDeclaration:
+    case NodeKind::TSInterfaceDeclaration:
+    case NodeKind::TSTypeAliasDeclaration:
+    case NodeKind::EmptyStatement:
+      return;
+    case NodeKind::TSEnumDeclaration:
+      needsDeclare(as<NodeKind::TSEnumDeclaration>(decl)->declare);
+      return;
+    case NodeKind::TSModuleDeclaration: {
+      auto* m = as<NodeKind::TSModuleDeclaration>(decl);
+      needsDeclare(m->declare || m->kind == "global");
+      return;
+    }
+    case NodeKind::TSDeclareFunction:
+      needsDeclare(cast<Function>(decl)->declare);
+      return;
+    case NodeKind::FunctionDeclaration:
+    case NodeKind::FunctionExpression:
+      if (!cast<Function>(decl)->declare)
+        raiseRecoverable(decl->span.start, "An implementation cannot be declared in ambient contexts");
+      return;
+    case NodeKind::VariableDeclaration: {
+      auto* var = as<NodeKind::VariableDeclaration>(decl);
+      needsDeclare(var->declare);
+      if (var->declare) return;  // checked where `declare` was read
+      for (Node* d : var->declarations) {
+        auto* vd = as<NodeKind::VariableDeclarator>(d);
+        if (vd->init && var->kind != "const")
+          raiseRecoverable(vd->init->span.start, "Initializers are not allowed in ambient contexts");
+      }
+      return;
+    }
+    case NodeKind::ClassDeclaration:
+    case NodeKind::ClassExpression: {
+      auto* cls = cast<Class>(decl);
+      needsDeclare(cls->declare);
+      for (Node* member : as<NodeKind::ClassBody>(cls->body)->body) {
+        if (member->type == NodeKind::MethodDefinition && cast<Method>(member)->value->type == NodeKind::FunctionExpression)
+          raiseRecoverable(member->span.start, "An implementation cannot be declared in ambient contexts");
+        else if ((member->type == NodeKind::PropertyDefinition || member->type == NodeKind::AccessorProperty) &&
+                 cast<FieldDef>(member)->value)
+          raiseRecoverable(cast<FieldDef>(member)->value->span.start, "Initializers are not allowed in ambient contexts");
+        else if (member->type == NodeKind::StaticBlock)
+          raiseRecoverable(member->span.start, "Static blocks are not allowed in ambient contexts");
+      }
+      return;
+    }
+    default:
+      raiseRecoverable(decl->span.start, "Statements are not allowed in ambient contexts");
+      return;
+  }
 }
 
 }  // namespace jsx::syntax

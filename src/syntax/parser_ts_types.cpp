@@ -682,6 +682,7 @@ Node* Parser::tsParseTypeMember() {
   bool optional = eat(Tok::Question);
   if (type() == Tok::LParen || type() == Tok::Lt || kind != "method") {
     auto* node = startNode<NodeKind::TSMethodSignature>(startPos);
+    if (readonly) raiseRecoverable(startPos, "`readonly` modifier can only appear on a property declaration or index signature");
     node->key = key;
     node->computed = computed;
     node->optional = optional;
@@ -811,7 +812,7 @@ Node* Parser::tsParseTypeParameters(bool allowModifiers) {
   return finish(node);
 }
 
-Node* Parser::tsParseTypeParameter(bool allowModifiers) {
+Node* Parser::tsParseTypeParameter(bool) {
   auto* node = startNode<NodeKind::TSTypeParameter>(start());
   while (true) {
     bool isIn = type() == Tok::KwIn, isOut = tsIs("out"), isConst = type() == Tok::KwConst;
@@ -825,7 +826,6 @@ Node* Parser::tsParseTypeParameter(bool allowModifiers) {
       if (node->out) raiseRecoverable(start(), "`out` modifier already seen");
       node->out = true;
     } else {
-      if (!allowModifiers) raiseRecoverable(start(), "`const` modifier can only appear on a type parameter of a function, method or class");
       node->isConst = true;
     }
     next();
