@@ -124,6 +124,8 @@ ParseResult parse(Arena& arena, std::string_view source, SourceType type) {
       asModule.program = p.parseTopLevel();
       asModule.diagnostics = p.diags_.list;
       if (p.sawModuleSyntax() && (asModule.diagnostics.empty() || p.sawModuleDeclarations())) return asModule;
+      // TypeScript reads every file alike; only a file that fails as a module is tried as a script.
+      if (type.language != Language::JavaScript && asModule.diagnostics.empty()) return asModule;
       onlyTopLevelAwait = p.sawModuleSyntax();
     }
     ParseResult asScript;

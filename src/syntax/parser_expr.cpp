@@ -656,7 +656,7 @@ Node* Parser::parseExprImport(bool forNew) {
     if (type() == Tok::Name && !containsEsc && (tok().value == "source" || tok().value == "defer")) {
       // Phase imports: `import.source(x)`, `import.defer(x)`.
       Token n = lex_.peek();
-      if (n.type == Tok::LParen && !forNew && !ts_) {
+      if (n.type == Tok::LParen && !forNew && !(ts_ && tok().value == "source")) {
         auto* imp = startNode<NodeKind::ImportExpression>(startPos);
         imp->phase = tok().value;
         next();
@@ -960,10 +960,10 @@ void Parser::parseGetterSetter(Property* prop) {
   prop->kind = kind == "get" ? "get" : "set";
   auto* fn = cast<Function>(prop->value);
   uint32_t paramCount = prop->kind == "get" ? 0 : 1;
-  if (fn->params.size() != paramCount) {
+  if (tsParamCount(fn->params) != paramCount) {
     raiseRecoverable(fn->span.start, prop->kind == "get" ? "A getter must not have parameters" : "A setter must have exactly one parameter");
-  } else if (prop->kind == "set" && fn->params[0]->type == NodeKind::RestElement) {
-    raiseRecoverable(fn->params[0]->span.start, "A setter parameter may not be a rest parameter");
+  } else if (prop->kind == "set" && fn->params.back()->type == NodeKind::RestElement) {
+    raiseRecoverable(fn->params.back()->span.start, "A setter parameter may not be a rest parameter");
   }
 }
 
@@ -1125,7 +1125,6 @@ Node* Parser::parseFunction(uint32_t startPos, int flags, bool isAsync, ForInit 
     // An overload or ambient declaration: `function f(): T;`.
     node->type = NodeKind::TSDeclareFunction;
     if (node->generator) raiseRecoverable(startPos, "A function signature cannot be declared as a generator");
-    if (node->async && ambient_) raiseRecoverable(startPos, "The `async` modifier cannot be used in an ambient context");
     exitScope();
     semicolon();
     yieldPos_ = oldYieldPos;
@@ -1212,7 +1211,8 @@ void Parser::checkUnreserved(Node* node) {
     raise(pos, node->span.end, concat({"Unexpected keyword `", name, "`"}));
     return;
   }
-  bool reserved = name == "enum" || (inModule_ && name == "await") || (strict_ && isStrictReserved(name));
+  // TypeScript reads `await` as a name outside async functions, modules included.
+  bool reserved = name == "enum" || (inModule_ && !ts_ && name == "await") || (strict_ && isStrictReserved(name));
   if (reserved) {
     if (!inAsync() && name == "await") raiseRecoverable(pos, "Cannot use `await` outside an async function");
     else raiseRecoverable(pos, concat({"The keyword `", name, "` is reserved"}));
@@ -1436,6 +1436,7 @@ void Parser::parseBindingList(NodeList& out, Tok close, bool allowEmpty, bool al
     } else if (type() == Tok::Ellipsis) {
       Node* rest = ts_ && allowModifiers ? tsParseParameter() : parseRestBinding();
       out.push(arena_, rest);
+      if (type() == Tok::Comma && ts_ && allowModifiers && lex_.peek().type == close) next();
       if (type() == Tok::Comma) raiseRecoverable(start(), "A rest element must be last");
       expect(close);
       break;
@@ -1465,7 +1466,7 @@ void Parser::checkLValSimple(Node* expr, Bind binding, uint32_t clashScope) {
     case NodeKind::Identifier: {
       std::string_view name = as<NodeKind::Identifier>(expr)->name;
       if (strict_ && (name == "eval" || name == "arguments" || isStrictReserved(name) || name == "enum" ||
-                      (inModule_ && name == "await"))) {
+                      (inModule_ && !ts_ && name == "await"))) {
         raiseRecoverable(expr->span.start, concat({isBind ? "Cannot bind `" : "Cannot assign to `", name, "` in strict mode"}));
       }
       if (isBind) {

@@ -319,7 +319,7 @@ bool Parser::tsCanFollowTypeArgumentsInExpression() {
 Node* Parser::tsTryParseTypeArgumentsInExpression() {
   State saved = saveState();
   if (type() == Tok::Shl) lex_.rescanLess();
-  Node* args = tsParseTypeArguments();
+  Node* args = tsParseTypeArguments(true);
   if (!failed() && tsCanFollowTypeArgumentsInExpression()) return args;
   restoreState(saved);
   return nullptr;
@@ -383,6 +383,14 @@ Node* Parser::tsTryParseSubscript(Node* base, uint32_t startPos, bool noCalls, b
 }
 
 // ---- parameters and bindings ---------------------------------------------------------------
+
+size_t Parser::tsParamCount(const NodeList& params) {
+  if (!params.empty()) {
+    auto* first = as<NodeKind::Identifier>(params[0]);
+    if (first && first->name == "this" && first->span.end - first->span.start >= 4) return params.size() - 1;
+  }
+  return params.size();
+}
 
 void Parser::tsSetBindingType(Node* binding, Node* annotation, bool optional) {
   switch (binding->type) {

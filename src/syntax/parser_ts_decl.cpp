@@ -100,6 +100,7 @@ Node* Parser::tsParseDeclare(uint32_t startPos, bool) {
   } else if (type() == Tok::KwFunction) {
     node = parseFunctionStatement(startPos, false, true);
   } else if (tsIs("async")) {
+    raiseRecoverable(start(), "The `async` modifier cannot be used in an ambient context");
     next();
     node = parseFunctionStatement(startPos, true, true);
   } else if (type() == Tok::KwClass) {
@@ -165,6 +166,7 @@ Node* Parser::tsParseHeritage(NodeKind kind) {
     member->property = tsParseIdentifierName();
     expr = finish(member);
   }
+  if (type() == Tok::Shl) lex_.rescanLess();
   Node* typeArguments = type() == Tok::Lt ? tsParseTypeArguments() : nullptr;
   if (kind == NodeKind::TSClassImplements) {
     auto* node = startNode<NodeKind::TSClassImplements>(startPos);
@@ -193,7 +195,8 @@ Node* Parser::tsParseInterface(uint32_t startPos, bool declare) {
   node->id = parseIdent(false);
   node->typeParameters = tryParseTypeParameters();
   if (eat(Tok::KwExtends)) {
-    if (type() == Tok::LBrace || tsIs("implements")) raise(start(), "The `extends` list cannot be empty");
+    if (type() == Tok::LBrace || (tsIs("implements") && lex_.peek().type == Tok::LBrace))
+      raise(start(), "The `extends` list cannot be empty");
     do {
       node->extends.push(arena_, tsParseHeritage(NodeKind::TSInterfaceHeritage));
     } while (eat(Tok::Comma) && !failed());
@@ -628,7 +631,7 @@ Node* Parser::tsParseImportStart(uint32_t startPos) {
     if (type() != Tok::Comma && !tsIs("from")) return tsParseImportEquals(startPos, local, node->importKind, false);
     auto* spec = startNode<NodeKind::ImportDefaultSpecifier>(idStart);
     spec->local = local;
-    checkLValSimple(spec->local, Bind::Lexical);
+    checkLValSimple(spec->local, Bind::Outside);  // imports may name types: no clash with values
     node->specifiers.push(arena_, finish(spec));
     hasDefault = true;
     if (!eat(Tok::Comma)) goto source;
@@ -640,7 +643,7 @@ Node* Parser::tsParseImportStart(uint32_t startPos) {
     next();
     expectContextual("as");
     spec->local = parseIdent();
-    checkLValSimple(spec->local, Bind::Lexical);
+    checkLValSimple(spec->local, Bind::Outside);  // imports may name types: no clash with values
     node->specifiers.push(arena_, finish(spec));
   } else {
     expect(Tok::LBrace);
@@ -657,7 +660,7 @@ Node* Parser::tsParseImportStart(uint32_t startPos) {
       tsParseModuleSpecifier(spec, true);
       if (node->importKind == "type" && spec->importKind == "type")
         raiseRecoverable(spec->span.start, "The `type` modifier cannot be used on a named import when `import type` is used on its import statement");
-      checkLValSimple(spec->local, Bind::Lexical);
+      checkLValSimple(spec->local, Bind::Outside);  // imports may name types: no clash with values
       node->specifiers.push(arena_, finish(spec));
     }
   }
@@ -847,10 +850,9 @@ void Parser::tsCheckAmbientStatement(Node* stmt, bool topLevel) {
     exported = true;
     if (isExpression(decl) && decl->type != NodeKind::ClassExpression && decl->type != NodeKind::FunctionExpression) return;
   }
-  auto needsDeclare = [&](bool declare) {
-    if (topLevel && !exported && !declare)
-      raiseRecoverable(decl->span.start, "Top-level declarations in declaration files must start with `declare` or `export`");
-  };
+  // TypeScript also wants `declare` or `export` on top-level declarations here; other tools
+  // read such files without it, so only statements and implementations are refused.
+  auto needsDeclare = [&](bool) { (void)topLevel; (void)exported; };
   switch (decl->type) {
     case NodeKind::ImportDeclaration:
     case NodeKind::TSImportEqualsDeclaration:
