@@ -52,6 +52,10 @@ Node* Parser::parseClass(uint32_t startPos, bool isStatement, bool nullableId, N
     }
     if (tsIs("implements")) tsParseImplements(node->implements);
   }
+  if (ts_) {
+    node->abstract = tsAbstractClassNext_;
+    tsAbstractClassNext_ = false;
+  }
   enterClassBody();
   auto* body = startNode<NodeKind::ClassBody>(start());
   bool hadConstructor = false;
@@ -80,6 +84,7 @@ Node* Parser::parseClass(uint32_t startPos, bool isStatement, bool nullableId, N
   expect(Tok::RBrace);
   node->body = finish(body);
   exitClassBody();
+  if (ts_) tsCheckClassMembers(node);
   return finish(node);
 }
 

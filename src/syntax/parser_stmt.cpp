@@ -77,7 +77,10 @@ Node* Parser::parseStatementInner(uint8_t context, bool topLevel) {
     kind = "let";
   }
   if (ts_ && (starttype == Tok::Name || starttype == Tok::KwConst) && !tok().escaped) {
-    if (Node* decl = tsTryParseDeclarationStatement(startPos, topLevel)) return decl;
+    if (Node* decl = tsTryParseDeclarationStatement(startPos, topLevel)) {
+      if (context) raiseRecoverable(startPos, "A declaration is not allowed as the body of a statement");
+      return decl;
+    }
   }
   switch (starttype) {
     case Tok::KwBreak:
@@ -168,7 +171,9 @@ Node* Parser::parseStatementInner(uint8_t context, bool topLevel) {
       }
       if (ts_ && tsModuleDepth_ > 0) {
         // Inside `namespace`/`module` blocks `export` marks members and does not make a module.
-        return starttype == Tok::KwImport ? parseImport(startPos) : parseExport(startPos);
+        Node* item = starttype == Tok::KwImport ? parseImport(startPos) : parseExport(startPos);
+        tsCheckNamespaceItem(item);
+        return item;
       }
       sawModuleSyntax_ = sawModuleDeclarations_ = true;
       if (!topLevel) {

@@ -486,6 +486,7 @@ Node* Parser::tsParseParameter() {
     next();
     rest->argument = parseBindingAtom();
     finish(rest);
+    if (type() == Tok::Question) raiseRecoverable(start(), "A rest parameter cannot be optional");
     tsParseParameterTail(rest, true);
     if (eat(Tok::Assign)) {
       raiseRecoverable(lastTokStart_, "A rest parameter cannot have an initializer");

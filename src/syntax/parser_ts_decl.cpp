@@ -105,6 +105,7 @@ Node* Parser::tsParseDeclare(uint32_t startPos, bool) {
     node = parseFunctionStatement(startPos, true, true);
   } else if (type() == Tok::KwClass) {
     node = parseClass(startPos, true, false, NodeList{});
+    tsCheckAmbientStatement(node, false);
   } else if (tsIs("abstract")) {
     node = tsParseAbstractClass(startPos, NodeList{}, true, false);
   } else if (tsIs("interface")) {
@@ -213,7 +214,7 @@ Node* Parser::tsParseTypeAlias(uint32_t startPos, bool declare) {
   next();  // type
   if (type() != Tok::Name) unexpected();
   node->id = parseIdent(false);
-  node->typeParameters = tryParseTypeParameters();
+  if (type() == Tok::Lt) node->typeParameters = tsParseTypeParameters(false);
   expect(Tok::Assign);
   if (tsIs("intrinsic") && lex_.peek().type != Tok::Dot) node->typeAnnotation = tsParseKeywordType(NodeKind::TSIntrinsicKeyword);
   else node->typeAnnotation = tsParseType();
@@ -281,10 +282,12 @@ Node* Parser::tsParseModule(uint32_t startPos, bool declare, std::string_view ki
     }
   }
   if (type() == Tok::LBrace) {
-    bool oldAmbient = ambient_;
+    bool oldAmbient = ambient_, oldExternal = tsInExternalModule_;
     if (declare) ambient_ = true;
+    tsInExternalModule_ = node->id->type == NodeKind::Literal;
     node->body = tsParseModuleBlock();
     ambient_ = oldAmbient;
+    tsInExternalModule_ = oldExternal;
   } else if (node->id->type == NodeKind::Literal) {
     semicolon();
   } else {
@@ -320,9 +323,8 @@ Node* Parser::tsParseAbstractClass(uint32_t startPos, NodeList decorators, bool 
     unexpected();
     return dummy();
   }
-  Node* cls = parseClass(startPos, isStatement, nullableId, decorators);
-  if (isClass(cls)) cast<Class>(cls)->abstract = true;
-  return cls;
+  tsAbstractClassNext_ = true;
+  return parseClass(startPos, isStatement, nullableId, decorators);
 }
 
 // ---- class members -------------------------------------------------------------------------
@@ -346,7 +348,8 @@ Node* Parser::tsParseClassElement(bool constructorAllowsSuper, bool) {
       next();
       next();
       if (!decorators.empty()) raise(startPos, "Decorators are not valid on a static block");
-      if (!accessibility.empty() || isAbstract || isReadonly || isOverride || isDeclare || isAccessor || isAsync)
+      if (!accessibility.empty() || isAbstract || isReadonly || isOverride || isDeclare || isAccessor || isAsync ||
+          isStatic)
         raise(startPos, "Modifiers cannot appear on a static block");
       return parseClassStaticBlock(startPos);
     }
@@ -427,6 +430,8 @@ Node* Parser::tsParseClassElement(bool constructorAllowsSuper, bool) {
   }
   bool computed = false;
   Node* key = parseClassElementName(computed);
+  if (key->type == NodeKind::PrivateIdentifier && !accessibility.empty())
+    raiseRecoverable(startPos, "An accessibility modifier cannot be used with a private identifier");
   bool optional = eat(Tok::Question);
   bool definite = false;
   if (!optional && type() == Tok::Bang && !tok().newlineBefore) {
@@ -445,6 +450,7 @@ Node* Parser::tsParseClassElement(bool constructorAllowsSuper, bool) {
     method->accessibility = accessibility;
     bool isConstructor = !isStatic && keyIs(key, computed, "constructor");
     if (isConstructor && kind != "method") raise(key->span.start, "A constructor may not be a getter or setter");
+    if (isConstructor && type() == Tok::Lt) raiseRecoverable(start(), "Type parameters cannot appear on a constructor declaration");
     if (isConstructor && isAbstract) raiseRecoverable(startPos, "`abstract` modifier can only appear on a class, method, or property declaration");
     if (definite) raiseRecoverable(key->span.end, "A definite assignment assertion `!` is not permitted on a method");
     if (isReadonly) raiseRecoverable(startPos, "`readonly` modifier can only appear on a property declaration or index signature");
@@ -490,6 +496,8 @@ Node* Parser::tsParseClassElement(bool constructorAllowsSuper, bool) {
   field->accessibility = accessibility;
   if (definite && isAbstract) raiseRecoverable(key->span.end, "A definite assignment assertion `!` is not permitted on an abstract property");
   Node* result = parseClassField(field);
+  // `declare readonly x = "literal"` is an ambient constant; other declared fields take no value.
+  if (isDeclare && field->value && !(isReadonly && !field->typeAnnotation)) raiseRecoverable(field->value->span.start, "Initializers are not allowed in ambient contexts");
   if (definite && field->value) raiseRecoverable(key->span.end, "Declarations with initializers cannot also have definite assignment assertions");
   else if (definite && !field->typeAnnotation) raiseRecoverable(key->span.end, "Declarations with definite assignment assertions must also have type annotations");
   if (isAbstract && field->value) raiseRecoverable(field->value->span.start, "A property marked `abstract` cannot have an initializer");
@@ -831,6 +839,35 @@ bool Parser::tsIsExternalModule(const Program* program) const {
     }
   }
   return false;
+}
+
+void Parser::tsCheckNamespaceItem(const Node* item) {
+  if (tsInExternalModule_ || failed()) return;
+  const char* what = nullptr;
+  switch (item->type) {
+    case NodeKind::ImportDeclaration: what = "An import declaration"; break;
+    case NodeKind::ExportDefaultDeclaration: what = "A default export"; break;
+    case NodeKind::ExportAllDeclaration: what = "An export declaration with `from`"; break;
+    case NodeKind::TSExportAssignment: what = "An export assignment"; break;
+    case NodeKind::TSNamespaceExportDeclaration: what = "`export as namespace`"; break;
+    case NodeKind::ExportNamedDeclaration:
+      if (as<NodeKind::ExportNamedDeclaration>(item)->source) what = "An export declaration with `from`";
+      else if (!as<NodeKind::ExportNamedDeclaration>(item)->declaration && !ambient_) what = "An export list";
+      break;
+    default: break;
+  }
+  if (what) raiseRecoverable(item->span.start, concat({what, " is not allowed in a namespace"}));
+}
+
+void Parser::tsCheckClassMembers(const Class* cls) {
+  if (cls->abstract || failed()) return;
+  for (const Node* member : as<NodeKind::ClassBody>(cls->body)->body) {
+    if (member->type == NodeKind::TSAbstractMethodDefinition || member->type == NodeKind::TSAbstractPropertyDefinition ||
+        member->type == NodeKind::TSAbstractAccessorProperty) {
+      raiseRecoverable(member->span.start, "Abstract members can only appear within an abstract class");
+      return;
+    }
+  }
 }
 
 // ---- declaration files ---------------------------------------------------------------------

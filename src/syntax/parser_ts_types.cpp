@@ -181,7 +181,7 @@ bool Parser::tsSkipParameterStart() {
 }
 
 Node* Parser::tsParseFunctionType(uint32_t startPos, bool isConstructor, bool isAbstract) {
-  Node* typeParameters = type() == Tok::Lt ? tsParseTypeParameters(false) : nullptr;
+  Node* typeParameters = type() == Tok::Lt ? tsParseTypeParameters(true) : nullptr;
   NodeList params;
   tsParseSignatureParams(params);
   uint32_t arrowPos = start();
@@ -267,6 +267,9 @@ Node* Parser::tsParseTypeOperator() {
       node->op = w == "keyof" ? "keyof" : w == "unique" ? "unique" : "readonly";
       next();
       node->typeAnnotation = tsParseTypeOperator();
+      if (node->op == "readonly" && node->typeAnnotation->type != NodeKind::TSArrayType &&
+          node->typeAnnotation->type != NodeKind::TSTupleType)
+        raiseRecoverable(node->span.start, "The `readonly` type modifier is only permitted on array and tuple types");
       return finish(node);
     }
     if (w == "infer") return tsParseInferType();
@@ -504,9 +507,30 @@ Node* Parser::tsParseImportType(uint32_t startPos) {
     if (!failed()) raise(start(), tok().end, "String literal expected");
     return dummy();
   }
-  if (eat(Tok::Comma) && type() != Tok::RParen) {
+  if (eat(Tok::Comma)) {
+    if (type() != Tok::LBrace) {
+      if (!failed()) raise(start(), tok().end, "Expected `{` for the import type options");
+      return dummy();
+    }
     node->options = parseMaybeAssign();
-    eat(Tok::Comma);
+    // `{ with: { key: "value" } }` and nothing else.
+    auto* options = as<NodeKind::ObjectExpression>(node->options);
+    bool valid = options && options->properties.size() == 1;
+    if (valid) {
+      auto* prop = as<NodeKind::Property>(options->properties[0]);
+      auto* key = prop ? as<NodeKind::Identifier>(prop->key) : nullptr;
+      valid = key && !prop->computed && (key->name == "with" || key->name == "assert") &&
+              src_.substr(key->span.start, key->span.end - key->span.start) == key->name;
+      auto* attrs = valid ? as<NodeKind::ObjectExpression>(prop->value) : nullptr;
+      valid = attrs != nullptr;
+      if (valid) {
+        for (Node* a : attrs->properties) {
+          auto* ap = as<NodeKind::Property>(a);
+          if (!ap || ap->computed || ap->method || ap->shorthand) valid = false;
+        }
+      }
+    }
+    if (!valid) raiseRecoverable(node->options->span.start, "Import type options must be `{ with: { ... } }`");
   }
   expect(Tok::RParen);
   if (eat(Tok::Dot)) node->qualifier = tsParseEntityName(true);
@@ -621,7 +645,7 @@ Node* Parser::tsParseIndexSignature(uint32_t startPos, bool readonly, bool isSta
 }
 
 Node* Parser::tsParseSignatureMember(NodeKind kind, uint32_t startPos) {
-  Node* typeParameters = type() == Tok::Lt ? tsParseTypeParameters(false) : nullptr;
+  Node* typeParameters = type() == Tok::Lt ? tsParseTypeParameters(true) : nullptr;
   NodeList params;
   tsParseSignatureParams(params);
   Node* returnType = tryParseReturnType();
@@ -690,9 +714,25 @@ Node* Parser::tsParseTypeMember() {
     node->optional = optional;
     node->kind = kind;
     node->readonly = readonly;
-    if (type() == Tok::Lt) node->typeParameters = tsParseTypeParameters(false);
+    if (type() == Tok::Lt) {
+      if (kind != "method") raiseRecoverable(start(), "An accessor cannot have type parameters");
+      node->typeParameters = tsParseTypeParameters(true);
+    }
     tsParseSignatureParams(node->params);
     node->returnType = tryParseReturnType();
+    if (kind == "get" && !node->params.empty()) {
+      raiseRecoverable(node->params[0]->span.start, "A `get` accessor cannot have parameters");
+    } else if (kind == "set") {
+      const Node* p = node->params.size() == 1 ? node->params[0] : nullptr;
+      auto* id = as<NodeKind::Identifier>(p);
+      if (!p || (id && id->name == "this"))
+        raiseRecoverable(startPos, "A `set` accessor must have exactly one parameter");
+      else if (p->type == NodeKind::RestElement)
+        raiseRecoverable(p->span.start, "A `set` accessor cannot have a rest parameter");
+      else if (id && id->optional)
+        raiseRecoverable(p->span.start, "A `set` accessor cannot have an optional parameter");
+      if (node->returnType) raiseRecoverable(node->returnType->span.start, "A `set` accessor cannot have a return type annotation");
+    }
     tsParseTypeMemberSemicolon();
     return finish(node);
   }
@@ -710,7 +750,7 @@ Node* Parser::tsParseTypeMember() {
 Node* Parser::tsParseTupleType() {
   auto* node = startNode<NodeKind::TSTupleType>(start());
   next();
-  bool first = true;
+  bool first = true, sawOptional = false;
   while (!eat(Tok::RBracket)) {
     if (failed()) break;
     if (type() == Tok::EndOfFile) {
@@ -722,7 +762,15 @@ Node* Parser::tsParseTupleType() {
       if (afterTrailingComma(Tok::RBracket)) break;
     }
     first = false;
-    node->elementTypes.push(arena_, tsParseTupleElement());
+    Node* element = tsParseTupleElement();
+    bool optional = element->type == NodeKind::TSOptionalType ||
+                    (element->type == NodeKind::TSNamedTupleMember && as<NodeKind::TSNamedTupleMember>(element)->optional);
+    if (optional) {
+      sawOptional = true;
+    } else if (sawOptional && element->type != NodeKind::TSRestType) {
+      raiseRecoverable(element->span.start, "A required element cannot follow an optional element");
+    }
+    node->elementTypes.push(arena_, element);
   }
   return finish(node);
 }
@@ -814,7 +862,7 @@ Node* Parser::tsParseTypeParameters(bool allowModifiers) {
   return finish(node);
 }
 
-Node* Parser::tsParseTypeParameter(bool) {
+Node* Parser::tsParseTypeParameter(bool allowConst) {
   auto* node = startNode<NodeKind::TSTypeParameter>(start());
   while (true) {
     bool isIn = type() == Tok::KwIn, isOut = tsIs("out"), isConst = type() == Tok::KwConst;
@@ -828,6 +876,7 @@ Node* Parser::tsParseTypeParameter(bool) {
       if (node->out) raiseRecoverable(start(), "`out` modifier already seen");
       node->out = true;
     } else {
+      if (!allowConst) raiseRecoverable(start(), "A `const` modifier is only allowed on type parameters of functions, methods and classes");
       node->isConst = true;
     }
     next();
