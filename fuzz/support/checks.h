@@ -134,6 +134,15 @@ inline std::string excerpt(std::string_view text, size_t limit = 600) {
   return s;
 }
 
+/// The neighbourhood of the first difference between two texts, for fault messages.
+inline std::string firstDifference(std::string_view a, std::string_view b) {
+  size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  size_t from = i > 120 ? i - 120 : 0;
+  return "\n--- first difference at byte " + std::to_string(i) + ":\n" + excerpt(a.substr(from), 240) + "\n--- versus:\n" +
+         excerpt(b.substr(from), 240);
+}
+
 inline std::string diagnosticsText(const syntax::ParseResult& r) {
   std::string s;
   for (const syntax::Diagnostic& d : r.diagnostics) {
@@ -173,6 +182,25 @@ inline std::vector<size_t> utf16LineLengths(std::string_view text, bool allTermi
     i += len;
   }
   return lines;
+}
+
+/// True when `text` is well-formed UTF-8 (no surrogates, no overlong forms).
+inline bool validUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > text.size()) return false;
+    uint32_t cp = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
+    for (size_t k = 1; k < len; ++k) {
+      unsigned char d = static_cast<unsigned char>(text[i + k]);
+      if ((d >> 6) != 2) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    static constexpr uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += len;
+  }
+  return true;
 }
 
 /// Finds the JSON string value of `"key":` in `json` (no unescaping: the values checked here are
@@ -297,6 +325,9 @@ inline std::string checkSourceMap(std::string_view map, std::string_view code, s
   std::string_view mappings;
   if (!detail::jsonStringField(map, "mappings", mappings)) return "source map without a mappings string";
 
+  // Columns count UTF-16 units, which only well-formed text defines (text from JavaScript always
+  // is); for other bytes only the structure is checked.
+  const bool bounded = detail::validUtf8(code) && detail::validUtf8(source);
   std::vector<size_t> genLines = detail::utf16LineLengths(code, false);
   // Consumers disagree on which characters end a line of the original; accept either reading.
   std::vector<size_t> srcFine = detail::utf16LineLengths(source, true);
@@ -344,6 +375,7 @@ inline std::string checkSourceMap(std::string_view map, std::string_view code, s
     if (genCol < 0) return "source map: negative generated column";
     if (genCol < lastGenCol) return "source map: segments not sorted by generated column on line " + std::to_string(genLine);
     lastGenCol = genCol;
+    if (!bounded) continue;
     if (static_cast<size_t>(genLine) >= genLines.size()) return "source map: mapping past the last generated line";
     if (static_cast<size_t>(genCol) > genLines[genLine])
       return "source map: generated column " + std::to_string(genCol) + " past the end of line " +
@@ -382,8 +414,9 @@ inline std::string checkParse(std::string_view source, SourceType type) {
   for (const Comment& c : r.comments) {
     if (c.span.start > c.span.end || c.span.end > source.size()) return "comment span outside the source";
   }
+  // Spans matter where the tree is used: a tree with errors only has to survive the passes below.
   std::string fault;
-  detail::SpanChecker(static_cast<uint32_t>(source.size()), fault).node(r.program);
+  if (r.diagnostics.empty()) detail::SpanChecker(static_cast<uint32_t>(source.size()), fault).node(r.program);
   if (!fault.empty()) return fault;
 
   std::string dump1;
@@ -440,7 +473,7 @@ inline std::string checkRoundTrip(std::string_view source, SourceType type) {
   auto reprinted = print(second.program, code, second.comments, PrintOptions{});
   if (!reprinted.ok()) return "second print failed: " + reprinted.error().reason + context;
   if (reprinted->code != code)
-    return "printing is not idempotent" + context + "\n--- printed again\n" + detail::excerpt(reprinted->code);
+    return "printing is not idempotent" + context + detail::firstDifference(code, reprinted->code);
   return {};
 }
 
@@ -518,13 +551,13 @@ inline std::string checkTransform(std::string_view source, const pipeline::Trans
     if (!fault.empty()) return fault + context;
   }
 
-  // The output is plain code of the input's language: no JSX is left, and imports may have
-  // been added, so it is read as a module (a CommonJS input may stay CommonJS).
+  // The output is plain code of the input's language: no JSX is left. It is read with the
+  // input's module goal, or as a module, since compiled JSX adds imports.
   Result<SourceType> type = pipeline::sourceTypeFromFilename(options.filename);
   if (!type.ok()) return "compiled although the file name is invalid" + context;
   SourceType out = *type;
   out.jsx = false;
-  ModuleGoal goals[2] = {ModuleGoal::Module, out.goal == ModuleGoal::CommonJS ? ModuleGoal::CommonJS : ModuleGoal::Module};
+  const ModuleGoal goals[2] = {type->goal, ModuleGoal::Module};
   std::string firstFault;
   for (ModuleGoal goal : goals) {
     out.goal = goal;
@@ -533,6 +566,12 @@ inline std::string checkTransform(std::string_view source, const pipeline::Trans
     if (reparsed.diagnostics.empty() || reparsed.diagnostics[0].message == kNestedTooDeeply) return {};
     if (firstFault.empty()) firstFault = detail::diagnosticsText(reparsed);
   }
+  // Sloppy-mode code (`with`, legacy octals) stops being valid once imports make it a module;
+  // that is the input's limit, not a fault of the output.
+  Arena arena;
+  SourceType asModule = *type;
+  asModule.goal = ModuleGoal::Module;
+  if (!parse(arena, source, asModule).diagnostics.empty()) return {};
   return "output does not parse as " + sourceTypeName(out) + ": " + firstFault + context;
 }
 

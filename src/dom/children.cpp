@@ -296,6 +296,10 @@ Node* DomCompiler::conditionMemo(Node* condition) {
 
 Node* DomCompiler::wrapBranch(Node* e) {
   if (!e) return e;
+  // Past the stack budget the branch stays as written: still correct, only not memoised (and
+  // the transform then reports the nesting).
+  NestedScope scope(*this);
+  if (!scope.ok()) return e;
   Node* inner = unwrapParentheses(e);
   if (auto* logical = as<NodeKind::LogicalExpression>(inner)) {
     if (logical->op == Op::And && isDynamicCondition(logical->left) && isDynamicExpression(logical->right)) {

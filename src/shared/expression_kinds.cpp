@@ -1,124 +1,155 @@
 #include "shared/expression_kinds.h"
 
+#include <vector>
+
 namespace jsx::shared {
 
 using namespace jsx::syntax;
 
+// The tests below work on an explicit stack: operator chains (`a || b || ...`) nest as deep as
+// the source is long, and no recursion over them may run out of stack.
+
 bool isDynamicExpression(Node* e) {
-  e = unwrapExpression(e);
-  if (!e) return false;
-  switch (e->type) {
-    case NodeKind::CallExpression:
-    case NodeKind::ChainExpression:
-      return true;
-    case NodeKind::MemberExpression:
-      return isPublicMember(e);
-    case NodeKind::ConditionalExpression: {
-      auto* c = as<NodeKind::ConditionalExpression>(e);
-      return isDynamicExpression(c->test) || isDynamicExpression(c->consequent) || isDynamicExpression(c->alternate);
+  std::vector<Node*> work{e};
+  while (!work.empty()) {
+    Node* x = unwrapExpression(work.back());
+    work.pop_back();
+    if (!x) continue;
+    switch (x->type) {
+      case NodeKind::CallExpression:
+      case NodeKind::ChainExpression:
+        return true;
+      case NodeKind::MemberExpression:
+        if (isPublicMember(x)) return true;
+        break;
+      case NodeKind::ConditionalExpression: {
+        auto* c = as<NodeKind::ConditionalExpression>(x);
+        work.insert(work.end(), {c->alternate, c->consequent, c->test});
+        break;
+      }
+      case NodeKind::LogicalExpression:
+        work.insert(work.end(), {cast<Binary>(x)->right, cast<Binary>(x)->left});
+        break;
+      default:
+        break;
     }
-    case NodeKind::LogicalExpression: {
-      auto* l = cast<Binary>(e);
-      return isDynamicExpression(l->left) || isDynamicExpression(l->right);
-    }
-    default:
-      return false;
   }
+  return false;
 }
 
 bool isDynamicCondition(Node* e) {
-  e = unwrapExpression(e);
-  if (!e) return false;
-  if (auto* b = as<NodeKind::BinaryExpression>(e)) return isDynamicCondition(b->left) || isDynamicCondition(b->right);
-  switch (e->type) {
-    case NodeKind::ConditionalExpression: {
-      auto* c = as<NodeKind::ConditionalExpression>(e);
-      return isDynamicCondition(c->test) || isDynamicCondition(c->consequent) || isDynamicCondition(c->alternate);
+  std::vector<Node*> work{e};
+  while (!work.empty()) {
+    Node* x = unwrapExpression(work.back());
+    work.pop_back();
+    if (!x) continue;
+    switch (x->type) {
+      case NodeKind::CallExpression:
+      case NodeKind::ChainExpression:
+        return true;
+      case NodeKind::MemberExpression:
+        if (isPublicMember(x)) return true;
+        break;
+      case NodeKind::ConditionalExpression: {
+        auto* c = as<NodeKind::ConditionalExpression>(x);
+        work.insert(work.end(), {c->alternate, c->consequent, c->test});
+        break;
+      }
+      case NodeKind::LogicalExpression:
+      case NodeKind::BinaryExpression:
+        work.insert(work.end(), {cast<Binary>(x)->right, cast<Binary>(x)->left});
+        break;
+      default:
+        break;
     }
-    case NodeKind::LogicalExpression: {
-      auto* l = cast<Binary>(e);
-      return isDynamicCondition(l->left) || isDynamicCondition(l->right);
-    }
-    default:
-      return isDynamicExpression(e);
   }
+  return false;
 }
 
 namespace {
 
-bool containsRead(Node* e, int depth) {
-  e = unwrapExpression(e);
-  if (!e || depth > 200) return false;
-  switch (e->type) {
-    case NodeKind::CallExpression:
-    case NodeKind::ChainExpression:
-    case NodeKind::TaggedTemplateExpression:
-      return true;
-    case NodeKind::MemberExpression:
-      return isPublicMember(e) || containsRead(as<NodeKind::MemberExpression>(e)->object, depth + 1);
-    case NodeKind::BinaryExpression:
-    case NodeKind::LogicalExpression:
-      return containsRead(cast<Binary>(e)->left, depth + 1) || containsRead(cast<Binary>(e)->right, depth + 1);
-    case NodeKind::ConditionalExpression: {
-      auto* c = as<NodeKind::ConditionalExpression>(e);
-      return containsRead(c->test, depth + 1) || containsRead(c->consequent, depth + 1) ||
-             containsRead(c->alternate, depth + 1);
-    }
-    case NodeKind::UnaryExpression:
-      return containsRead(as<NodeKind::UnaryExpression>(e)->argument, depth + 1);
-    case NodeKind::AwaitExpression:
-      return containsRead(as<NodeKind::AwaitExpression>(e)->argument, depth + 1);
-    case NodeKind::SpreadElement:
-      return containsRead(as<NodeKind::SpreadElement>(e)->argument, depth + 1);
-    case NodeKind::TemplateLiteral:
-      for (Node* x : as<NodeKind::TemplateLiteral>(e)->expressions)
-        if (containsRead(x, depth + 1)) return true;
-      return false;
-    case NodeKind::SequenceExpression:
-      for (Node* x : as<NodeKind::SequenceExpression>(e)->expressions)
-        if (containsRead(x, depth + 1)) return true;
-      return false;
-    case NodeKind::ArrayExpression:
-      for (Node* x : as<NodeKind::ArrayExpression>(e)->elements)
-        if (containsRead(x, depth + 1)) return true;
-      return false;
-    case NodeKind::NewExpression:
-      for (Node* x : as<NodeKind::NewExpression>(e)->arguments)
-        if (containsRead(x, depth + 1)) return true;
-      return false;
-    case NodeKind::ObjectExpression:
-      for (Node* p : as<NodeKind::ObjectExpression>(e)->properties) {
-        if (auto* prop = as<NodeKind::Property>(p)) {
-          if ((prop->computed && containsRead(prop->key, depth + 1)) ||
-              (prop->kind == "init" && !prop->method && containsRead(prop->value, depth + 1)))
-            return true;
-        } else if (containsRead(p, depth + 1)) {
-          return true;
-        }
+// A call, optional chain or public member access anywhere inside the operator expression,
+// outside nested functions, classes and JSX.
+bool containsRead(Node* e) {
+  std::vector<Node*> work{e};
+  auto pushAll = [&](const NodeList& list) {
+    for (Node* x : list) work.push_back(x);
+  };
+  while (!work.empty()) {
+    Node* x = unwrapExpression(work.back());
+    work.pop_back();
+    if (!x) continue;
+    switch (x->type) {
+      case NodeKind::CallExpression:
+      case NodeKind::ChainExpression:
+      case NodeKind::TaggedTemplateExpression:
+        return true;
+      case NodeKind::MemberExpression:
+        if (isPublicMember(x)) return true;
+        work.push_back(as<NodeKind::MemberExpression>(x)->object);
+        break;
+      case NodeKind::BinaryExpression:
+      case NodeKind::LogicalExpression:
+        work.insert(work.end(), {cast<Binary>(x)->right, cast<Binary>(x)->left});
+        break;
+      case NodeKind::ConditionalExpression: {
+        auto* c = as<NodeKind::ConditionalExpression>(x);
+        work.insert(work.end(), {c->alternate, c->consequent, c->test});
+        break;
       }
-      return false;
-    default:
-      return false;
+      case NodeKind::UnaryExpression:
+        work.push_back(as<NodeKind::UnaryExpression>(x)->argument);
+        break;
+      case NodeKind::AwaitExpression:
+        work.push_back(as<NodeKind::AwaitExpression>(x)->argument);
+        break;
+      case NodeKind::SpreadElement:
+        work.push_back(as<NodeKind::SpreadElement>(x)->argument);
+        break;
+      case NodeKind::TemplateLiteral:
+        pushAll(as<NodeKind::TemplateLiteral>(x)->expressions);
+        break;
+      case NodeKind::SequenceExpression:
+        pushAll(as<NodeKind::SequenceExpression>(x)->expressions);
+        break;
+      case NodeKind::ArrayExpression:
+        pushAll(as<NodeKind::ArrayExpression>(x)->elements);
+        break;
+      case NodeKind::NewExpression:
+        pushAll(as<NodeKind::NewExpression>(x)->arguments);
+        break;
+      case NodeKind::ObjectExpression:
+        for (Node* p : as<NodeKind::ObjectExpression>(x)->properties) {
+          if (auto* prop = as<NodeKind::Property>(p)) {
+            if (prop->computed) work.push_back(prop->key);
+            if (prop->kind == "init" && !prop->method) work.push_back(prop->value);
+          } else {
+            work.push_back(p);
+          }
+        }
+        break;
+      default:
+        break;
+    }
   }
+  return false;
 }
 
 }  // namespace
 
-bool readsReactively(Node* e) { return isDynamicExpression(e) || containsRead(e, 0); }
+bool readsReactively(Node* e) { return isDynamicExpression(e) || containsRead(e); }
 
 bool isMemoWorthy(Node* e) {
-  e = unwrapExpression(e);
-  if (!e) return false;
-  switch (e->type) {
+  Node* x = unwrapExpression(e);
+  if (!x) return false;
+  switch (x->type) {
     case NodeKind::CallExpression:
     case NodeKind::ChainExpression:
     case NodeKind::ConditionalExpression:
     case NodeKind::LogicalExpression:
       return true;
-    case NodeKind::MemberExpression:
-      return isPublicMember(e) || containsRead(e, 0);
     default:
-      return containsRead(e, 0);
+      return containsRead(x);
   }
 }
 

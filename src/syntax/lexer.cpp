@@ -1,6 +1,8 @@
 #include "syntax/lexer.h"
 
 #include <charconv>
+#include <cmath>
+#include <system_error>
 #include <cstdio>
 #include <cstring>
 
@@ -9,25 +11,72 @@
 namespace jsx::syntax {
 namespace {
 
-struct KeywordEntry {
-  std::string_view text;
-  Tok tok;
-};
-
-constexpr KeywordEntry kKeywords[] = {
-#define X(Name, Text) {Text, Tok::Kw##Name},
-    JSX_KEYWORDS(X)
-#undef X
-};
-
-Tok keywordOf(std::string_view word) {
-  if (word.size() < 2 || word.size() > 10) return Tok::Name;
-  char c = word[0];
-  if (c < 'b' || c > 'w') return Tok::Name;
-  for (const auto& k : kKeywords) {
-    if (k.text.size() == word.size() && k.text[0] == c && k.text == word) return k.tok;
+// Keywords by length and first letter, so most identifiers are ruled out after two compares.
+Tok keywordOf(std::string_view w) {
+  auto is = [&](std::string_view k) { return w == k; };
+  switch (w.size()) {
+    case 2:
+      if (is("if")) return Tok::KwIf;
+      if (is("in")) return Tok::KwIn;
+      if (is("do")) return Tok::KwDo;
+      return Tok::Name;
+    case 3:
+      switch (w[0]) {
+        case 'v': return is("var") ? Tok::KwVar : Tok::Name;
+        case 'f': return is("for") ? Tok::KwFor : Tok::Name;
+        case 'n': return is("new") ? Tok::KwNew : Tok::Name;
+        case 't': return is("try") ? Tok::KwTry : Tok::Name;
+        default: return Tok::Name;
+      }
+    case 4:
+      switch (w[0]) {
+        case 't': return is("this") ? Tok::KwThis : is("true") ? Tok::KwTrue : Tok::Name;
+        case 'n': return is("null") ? Tok::KwNull : Tok::Name;
+        case 'e': return is("else") ? Tok::KwElse : Tok::Name;
+        case 'c': return is("case") ? Tok::KwCase : Tok::Name;
+        case 'v': return is("void") ? Tok::KwVoid : Tok::Name;
+        case 'w': return is("with") ? Tok::KwWith : Tok::Name;
+        default: return Tok::Name;
+      }
+    case 5:
+      switch (w[0]) {
+        case 'b': return is("break") ? Tok::KwBreak : Tok::Name;
+        case 'c': return is("catch") ? Tok::KwCatch : is("class") ? Tok::KwClass : is("const") ? Tok::KwConst : Tok::Name;
+        case 'f': return is("false") ? Tok::KwFalse : Tok::Name;
+        case 's': return is("super") ? Tok::KwSuper : Tok::Name;
+        case 't': return is("throw") ? Tok::KwThrow : Tok::Name;
+        case 'w': return is("while") ? Tok::KwWhile : Tok::Name;
+        default: return Tok::Name;
+      }
+    case 6:
+      switch (w[0]) {
+        case 'r': return is("return") ? Tok::KwReturn : Tok::Name;
+        case 't': return is("typeof") ? Tok::KwTypeof : Tok::Name;
+        case 'd': return is("delete") ? Tok::KwDelete : Tok::Name;
+        case 's': return is("switch") ? Tok::KwSwitch : Tok::Name;
+        case 'e': return is("export") ? Tok::KwExport : Tok::Name;
+        case 'i': return is("import") ? Tok::KwImport : Tok::Name;
+        default: return Tok::Name;
+      }
+    case 7:
+      switch (w[0]) {
+        case 'd': return is("default") ? Tok::KwDefault : Tok::Name;
+        case 'e': return is("extends") ? Tok::KwExtends : Tok::Name;
+        case 'f': return is("finally") ? Tok::KwFinally : Tok::Name;
+        default: return Tok::Name;
+      }
+    case 8:
+      switch (w[0]) {
+        case 'c': return is("continue") ? Tok::KwContinue : Tok::Name;
+        case 'd': return is("debugger") ? Tok::KwDebugger : Tok::Name;
+        case 'f': return is("function") ? Tok::KwFunction : Tok::Name;
+        default: return Tok::Name;
+      }
+    case 10:
+      return is("instanceof") ? Tok::KwInstanceof : Tok::Name;
+    default:
+      return Tok::Name;
   }
-  return Tok::Name;
 }
 
 inline bool isAsciiIdStart(unsigned char c) {
@@ -674,6 +723,20 @@ void bigMulAdd(uint32_t* limbs, uint32_t& count, uint32_t mul, uint32_t add) {
   }
 }
 
+// Correctly rounded decimal conversion; out-of-range values become Infinity or zero.
+double parseDecimal(const char* digits, size_t n) {
+  double value = 0;
+  auto result = std::from_chars(digits, digits + n, value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Overflow or underflow: decide by the exponent's sign and the mantissa being non-zero.
+    const char* e = digits;
+    while (e < digits + n && *e != 'e' && *e != 'E') ++e;
+    bool negativeExponent = e + 1 < digits + n && e[1] == '-';
+    value = negativeExponent ? 0.0 : HUGE_VAL;
+  }
+  return value;
+}
+
 }  // namespace
 
 void Lexer::scanNumber(uint32_t start) {
@@ -760,7 +823,8 @@ void Lexer::scanNumber(uint32_t start) {
       char small[64];
       char* buf = (digitsEnd - digitsStart) < sizeof(small) ? small : static_cast<char*>(arena_.allocate(digitsEnd - digitsStart, 1));
       size_t n2 = digitsWithoutSeparators(digitsStart, digitsEnd, buf);
-      std::from_chars(buf, buf + n2, value, std::chars_format::hex);
+      if (std::from_chars(buf, buf + n2, value, std::chars_format::hex).ec == std::errc::result_out_of_range)
+        value = HUGE_VAL;
     } else {
       for (uint32_t i = digitsStart; i < digitsEnd; ++i) {
         if (src_[i] == '_') continue;
@@ -811,7 +875,7 @@ void Lexer::scanNumber(uint32_t start) {
         uint32_t rawLen = pos_ - start;
         char* buf = rawLen < sizeof(small) ? small : static_cast<char*>(arena_.allocate(rawLen, 1));
         size_t n = digitsWithoutSeparators(start, pos_, buf);
-        std::from_chars(buf, buf + n, value);
+        value = parseDecimal(buf, n);
       }
     }
   }
@@ -1199,10 +1263,14 @@ void Lexer::nextJsxTag() {
     return;
   }
   unsigned char c = static_cast<unsigned char>(src_[pos_]);
-  if (isAsciiIdStart(c) || c >= 0x80) {
+  if (isAsciiIdStart(c) || c >= 0x80 || c == '\\') {
     std::string_view name;
     bool escaped;
     if (!scanIdentifierTail(start, name, escaped, true)) return;
+    if (escaped) {
+      error(start, pos_, "JSX names may not contain escape sequences");
+      return;
+    }
     tok_.value = name;
     finish(Tok::Name, start);
     return;

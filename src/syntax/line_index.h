@@ -33,7 +33,7 @@ class LineIndex {
   std::string_view source_;
   std::vector<uint32_t> lineStarts_;
   // One flag per line: true when the line holds a non-ASCII byte.
-  std::vector<bool> wide_;
+  std::vector<uint8_t> wide_;
   // Cache of the last answer (lookups come in nearly rising order).
   mutable uint32_t lastOffset_ = 0;
   mutable LineColumn last_;

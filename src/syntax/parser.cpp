@@ -64,12 +64,13 @@ void NameTable::set(uint32_t scope, std::string_view name, uint8_t flags) {
 
 // ---- construction and entry -------------------------------------------------------------------
 
-Parser::Parser(Arena& arena, std::string_view source, SourceType type, bool module, ParseResult& out)
+Parser::Parser(Arena& arena, std::string_view source, SourceType type, bool module, ParseResult& out,
+               StackGuard& guard)
     : arena_(arena),
       src_(source),
       out_(out),
       lex_(arena, source, out.comments, diags_),
-      guard_(),
+      guard_(guard),
       type_(type) {
   ts_ = false;  // The TypeScript grammar is not wired in yet: TypeScript sources parse as JavaScript.
   jsx_ = type.jsx;
@@ -79,8 +80,7 @@ Parser::Parser(Arena& arena, std::string_view source, SourceType type, bool modu
   scopes_.reserve(64);
 }
 
-bool Parser::enterDepth() {
-  if (guard_.enter()) return true;
+bool Parser::reportTooDeep() {
   if (!nestedTooDeep_) {
     nestedTooDeep_ = true;
     raise(start(), kNestedTooDeeply);
@@ -109,25 +109,33 @@ ParseResult parse(Arena& arena, std::string_view source, SourceType type) {
     result.diagnostics.push(arena, Diagnostic{{0, 0}, "The input is too large"});
     return result;
   }
+  // Finding the thread's stack bounds is costly (on the main thread glibc reads
+  // /proc/self/maps): measure once per call, also when the unambiguous goal parses twice.
+  StackGuard guard;
   if (type.goal == ModuleGoal::Unambiguous) {
     // Try the module goal first (most files with JSX are modules); a file without any module
     // syntax is a script, and scripts allow what modules forbid (with, octal escapes, HTML
     // comments, `await` as a name), so it is parsed again with the script goal.
     ParseResult asModule;
+    bool onlyTopLevelAwait = false;
     {
-      Parser p(arena, source, type, true, asModule);
+      Parser p(arena, source, type, true, asModule, guard);
       asModule.program = p.parseTopLevel();
       asModule.diagnostics = p.diags_.list;
-      if (p.sawModuleSyntax()) return asModule;
+      if (p.sawModuleSyntax() && (asModule.diagnostics.empty() || p.sawModuleDeclarations())) return asModule;
+      onlyTopLevelAwait = p.sawModuleSyntax();
     }
     ParseResult asScript;
-    Parser p(arena, source, type, false, asScript);
+    Parser p(arena, source, type, false, asScript, guard);
     asScript.program = p.parseTopLevel();
     asScript.diagnostics = p.diags_.list;
+    // A failed module parse whose only module syntax was `await` may be a script using `await`
+    // as a name (`await % x`); keep the module's errors unless the script reading is valid.
+    if (onlyTopLevelAwait && !asScript.diagnostics.empty()) return asModule;
     return asScript;
   }
   ParseResult result;
-  Parser p(arena, source, type, type.goal == ModuleGoal::Module, result);
+  Parser p(arena, source, type, type.goal == ModuleGoal::Module, result, guard);
   result.program = p.parseTopLevel();
   result.diagnostics = p.diags_.list;
   return result;
@@ -285,7 +293,13 @@ void Parser::unexpectedAt(uint32_t pos) {
 
 // ---- scopes ---------------------------------------------------------------------------------
 
-void Parser::enterScope(uint32_t flags) { scopes_.push_back(Scope{flags, nextScopeId_++, {}}); }
+void Parser::enterScope(uint32_t flags) {
+  constexpr uint32_t kVarLike = ScopeFlag::Var | ScopeFlag::ClassFieldInit | ScopeFlag::ClassStaticBlock;
+  const Scope* parent = scopes_.empty() ? nullptr : &scopes_.back();
+  uint32_t varFlags = (flags & kVarLike) || !parent ? flags : parent->varFlags;
+  uint32_t thisFlags = ((flags & kVarLike) && !(flags & ScopeFlag::Arrow)) || !parent ? flags : parent->thisFlags;
+  scopes_.push_back(Scope{flags, nextScopeId_++, varFlags, thisFlags, {}});
+}
 
 const Parser::Scope& Parser::currentVarScope() const {
   for (size_t i = scopes_.size(); i-- > 0;) {
@@ -469,6 +483,7 @@ void Parser::adaptDirectivePrologue(NodeList& body) {
     if (!lit || lit->literalKind != LiteralKind::String) break;
     char c = src_[stmt->span.start];
     if (c != '"' && c != '\'') break;
+    // An empty directive (`"";`) keeps a non-null view into the source, unlike "no directive".
     es->directive = lit->raw.substr(1, lit->raw.size() - 2);
   }
 }

@@ -42,6 +42,7 @@ Node* Parser::parseClass(uint32_t startPos, bool isStatement, bool nullableId, N
   }
   node->typeParameters = tryParseTypeParameters();
   node->superClass = eat(Tok::KwExtends) ? parseExprSubscripts(nullptr, ForInit::No) : nullptr;
+  if (ts_) tsParseImplements(node);
   enterClassBody();
   auto* body = startNode<NodeKind::ClassBody>(start());
   bool hadConstructor = false;
@@ -180,9 +181,13 @@ Node* Parser::parseClassField(Node* node) {
   }
   field->typeAnnotation = tryParseTypeAnnotation();
   if (eat(Tok::Assign)) {
+    // An initializer is its own function-like context: `await` there says nothing about an
+    // enclosing async arrow's parameters.
+    uint32_t oldAwaitIdentPos = awaitIdentPos_;
     enterScope(ScopeFlag::ClassFieldInit | ScopeFlag::Super);
     field->value = parseMaybeAssign();
     exitScope();
+    awaitIdentPos_ = oldAwaitIdentPos;
   }
   semicolon();
   return finish(field);
@@ -260,12 +265,11 @@ Node* Parser::parseDecorator() {
   uint32_t exprStart = start();
   Node* expr;
   if (type() == Tok::LParen) {
+    // The parentheses of `@(expr)` belong to the decorator syntax (as in TS-ESTree), so the
+    // expression is kept without a ParenthesizedExpression node.
     next();
-    Node* inner = parseExpression();
+    expr = parseExpression();
     expect(Tok::RParen);
-    auto* par = startNode<NodeKind::ParenthesizedExpression>(exprStart);
-    par->expression = inner;
-    expr = finish(par);
   } else {
     expr = parseIdent(false);
     while (eat(Tok::Dot)) {

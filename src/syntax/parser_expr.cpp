@@ -202,7 +202,7 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
     potentialArrowInForAwait_ = forInit == ForInit::Await;
   }
   Node* left = parseMaybeConditional(forInit, refErrors);
-  (void)parenItem;
+  if (parenItem && ts_) left = tsParseParenItem(left, startPos);
   Op op = assignOp(type());
   if (op != Op::None) {
     // Sloppy code may assign to a call (`f() = 1` throws at run time, for the web's sake).
@@ -268,6 +268,12 @@ Node* Parser::parseExprOps(ForInit forInit, DestructuringErrors* refErrors) {
 // tighter right operand is bounded by the number of precedence levels.
 Node* Parser::parseExprOp(Node* left, uint32_t leftStart, int minPrec, ForInit forInit) {
   while (true) {
+    if (ts_) {
+      if (Node* cast = tsTryParseAsExpression(left, leftStart, minPrec)) {
+        left = cast;
+        continue;
+      }
+    }
     int prec = binopPrec(type());
     if (prec < 0 || (forInit != ForInit::No && type() == Tok::KwIn) || prec <= minPrec) return left;
     Tok opTok = type();
@@ -417,6 +423,9 @@ Node* Parser::parseSubscripts(Node* base, uint32_t startPos, bool noCalls, ForIn
 
 Node* Parser::parseSubscript(Node* base, uint32_t startPos, bool noCalls, bool maybeAsyncArrow, bool optionalChained,
                              ForInit forInit, bool& stop) {
+  if (ts_) {
+    if (Node* node = tsTryParseSubscript(base, startPos, noCalls)) return node;
+  }
   bool optional = eat(Tok::QuestionDot);
   if (noCalls && optional) {
     raise(lastTokStart_, "Optional chaining cannot appear in the callee of `new`");
@@ -532,7 +541,7 @@ Node* Parser::parseExprAtom(DestructuringErrors* refErrors, ForInit forInit, boo
         }
       }
       if (name == "await" && !containsEsc && !canInsertSemicolon() &&
-          (type() == Tok::Name || type() == Tok::Number || type() == Tok::String || type() == Tok::KwThis ||
+          ((type() == Tok::Name && !isContextual("of")) || type() == Tok::Number || type() == Tok::String || type() == Tok::KwThis ||
            type() == Tok::KwNew || type() == Tok::KwFunction || type() == Tok::BigInt)) {
         raise(startPos, "Cannot use `await` outside an async function");
       }
@@ -643,7 +652,7 @@ Node* Parser::parseExprImport(bool forNew) {
     if (as<NodeKind::Identifier>(node->property)->name != "meta")
       raiseRecoverable(propStart, "The only valid meta property for `import` is `import.meta`");
     if (containsEsc) raiseRecoverable(startPos, "`import.meta` must not contain escaped characters");
-    sawModuleSyntax_ = true;
+    sawModuleSyntax_ = sawModuleDeclarations_ = true;
     if (!inModule_) raiseRecoverable(startPos, "Cannot use `import.meta` outside a module");
     return finish(node);
   }
@@ -1140,7 +1149,7 @@ void Parser::checkUnreserved(Node* node) {
     return;
   }
   bool isArgumentsId = name == "arguments" && !(static_cast<int64_t>(pos) == statementStart_ && type() == Tok::Colon);
-  if (!(currentThisScope().flags & ScopeFlag::Var) && isArgumentsId) {
+  if (!(scopes_.back().thisFlags & ScopeFlag::Var) && isArgumentsId) {
     raiseRecoverable(pos, "Cannot use `arguments` in a class field initializer");
     return;
   }
@@ -1376,7 +1385,12 @@ void Parser::parseBindingList(NodeList& out, Tok close, bool allowEmpty, bool al
   }
 }
 
-Node* Parser::parseAssignableListItem(bool) { return parseMaybeDefault(start()); }
+Node* Parser::parseAssignableListItem(bool) {
+  uint32_t startPos = start();
+  Node* left = parseBindingAtom();
+  if (ts_) tsParseBindingSuffix(left);
+  return parseMaybeDefault(startPos, left);
+}
 
 Node* Parser::parseMaybeDefault(uint32_t startPos, Node* left) {
   if (!left) left = parseBindingAtom();

@@ -79,11 +79,13 @@ class NameTable {
 
 class Parser {
  public:
-  Parser(Arena& arena, std::string_view source, SourceType type, bool module, ParseResult& out);
+  Parser(Arena& arena, std::string_view source, SourceType type, bool module, ParseResult& out, StackGuard& guard);
 
   Program* parseTopLevel();
   /// The file used import/export, import.meta or top-level await.
   bool sawModuleSyntax() const { return sawModuleSyntax_; }
+  /// The file used import/export declarations or import.meta (not only top-level await).
+  bool sawModuleDeclarations() const { return sawModuleDeclarations_; }
 
   // ---- tokens (parser.cpp) ----------------------------------------------------------------
   const Token& tok() const { return lex_.token(); }
@@ -137,7 +139,8 @@ class Parser {
   // ---- depth guard ------------------------------------------------------------------------
   /// Enters one level of recursion; false (with the diagnostic recorded once) when the stack
   /// is nearly exhausted.
-  bool enterDepth();
+  bool enterDepth() { return guard_.enter() || reportTooDeep(); }
+  bool reportTooDeep();
   void leaveDepth() { guard_.leave(); }
   struct DepthScope {
     Parser& p;
@@ -150,6 +153,10 @@ class Parser {
   struct Scope {
     uint32_t flags;
     uint32_t id;
+    /// Flags of the nearest enclosing var scope and `this` scope (this one included), kept so
+    /// the checks made for every identifier need not walk the scope stack.
+    uint32_t varFlags;
+    uint32_t thisFlags;
     /// For a simple catch scope: the parameter name, which a `var` may redeclare.
     std::string_view catchName;
   };
@@ -159,17 +166,17 @@ class Parser {
   const Scope& currentVarScope() const;
   const Scope& currentThisScope() const;
   bool treatFunctionsAsVarInScope(const Scope& s) const {
-    return (s.flags & ScopeFlag::Function) || (!inModule_ && (s.flags & ScopeFlag::Top));
+    return (s.flags & (ScopeFlag::Function | ScopeFlag::ClassStaticBlock)) || (!inModule_ && (s.flags & ScopeFlag::Top));
   }
   bool treatFunctionsAsVar() const { return treatFunctionsAsVarInScope(scopes_.back()); }
-  bool inFunction() const { return currentVarScope().flags & ScopeFlag::Function; }
-  bool inGenerator() const { return currentVarScope().flags & ScopeFlag::Generator; }
-  bool inAsync() const { return currentVarScope().flags & ScopeFlag::Async; }
-  bool inClassStaticBlock() const { return currentVarScope().flags & ScopeFlag::ClassStaticBlock; }
+  bool inFunction() const { return scopes_.back().varFlags & ScopeFlag::Function; }
+  bool inGenerator() const { return scopes_.back().varFlags & ScopeFlag::Generator; }
+  bool inAsync() const { return scopes_.back().varFlags & ScopeFlag::Async; }
+  bool inClassStaticBlock() const { return scopes_.back().varFlags & ScopeFlag::ClassStaticBlock; }
   bool canAwait() const;
   bool allowReturn() const;
-  bool allowSuper() const { return currentThisScope().flags & ScopeFlag::Super; }
-  bool allowDirectSuper() const { return currentThisScope().flags & ScopeFlag::DirectSuper; }
+  bool allowSuper() const { return scopes_.back().thisFlags & ScopeFlag::Super; }
+  bool allowDirectSuper() const { return scopes_.back().thisFlags & ScopeFlag::DirectSuper; }
   bool allowNewDotTarget() const;
   bool allowUsing() const;
   void declareName(std::string_view name, Bind binding, uint32_t pos);
@@ -315,11 +322,41 @@ class Parser {
   void nextJsxTag();
   void nextAfterJsx(JsxAfter after);
 
-  // ---- TypeScript hooks (no-ops for JavaScript sources) -----------------------------------
+  // ---- TypeScript hooks ---------------------------------------------------------------------
+  // The JavaScript grammar calls these at every point where TypeScript adds syntax. For
+  // JavaScript sources (ts_ false) they consume nothing; the TypeScript grammar implements them
+  // in parser_ts*.cpp.
   bool ts() const { return ts_; }
+  /// `: Type` (return types, fields, catch parameters); null when absent.
   Node* tryParseTypeAnnotation() { return nullptr; }
+  /// `<T, U extends X>` after a function, method or class name; null when absent.
   Node* tryParseTypeParameters() { return nullptr; }
+  /// `<T>` after a JSX tag name, a callee or a tag; null when absent.
   Node* tryParseTypeArguments() { return nullptr; }
+  /// `?` and `: Type` after a parameter's binding (`x?: T`), stored on the binding node.
+  void tsParseBindingSuffix(Node* binding) { (void)binding; }
+  /// `!` and `: Type` after a variable declarator's binding.
+  void tsParseDeclaratorSuffix(VariableDeclarator* decl) { (void)decl; }
+  /// An item of a parenthesized list that may become arrow parameters (`(a?: T) => a`).
+  Node* tsParseParenItem(Node* item, uint32_t start) { (void)start; return item; }
+  /// `expr as T`, `expr satisfies T` at relational precedence; null when not present.
+  Node* tsTryParseAsExpression(Node* left, uint32_t leftStart, int minPrec) {
+    (void)left, (void)leftStart, (void)minPrec;
+    return nullptr;
+  }
+  /// `expr!` and `f<T>` / `f<T>()` / ``tag<T>`...` ``; null when the next token is not one of them.
+  Node* tsTryParseSubscript(Node* base, uint32_t start, bool noCalls) {
+    (void)base, (void)start, (void)noCalls;
+    return nullptr;
+  }
+  /// `type`, `interface`, `enum`, `namespace`, `module`, `declare`, `abstract class` at the start
+  /// of a statement; null when the statement is ordinary JavaScript.
+  Node* tsTryParseDeclaration(uint32_t start, uint8_t context) {
+    (void)start, (void)context;
+    return nullptr;
+  }
+  /// `implements A, B` after a class's heritage.
+  void tsParseImplements(Class* cls) { (void)cls; }
 
   // ---- state ------------------------------------------------------------------------------
   Arena& arena_;
@@ -327,7 +364,7 @@ class Parser {
   ParseResult& out_;
   DiagnosticSink diags_;
   Lexer lex_;
-  StackGuard guard_;
+  StackGuard& guard_;
   SourceType type_;
   bool ts_ = false;
   bool jsx_ = false;
@@ -335,6 +372,7 @@ class Parser {
   bool commonJs_ = false;
   bool strict_ = false;
   bool sawModuleSyntax_ = false;
+  bool sawModuleDeclarations_ = false;
   bool nestedTooDeep_ = false;
 
   uint32_t lastTokStart_ = 0;

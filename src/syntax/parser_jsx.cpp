@@ -104,6 +104,8 @@ Node* Parser::parseJsxAttributeValue() {
         return container;
       }
       container->expression = parseExpression();
+      if (container->expression->type == NodeKind::SequenceExpression)
+        raise(container->expression->span.start, "JSX expressions may not use the comma operator: wrap them in parentheses");
       if (type() != Tok::RBrace) {
         expect(Tok::RBrace);
         return container;
@@ -232,6 +234,8 @@ Node* Parser::parseJsxElement(uint32_t startPos, JsxAfter after) {
         container->expression = empty;
       } else {
         container->expression = parseExpression();
+        if (container->expression->type == NodeKind::SequenceExpression)
+          raise(container->expression->span.start, "JSX expressions may not use the comma operator: wrap them in parentheses");
         if (type() != Tok::RBrace) {
           expect(Tok::RBrace);
           break;

@@ -13,9 +13,9 @@ bool isLoopStart(Tok t) { return t == Tok::KwFor || t == Tok::KwWhile || t == To
 bool Parser::isLet(uint8_t context) {
   if (!isContextual("let")) return false;
   Token n = lex_.peek();
-  // `let [` always starts a declaration; so does an escaped word (`let \u0061`).
+  // `let [` always starts a declaration. In a single-statement position nothing else does
+  // (`if (x) let \n y = 1` is the expression `let` followed by `y = 1`).
   if (n.type == Tok::LBracket) return true;
-  if ((n.type == Tok::Name || isKeyword(n.type)) && n.escaped) return true;
   if (context) return false;
   if (n.type == Tok::LBrace) return true;
   if (n.type == Tok::Name || isKeyword(n.type)) {
@@ -156,7 +156,7 @@ Node* Parser::parseStatementInner(uint8_t context, bool topLevel) {
           return parseExpressionStatement(startPos, expr);
         }
       }
-      sawModuleSyntax_ = true;
+      sawModuleSyntax_ = sawModuleDeclarations_ = true;
       if (!topLevel) {
         raise(startPos, "`import` and `export` may only appear at the top level");
         return dummy();
@@ -169,6 +169,9 @@ Node* Parser::parseStatementInner(uint8_t context, bool topLevel) {
     }
     default:
       break;
+  }
+  if (ts_ && type() == Tok::Name) {
+    if (Node* decl = tsTryParseDeclaration(startPos, context)) return decl;
   }
   if (isAsyncFunction()) {
     if (context) unexpected();
@@ -495,6 +498,7 @@ VariableDeclaration* Parser::parseVar(VariableDeclaration* node, bool isFor, std
   while (true) {
     auto* decl = startNode<NodeKind::VariableDeclarator>(start());
     decl->id = isUsing ? parseIdent() : parseBindingAtom();
+    if (ts_) tsParseDeclaratorSuffix(decl);
     checkLValPattern(decl->id, kind == "var" ? Bind::Var : Bind::Lexical);
     if (eat(Tok::Assign)) {
       decl->init = parseMaybeAssign(isFor ? ForInit::Yes : ForInit::No);

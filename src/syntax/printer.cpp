@@ -34,7 +34,7 @@ Printer::Printer(std::string_view source, const ArenaVector<Comment>& comments, 
   if (options.sourceMap) map_ = std::make_unique<SourceMapBuilder>(source, out_);
 }
 
-std::string Printer::mapJson() const { return map_ ? map_->toJson(options_.sourceName) : std::string(); }
+std::string Printer::mapJson() { return map_ ? map_->toJson(options_.sourceName) : std::string(); }
 
 void Printer::newline() {
   out_.push_back('\n');
@@ -63,6 +63,11 @@ void Printer::markName(const Node* node, std::string_view name) {
   uint32_t start = node->span.start;
   if ((node->flags & NodeFlags::Generated) && node->span.end <= start) return;
   if (start > source_.size()) return;
+  // An input identifier spelled as it is printed (the usual case) has no separate name.
+  if (!(node->flags & NodeFlags::Generated) && source_.compare(start, name.size(), name) == 0) {
+    map_->addMapping(start);
+    return;
+  }
   // The input's name at this position: the identifier-like token the span starts with.
   size_t end = start;
   while (end < source_.size() && isIdentifierByte(static_cast<unsigned char>(source_[end]))) ++end;
@@ -99,6 +104,7 @@ bool Printer::hasCommentBefore(uint32_t offset) const {
 }
 
 const LineIndex& Printer::lines() const {
+  if (map_) return map_->lineIndex();
   if (!lines_) lines_ = std::make_unique<LineIndex>(source_);
   return *lines_;
 }
@@ -218,7 +224,7 @@ void Printer::printTrailing(uint32_t end) {
       continue;
     }
     const Comment& c = comments_[next_];
-    if (c.newlineBefore || c.kind == CommentKind::Hashbang) return;
+    if (c.newlineBefore || c.kind == CommentKind::Hashbang || c.span.start >= closeLimit_) return;
     if (c.span.start >= end && sourceLineBreakBetween(end, c.span.start)) return;
     done_[next_++] = true;
     space();
@@ -248,6 +254,34 @@ void Printer::dropCommentsIn(Span span) {
 
 // ---- program ----
 
+void Printer::printHeaderComments(const NodeList& body) {
+  // Code that a transformer puts first (imports, templates) goes below the file's header: a
+  // licence comment, or comments set apart from the first statement by a blank line.
+  if (body.empty() || anchored(body[0])) return;
+  uint32_t firstStart = UINT32_MAX;
+  for (const Node* stmt : body) {
+    if (anchored(stmt)) {
+      firstStart = stmt->span.start;
+      break;
+    }
+  }
+  uint32_t headerEnd = next_;
+  for (uint32_t i = next_; i < comments_.size() && comments_[i].span.start < firstStart; ++i) {
+    const Comment& c = comments_[i];
+    std::string_view text = c.text;
+    bool licence = (c.kind == CommentKind::Block && !text.empty() && text[0] == '!') ||
+                   text.find("@license") != std::string_view::npos || text.find("@preserve") != std::string_view::npos;
+    uint32_t following = i + 1 < comments_.size() ? std::min(comments_[i + 1].span.start, firstStart) : firstStart;
+    if (following > source_.size()) following = static_cast<uint32_t>(source_.size());
+    uint32_t breaks = 0;
+    for (uint32_t k = c.span.end; k < following && breaks < 2; ++k) breaks += source_[k] == '\n';
+    if (licence || breaks >= 2) headerEnd = i + 1;
+  }
+  if (headerEnd == next_) return;
+  flushOwnLine(comments_[headerEnd - 1].span.end);
+  ensureLine();
+}
+
 void Printer::printProgram(const Program* program) {
   uint32_t n = comments_.size();
   if (n && comments_[0].kind == CommentKind::Hashbang) {
@@ -257,6 +291,7 @@ void Printer::printProgram(const Program* program) {
     next_ = 1;
     newline();
   }
+  printHeaderComments(program->body);
   printStatementList(program->body, true);
   // Whatever is left (comments after the last statement) closes the file.
   if (next_ < n) {

@@ -234,7 +234,7 @@ void Printer::printIdentifier(const Node* node) {
   if (auto* id = as<NodeKind::Identifier>(node)) {
     flushInlineBefore(node);
     markName(node, id->name);
-    write(id->name);
+    write(identifierSpelling(id));
     return;
   }
   if (auto* pid = as<NodeKind::PrivateIdentifier>(node)) {
@@ -250,6 +250,38 @@ void Printer::printIdentifier(const Node* node) {
   } else {
     printExpr(node, Prec::Primary);
   }
+}
+
+std::string_view Printer::identifierSpelling(const Identifier* id) const {
+  // An input identifier written with escapes (`aw\u0061it`) keeps them: the escaped form of a
+  // keyword is an identifier, the plain one is not.
+  if (!anchored(id)) return id->name;
+  uint32_t start = id->span.start;
+  if (start >= source_.size() || source_.compare(start, id->name.size(), id->name) == 0) return id->name;
+  size_t end = start;
+  bool escaped = false;
+  while (end < source_.size()) {
+    unsigned char c = static_cast<unsigned char>(source_[end]);
+    if (c == '\\' && end + 1 < source_.size() && source_[end + 1] == 'u') {
+      escaped = true;
+      end += 2;
+      if (end < source_.size() && source_[end] == '{') {
+        while (end < source_.size() && source_[end] != '}') ++end;
+        if (end < source_.size()) ++end;
+      } else {
+        end += 4;
+      }
+      continue;
+    }
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+        c >= 0x80) {
+      ++end;
+      continue;
+    }
+    break;
+  }
+  if (!escaped || end > source_.size()) return id->name;
+  return source_.substr(start, end - start);
 }
 
 void Printer::printPropertyKey(const Node* key, bool computed) {
@@ -390,8 +422,7 @@ void Printer::printProperty(const Property* prop) {
     printTypeAnnotation(fn->returnType);
     space();
     if (fn->body) {
-      mark(fn->body);
-      printBlockBody(as<NodeKind::BlockStatement>(fn->body)->body, fn->body, true);
+      printFunctionBody(fn->body);
     } else {
       write("{}");
     }
@@ -433,6 +464,7 @@ void Printer::printObject(const Node* node, const NodeList& properties, bool pat
   const bool multiline = !pattern && !properties.empty() && !opensOnSameLine(node, properties);
   write('{');
   if (multiline) ++indent_;
+  CloserScope closer(*this, node);
   uint32_t count = properties.size();
   for (uint32_t i = 0; i < count; ++i) {
     const Node* p = properties[i];
@@ -478,6 +510,7 @@ void Printer::printArray(const Node* node, const NodeList& elements, bool patter
   const bool multiline = !pattern && count > 0 && !holes && anchored(node) && !opensOnSameLine(node, elements);
   write('[');
   if (multiline) ++indent_;
+  CloserScope closer(*this, node);
   for (uint32_t i = 0; i < count; ++i) {
     const Node* e = elements[i];
     if (multiline) {
@@ -634,16 +667,9 @@ void Printer::printExpr(const Node* node, Prec level, uint8_t flags) {
   Depth depth(*this);
   if (!depth.ok()) return;
   const bool generated = node->flags & NodeFlags::Generated;
-  if (generated) {
-    ++generatedDepth_;
-  } else {
-    flushInline(node->span.start);
-  }
+  if (!generated) flushInline(node->span.start);
   printExprInner(node, level, flags);
-  if (generated) {
-    --generatedDepth_;
-    dropCommentsIn(node->span);
-  }
+  if (generated) dropCommentsIn(node->span);
 }
 
 void Printer::printExprInner(const Node* node, Prec level, uint8_t flags) {

@@ -55,15 +55,18 @@ class Printer {
   Printer(std::string_view source, const ArenaVector<Comment>& comments, const PrintOptions& options);
 
   void printProgram(const Program* program);
+  void printHeaderComments(const NodeList& body);
   bool overflowed() const { return guard_.overflowed(); }
   std::string takeCode() { return std::move(out_); }
-  std::string mapJson() const;
+  std::string mapJson();
 
   // ---- statements (printer_stmt.cpp) ----
   void printStatement(const Node* node);
   void printStatementList(const NodeList& list, bool directives);
   /// `{ ... }` with the comments before its closing brace.
   void printBlock(const Node* block);
+  /// A function's `{ ... }`, directives included.
+  void printFunctionBody(const Node* body);
   void printBlockBody(const NodeList& body, const Node* owner, bool directives);
   void printBody(const Node* body);  // statement body of if/for/while/with/labels
   void printVariableDeclaration(const Node* node, bool inFor);
@@ -81,6 +84,7 @@ class Printer {
   void printExprInner(const Node* node, Prec level, uint8_t flags);
   void printPattern(const Node* node);  // binding and assignment targets, parameters
   void printIdentifier(const Node* node);
+  std::string_view identifierSpelling(const Identifier* id) const;
   void printLiteral(const Literal* lit);
   void printStringLiteral(std::string_view value);
   void printPropertyKey(const Node* key, bool computed);
@@ -154,6 +158,17 @@ class Printer {
   bool opensOnSameLine(const Node* node, const NodeList& items) const;
   const LineIndex& lines() const;
 
+  /// While alive, trailing comments stop at `owner`'s closing bracket: a comment after it
+  /// belongs outside.
+  struct CloserScope {
+    CloserScope(Printer& p, const Node* owner) : p_(p), saved_(p.closeLimit_) {
+      if (anchored(owner) && owner->span.end > 0) p.closeLimit_ = owner->span.end - 1;
+    }
+    ~CloserScope() { p_.closeLimit_ = saved_; }
+    Printer& p_;
+    uint32_t saved_;
+  };
+
   // RAII depth check of recursive printing.
   struct Depth {
     explicit Depth(Printer& p) : p_(p), ok_(p.guard_.enter()) {}
@@ -183,9 +198,9 @@ class Printer {
   size_t stmtStart_ = SIZE_MAX;
   size_t arrowBodyStart_ = SIZE_MAX;
   size_t exportDefaultStart_ = SIZE_MAX;
-  // Nesting of generated subtrees being printed.
-  int generatedDepth_ = 0;
   Span lastDropped_;
+  // Offset of the innermost enclosing closing bracket of the input.
+  uint32_t closeLimit_ = UINT32_MAX;
   // Left spines of binary chains being printed (reused, so chains cost no allocation).
   std::vector<const Binary*> spine_;
   // The last comment written was a pure annotation ending at this output position.

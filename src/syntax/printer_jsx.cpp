@@ -20,7 +20,6 @@ void Printer::printJsx(const Node* node) {
   Depth depth(*this);
   if (!depth.ok()) return;
   const bool generated = node->flags & NodeFlags::Generated;
-  if (generated) ++generatedDepth_;
   mark(node);
   switch (node->type) {
     case NodeKind::JSXElement: {
@@ -155,10 +154,7 @@ void Printer::printJsx(const Node* node) {
       }
       break;
   }
-  if (generated) {
-    --generatedDepth_;
-    dropCommentsIn(node->span);
-  }
+  if (generated) dropCommentsIn(node->span);
 }
 
 }  // namespace jsx::syntax::detail

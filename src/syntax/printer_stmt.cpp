@@ -74,6 +74,7 @@ void Printer::printBlockBody(const NodeList& body, const Node* owner, bool direc
   }
   write('{');
   ++indent_;
+  CloserScope closer(*this, owner);
   printStatementList(body, directives);
   if (closingComments) flushOwnLine(owner->span.end - 1);
   closeLine();
@@ -91,7 +92,22 @@ void Printer::printBlock(const Node* block) {
   } else if (auto* m = as<NodeKind::TSModuleBlock>(block)) {
     printBlockBody(m->body, block, false);
   } else {
+    // A single statement where braces belong.
+    write('{');
+    ++indent_;
+    newline();
     printStatement(block);
+    closeLine();
+    write('}');
+  }
+}
+
+void Printer::printFunctionBody(const Node* body) {
+  if (auto* b = as<NodeKind::BlockStatement>(body)) {
+    mark(body);
+    printBlockBody(b->body, body, true);
+  } else {
+    printBlock(body);
   }
 }
 
@@ -178,6 +194,7 @@ void Printer::printDecorators(const NodeList& decorators, bool ownLine) {
       chain = m->object;
     }
     if (auto* call = as<NodeKind::CallExpression>(e); call && call->optional) simple = false;
+    if (e && e->type == NodeKind::ParenthesizedExpression) simple = true;
     if (simple) {
       printExpr(e, Prec::Call);
     } else {
@@ -210,8 +227,7 @@ void Printer::printFunction(const Function* fn, bool isExpression) {
   if (fn->body) {
     space();
     if (anchored(fn->body)) flushInline(fn->body->span.start);
-    mark(fn->body);
-    printBlockBody(as<NodeKind::BlockStatement>(fn->body)->body, fn->body, true);
+    printFunctionBody(fn->body);
   } else if (!isExpression) {
     write(';');
   }
@@ -256,6 +272,7 @@ void Printer::printClass(const Class* cls) {
   }
   write('{');
   ++indent_;
+  CloserScope closer(*this, body);
   for (const Node* m : body->body) {
     if (!m) continue;
     ensureLine();
@@ -298,8 +315,7 @@ void Printer::printClassMember(const Node* member) {
         printTypeAnnotation(fn->returnType);
         if (fn->body) {
           space();
-          mark(fn->body);
-          printBlockBody(as<NodeKind::BlockStatement>(fn->body)->body, fn->body, true);
+          printFunctionBody(fn->body);
         } else {
           write(';');
         }
@@ -564,7 +580,6 @@ void Printer::printStatement(const Node* node) {
   Depth depth(*this);
   if (!depth.ok()) return;
   const bool generated = node->flags & NodeFlags::Generated;
-  if (generated) ++generatedDepth_;
   mark(node);
   switch (node->type) {
     case NodeKind::ExpressionStatement: {
@@ -690,6 +705,7 @@ void Printer::printStatement(const Node* node) {
       printExpr(s->discriminant, Prec::Lowest);
       write(") {");
       ++indent_;
+      CloserScope closer(*this, node);
       for (const Node* c : s->cases) {
         auto* sc = as<NodeKind::SwitchCase>(c);
         if (!sc) continue;
@@ -854,10 +870,7 @@ void Printer::printStatement(const Node* node) {
       }
       break;
   }
-  if (generated) {
-    --generatedDepth_;
-    dropCommentsIn(node->span);
-  }
+  if (generated) dropCommentsIn(node->span);
 }
 
 }  // namespace jsx::syntax::detail

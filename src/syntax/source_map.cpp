@@ -1,8 +1,27 @@
 #include "syntax/source_map.h"
 
+#include <cstring>
+
 namespace jsx::syntax {
 
 namespace {
+
+// True when one of the eight bytes is below 0x20, is 0x80 or above, or is '"' or '\\'.
+inline bool needsAttention(const char* p, bool jsonQuotes) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  uint64_t special = (v - kOnes * 0x20) | v;
+  if (jsonQuotes) {
+    uint64_t q = v ^ (kOnes * '"');
+    uint64_t b = v ^ (kOnes * '\\');
+    special |= (q - kOnes) & ~q;
+    special |= (b - kOnes) & ~b;
+  }
+  return special & kHigh;
+}
+
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 }
 
@@ -22,7 +41,10 @@ void appendJsonString(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   out.push_back('"');
   size_t run = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    while (i + 8 <= n && !needsAttention(text.data() + i, true)) i += 8;
+    if (i >= n) break;
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c >= 0x20 && c != '"' && c != '\\') continue;
     out.append(text.data() + run, i - run);
@@ -48,27 +70,42 @@ void appendJsonString(std::string& out, std::string_view text) {
 SourceMapBuilder::SourceMapBuilder(std::string_view source, const std::string& output)
     : source_(source), output_(output), index_(source) {}
 
-void SourceMapBuilder::catchUp() {
-  const size_t end = output_.size();
+void SourceMapBuilder::catchUpTo(size_t end) {
+  if (end > output_.size()) end = output_.size();
   const char* data = output_.data();
   uint32_t line = genLine_;
   uint32_t column = genColumn_;
+  const size_t size = output_.size();
   for (size_t i = scanned_; i < end; ++i) {
+    while (i + 8 <= end && !needsAttention(data + i, false)) {
+      column += 8;
+      i += 8;
+    }
+    if (i >= end) break;
     unsigned char c = static_cast<unsigned char>(data[i]);
     if (c < 0x80) {
       if (c == '\n') {
         ++line;
         column = 0;
+      } else if (c == '\r') {
+        // Input comments, templates and JSX text may hold any JavaScript line terminator.
+        if (i + 1 < size && data[i + 1] == '\n') continue;
+        ++line;
+        column = 0;
       } else {
         ++column;
       }
+    } else if (c == 0xE2 && i + 2 < size && static_cast<unsigned char>(data[i + 1]) == 0x80 &&
+               (static_cast<unsigned char>(data[i + 2]) & 0xFE) == 0xA8) {
+      ++line;
+      column = 0;
+      i += 2;
     } else {
-      // The printer only ends lines with "\n"; other terminators stay inside strings, comments and
-      // JSX text, where a consumer counts them as columns too.
       column += (c & 0xC0) != 0x80;
       column += c >= 0xF0;
     }
   }
+  if (end < scanned_) end = scanned_;
   scanned_ = end;
   genLine_ = line;
   genColumn_ = column;
@@ -80,32 +117,24 @@ int32_t SourceMapBuilder::nameIndex(std::string_view name) {
   return it->second;
 }
 
-void SourceMapBuilder::addMapping(uint32_t sourceOffset, std::string_view name) {
-  catchUp();
-  if (lastOutput_ == output_.size()) {
-    // Same output position as the previous segment: the inner token wins.
-    mappings_.resize(beforeLast_.mappingsSize);
-    state_ = beforeLast_;
-  } else {
-    while (mappedLine_ < genLine_) {
-      mappings_.push_back(';');
-      ++mappedLine_;
-      state_.genColumn = 0;
-      state_.lineHasSegment = false;
-    }
+void SourceMapBuilder::flushPending() {
+  if (pendingOutput_ == SIZE_MAX) return;
+  // Catch up to the pending mapping's position only: the output may have grown since.
+  catchUpTo(pendingOutput_);
+  while (mappedLine_ < genLine_) {
+    mappings_.push_back(';');
+    ++mappedLine_;
+    state_.genColumn = 0;
+    state_.lineHasSegment = false;
   }
-  beforeLast_ = state_;
-  beforeLast_.mappingsSize = mappings_.size();
-  lastOutput_ = output_.size();
-
-  LineColumn src = index_.lookup(sourceOffset);
+  LineColumn src = index_.lookup(pendingSource_);
   if (state_.lineHasSegment) mappings_.push_back(',');
   appendVlq(mappings_, static_cast<int32_t>(genColumn_) - state_.genColumn);
   appendVlq(mappings_, 0);  // the only source
   appendVlq(mappings_, static_cast<int32_t>(src.line) - state_.srcLine);
   appendVlq(mappings_, static_cast<int32_t>(src.column) - state_.srcColumn);
-  if (!name.empty()) {
-    int32_t id = nameIndex(name);
+  if (!pendingName_.empty()) {
+    int32_t id = nameIndex(pendingName_);
     appendVlq(mappings_, id - state_.name);
     state_.name = id;
   }
@@ -113,9 +142,11 @@ void SourceMapBuilder::addMapping(uint32_t sourceOffset, std::string_view name) 
   state_.srcLine = static_cast<int32_t>(src.line);
   state_.srcColumn = static_cast<int32_t>(src.column);
   state_.lineHasSegment = true;
+  pendingOutput_ = SIZE_MAX;
 }
 
-std::string SourceMapBuilder::toJson(std::string_view sourceName) const {
+std::string SourceMapBuilder::toJson(std::string_view sourceName) {
+  flushPending();
   std::string json;
   json.reserve(source_.size() + mappings_.size() + sourceName.size() + 128);
   json.append("{\"version\":3,\"sources\":[");

@@ -27,17 +27,28 @@ class SourceMapBuilder {
   /// The next byte written to the output comes from byte `sourceOffset` of the input. `name` is
   /// the original name of a renamed identifier, else empty. A later mapping at the same output
   /// position replaces the earlier one (the innermost node is the token).
-  void addMapping(uint32_t sourceOffset, std::string_view name = {});
+  void addMapping(uint32_t sourceOffset, std::string_view name = {}) {
+    // Nested nodes often start at one output position: keep only the last (innermost) one.
+    if (output_.size() != pendingOutput_) flushPending();
+    pendingOutput_ = output_.size();
+    pendingSource_ = sourceOffset;
+    pendingName_ = name;
+  }
 
   /// The map as JSON text: version, sources, sourcesContent, names, mappings.
-  std::string toJson(std::string_view sourceName) const;
+  std::string toJson(std::string_view sourceName);
+
+  /// The input's line index (the printer shares it).
+  const LineIndex& lineIndex() const { return index_; }
 
   /// The "mappings" field alone (for tests).
-  const std::string& mappings() const { return mappings_; }
+  const std::string& mappings() {
+    flushPending();
+    return mappings_;
+  }
 
  private:
   struct State {
-    size_t mappingsSize = 0;
     int32_t genColumn = 0;
     int32_t srcLine = 0;
     int32_t srcColumn = 0;
@@ -45,7 +56,8 @@ class SourceMapBuilder {
     bool lineHasSegment = false;
   };
 
-  void catchUp();
+  void flushPending();
+  void catchUpTo(size_t end);
   int32_t nameIndex(std::string_view name);
 
   std::string_view source_;
@@ -61,10 +73,12 @@ class SourceMapBuilder {
   uint32_t genColumn_ = 0;
   // Line of the last ';' group written to mappings_.
   uint32_t mappedLine_ = 0;
-  // Delta bases after the last segment, and before it (to replace it).
+  // Delta bases after the last segment.
   State state_;
-  State beforeLast_;
-  size_t lastOutput_ = SIZE_MAX;
+  // The mapping not yet encoded (SIZE_MAX: none).
+  size_t pendingOutput_ = SIZE_MAX;
+  uint32_t pendingSource_ = 0;
+  std::string_view pendingName_;
 };
 
 }  // namespace jsx::syntax

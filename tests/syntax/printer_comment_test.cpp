@@ -117,6 +117,14 @@ TEST(PrinterComments, ReplacedJsxDropsItsCommentsAndGeneratedNodesAnchorNothing)
   EXPECT_EQ(s.print({gen, decl, next}), "_$setup();\n// keep\nconst el = _tmpl$(); // after\nnext();");
 }
 
+TEST(PrinterComments, HeaderStaysAboveGeneratedImports) {
+  Source s("/*! licence */\n// header\n\n/** doc */\nfoo();");
+  auto* gen = make<NodeKind::ExpressionStatement>(s.b.arena, {0, 0}, NodeFlags::Generated);
+  gen->expression = s.b.call(s.b.id("_$setup"));
+  Node* foo = s.callStmt("foo", "foo();");
+  EXPECT_EQ(s.print({gen, foo}), "/*! licence */\n// header\n_$setup();\n/** doc */\nfoo();");
+}
+
 TEST(PrinterComments, ClassMembersAndObjectProperties) {
   Source s("class A {\n  /** doc */\n  m() {}\n  // last\n}\no = {\n  a: 1, // one\n  // two\n  b\n};");
   auto* cls = s.node<NodeKind::ClassDeclaration>("class A {\n  /** doc */\n  m() {}\n  // last\n}");

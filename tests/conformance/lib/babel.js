@@ -65,8 +65,11 @@ function plan(caseDir, inputName, options, unsupported, recoverable) {
   const jsx = names.includes('jsx') || ext === '.tsx';
   const dts = plugins.some((p) => pluginName(p) === 'typescript' && pluginOptions(p).dts);
   const type = ts ? (dts ? 'dts' : jsx ? 'tsx' : 'ts') : jsx ? 'jsx' : 'js';
-  let goal = options.sourceType || (ext === '.mjs' ? 'module' : 'script');
-  if (goal === 'commonjs') goal = 'script';
+  const goal = options.sourceType || (ext === '.mjs' ? 'module' : 'script');
+  // Babel validates its options before parsing; those errors say nothing about the syntax.
+  if (typeof options.throws === 'string' && !/\(\d+:\d+\)/.test(options.throws)) {
+    return { skip: `Babel option error, not a syntax error: ${options.throws}` };
+  }
   const reject = 'throws' in options || recoverable.has(caseDir);
   return { type, goal, mustReject: reject, throws: options.throws || recoverable.get(caseDir) || null };
 }

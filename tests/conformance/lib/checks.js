@@ -121,6 +121,7 @@ async function checkBabel(task, ctx) {
     const text = fs.readFileSync(task.file, 'utf8');
     let goal = p.goal;
     if (goal === 'unambiguous') goal = a.ok && a.ast ? a.ast.sourceType : /\b(import|export)\b/.test(text) ? 'module' : 'script';
+    if (goal === 'commonjs') goal = 'script';
     const ref = parseAcorn(text, p.type, goal);
     if (ref.error) rows.skip('babel-ast', task.id, `acorn rejects it: ${ref.error}`);
     else if (!a.ok) rows.add('babel-ast', task.id, false, failure(a));

@@ -15,8 +15,7 @@ test('a delegated click calls its handler with data', opts, () => {
     export const App = () => <div><button onClick={[select, items[0].id]}>go</button><span onClick={() => seen.push("span")}>s</span></div>;
   `);
   const root = mount(exports.App);
-  // The data part must be a copyable handler part: a computed access is not, so that handler
-  // falls back to addEvent and still reaches the node.
+  // `items[0].id` is a static member access on the outside, so the pair is delegated with data.
   click(root.querySelector('button'));
   click(root.querySelector('span'));
   assert.deepStrictEqual(exports.seen, [[7, 'click'], 'span']);

@@ -23,6 +23,7 @@ const notImplemented = /not implemented in the AST-native milestone( yet)?$|^Gen
 
 test('real-world corpus in DOM mode', { skip: skip || false }, () => {
   const acorn = require('acorn');
+  const esbuild = require('esbuild');
   const counts = { compiled: 0, unsupported: 0, inputErrors: 0 };
   const failures = [];
   for (const file of files(corpus)) {
@@ -37,14 +38,14 @@ test('real-world corpus in DOM mode', { skip: skip || false }, () => {
       else failures.push(`${path.relative(corpus, file)}: ${message}`);
       continue;
     }
-    // Type annotations stay in .tsx output, so only .jsx output is checked by a second parser.
-    if (file.endsWith('.jsx')) {
-      try {
-        acorn.parse(out, { ecmaVersion: 'latest', sourceType: 'module' });
-      } catch (err) {
-        failures.push(`${path.relative(corpus, file)}: output does not parse: ${err.message}`);
-        continue;
-      }
+    // A second parser reads the output: plain JavaScript for .jsx files, TypeScript (whose
+    // annotations stay in the output) for .tsx files.
+    try {
+      if (file.endsWith('.jsx')) acorn.parse(out, { ecmaVersion: 'latest', sourceType: 'module' });
+      else esbuild.transformSync(out, { loader: 'ts', format: 'esm' });
+    } catch (err) {
+      failures.push(`${path.relative(corpus, file)}: output does not parse: ${String(err.message).slice(0, 200)}`);
+      continue;
     }
     counts.compiled++;
   }
