@@ -71,11 +71,14 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
 
   void processStatements(NodeList& list);
   void processClassElement(Node*& element);
+  void processFieldInitializer(syntax::FieldDef* field);
   void processExpression(Node*& slot);
 
-  /// The identifier that stands for `this` in generated code (`_self$`).
+  /// The identifier that stands for `this` in generated code (`_self$`): the pending alias, made
+  /// on first use.
   syntax::Identifier* selfReference(Span span) override;
-  /// The pending `const _self$ = this;`, cleared; null when none is pending.
+  /// The pending `const _self$ = this;`, cleared, so the next `this` gets a new alias; null
+  /// when none is pending.
   Node* takeSelfDeclaration(Span span);
   /// Replaces every `this` within the expression in `slot`, at any depth, by selfReference.
   void rewriteThis(Node*& slot);
@@ -165,8 +168,8 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   std::vector<std::string_view> functionNames_;
 
   std::optional<std::string> error_;
+  /// The `this` alias in use, until its declaration is placed.
   std::optional<std::string_view> pendingSelf_;
-  std::optional<std::string_view> currentSelf_;
 
   uint32_t depth_ = 0;
   uint32_t elementCounter_ = 0;
