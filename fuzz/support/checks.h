@@ -446,6 +446,8 @@ inline std::string checkParse(std::string_view source, SourceType type) {
 /// and without a source map, and the map is well formed.
 inline std::string checkRoundTrip(std::string_view source, SourceType type) {
   using namespace syntax;
+  // Text from JavaScript is always well-formed UTF-8; the printer may normalise other bytes.
+  if (!detail::validUtf8(source)) return {};
   Arena arena;
   ParseResult first = parse(arena, source, type);
   if (!first.diagnostics.empty()) return {};
