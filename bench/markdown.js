@@ -17,10 +17,11 @@ function newestResult() {
 const cell = (text) => String(text).replace(/\|/g, '\\|');
 const row = (cells) => `| ${cells.map(cell).join(' | ')} |`;
 
-function setSection(set) {
+function setSection(set, skipped) {
   const lines = [`**${set.title}**: ${set.acceptedFiles} of ${set.files} files, ${mb(set.acceptedBytes)} MB`, ''];
   lines.push(row(['compiler', 'MB/s (median)', 'IQR', 'µs/file', 'ours is']), row(['---', '---:', '---:', '---:', '---:']));
   for (const r of set.rows) {
+    if (skipped.has(r.tool)) continue;
     if (r.unavailable) {
       lines.push(row([r.tool, 'n/a', '', '', r.unavailable.slice(0, 80)]));
       continue;
@@ -48,7 +49,11 @@ function render(run) {
       'IQR the interquartile range of the round times relative to the median (min, max and every round are in the JSON). "ours is" divides our throughput by the row\'s, at the same source-map setting.',
   );
   out.push('');
-  for (const set of run.sets) out.push(setSection(set), '');
+  // Compilers that could not run at all are named once instead of in every table.
+  const skipped = new Set(run.unavailable.map((u) => u.tool));
+  for (const u of run.unavailable) out.push(`- not measured: ${u.tool}: ${u.reason}`);
+  if (run.unavailable.length) out.push('');
+  for (const set of run.sets) out.push(setSection(set, skipped), '');
   if (run.native && run.native.rows) {
     out.push('**Native, without the Node boundary** (`native_bench`; arena "needed" is the smallest single chunk that holds the call)', '');
     out.push(row(['stage/set', 'MB/s', 'µs/file', 'arena needed B/B', 'arena reserved B/B']), row(['---', '---:', '---:', '---:', '---:']));
