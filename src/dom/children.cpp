@@ -72,6 +72,11 @@ Node* walkTo(DomCompiler& c, std::string_view parentVar, uint32_t index, Span sp
   return e;
 }
 
+// Walks reach their node from the parent. Deep into a long child list that would make the
+// output quadratic in the number of children (every walk repeats all the steps before it), so
+// past this position a walk starts from the closest earlier node that already has a variable.
+constexpr uint32_t kLongestParentWalk = 32;
+
 class ChildPass {
  public:
   ChildPass(DomCompiler& compiler, JSXElement* element, ElementContext& context, const shared::ClosingContext& own)
@@ -170,7 +175,8 @@ class ChildPass {
       context_.html += "<!>";
       markerVar = c_.elementName();
       context_.statements.push(c_.arena(), shared::makeVariableDeclaration(c_.arena(), "var", *markerVar,
-                                                                          walkTo(c_, parentVar, nodeIndex_, span), span));
+                                                                          walk(nodeIndex_, span), span));
+      rememberVariable(*markerVar, nodeIndex_);
       countNode();
     } else {
       markerWalk = scan_.contentFrom(end);
@@ -182,7 +188,7 @@ class ChildPass {
       Span itemSpan = child->span;
       NodeList args = shared::makeNodeList(c_.arena(), {c_.ident(parentVar, itemSpan), *value});
       if (markerVar) args.push(c_.arena(), c_.ident(*markerVar, itemSpan));
-      else if (markerWalk) args.push(c_.arena(), walkTo(c_, parentVar, markerIndex, itemSpan));
+      else if (markerWalk) args.push(c_.arena(), walk(markerIndex, itemSpan));
       Node* call = shared::makeCall(c_.arena(), c_.helper(Helper::Insert, itemSpan), args, itemSpan);
       context_.statements.push(c_.arena(), shared::makeExpressionStatement(c_.arena(), call, itemSpan));
     }
@@ -253,15 +259,29 @@ class ChildPass {
       walk = nodeIndex_ == 0
                  ? shared::makeCall(c_.arena(), c_.helper(Helper::GetFirstChild, span), {c_.ident(parentVar, span), tagText}, span)
                  : shared::makeCall(c_.arena(), c_.helper(Helper::GetNextSibling, span),
-                                    {walkTo(c_, parentVar, nodeIndex_ - 1, span), tagText}, span);
+                                    {this->walk(nodeIndex_ - 1, span), tagText}, span);
     } else {
-      walk = walkTo(c_, parentVar, nodeIndex_, span);
+      walk = this->walk(nodeIndex_, span);
     }
     context_.statements.push(c_.arena(),
                              shared::makeVariableDeclaration(c_.arena(), "var", childContext.elementVar, walk, span));
     for (Node* s : childContext.statements) context_.statements.push(c_.arena(), s);
+    rememberVariable(childContext.elementVar, nodeIndex_);
     countNode();
     return {};
+  }
+
+  void rememberVariable(std::string_view name, uint32_t index) {
+    lastVariable_ = name;
+    lastVariableIndex_ = index;
+  }
+
+  Node* walk(uint32_t index, Span span) {
+    if (index <= kLongestParentWalk || !lastVariable_ || lastVariableIndex_ > index)
+      return walkTo(c_, context_.elementVar, index, span);
+    Node* e = c_.ident(*lastVariable_, span);
+    for (uint32_t i = lastVariableIndex_; i < index; ++i) e = shared::makeMember(c_.arena(), e, "nextSibling", span);
+    return e;
   }
 
   DomCompiler& c_;
@@ -272,6 +292,8 @@ class ChildPass {
   std::optional<shared::TagSet> childSet_;
   uint32_t nodeIndex_ = 0;
   bool lastWasText_ = false;
+  std::optional<std::string_view> lastVariable_;
+  uint32_t lastVariableIndex_ = 0;
 };
 
 }  // namespace

@@ -72,7 +72,8 @@ Parser::Parser(Arena& arena, std::string_view source, SourceType type, bool modu
       lex_(arena, source, out.comments, diags_),
       guard_(guard),
       type_(type) {
-  ts_ = false;  // The TypeScript grammar is not wired in yet: TypeScript sources parse as JavaScript.
+  ts_ = type.language != Language::JavaScript;
+  dts_ = ambient_ = type.language == Language::TypeScriptDeclaration;
   jsx_ = type.jsx;
   inModule_ = module;
   commonJs_ = type.goal == ModuleGoal::CommonJS;
@@ -150,7 +151,8 @@ Program* Parser::parseTopLevel() {
     Node* stmt = parseStatement(kNoContext, true);
     program->body.push(arena_, stmt);
   }
-  if (inModule_ && !failed()) {
+  // TypeScript exports may name types, which live outside these tables.
+  if (inModule_ && !failed() && !ts_) {
     const Scope& top = scopes_.front();
     for (Node* local : pendingExportLocals_) {
       auto* id = as<NodeKind::Identifier>(local);

@@ -42,7 +42,15 @@ Node* Parser::parseClass(uint32_t startPos, bool isStatement, bool nullableId, N
   }
   node->typeParameters = tryParseTypeParameters();
   node->superClass = eat(Tok::KwExtends) ? parseExprSubscripts(nullptr, ForInit::No) : nullptr;
-  if (ts_) tsParseImplements(node);
+  if (ts_) {
+    if (auto* inst = as<NodeKind::TSInstantiationExpression>(node->superClass)) {
+      node->superClass = inst->expression;
+      node->superTypeArguments = inst->typeArguments;
+    } else if (node->superClass && type() == Tok::Lt) {
+      node->superTypeArguments = tsParseTypeArguments();
+    }
+    if (tsIs("implements")) tsParseImplements(node->implements);
+  }
   enterClassBody();
   auto* body = startNode<NodeKind::ClassBody>(start());
   bool hadConstructor = false;
@@ -51,7 +59,8 @@ Node* Parser::parseClass(uint32_t startPos, bool isStatement, bool nullableId, N
     Node* element = parseClassElement(node->superClass != nullptr);
     if (!element) continue;
     body->body.push(arena_, element);
-    if (element->type == NodeKind::MethodDefinition && cast<Method>(element)->kind == "constructor") {
+    if (element->type == NodeKind::MethodDefinition && cast<Method>(element)->kind == "constructor" &&
+        cast<Method>(element)->value->type != NodeKind::TSEmptyBodyFunctionExpression) {
       if (hadConstructor) raiseRecoverable(element->span.start, "A class may only have one constructor");
       hadConstructor = true;
     } else if ((element->type == NodeKind::MethodDefinition || element->type == NodeKind::PropertyDefinition ||
@@ -86,6 +95,7 @@ Node* Parser::parseClassElementName(bool& computed) {
 }
 
 Node* Parser::parseClassElement(bool constructorAllowsSuper) {
+  if (ts_) return tsParseClassElement(constructorAllowsSuper, false);
   if (eat(Tok::Semi)) return nullptr;
   DepthScope depth(*this);
   if (!depth.ok) {
@@ -260,6 +270,7 @@ void Parser::parseDecorators(NodeList& out) {
 
 // `@name`, `@a.b.#c`, `@a.b(args)` or `@(expression)`.
 Node* Parser::parseDecorator() {
+  if (ts_) return tsParseDecorator();
   auto* node = startNode<NodeKind::Decorator>(start());
   next();
   uint32_t exprStart = start();
