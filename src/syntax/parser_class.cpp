@@ -25,7 +25,7 @@ Node* Parser::parseClass(uint32_t startPos, bool isStatement, bool nullableId, N
   // A class body is always strict code, and so is its name.
   bool oldStrict = strict_;
   strict_ = true;
-  if (type() == Tok::Name) {
+  if (type() == Tok::Name && !(ts_ && tsIs("implements"))) {
     node->id = parseIdent();
     auto* id = as<NodeKind::Identifier>(node->id);
     if (isStatement) {
@@ -46,7 +46,8 @@ Node* Parser::parseClass(uint32_t startPos, bool isStatement, bool nullableId, N
     if (auto* inst = as<NodeKind::TSInstantiationExpression>(node->superClass)) {
       node->superClass = inst->expression;
       node->superTypeArguments = inst->typeArguments;
-    } else if (node->superClass && type() == Tok::Lt) {
+    } else if (node->superClass && (type() == Tok::Lt || type() == Tok::Shl)) {
+      if (type() == Tok::Shl) lex_.rescanLess();
       node->superTypeArguments = tsParseTypeArguments();
     }
     if (tsIs("implements")) tsParseImplements(node->implements);
@@ -61,10 +62,13 @@ Node* Parser::parseClass(uint32_t startPos, bool isStatement, bool nullableId, N
     body->body.push(arena_, element);
     if (element->type == NodeKind::MethodDefinition && cast<Method>(element)->kind == "constructor" &&
         cast<Method>(element)->value->type != NodeKind::TSEmptyBodyFunctionExpression) {
-      if (hadConstructor) raiseRecoverable(element->span.start, "A class may only have one constructor");
+      // TypeScript leaves duplicate implementations to the type checker.
+      if (hadConstructor && !ts_) raiseRecoverable(element->span.start, "A class may only have one constructor");
       hadConstructor = true;
     } else if ((element->type == NodeKind::MethodDefinition || element->type == NodeKind::PropertyDefinition ||
-                element->type == NodeKind::AccessorProperty)) {
+                element->type == NodeKind::AccessorProperty) &&
+               !(element->type == NodeKind::MethodDefinition &&
+                 cast<Method>(element)->value->type == NodeKind::TSEmptyBodyFunctionExpression)) {
       Node* key = element->type == NodeKind::MethodDefinition ? cast<Method>(element)->key : cast<FieldDef>(element)->key;
       if (key && key->type == NodeKind::PrivateIdentifier && !declarePrivateName(element)) {
         raiseRecoverable(key->span.start, concat({"Identifier `#", as<NodeKind::PrivateIdentifier>(key)->name,
@@ -173,12 +177,13 @@ Node* Parser::parseClassMethod(Node* node, bool isGenerator, bool isAsync, bool 
   Node* value = parseMethod(isGenerator, isAsync, allowsDirectSuper, start());
   method->value = value;
   auto* fn = cast<Function>(value);
-  if (method->kind == "get" && !fn->params.empty())
+  size_t paramCount = tsParamCount(fn->params);
+  if (method->kind == "get" && paramCount != 0)
     raiseRecoverable(value->span.start, "A getter must not have parameters");
-  if (method->kind == "set" && fn->params.size() != 1)
+  if (method->kind == "set" && paramCount != 1)
     raiseRecoverable(value->span.start, "A setter must have exactly one parameter");
-  if (method->kind == "set" && fn->params.size() == 1 && fn->params[0]->type == NodeKind::RestElement)
-    raiseRecoverable(fn->params[0]->span.start, "A setter parameter may not be a rest parameter");
+  if (method->kind == "set" && paramCount == 1 && fn->params.back()->type == NodeKind::RestElement)
+    raiseRecoverable(fn->params.back()->span.start, "A setter parameter may not be a rest parameter");
   return finish(method);
 }
 

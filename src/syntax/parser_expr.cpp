@@ -219,7 +219,7 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
   if (op != Op::None) {
     // Sloppy code may assign to a call (`f() = 1` throws at run time, for the web's sake).
     bool logicalOp = op == Op::AndAssign || op == Op::OrAssign || op == Op::CoalesceAssign;
-    bool webCompatCall = !strict_ && !logicalOp && left->type == NodeKind::CallExpression;
+    bool webCompatCall = !strict_ && !ts_ && !logicalOp && left->type == NodeKind::CallExpression;
     if (logicalOp) {
       const Node* target = left;
       while (auto* p = as<NodeKind::ParenthesizedExpression>(target)) target = p->expression;
@@ -656,7 +656,7 @@ Node* Parser::parseExprImport(bool forNew) {
     if (type() == Tok::Name && !containsEsc && (tok().value == "source" || tok().value == "defer")) {
       // Phase imports: `import.source(x)`, `import.defer(x)`.
       Token n = lex_.peek();
-      if (n.type == Tok::LParen && !forNew) {
+      if (n.type == Tok::LParen && !forNew && !(ts_ && tok().value == "source")) {
         auto* imp = startNode<NodeKind::ImportExpression>(startPos);
         imp->phase = tok().value;
         next();
@@ -671,7 +671,7 @@ Node* Parser::parseExprImport(bool forNew) {
     if (as<NodeKind::Identifier>(node->property)->name != "meta")
       raiseRecoverable(propStart, "The only valid meta property for `import` is `import.meta`");
     if (containsEsc) raiseRecoverable(startPos, "`import.meta` must not contain escaped characters");
-    sawModuleSyntax_ = sawModuleDeclarations_ = true;
+    sawModuleSyntax_ = sawModuleDeclarations_ = tsSawImportMeta_ = true;
     if (!inModule_) raiseRecoverable(startPos, "Cannot use `import.meta` outside a module");
     return finish(node);
   }
@@ -960,10 +960,10 @@ void Parser::parseGetterSetter(Property* prop) {
   prop->kind = kind == "get" ? "get" : "set";
   auto* fn = cast<Function>(prop->value);
   uint32_t paramCount = prop->kind == "get" ? 0 : 1;
-  if (fn->params.size() != paramCount) {
+  if (tsParamCount(fn->params) != paramCount) {
     raiseRecoverable(fn->span.start, prop->kind == "get" ? "A getter must not have parameters" : "A setter must have exactly one parameter");
-  } else if (prop->kind == "set" && fn->params[0]->type == NodeKind::RestElement) {
-    raiseRecoverable(fn->params[0]->span.start, "A setter parameter may not be a rest parameter");
+  } else if (prop->kind == "set" && fn->params.back()->type == NodeKind::RestElement) {
+    raiseRecoverable(fn->params.back()->span.start, "A setter parameter may not be a rest parameter");
   }
 }
 
@@ -974,7 +974,7 @@ void Parser::parsePropertyValue(Property* prop, bool isPattern, bool isGenerator
   if (eat(Tok::Colon)) {
     prop->value = isPattern ? parseMaybeDefault(start()) : parseMaybeAssign(ForInit::No, refErrors);
     prop->kind = "init";
-  } else if (type() == Tok::LParen) {
+  } else if (type() == Tok::LParen || (ts_ && type() == Tok::Lt)) {
     if (isPattern) unexpected();
     prop->method = true;
     prop->value = parseMethod(isGenerator, isAsync, false, start());
@@ -1124,6 +1124,7 @@ Node* Parser::parseFunction(uint32_t startPos, int flags, bool isAsync, ForInit 
   if (ts_ && (flags & kStatement) && type() != Tok::LBrace) {
     // An overload or ambient declaration: `function f(): T;`.
     node->type = NodeKind::TSDeclareFunction;
+    if (node->generator) raiseRecoverable(startPos, "A function signature cannot be declared as a generator");
     exitScope();
     semicolon();
     yieldPos_ = oldYieldPos;
@@ -1210,7 +1211,8 @@ void Parser::checkUnreserved(Node* node) {
     raise(pos, node->span.end, concat({"Unexpected keyword `", name, "`"}));
     return;
   }
-  bool reserved = name == "enum" || (inModule_ && name == "await") || (strict_ && isStrictReserved(name));
+  // TypeScript reads `await` as a name outside async functions, modules included.
+  bool reserved = name == "enum" || (inModule_ && !ts_ && name == "await") || (strict_ && isStrictReserved(name));
   if (reserved) {
     if (!inAsync() && name == "await") raiseRecoverable(pos, "Cannot use `await` outside an async function");
     else raiseRecoverable(pos, concat({"The keyword `", name, "` is reserved"}));
@@ -1434,6 +1436,7 @@ void Parser::parseBindingList(NodeList& out, Tok close, bool allowEmpty, bool al
     } else if (type() == Tok::Ellipsis) {
       Node* rest = ts_ && allowModifiers ? tsParseParameter() : parseRestBinding();
       out.push(arena_, rest);
+      if (type() == Tok::Comma && ts_ && allowModifiers && lex_.peek().type == close) next();
       if (type() == Tok::Comma) raiseRecoverable(start(), "A rest element must be last");
       expect(close);
       break;
@@ -1463,7 +1466,7 @@ void Parser::checkLValSimple(Node* expr, Bind binding, uint32_t clashScope) {
     case NodeKind::Identifier: {
       std::string_view name = as<NodeKind::Identifier>(expr)->name;
       if (strict_ && (name == "eval" || name == "arguments" || isStrictReserved(name) || name == "enum" ||
-                      (inModule_ && name == "await"))) {
+                      (inModule_ && !ts_ && name == "await"))) {
         raiseRecoverable(expr->span.start, concat({isBind ? "Cannot bind `" : "Cannot assign to `", name, "` in strict mode"}));
       }
       if (isBind) {
@@ -1502,7 +1505,7 @@ void Parser::checkLValSimple(Node* expr, Bind binding, uint32_t clashScope) {
       raise(expr->span.start, "Invalid binding target");
       return;
     case NodeKind::CallExpression:
-      if (!isBind && !strict_) return;  // `f()++` fails at run time in sloppy code
+      if (!isBind && !strict_ && !ts_) return;  // `f()++` fails at run time in sloppy code
       [[fallthrough]];
     default:
       raise(expr->span.start, isBind ? "Invalid binding target" : "Invalid assignment target");

@@ -53,7 +53,7 @@ bool Parser::isUsingKeyword(bool isAwaitUsing, bool isFor) {
   if (isFor && !isAwaitUsing && id.type == Tok::Name && id.value == "of") {
     // `for (using of = ...)` declares `of`; `for (using of x)` iterates.
     lex_.next();
-    return result(lex_.token().type == Tok::Assign);
+    return result(lex_.token().type == Tok::Assign || (ts_ && lex_.token().type == Tok::Colon));
   }
   return result(true);
 }
@@ -114,7 +114,8 @@ Node* Parser::parseStatementInner(uint8_t context, bool topLevel) {
           raise(start(), "`import` and `export` may only appear in a module");
           return dummy();
         }
-        Node* exp = parseExport(startPos);
+        // TypeScript starts the export at `export`, after its decorators.
+        Node* exp = parseExport(ts_ ? start() : startPos);
         Node* decl = nullptr;
         if (auto* named = as<NodeKind::ExportNamedDeclaration>(exp)) decl = named->declaration;
         else if (auto* def = as<NodeKind::ExportDefaultDeclaration>(exp)) decl = def->declaration;
@@ -525,6 +526,7 @@ VariableDeclaration* Parser::parseVar(VariableDeclaration* node, bool isFor, std
     node->declarations.push(arena_, finish(decl));
     if (!eat(Tok::Comma)) break;
   }
+  if (ts_) tsCheckVariableDeclaration(node, isFor && (type() == Tok::KwIn || isContextual("of")));
   return node;
 }
 
@@ -593,7 +595,8 @@ BlockStatement* Parser::parseBlock(bool newScope, bool exitStrict) {
 // ---- modules --------------------------------------------------------------------------------
 
 void Parser::checkExport(std::string_view name, uint32_t pos) {
-  if (tsModuleDepth_ > 0) return;  // members of a namespace are not module exports
+  // Members of a namespace are not module exports; TypeScript leaves duplicates to its checker.
+  if (tsModuleDepth_ > 0 || ts_) return;
   if (exportedNames_.add(0, name, 1)) raiseRecoverable(pos, concat({"Duplicate export `", name, "`"}));
 }
 

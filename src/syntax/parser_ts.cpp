@@ -319,7 +319,7 @@ bool Parser::tsCanFollowTypeArgumentsInExpression() {
 Node* Parser::tsTryParseTypeArgumentsInExpression() {
   State saved = saveState();
   if (type() == Tok::Shl) lex_.rescanLess();
-  Node* args = tsParseTypeArguments();
+  Node* args = tsParseTypeArguments(true);
   if (!failed() && tsCanFollowTypeArgumentsInExpression()) return args;
   restoreState(saved);
   return nullptr;
@@ -384,6 +384,14 @@ Node* Parser::tsTryParseSubscript(Node* base, uint32_t startPos, bool noCalls, b
 
 // ---- parameters and bindings ---------------------------------------------------------------
 
+size_t Parser::tsParamCount(const NodeList& params) {
+  if (!params.empty()) {
+    auto* first = as<NodeKind::Identifier>(params[0]);
+    if (first && first->name == "this" && first->span.end - first->span.start >= 4) return params.size() - 1;
+  }
+  return params.size();
+}
+
 void Parser::tsSetBindingType(Node* binding, Node* annotation, bool optional) {
   switch (binding->type) {
     case NodeKind::Identifier: {
@@ -433,6 +441,9 @@ void Parser::tsParseParameterTail(Node* binding, bool allowOptional) {
 }
 
 Node* Parser::tsParseParameter() {
+  // Parameter properties belong to this list only: nested functions in defaults start afresh.
+  bool ctorParams = ctorParams_;
+  ctorParams_ = false;
   uint32_t startPos = start();
   NodeList decorators;
   if (type() == Tok::At) parseDecorators(decorators);
@@ -485,9 +496,14 @@ Node* Parser::tsParseParameter() {
   } else {
     Node* binding = parseBindingAtom();
     tsParseParameterTail(binding, true);
-    param = parseMaybeDefault(anyModifier ? binding->span.start : startPos, binding);
+    param = parseMaybeDefault(anyModifier || !decorators.empty() ? binding->span.start : startPos, binding);
   }
+  ctorParams_ = ctorParams;
   if (anyModifier) {
+    Node* inner = param->type == NodeKind::AssignmentPattern ? as<NodeKind::AssignmentPattern>(param)->left : param;
+    if (!ctorParams) raiseRecoverable(startPos, "A parameter property is only allowed in a constructor implementation");
+    else if (param->type == NodeKind::RestElement) raiseRecoverable(startPos, "A parameter property cannot be declared using a rest parameter");
+    else if (inner->type != NodeKind::Identifier) raiseRecoverable(startPos, "A parameter property may not be declared using a binding pattern");
     auto* prop = startNode<NodeKind::TSParameterProperty>(startPos);
     prop->accessibility = accessibility;
     prop->readonly = readonly;

@@ -100,6 +100,7 @@ Node* Parser::tsParseDeclare(uint32_t startPos, bool) {
   } else if (type() == Tok::KwFunction) {
     node = parseFunctionStatement(startPos, false, true);
   } else if (tsIs("async")) {
+    raiseRecoverable(start(), "The `async` modifier cannot be used in an ambient context");
     next();
     node = parseFunctionStatement(startPos, true, true);
   } else if (type() == Tok::KwClass) {
@@ -129,8 +130,11 @@ Node* Parser::tsParseDeclare(uint32_t startPos, bool) {
       var->declare = true;
       for (Node* d : var->declarations) {
         auto* decl = as<NodeKind::VariableDeclarator>(d);
-        auto* id = as<NodeKind::Identifier>(decl->id);
-        if (decl->init && (var->kind != "const" || (id && id->typeAnnotation)))
+        bool typed = false;
+        if (auto* id = as<NodeKind::Identifier>(decl->id)) typed = id->typeAnnotation;
+        else if (auto* op = as<NodeKind::ObjectPattern>(decl->id)) typed = op->typeAnnotation;
+        else if (auto* ap = as<NodeKind::ArrayPattern>(decl->id)) typed = ap->typeAnnotation;
+        if (decl->init && (var->kind != "const" || typed))
           raiseRecoverable(decl->init->span.start, "Initializers are not allowed in ambient contexts");
         if (decl->definite) raiseRecoverable(decl->span.start, "A definite assignment assertion `!` is not permitted in this context");
       }
@@ -162,6 +166,7 @@ Node* Parser::tsParseHeritage(NodeKind kind) {
     member->property = tsParseIdentifierName();
     expr = finish(member);
   }
+  if (type() == Tok::Shl) lex_.rescanLess();
   Node* typeArguments = type() == Tok::Lt ? tsParseTypeArguments() : nullptr;
   if (kind == NodeKind::TSClassImplements) {
     auto* node = startNode<NodeKind::TSClassImplements>(startPos);
@@ -190,6 +195,8 @@ Node* Parser::tsParseInterface(uint32_t startPos, bool declare) {
   node->id = parseIdent(false);
   node->typeParameters = tryParseTypeParameters();
   if (eat(Tok::KwExtends)) {
+    if (type() == Tok::LBrace || (tsIs("implements") && lex_.peek().type == Tok::LBrace))
+      raise(start(), "The `extends` list cannot be empty");
     do {
       node->extends.push(arena_, tsParseHeritage(NodeKind::TSInterfaceHeritage));
     } while (eat(Tok::Comma) && !failed());
@@ -226,6 +233,7 @@ Node* Parser::tsParseEnum(uint32_t startPos, bool isConst, bool declare) {
   while (type() != Tok::RBrace && !failed()) {
     auto* member = startNode<NodeKind::TSEnumMember>(start());
     if (type() == Tok::LBracket) {
+      raiseRecoverable(start(), "Computed property names are not allowed in enums");
       next();
       member->computed = true;
       member->id = parseMaybeAssign();
@@ -299,6 +307,7 @@ Node* Parser::tsParseModuleBlock() {
   }
   labels_.resize(labelBase_);
   labelBase_ = oldLabelBase;
+  adaptDirectivePrologue(block->body);
   exitScope();
   --tsModuleDepth_;
   expect(Tok::RBrace);
@@ -372,7 +381,6 @@ Node* Parser::tsParseClassElement(bool constructorAllowsSuper, bool) {
       isAbstract = true;
     } else if (w == "readonly") {
       seen(isReadonly);
-      if (isAccessor) raiseRecoverable(at, "`readonly` modifier cannot be used with `accessor` modifier");
       isReadonly = true;
     } else if (w == "override") {
       seen(isOverride);
@@ -388,8 +396,6 @@ Node* Parser::tsParseClassElement(bool constructorAllowsSuper, bool) {
       isDeclare = true;
     } else if (w == "accessor") {
       seen(isAccessor);
-      if (isReadonly) raiseRecoverable(at, "`accessor` modifier cannot be used with `readonly` modifier");
-      else if (isDeclare) raiseRecoverable(at, "`accessor` modifier cannot be used with `declare` modifier");
       isAccessor = true;
     } else {  // async
       seen(isAsync);
@@ -439,15 +445,23 @@ Node* Parser::tsParseClassElement(bool constructorAllowsSuper, bool) {
     method->accessibility = accessibility;
     bool isConstructor = !isStatic && keyIs(key, computed, "constructor");
     if (isConstructor && kind != "method") raise(key->span.start, "A constructor may not be a getter or setter");
+    if (isConstructor && isAbstract) raiseRecoverable(startPos, "`abstract` modifier can only appear on a class, method, or property declaration");
     if (definite) raiseRecoverable(key->span.end, "A definite assignment assertion `!` is not permitted on a method");
     if (isReadonly) raiseRecoverable(startPos, "`readonly` modifier can only appear on a property declaration or index signature");
     if (isDeclare) raiseRecoverable(startPos, "`declare` modifier cannot appear on a method");
     method->kind = isConstructor ? "constructor" : kind;
     bool oldOptional = methodBodyOptional_;
     methodBodyOptional_ = true;
+    ctorParams_ = isConstructor;
     parseClassMethod(method, isGenerator, isAsync, isConstructor && constructorAllowsSuper);
+    ctorParams_ = false;
     methodBodyOptional_ = oldOptional;
     if (method->value->type == NodeKind::TSEmptyBodyFunctionExpression) {
+      for (Node* p : cast<Function>(method->value)->params) {
+        if (p->type == NodeKind::TSParameterProperty)
+          raiseRecoverable(p->span.start, "A parameter property is only allowed in a constructor implementation");
+      }
+      if (isGenerator) raiseRecoverable(startPos, "An overload signature cannot be declared as a generator");
       semicolon();
       method->value->span.end = lastTokEnd_;
       method->span.end = lastTokEnd_;
@@ -474,7 +488,10 @@ Node* Parser::tsParseClassElement(bool constructorAllowsSuper, bool) {
   field->definite = definite;
   field->readonly = isReadonly;
   field->accessibility = accessibility;
+  if (definite && isAbstract) raiseRecoverable(key->span.end, "A definite assignment assertion `!` is not permitted on an abstract property");
   Node* result = parseClassField(field);
+  if (definite && field->value) raiseRecoverable(key->span.end, "Declarations with initializers cannot also have definite assignment assertions");
+  else if (definite && !field->typeAnnotation) raiseRecoverable(key->span.end, "Declarations with definite assignment assertions must also have type annotations");
   if (isAbstract && field->value) raiseRecoverable(field->value->span.start, "A property marked `abstract` cannot have an initializer");
   return result;
 }
@@ -563,6 +580,7 @@ Node* Parser::tsParseImportEquals(uint32_t startPos, Node* id, std::string_view 
     expect(Tok::RParen);
     node->moduleReference = finish(ref);
   } else {
+    if (importKind == "type") raiseRecoverable(startPos, "An import alias cannot use `import type`");
     node->moduleReference = tsParseEntityName(false);
   }
   semicolon();
@@ -579,7 +597,10 @@ Node* Parser::tsParseImportStart(uint32_t startPos) {
     semicolon();
     return finish(node);
   }
-  if (tsIs("type")) {
+  if (tsIs("defer") && lex_.peek().type == Tok::Star) {
+    node->phase = "defer";
+    next();
+  } else if (tsIs("type")) {
     Token n = lex_.peek();
     bool typeOnly = false;
     if (n.type == Tok::LBrace || n.type == Tok::Star) {
@@ -610,7 +631,7 @@ Node* Parser::tsParseImportStart(uint32_t startPos) {
     if (type() != Tok::Comma && !tsIs("from")) return tsParseImportEquals(startPos, local, node->importKind, false);
     auto* spec = startNode<NodeKind::ImportDefaultSpecifier>(idStart);
     spec->local = local;
-    checkLValSimple(spec->local, Bind::Lexical);
+    checkLValSimple(spec->local, Bind::Outside);  // imports may name types: no clash with values
     node->specifiers.push(arena_, finish(spec));
     hasDefault = true;
     if (!eat(Tok::Comma)) goto source;
@@ -622,7 +643,7 @@ Node* Parser::tsParseImportStart(uint32_t startPos) {
     next();
     expectContextual("as");
     spec->local = parseIdent();
-    checkLValSimple(spec->local, Bind::Lexical);
+    checkLValSimple(spec->local, Bind::Outside);  // imports may name types: no clash with values
     node->specifiers.push(arena_, finish(spec));
   } else {
     expect(Tok::LBrace);
@@ -639,7 +660,7 @@ Node* Parser::tsParseImportStart(uint32_t startPos) {
       tsParseModuleSpecifier(spec, true);
       if (node->importKind == "type" && spec->importKind == "type")
         raiseRecoverable(spec->span.start, "The `type` modifier cannot be used on a named import when `import type` is used on its import statement");
-      checkLValSimple(spec->local, Bind::Lexical);
+      checkLValSimple(spec->local, Bind::Outside);  // imports may name types: no clash with values
       node->specifiers.push(arena_, finish(spec));
     }
   }
@@ -768,13 +789,126 @@ Node* Parser::tsParseExportDefault() {
   return nullptr;
 }
 
+// ---- checks ----------------------------------------------------------------------------------
+
+void Parser::tsCheckVariableDeclaration(const VariableDeclaration* var, bool inForHead) {
+  bool constLike = var->kind == "const" || var->kind == "using" || var->kind == "await using";
+  for (Node* d : var->declarations) {
+    auto* decl = as<NodeKind::VariableDeclarator>(d);
+    Node* annotation = nullptr;
+    if (auto* id = as<NodeKind::Identifier>(decl->id)) annotation = id->typeAnnotation;
+    else if (auto* op = as<NodeKind::ObjectPattern>(decl->id)) annotation = op->typeAnnotation;
+    else if (auto* ap = as<NodeKind::ArrayPattern>(decl->id)) annotation = ap->typeAnnotation;
+    if (inForHead) {
+      if (annotation) raiseRecoverable(annotation->span.start, "The variable of a for-in or for-of loop cannot have a type annotation");
+      if (decl->definite) raiseRecoverable(decl->span.start, "A definite assignment assertion `!` is not permitted in this context");
+      continue;
+    }
+    if (!decl->definite) continue;
+    if (constLike) raiseRecoverable(decl->span.start, "A definite assignment assertion `!` is not permitted in this context");
+    else if (decl->init) raiseRecoverable(decl->span.start, "Declarations with initializers cannot also have definite assignment assertions");
+    else if (!annotation) raiseRecoverable(decl->span.start, "Declarations with definite assignment assertions must also have type annotations");
+  }
+}
+
+bool Parser::tsIsExternalModule(const Program* program) const {
+  if (tsSawImportMeta_) return true;
+  for (const Node* stmt : program->body) {
+    switch (stmt->type) {
+      case NodeKind::ImportDeclaration:
+      case NodeKind::ExportNamedDeclaration:
+      case NodeKind::ExportDefaultDeclaration:
+      case NodeKind::ExportAllDeclaration:
+      case NodeKind::TSExportAssignment:
+        return true;
+      case NodeKind::TSImportEqualsDeclaration:
+        if (as<NodeKind::TSImportEqualsDeclaration>(stmt)->moduleReference &&
+            as<NodeKind::TSImportEqualsDeclaration>(stmt)->moduleReference->type == NodeKind::TSExternalModuleReference)
+          return true;
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
 // ---- declaration files ---------------------------------------------------------------------
 
 bool Parser::tsStatementStartsDeclaration() { return tsAtDeclarationKeyword(); }
 
 void Parser::tsCheckAmbientStatement(Node* stmt, bool topLevel) {
-  (void)stmt;
-  (void)topLevel;
+  if (failed() || !stmt) return;
+  Node* decl = stmt;
+  bool exported = false;
+  if (auto* named = as<NodeKind::ExportNamedDeclaration>(stmt)) {
+    if (!named->declaration) return;
+    decl = named->declaration;
+    exported = true;
+  } else if (auto* def = as<NodeKind::ExportDefaultDeclaration>(stmt)) {
+    decl = def->declaration;
+    exported = true;
+    if (isExpression(decl) && decl->type != NodeKind::ClassExpression && decl->type != NodeKind::FunctionExpression) return;
+  }
+  // TypeScript also wants `declare` or `export` on top-level declarations here; other tools
+  // read such files without it, so only statements and implementations are refused.
+  auto needsDeclare = [&](bool) { (void)topLevel; (void)exported; };
+  switch (decl->type) {
+    case NodeKind::ImportDeclaration:
+    case NodeKind::TSImportEqualsDeclaration:
+    case NodeKind::ExportAllDeclaration:
+    case NodeKind::TSExportAssignment:
+    case NodeKind::TSNamespaceExportDeclaration:
+    case NodeKind::TSInterfaceDeclaration:
+    case NodeKind::TSTypeAliasDeclaration:
+    case NodeKind::EmptyStatement:
+      return;
+    case NodeKind::TSEnumDeclaration:
+      needsDeclare(as<NodeKind::TSEnumDeclaration>(decl)->declare);
+      return;
+    case NodeKind::TSModuleDeclaration: {
+      auto* m = as<NodeKind::TSModuleDeclaration>(decl);
+      needsDeclare(m->declare || m->kind == "global");
+      return;
+    }
+    case NodeKind::TSDeclareFunction:
+      needsDeclare(cast<Function>(decl)->declare);
+      return;
+    case NodeKind::FunctionDeclaration:
+    case NodeKind::FunctionExpression:
+      if (!cast<Function>(decl)->declare)
+        raiseRecoverable(decl->span.start, "An implementation cannot be declared in ambient contexts");
+      return;
+    case NodeKind::VariableDeclaration: {
+      auto* var = as<NodeKind::VariableDeclaration>(decl);
+      needsDeclare(var->declare);
+      if (var->declare) return;  // checked where `declare` was read
+      for (Node* d : var->declarations) {
+        auto* vd = as<NodeKind::VariableDeclarator>(d);
+        if (vd->init && var->kind != "const")
+          raiseRecoverable(vd->init->span.start, "Initializers are not allowed in ambient contexts");
+      }
+      return;
+    }
+    case NodeKind::ClassDeclaration:
+    case NodeKind::ClassExpression: {
+      auto* cls = cast<Class>(decl);
+      needsDeclare(cls->declare);
+      for (Node* member : as<NodeKind::ClassBody>(cls->body)->body) {
+        if (member->type == NodeKind::MethodDefinition && cast<Method>(member)->value->type == NodeKind::FunctionExpression)
+          raiseRecoverable(member->span.start, "An implementation cannot be declared in ambient contexts");
+        else if ((member->type == NodeKind::PropertyDefinition || member->type == NodeKind::AccessorProperty) &&
+                 cast<FieldDef>(member)->value)
+          raiseRecoverable(cast<FieldDef>(member)->value->span.start, "Initializers are not allowed in ambient contexts");
+        else if (member->type == NodeKind::StaticBlock)
+          raiseRecoverable(member->span.start, "Static blocks are not allowed in ambient contexts");
+      }
+      return;
+    }
+    default:
+      raiseRecoverable(decl->span.start, "Statements are not allowed in ambient contexts");
+      return;
+  }
 }
 
 }  // namespace jsx::syntax

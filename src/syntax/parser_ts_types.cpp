@@ -130,7 +130,12 @@ Node* Parser::tsParseType() {
 
 bool Parser::tsIsStartOfFunctionType() {
   if (type() == Tok::Lt) return true;
-  if (type() == Tok::LParen) return tsLookAhead([&] { return tsIsUnambiguouslyStartOfFunctionType(); });
+  if (type() == Tok::LParen) {
+    State saved = saveState();
+    bool result = tsIsUnambiguouslyStartOfFunctionType();
+    restoreState(saved);
+    return result;
+  }
   if (type() == Tok::KwNew) return true;
   if (tsIs("abstract")) {
     Token n = lex_.peek();
@@ -139,17 +144,17 @@ bool Parser::tsIsStartOfFunctionType() {
   return false;
 }
 
-// The current token is `(`; runs inside a look-ahead.
+// The current token is `(`; runs inside a trial that the caller rewinds.
 bool Parser::tsIsUnambiguouslyStartOfFunctionType() {
-  lex_.next();
-  Tok t = lex_.token().type;
+  next();
+  Tok t = type();
   if (t == Tok::RParen || t == Tok::Ellipsis) return true;
   if (tsSkipParameterStart()) {
-    t = lex_.token().type;
+    t = type();
     if (t == Tok::Colon || t == Tok::Comma || t == Tok::Question || t == Tok::Assign) return true;
     if (t == Tok::RParen) {
-      lex_.next();
-      if (lex_.token().type == Tok::Arrow) return true;
+      next();
+      if (type() == Tok::Arrow) return true;
     }
   }
   return false;
@@ -157,27 +162,20 @@ bool Parser::tsIsUnambiguouslyStartOfFunctionType() {
 
 bool Parser::tsSkipParameterStart() {
   // Modifiers of parameter properties.
-  while (lex_.token().type == Tok::Name && isModifierWord(lex_.token().value)) {
+  while (type() == Tok::Name && isModifierWord(tok().value)) {
     Token n = lex_.peek();
     if (n.type != Tok::Name && n.type != Tok::LBrace && n.type != Tok::LBracket && n.type != Tok::KwThis) break;
-    lex_.next();
+    next();
   }
-  Tok t = lex_.token().type;
+  Tok t = type();
   if (t == Tok::Name || t == Tok::KwThis) {
-    lex_.next();
+    next();
     return true;
   }
   if (t == Tok::LBracket || t == Tok::LBrace) {
-    // Skip a binding pattern by its brackets.
-    int depth = 0;
-    while (true) {
-      Tok c = lex_.token().type;
-      if (c == Tok::EndOfFile) return false;
-      if (c == Tok::LBracket || c == Tok::LBrace || c == Tok::LParen) ++depth;
-      else if (c == Tok::RBracket || c == Tok::RBrace || c == Tok::RParen) --depth;
-      lex_.next();
-      if (depth == 0) return true;
-    }
+    // A binding pattern, if it parses as one.
+    parseBindingAtom();
+    return !failed();
   }
   return false;
 }
@@ -188,7 +186,11 @@ Node* Parser::tsParseFunctionType(uint32_t startPos, bool isConstructor, bool is
   tsParseSignatureParams(params);
   uint32_t arrowPos = start();
   expect(Tok::Arrow);
+  // The return type may be a conditional type even inside an `extends` clause.
+  bool oldNoConditional = noConditionalTypes_;
+  noConditionalTypes_ = false;
   Node* returnType = tsParseReturnTypeAt(arrowPos);
+  noConditionalTypes_ = oldNoConditional;
   if (isConstructor) {
     auto* node = startNode<NodeKind::TSConstructorType>(startPos);
     node->abstract = isAbstract;
@@ -682,6 +684,7 @@ Node* Parser::tsParseTypeMember() {
   bool optional = eat(Tok::Question);
   if (type() == Tok::LParen || type() == Tok::Lt || kind != "method") {
     auto* node = startNode<NodeKind::TSMethodSignature>(startPos);
+    if (readonly) raiseRecoverable(startPos, "`readonly` modifier can only appear on a property declaration or index signature");
     node->key = key;
     node->computed = computed;
     node->optional = optional;
@@ -811,7 +814,7 @@ Node* Parser::tsParseTypeParameters(bool allowModifiers) {
   return finish(node);
 }
 
-Node* Parser::tsParseTypeParameter(bool allowModifiers) {
+Node* Parser::tsParseTypeParameter(bool) {
   auto* node = startNode<NodeKind::TSTypeParameter>(start());
   while (true) {
     bool isIn = type() == Tok::KwIn, isOut = tsIs("out"), isConst = type() == Tok::KwConst;
@@ -825,7 +828,6 @@ Node* Parser::tsParseTypeParameter(bool allowModifiers) {
       if (node->out) raiseRecoverable(start(), "`out` modifier already seen");
       node->out = true;
     } else {
-      if (!allowModifiers) raiseRecoverable(start(), "`const` modifier can only appear on a type parameter of a function, method or class");
       node->isConst = true;
     }
     next();
@@ -843,18 +845,21 @@ Node* Parser::tsParseTypeParameter(bool allowModifiers) {
   return finish(node);
 }
 
-Node* Parser::tsParseTypeArguments() {
+Node* Parser::tsParseTypeArguments(bool inExpression) {
   auto* node = startNode<NodeKind::TSTypeParameterInstantiation>(start());
   next();  // <
   bool first = true;
+  // In an expression the list must end with a lone `>`: `a < b >= c` is a comparison.
+  auto atEnd = [&] {
+    if (!inExpression) tsRescanGreater();
+    return type() == Tok::Gt;
+  };
   while (true) {
     if (failed()) return finish(node);
-    tsRescanGreater();
-    if (type() == Tok::Gt) break;
+    if (atEnd()) break;
     if (!first) {
       expect(Tok::Comma);
-      tsRescanGreater();
-      if (type() == Tok::Gt) break;
+      if (atEnd()) break;
     }
     first = false;
     node->params.push(arena_, tsParseType());
