@@ -152,7 +152,7 @@ class AttributePass {
     } else if (auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value)) {
       value = takeExpression(container);
     } else {
-      return genericFailure(std::string(kPropElementValue));
+      return failureAt(kPropElementValue, attribute->value);
     }
     add(c_.assignElementProperty(context_.elementVar, name, value, span));
     return {};
@@ -168,7 +168,7 @@ class AttributePass {
     } else if (auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value)) {
       value = takeExpression(container);
     } else {
-      return genericFailure(std::string(kStyleElementValue));
+      return failureAt(kStyleElementValue, attribute->value);
     }
     styleForm(value, span);
     return {};
@@ -190,7 +190,7 @@ class AttributePass {
         add(c_.setElementProperty(context_.elementVar, name, takeExpression(container), span));
       }
     } else {
-      return genericFailure(std::string(kChildPropertyElementValue));
+      return failureAt(kChildPropertyElementValue, attribute->value);
     }
     return {};
   }
@@ -366,7 +366,7 @@ class AttributePass {
     Span span = attribute->span;
     if (auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name)) {
       auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value);
-      if (!container) return genericFailure(std::string(kOnlyExpressionNamespaced));
+      if (!container) return failureAt(kOnlyExpressionNamespaced, attribute);
       std::string_view prefix = as<NodeKind::JSXIdentifier>(ns->ns)->name;
       std::string_view local = as<NodeKind::JSXIdentifier>(ns->name)->name;
       Node* value = takeExpression(container);

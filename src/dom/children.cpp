@@ -130,7 +130,7 @@ class ChildPass {
           break;
         }
         case NodeKind::JSXFragment:
-          return genericFailure(std::string(kFragmentChild));
+          return failureAt(kFragmentChild, child);
         case NodeKind::JSXSpreadChild:
           if (Status s = insertionPoint(i, i + 1); !s) return s;
           ++i;

@@ -108,7 +108,7 @@ Result<std::optional<ComponentChildren>> compileComponentChildren(DomCompiler& c
         break;
       }
       case NodeKind::JSXFragment:
-        return genericFailure(std::string(kComponentChildren));
+        return failureAt(kComponentChildren, child);
       default:
         break;
     }
@@ -157,8 +157,8 @@ Result<ElementResult> DomCompiler::transformComponent(JSXElement* element) {
       continue;
     }
     auto* attribute = as<NodeKind::JSXAttribute>(item);
-    if (attribute->name->type == NodeKind::JSXNamespacedName) return genericFailure(std::string(kComponentNamespace));
-    if (isJsx(attribute->value)) return genericFailure(std::string(kComponentJsxValue));
+    if (attribute->name->type == NodeKind::JSXNamespacedName) return failureAt(kComponentNamespace, attribute);
+    if (isJsx(attribute->value)) return failureAt(kComponentJsxValue, attribute->value);
     std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
     Span at = attribute->span;
     auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value);
@@ -270,7 +270,7 @@ Result<Node*> DomCompiler::transformFragment(JSXFragment* fragment) {
         break;
       }
       case NodeKind::JSXSpreadChild:
-        return genericFailure(std::string(kFragmentSpread));
+        return failureAt(kFragmentSpread, child);
       default:
         break;
     }

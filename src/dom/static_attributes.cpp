@@ -89,7 +89,7 @@ Result<StaticAttribute> DomCompiler::tryStaticAttribute(Node* node, std::string&
   if (auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name)) {
     auto* prefix = as<NodeKind::JSXIdentifier>(ns->ns);
     if (prefix && isStaticNamespacePrefix(prefix->name)) return StaticAttribute::Dynamic;
-    return genericFailure(std::string(kNamespacedAttribute));
+    return failureAt(kNamespacedAttribute, attribute);
   }
   std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
   Node* value = attribute->value;
@@ -118,7 +118,7 @@ Result<StaticAttribute> DomCompiler::tryStaticAttribute(Node* node, std::string&
     }
     return StaticAttribute::Dynamic;
   }
-  return genericFailure(std::string(kJsxAttributeValue));
+  return failureAt(kJsxAttributeValue, value);
 }
 
 std::optional<std::string> DomCompiler::staticPropertyKey(Node* key) {
