@@ -61,6 +61,17 @@ Result<std::optional<ComponentChildren>> compileComponentChildren(DomCompiler& c
   };
   std::vector<Item> items;
   ComponentChildren out;
+  // The element's statements run inside the `children` getter, where `this` is the props
+  // object: the element's own `this` reads go through the alias.
+  auto addElement = [&](Node*& element) -> Status {
+    c.rewriteThis(element);
+    auto r = c.transformDomElement(element);
+    if (!r) return r.error();
+    items.push_back({r->expression, false});
+    for (Node* s : r->statements) out.statements.push(a, s);
+    out.getter = true;
+    return {};
+  };
   for (Node* child : children) {
     if (!child) continue;
     switch (child->type) {
@@ -71,27 +82,15 @@ Result<std::optional<ComponentChildren>> compileComponentChildren(DomCompiler& c
         break;
       }
       case NodeKind::JSXElement: {
-        // The element's statements run inside the `children` getter, where `this` is the
-        // props object: the element's own `this` reads go through the alias.
         Node* element = child;
-        c.rewriteThis(element);
-        auto r = c.transformDomElement(element);
-        if (!r) return r.error();
-        items.push_back({r->expression, false});
-        for (Node* s : r->statements) out.statements.push(a, s);
-        out.getter = true;
+        if (Status s = addElement(element); !s) return s.error();
         break;
       }
       case NodeKind::JSXExpressionContainer: {
         auto* container = as<NodeKind::JSXExpressionContainer>(child);
         if (isEmptyContainer(container)) break;
         if (container->expression->type == NodeKind::JSXElement) {
-          c.rewriteThis(container->expression);
-          auto r = c.transformDomElement(container->expression);
-          if (!r) return r.error();
-          items.push_back({r->expression, false});
-          for (Node* s : r->statements) out.statements.push(a, s);
-          out.getter = true;
+          if (Status s = addElement(container->expression); !s) return s.error();
           break;
         }
         if (isGetterWorthy(container->expression)) out.getter = true;
