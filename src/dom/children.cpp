@@ -130,7 +130,7 @@ class ChildPass {
           break;
         }
         case NodeKind::JSXFragment:
-          return genericFailure(std::string(kFragmentChild));
+          return failureAt(kFragmentChild, child);
         case NodeKind::JSXSpreadChild:
           if (Status s = insertionPoint(i, i + 1); !s) return s;
           ++i;
@@ -316,6 +316,21 @@ Node* DomCompiler::conditionMemo(Node* condition) {
   return shared::makeCall(arena_, helper(Helper::Memo, span), {thunk}, span);
 }
 
+namespace {
+
+// A conditional whose test and one of whose branches read reactively: the test is memoised,
+// so the branches are rebuilt only when its truth changes.
+bool memoisesTest(const ConditionalExpression* c) {
+  return isDynamicCondition(c->test) && (isDynamicExpression(c->consequent) || isDynamicExpression(c->alternate));
+}
+
+// The same for `test && value` (a logical expression).
+bool memoisesTest(const Binary* l) {
+  return l->op == Op::And && isDynamicCondition(l->left) && isDynamicExpression(l->right);
+}
+
+}  // namespace
+
 Node* DomCompiler::wrapBranch(Node* e) {
   if (!e) return e;
   // Past the stack budget the branch stays as written: still correct, only not memoised (and
@@ -324,7 +339,7 @@ Node* DomCompiler::wrapBranch(Node* e) {
   if (!scope.ok()) return e;
   Node* inner = unwrapParentheses(e);
   if (auto* logical = as<NodeKind::LogicalExpression>(inner)) {
-    if (logical->op == Op::And && isDynamicCondition(logical->left) && isDynamicExpression(logical->right)) {
+    if (memoisesTest(logical)) {
       Node* memo = shared::makeCall(arena_, conditionMemo(logical->left), NodeList{}, logical->left->span);
       return shared::makeLogical(arena_, Op::And, memo, wrapBranch(logical->right), logical->span);
     }
@@ -332,35 +347,22 @@ Node* DomCompiler::wrapBranch(Node* e) {
     Node* right = wrapBranch(logical->right);
     return shared::makeLogical(arena_, logical->op, left, right, logical->span);
   }
-  if (auto* cond = as<NodeKind::ConditionalExpression>(inner)) {
-    if (isDynamicCondition(cond->test) &&
-        (isDynamicExpression(cond->consequent) || isDynamicExpression(cond->alternate))) {
-      Node* memo = shared::makeCall(arena_, conditionMemo(cond->test), NodeList{}, cond->test->span);
-      return shared::makeConditional(arena_, memo, wrapBranch(cond->consequent), wrapBranch(cond->alternate),
-                                     cond->span);
-    }
+  if (auto* cond = as<NodeKind::ConditionalExpression>(inner); cond && memoisesTest(cond)) {
+    Node* memo = shared::makeCall(arena_, conditionMemo(cond->test), NodeList{}, cond->test->span);
+    return shared::makeConditional(arena_, memo, wrapBranch(cond->consequent), wrapBranch(cond->alternate),
+                                   cond->span);
   }
   return e;
 }
 
 Node* DomCompiler::wrapConditional(Node* e) {
-  if (!options_.wrapConditionals || !e) return e;
-  if (auto* cond = as<NodeKind::ConditionalExpression>(unwrapParentheses(e))) {
-    if (isDynamicCondition(cond->test) &&
-        (isDynamicExpression(cond->consequent) || isDynamicExpression(cond->alternate))) {
-      Node* memo = shared::makeCall(arena_, conditionMemo(cond->test), NodeList{}, cond->test->span);
-      return shared::makeConditional(arena_, memo, wrapBranch(cond->consequent), wrapBranch(cond->alternate),
-                                     cond->span);
-    }
-    return e;
-  }
+  if (!options_.wrapConditionals) return e;
   return wrapBranch(e);
 }
 
 Node* rewriteInsertedConditional(DomCompiler& c, Node* e) {
   Arena& arena = c.arena();
   Node* inner = unwrapParentheses(e);
-  Node* test = nullptr;
   // Builds the thunk body once the condition variable `_c$` is named.
   auto build = [&](Node* condition, auto&& body) -> Node* {
     Span span = inner->span;
@@ -371,24 +373,21 @@ Node* rewriteInsertedConditional(DomCompiler& c, Node* e) {
     return shared::makeIife(arena, shared::makeNodeList(arena, {decl}), thunk, span);
   };
   if (auto* cond = as<NodeKind::ConditionalExpression>(inner)) {
-    test = cond->test;
-    if (isDynamicCondition(test) && (isDynamicExpression(cond->consequent) || isDynamicExpression(cond->alternate))) {
-      return build(test, [&](Node* read) {
-        return shared::makeConditional(arena, read, c.wrapBranch(cond->consequent), c.wrapBranch(cond->alternate),
-                                       cond->span);
-      });
-    }
-    return e;
+    if (!memoisesTest(cond)) return e;
+    return build(cond->test, [&](Node* read) {
+      return shared::makeConditional(arena, read, c.wrapBranch(cond->consequent), c.wrapBranch(cond->alternate),
+                                     cond->span);
+    });
   }
   if (auto* logical = as<NodeKind::LogicalExpression>(inner)) {
-    if (logical->op == Op::And && isDynamicCondition(logical->left) && isDynamicExpression(logical->right)) {
+    if (memoisesTest(logical)) {
       return build(logical->left, [&](Node* read) {
         return shared::makeLogical(arena, Op::And, read, c.wrapBranch(logical->right), logical->span);
       });
     }
     if (logical->op == Op::Or) {
       auto* left = as<NodeKind::LogicalExpression>(unwrapParentheses(logical->left));
-      if (left && left->op == Op::And && isDynamicCondition(left->left) && isDynamicExpression(left->right)) {
+      if (left && memoisesTest(left)) {
         return build(left->left, [&](Node* read) {
           Node* both = shared::makeLogical(arena, Op::And, read, c.wrapBranch(left->right), left->span);
           return shared::makeLogical(arena, Op::Or, both, c.wrapBranch(logical->right), logical->span);

@@ -83,8 +83,11 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   /// Replaces every `this` within the expression in `slot`, at any depth, by selfReference.
   void rewriteThis(Node*& slot);
 
-  void recordError(const TransformError& error);
+  /// Records `error` in place of an earlier one. Its position is the error's own offset, else
+  /// the start of `failed`, the JSX whose transform failed.
+  void recordError(const TransformError& error, const Node* failed = nullptr);
   const std::optional<std::string>& error() const { return error_; }
+  long errorOffset() const { return errorOffset_; }
 
   // ---- Elements (template.cpp) -------------------------------------------------------------
   Result<ElementResult> transformDomElement(Node* element);
@@ -168,6 +171,7 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   std::vector<std::string_view> functionNames_;
 
   std::optional<std::string> error_;
+  long errorOffset_ = -1;
   /// The `this` alias in use, until its declaration is placed.
   std::optional<std::string_view> pendingSelf_;
 
@@ -192,5 +196,10 @@ class NestedScope {
 
 /// The failure of a pass that ran out of stack.
 inline TransformError nestedTooDeeply() { return genericFailure(syntax::kNestedTooDeeply); }
+
+/// A failure located at `node`, the construct that cannot be compiled.
+inline TransformError failureAt(std::string_view reason, const Node* node) {
+  return genericFailure(std::string(reason), static_cast<long>(node->span.start));
+}
 
 }  // namespace jsx::dom

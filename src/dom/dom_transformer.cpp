@@ -19,6 +19,7 @@ DomTransformer::~DomTransformer() = default;
 
 void DomTransformer::transformProgram(Program* program) { impl_->transformProgram(program); }
 const std::optional<std::string>& DomTransformer::error() const { return impl_->error(); }
+long DomTransformer::errorOffset() const { return impl_->errorOffset(); }
 void DomTransformer::emitRuntimeImports(Program* program) { impl_->emitImports(program); }
 Result<Node*> DomTransformer::elementToExpression(Node* element) { return impl_->elementToExpression(element); }
 void DomTransformer::recordError(const TransformError& error) { impl_->recordError(error); }
@@ -46,13 +47,15 @@ void DomCompiler::emitImports(Program* program) {
   shared::emitRuntimeImports(program, dom);
 }
 
-void DomCompiler::recordError(const TransformError& error) {
+void DomCompiler::recordError(const TransformError& error, const Node* failed) {
   std::string text = errorStatusName(error.status);
   if (!error.reason.empty()) {
     text += ", ";
     text += error.reason;
   }
   error_ = std::move(text);
+  // The text and its position always describe the same failure.
+  errorOffset_ = error.offset >= 0 ? error.offset : failed ? static_cast<long>(failed->span.start) : -1;
 }
 
 std::string_view DomCompiler::sourceOf(const Node* node) const {
@@ -128,13 +131,13 @@ void DomCompiler::processStatements(NodeList& list) {
         walk = held.empty();
         replaced = slot;
       } else {
-        recordError(r.error());
+        recordError(r.error(), jsx);
         walk = false;
       }
     } else if (jsx && jsx->type == NodeKind::JSXFragment) {
       auto r = transformFragment(as<NodeKind::JSXFragment>(jsx));
       if (r) *slot = *r;
-      else recordError(r.error());
+      else recordError(r.error(), jsx);
       walk = false;
     }
     if (walk && !error_) {
@@ -202,7 +205,7 @@ void DomCompiler::processFieldInitializer(FieldDef* field) {
   if (body && body->type == NodeKind::JSXElement) {
     auto r = transformDomElement(body);
     if (!r) {
-      recordError(r.error());
+      recordError(r.error(), body);
       return;
     }
     NodeList statements;
@@ -234,7 +237,7 @@ void DomCompiler::processFieldInitializer(FieldDef* field) {
   if (body->type == NodeKind::JSXFragment) {
     auto r = transformFragment(as<NodeKind::JSXFragment>(body));
     if (!r) {
-      recordError(r.error());
+      recordError(r.error(), body);
       return;
     }
     field->value = *r;
@@ -251,13 +254,13 @@ void DomCompiler::processExpression(Node*& slot) {
   if (slot->type == NodeKind::JSXElement) {
     auto r = elementToExpression(slot);
     if (r) slot = *r;
-    else recordError(r.error());
+    else recordError(r.error(), slot);
     return;
   }
   if (slot->type == NodeKind::JSXFragment) {
     auto r = transformFragment(as<NodeKind::JSXFragment>(slot));
     if (r) slot = *r;
-    else recordError(r.error());
+    else recordError(r.error(), slot);
     return;
   }
   if (auto* arrow = as<NodeKind::ArrowFunctionExpression>(slot); arrow && arrow->expression && arrow->body) {

@@ -32,7 +32,7 @@ Status runDom(syntax::Arena& arena, std::string_view code, const std::string& mo
   dom::DomTransformer transformer(arena, code, moduleName,
                                   resolveDomOptions(options, options.builtIns.value_or(std::vector<std::string>{})));
   transformer.transformProgram(program);
-  if (transformer.error()) return genericFailure(*transformer.error());
+  if (transformer.error()) return genericFailure(*transformer.error(), transformer.errorOffset());
   transformer.emitRuntimeImports(program);
   return {};
 }
