@@ -72,6 +72,11 @@ Node* walkTo(DomCompiler& c, std::string_view parentVar, uint32_t index, Span sp
   return e;
 }
 
+// Walks reach their node from the parent. Deep into a long child list that would make the
+// output quadratic in the number of children (every walk repeats all the steps before it), so
+// past this position a walk starts from the closest earlier node that already has a variable.
+constexpr uint32_t kLongestParentWalk = 32;
+
 class ChildPass {
  public:
   ChildPass(DomCompiler& compiler, JSXElement* element, ElementContext& context, const shared::ClosingContext& own)
@@ -125,7 +130,7 @@ class ChildPass {
           break;
         }
         case NodeKind::JSXFragment:
-          return genericFailure(std::string(kFragmentChild));
+          return failureAt(kFragmentChild, child);
         case NodeKind::JSXSpreadChild:
           if (Status s = insertionPoint(i, i + 1); !s) return s;
           ++i;
@@ -170,7 +175,8 @@ class ChildPass {
       context_.html += "<!>";
       markerVar = c_.elementName();
       context_.statements.push(c_.arena(), shared::makeVariableDeclaration(c_.arena(), "var", *markerVar,
-                                                                          walkTo(c_, parentVar, nodeIndex_, span), span));
+                                                                          walk(nodeIndex_, span), span));
+      rememberVariable(*markerVar, nodeIndex_);
       countNode();
     } else {
       markerWalk = scan_.contentFrom(end);
@@ -182,7 +188,7 @@ class ChildPass {
       Span itemSpan = child->span;
       NodeList args = shared::makeNodeList(c_.arena(), {c_.ident(parentVar, itemSpan), *value});
       if (markerVar) args.push(c_.arena(), c_.ident(*markerVar, itemSpan));
-      else if (markerWalk) args.push(c_.arena(), walkTo(c_, parentVar, markerIndex, itemSpan));
+      else if (markerWalk) args.push(c_.arena(), walk(markerIndex, itemSpan));
       Node* call = shared::makeCall(c_.arena(), c_.helper(Helper::Insert, itemSpan), args, itemSpan);
       context_.statements.push(c_.arena(), shared::makeExpressionStatement(c_.arena(), call, itemSpan));
     }
@@ -253,15 +259,29 @@ class ChildPass {
       walk = nodeIndex_ == 0
                  ? shared::makeCall(c_.arena(), c_.helper(Helper::GetFirstChild, span), {c_.ident(parentVar, span), tagText}, span)
                  : shared::makeCall(c_.arena(), c_.helper(Helper::GetNextSibling, span),
-                                    {walkTo(c_, parentVar, nodeIndex_ - 1, span), tagText}, span);
+                                    {this->walk(nodeIndex_ - 1, span), tagText}, span);
     } else {
-      walk = walkTo(c_, parentVar, nodeIndex_, span);
+      walk = this->walk(nodeIndex_, span);
     }
     context_.statements.push(c_.arena(),
                              shared::makeVariableDeclaration(c_.arena(), "var", childContext.elementVar, walk, span));
     for (Node* s : childContext.statements) context_.statements.push(c_.arena(), s);
+    rememberVariable(childContext.elementVar, nodeIndex_);
     countNode();
     return {};
+  }
+
+  void rememberVariable(std::string_view name, uint32_t index) {
+    lastVariable_ = name;
+    lastVariableIndex_ = index;
+  }
+
+  Node* walk(uint32_t index, Span span) {
+    if (index <= kLongestParentWalk || !lastVariable_ || lastVariableIndex_ > index)
+      return walkTo(c_, context_.elementVar, index, span);
+    Node* e = c_.ident(*lastVariable_, span);
+    for (uint32_t i = lastVariableIndex_; i < index; ++i) e = shared::makeMember(c_.arena(), e, "nextSibling", span);
+    return e;
   }
 
   DomCompiler& c_;
@@ -272,6 +292,8 @@ class ChildPass {
   std::optional<shared::TagSet> childSet_;
   uint32_t nodeIndex_ = 0;
   bool lastWasText_ = false;
+  std::optional<std::string_view> lastVariable_;
+  uint32_t lastVariableIndex_ = 0;
 };
 
 }  // namespace
@@ -294,6 +316,21 @@ Node* DomCompiler::conditionMemo(Node* condition) {
   return shared::makeCall(arena_, helper(Helper::Memo, span), {thunk}, span);
 }
 
+namespace {
+
+// A conditional whose test and one of whose branches read reactively: the test is memoised,
+// so the branches are rebuilt only when its truth changes.
+bool memoisesTest(const ConditionalExpression* c) {
+  return isDynamicCondition(c->test) && (isDynamicExpression(c->consequent) || isDynamicExpression(c->alternate));
+}
+
+// The same for `test && value` (a logical expression).
+bool memoisesTest(const Binary* l) {
+  return l->op == Op::And && isDynamicCondition(l->left) && isDynamicExpression(l->right);
+}
+
+}  // namespace
+
 Node* DomCompiler::wrapBranch(Node* e) {
   if (!e) return e;
   // Past the stack budget the branch stays as written: still correct, only not memoised (and
@@ -302,7 +339,7 @@ Node* DomCompiler::wrapBranch(Node* e) {
   if (!scope.ok()) return e;
   Node* inner = unwrapParentheses(e);
   if (auto* logical = as<NodeKind::LogicalExpression>(inner)) {
-    if (logical->op == Op::And && isDynamicCondition(logical->left) && isDynamicExpression(logical->right)) {
+    if (memoisesTest(logical)) {
       Node* memo = shared::makeCall(arena_, conditionMemo(logical->left), NodeList{}, logical->left->span);
       return shared::makeLogical(arena_, Op::And, memo, wrapBranch(logical->right), logical->span);
     }
@@ -310,35 +347,22 @@ Node* DomCompiler::wrapBranch(Node* e) {
     Node* right = wrapBranch(logical->right);
     return shared::makeLogical(arena_, logical->op, left, right, logical->span);
   }
-  if (auto* cond = as<NodeKind::ConditionalExpression>(inner)) {
-    if (isDynamicCondition(cond->test) &&
-        (isDynamicExpression(cond->consequent) || isDynamicExpression(cond->alternate))) {
-      Node* memo = shared::makeCall(arena_, conditionMemo(cond->test), NodeList{}, cond->test->span);
-      return shared::makeConditional(arena_, memo, wrapBranch(cond->consequent), wrapBranch(cond->alternate),
-                                     cond->span);
-    }
+  if (auto* cond = as<NodeKind::ConditionalExpression>(inner); cond && memoisesTest(cond)) {
+    Node* memo = shared::makeCall(arena_, conditionMemo(cond->test), NodeList{}, cond->test->span);
+    return shared::makeConditional(arena_, memo, wrapBranch(cond->consequent), wrapBranch(cond->alternate),
+                                   cond->span);
   }
   return e;
 }
 
 Node* DomCompiler::wrapConditional(Node* e) {
-  if (!options_.wrapConditionals || !e) return e;
-  if (auto* cond = as<NodeKind::ConditionalExpression>(unwrapParentheses(e))) {
-    if (isDynamicCondition(cond->test) &&
-        (isDynamicExpression(cond->consequent) || isDynamicExpression(cond->alternate))) {
-      Node* memo = shared::makeCall(arena_, conditionMemo(cond->test), NodeList{}, cond->test->span);
-      return shared::makeConditional(arena_, memo, wrapBranch(cond->consequent), wrapBranch(cond->alternate),
-                                     cond->span);
-    }
-    return e;
-  }
+  if (!options_.wrapConditionals) return e;
   return wrapBranch(e);
 }
 
 Node* rewriteInsertedConditional(DomCompiler& c, Node* e) {
   Arena& arena = c.arena();
   Node* inner = unwrapParentheses(e);
-  Node* test = nullptr;
   // Builds the thunk body once the condition variable `_c$` is named.
   auto build = [&](Node* condition, auto&& body) -> Node* {
     Span span = inner->span;
@@ -349,24 +373,21 @@ Node* rewriteInsertedConditional(DomCompiler& c, Node* e) {
     return shared::makeIife(arena, shared::makeNodeList(arena, {decl}), thunk, span);
   };
   if (auto* cond = as<NodeKind::ConditionalExpression>(inner)) {
-    test = cond->test;
-    if (isDynamicCondition(test) && (isDynamicExpression(cond->consequent) || isDynamicExpression(cond->alternate))) {
-      return build(test, [&](Node* read) {
-        return shared::makeConditional(arena, read, c.wrapBranch(cond->consequent), c.wrapBranch(cond->alternate),
-                                       cond->span);
-      });
-    }
-    return e;
+    if (!memoisesTest(cond)) return e;
+    return build(cond->test, [&](Node* read) {
+      return shared::makeConditional(arena, read, c.wrapBranch(cond->consequent), c.wrapBranch(cond->alternate),
+                                     cond->span);
+    });
   }
   if (auto* logical = as<NodeKind::LogicalExpression>(inner)) {
-    if (logical->op == Op::And && isDynamicCondition(logical->left) && isDynamicExpression(logical->right)) {
+    if (memoisesTest(logical)) {
       return build(logical->left, [&](Node* read) {
         return shared::makeLogical(arena, Op::And, read, c.wrapBranch(logical->right), logical->span);
       });
     }
     if (logical->op == Op::Or) {
       auto* left = as<NodeKind::LogicalExpression>(unwrapParentheses(logical->left));
-      if (left && left->op == Op::And && isDynamicCondition(left->left) && isDynamicExpression(left->right)) {
+      if (left && memoisesTest(left)) {
         return build(left->left, [&](Node* read) {
           Node* both = shared::makeLogical(arena, Op::And, read, c.wrapBranch(left->right), left->span);
           return shared::makeLogical(arena, Op::Or, both, c.wrapBranch(logical->right), logical->span);

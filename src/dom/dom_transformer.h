@@ -35,6 +35,8 @@ class DomTransformer {
 
   /// The first failure, already rendered as "<Status>, <reason>"; absent when all went well.
   const std::optional<std::string>& error() const;
+  /// Byte offset in the source of the construct whose failure error() reports; -1 when unknown.
+  long errorOffset() const;
 
   /// Rewrites the top-level statement list: helper imports, hoisted templates, the program's
   /// statements, then the `_$delegateEvents([...])` call when events were delegated.
@@ -44,7 +46,7 @@ class DomTransformer {
   /// into an immediately invoked arrow function. For the DOM side of dynamic mode.
   Result<jsx::syntax::Node*> elementToExpression(jsx::syntax::Node* element);
 
-  /// Records a failure (rendered as above), replacing an earlier one.
+  /// Records a failure (rendered as above) and its offset, replacing an earlier one.
   void recordError(const TransformError& error);
 
  private:

@@ -37,23 +37,47 @@ void cloneList(Arena& arena, NodeList& list, StackGuard& guard) {
 #include "syntax/nodes.def"
 #undef F
 
+Node* copyShallow(Arena& arena, const Node* node) {
+  size_t size = kindLayoutSize(node->type);
+  void* mem = arena.allocate(size, alignof(std::max_align_t));
+  std::memcpy(mem, node, size);
+  return static_cast<Node*>(mem);
+}
+
+bool isLeftChained(const Node* n) {
+  return n && (n->type == NodeKind::BinaryExpression || n->type == NodeKind::LogicalExpression);
+}
+
 Node* cloneRec(Arena& arena, const Node* node, StackGuard& guard) {
   if (!node) return nullptr;
-  // Copying a subtree that was parsed (or built) within the depth budget: the guard only stops
-  // runaway recursion on a corrupted tree.
-  if (!guard.enter()) return nullptr;
-  size_t size = kindLayoutSize(node->type);
-  void* mem = arena.allocate(size, alignof(Node));
-  std::memcpy(mem, node, size);
-  Node* copy = static_cast<Node*>(mem);
-  switch (node->type) {
-#define KIND(Name, Layout, Cat)                                          \
-  case NodeKind::Name:                                                   \
-    cloneFields_##Layout(arena, static_cast<Layout*>(copy), guard);       \
+  // Past the stack budget the subtree is shared rather than copied: the output stays right, and
+  // only a later in-place edit of one place would show in the other.
+  if (!guard.enter()) return const_cast<Node*>(node);
+  Node* copy;
+  if (isLeftChained(node) && isLeftChained(static_cast<const Binary*>(node)->left)) {
+    // `a + b + c + ...` is as deep as it is long: copy its left spine in a loop.
+    copy = copyShallow(arena, node);
+    Binary* cur = static_cast<Binary*>(copy);
+    while (true) {
+      cur->right = cloneRec(arena, cur->right, guard);
+      if (!isLeftChained(cur->left)) {
+        cur->left = cloneRec(arena, cur->left, guard);
+        break;
+      }
+      cur->left = copyShallow(arena, cur->left);
+      cur = static_cast<Binary*>(cur->left);
+    }
+  } else {
+    copy = copyShallow(arena, node);
+    switch (node->type) {
+#define KIND(Name, Layout, Cat)                                   \
+  case NodeKind::Name:                                            \
+    cloneFields_##Layout(arena, static_cast<Layout*>(copy), guard); \
     break;
 #include "syntax/nodes.def"
-    default:
-      break;
+      default:
+        break;
+    }
   }
   guard.leave();
   return copy;

@@ -227,11 +227,25 @@ struct Comparer {
 #include "syntax/nodes.def"
 #undef F
 
+  static bool isLeftChained(const Node* n) {
+    return n && (n->type == NodeKind::BinaryExpression || n->type == NodeKind::LogicalExpression);
+  }
+
   bool node(const Node* a, const Node* b) {
     a = skipParens(a);
     b = skipParens(b);
     if (!a || !b) return (a == b) || fail("null");
     if (a->type != b->type) return fail(std::string(kindName(a->type)) + " vs " + std::string(kindName(b->type)));
+    // Long `a + b + c ...` chains are compared along their left spine in a loop.
+    while (isLeftChained(a) && isLeftChained(skipParens(cast<Binary>(a)->left))) {
+      auto* ba = cast<Binary>(a);
+      auto* bb = cast<Binary>(b);
+      if (ba->op != bb->op) return fail("op");
+      if (!node(ba->right, bb->right)) return fail("right");
+      a = skipParens(ba->left);
+      b = skipParens(bb->left);
+      if (!b || a->type != b->type) return fail("left");
+    }
     if (!guard.enter()) return fail("nested too deeply");
     bool same = true;
     if (auto* la = as<NodeKind::Literal>(a)) {
@@ -243,7 +257,7 @@ struct Comparer {
       // A directive's raw text may be re-quoted by the printer; the value is what matters.
       auto* ea = static_cast<const ExpressionStatement*>(a);
       auto* eb = static_cast<const ExpressionStatement*>(b);
-      same = node(ea->expression, eb->expression) && (ea->directive.empty() == eb->directive.empty());
+      same = node(ea->expression, eb->expression) && (isDirective(ea) == isDirective(eb));
     } else {
       switch (a->type) {
 #define KIND(Name, Layout, Cat)                                                                  \

@@ -224,7 +224,7 @@ void Printer::printTrailing(uint32_t end) {
       continue;
     }
     const Comment& c = comments_[next_];
-    if (c.newlineBefore || c.kind == CommentKind::Hashbang) return;
+    if (c.newlineBefore || c.kind == CommentKind::Hashbang || c.span.start >= closeLimit_) return;
     if (c.span.start >= end && sourceLineBreakBetween(end, c.span.start)) return;
     done_[next_++] = true;
     space();

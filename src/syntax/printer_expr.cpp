@@ -188,8 +188,10 @@ void Printer::printStringLiteral(std::string_view value) {
 void Printer::printLiteral(const Literal* lit) {
   switch (lit->literalKind) {
     case LiteralKind::String:
-      // The input's own double-quoted spelling is kept; anything else is re-quoted.
-      if (anchored(lit) && lit->raw.size() >= 2 && lit->raw.front() == '"' && lit->raw.back() == '"') {
+      // The input's own double-quoted spelling is kept, unless it holds a raw U+2028/U+2029 (a line
+      // break to most tools); anything else is re-quoted.
+      if (anchored(lit) && lit->raw.size() >= 2 && lit->raw.front() == '"' && lit->raw.back() == '"' &&
+          lit->raw.find("\xE2\x80\xA8") == std::string_view::npos && lit->raw.find("\xE2\x80\xA9") == std::string_view::npos) {
         write(lit->raw);
       } else {
         printStringLiteral(lit->value);
@@ -405,8 +407,6 @@ void Printer::printPattern(const Node* node) {
 }
 
 void Printer::printProperty(const Property* prop) {
-  const bool pattern = false;
-  (void)pattern;
   mark(prop);
   auto* fn = isFunction(prop->value) ? cast<Function>(prop->value) : nullptr;
   if (fn && (prop->kind == "get" || prop->kind == "set" || prop->method)) {
@@ -422,8 +422,7 @@ void Printer::printProperty(const Property* prop) {
     printTypeAnnotation(fn->returnType);
     space();
     if (fn->body) {
-      mark(fn->body);
-      printBlockBody(as<NodeKind::BlockStatement>(fn->body)->body, fn->body, true);
+      printFunctionBody(fn->body);
     } else {
       write("{}");
     }
@@ -465,6 +464,7 @@ void Printer::printObject(const Node* node, const NodeList& properties, bool pat
   const bool multiline = !pattern && !properties.empty() && !opensOnSameLine(node, properties);
   write('{');
   if (multiline) ++indent_;
+  CloserScope closer(*this, node);
   uint32_t count = properties.size();
   for (uint32_t i = 0; i < count; ++i) {
     const Node* p = properties[i];
@@ -510,6 +510,7 @@ void Printer::printArray(const Node* node, const NodeList& elements, bool patter
   const bool multiline = !pattern && count > 0 && !holes && anchored(node) && !opensOnSameLine(node, elements);
   write('[');
   if (multiline) ++indent_;
+  CloserScope closer(*this, node);
   for (uint32_t i = 0; i < count; ++i) {
     const Node* e = elements[i];
     if (multiline) {

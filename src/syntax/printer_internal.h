@@ -65,6 +65,8 @@ class Printer {
   void printStatementList(const NodeList& list, bool directives);
   /// `{ ... }` with the comments before its closing brace.
   void printBlock(const Node* block);
+  /// A function's `{ ... }`, directives included.
+  void printFunctionBody(const Node* body);
   void printBlockBody(const NodeList& body, const Node* owner, bool directives);
   void printBody(const Node* body);  // statement body of if/for/while/with/labels
   void printVariableDeclaration(const Node* node, bool inFor);
@@ -126,9 +128,6 @@ class Printer {
         node->span.start <= source_.size())
       map_->addMapping(node->span.start);
   }
-  void markOffset(uint32_t offset) {
-    if (map_ && offset <= source_.size()) map_->addMapping(offset);
-  }
   void markName(const Node* node, std::string_view name);
 
   // ---- comments (printer.cpp) ----
@@ -155,6 +154,17 @@ class Printer {
   /// The first of `items` starts on the line of `node`'s opening bracket in the input.
   bool opensOnSameLine(const Node* node, const NodeList& items) const;
   const LineIndex& lines() const;
+
+  /// While alive, trailing comments stop at `owner`'s closing bracket: a comment after it
+  /// belongs outside.
+  struct CloserScope {
+    CloserScope(Printer& p, const Node* owner) : p_(p), saved_(p.closeLimit_) {
+      if (anchored(owner) && owner->span.end > 0) p.closeLimit_ = owner->span.end - 1;
+    }
+    ~CloserScope() { p_.closeLimit_ = saved_; }
+    Printer& p_;
+    uint32_t saved_;
+  };
 
   // RAII depth check of recursive printing.
   struct Depth {
@@ -186,6 +196,8 @@ class Printer {
   size_t arrowBodyStart_ = SIZE_MAX;
   size_t exportDefaultStart_ = SIZE_MAX;
   Span lastDropped_;
+  // Offset of the innermost enclosing closing bracket of the input.
+  uint32_t closeLimit_ = UINT32_MAX;
   // Left spines of binary chains being printed (reused, so chains cost no allocation).
   std::vector<const Binary*> spine_;
   // The last comment written was a pure annotation ending at this output position.

@@ -74,6 +74,7 @@ void Printer::printBlockBody(const NodeList& body, const Node* owner, bool direc
   }
   write('{');
   ++indent_;
+  CloserScope closer(*this, owner);
   printStatementList(body, directives);
   if (closingComments) flushOwnLine(owner->span.end - 1);
   closeLine();
@@ -91,7 +92,22 @@ void Printer::printBlock(const Node* block) {
   } else if (auto* m = as<NodeKind::TSModuleBlock>(block)) {
     printBlockBody(m->body, block, false);
   } else {
+    // A single statement where braces belong.
+    write('{');
+    ++indent_;
+    newline();
     printStatement(block);
+    closeLine();
+    write('}');
+  }
+}
+
+void Printer::printFunctionBody(const Node* body) {
+  if (auto* b = as<NodeKind::BlockStatement>(body)) {
+    mark(body);
+    printBlockBody(b->body, body, true);
+  } else {
+    printBlock(body);
   }
 }
 
@@ -211,8 +227,7 @@ void Printer::printFunction(const Function* fn, bool isExpression) {
   if (fn->body) {
     space();
     if (anchored(fn->body)) flushInline(fn->body->span.start);
-    mark(fn->body);
-    printBlockBody(as<NodeKind::BlockStatement>(fn->body)->body, fn->body, true);
+    printFunctionBody(fn->body);
   } else if (!isExpression) {
     write(';');
   }
@@ -257,6 +272,7 @@ void Printer::printClass(const Class* cls) {
   }
   write('{');
   ++indent_;
+  CloserScope closer(*this, body);
   for (const Node* m : body->body) {
     if (!m) continue;
     ensureLine();
@@ -299,8 +315,7 @@ void Printer::printClassMember(const Node* member) {
         printTypeAnnotation(fn->returnType);
         if (fn->body) {
           space();
-          mark(fn->body);
-          printBlockBody(as<NodeKind::BlockStatement>(fn->body)->body, fn->body, true);
+          printFunctionBody(fn->body);
         } else {
           write(';');
         }
@@ -456,7 +471,7 @@ void Printer::printModuleDeclaration(const Node* node) {
         // Decorators written before `export` stay there.
         auto* cls = isClass(d->declaration) ? cast<Class>(d->declaration) : nullptr;
         bool decoratorsFirst = cls && !cls->decorators.empty() &&
-                               (!anchored(cls->decorators[0]) || cls->decorators[0]->span.start < node->span.start);
+                               (!anchored(cls->decorators[0]) || cls->decorators[0]->span.start <= node->span.start);
         if (decoratorsFirst) {
           printDecorators(cls->decorators, true);
           write("export ");
@@ -506,7 +521,7 @@ void Printer::printModuleDeclaration(const Node* node) {
       if (decl) {
         auto* cls = isClass(decl) && decl->type == NodeKind::ClassDeclaration ? cast<Class>(decl) : nullptr;
         if (cls && !cls->decorators.empty() &&
-            (!anchored(cls->decorators[0]) || cls->decorators[0]->span.start < node->span.start)) {
+            (!anchored(cls->decorators[0]) || cls->decorators[0]->span.start <= node->span.start)) {
           printDecorators(cls->decorators, true);
           write("export default ");
           Class copy = *cls;
@@ -569,7 +584,7 @@ void Printer::printStatement(const Node* node) {
   switch (node->type) {
     case NodeKind::ExpressionStatement: {
       auto* s = as<NodeKind::ExpressionStatement>(node);
-      if (!s->directive.empty()) {
+      if (isDirective(s)) {
         // Directives are matched by their exact text, so only the quotes may change.
         auto* lit = as<NodeKind::Literal>(s->expression);
         std::string_view raw = lit ? lit->raw : std::string_view();
@@ -690,6 +705,7 @@ void Printer::printStatement(const Node* node) {
       printExpr(s->discriminant, Prec::Lowest);
       write(") {");
       ++indent_;
+      CloserScope closer(*this, node);
       for (const Node* c : s->cases) {
         auto* sc = as<NodeKind::SwitchCase>(c);
         if (!sc) continue;

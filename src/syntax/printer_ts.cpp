@@ -211,6 +211,7 @@ void printMembers(Printer& p, const Node* owner, const NodeList& members, bool i
   }
   p.write('{');
   ++p.indent_;
+  Printer::CloserScope closer(p, owner);
   for (const Node* m : members) {
     p.ensureLine();
     if (Printer::anchored(m)) p.flushOwnLine(m->span.start);
@@ -313,7 +314,7 @@ void Printer::printType(const Node* node, int level) {
       break;
     case NodeKind::TSRestType:
       write("...");
-      printType(as<NodeKind::TSRestType>(node)->typeAnnotation, kTypePostfix);
+      printType(as<NodeKind::TSRestType>(node)->typeAnnotation);
       break;
     case NodeKind::TSUnionType:
     case NodeKind::TSIntersectionType: {
@@ -566,6 +567,7 @@ void Printer::printTsDeclaration(const Node* node) {
       if (body) mark(body);
       write('{');
       ++indent_;
+      CloserScope closer(*this, owner);
       if (body) {
         uint32_t count = body->members.size();
         for (uint32_t i = 0; i < count; ++i) {

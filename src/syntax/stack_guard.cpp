@@ -8,7 +8,7 @@ namespace jsx::syntax {
 namespace {
 
 // Lowest usable address of the current thread's stack, or 0 when unknown.
-uintptr_t stackLowAddress() {
+uintptr_t queryStackLowAddress() {
 #if defined(__linux__)
   pthread_attr_t attr;
   if (pthread_getattr_np(pthread_self(), &attr) != 0) return 0;
@@ -25,6 +25,13 @@ uintptr_t stackLowAddress() {
 #else
   return 0;
 #endif
+}
+
+// A thread's stack never moves, and asking for it is slow on the main thread (glibc reads
+// /proc/self/maps), so each thread asks once.
+uintptr_t stackLowAddress() {
+  thread_local uintptr_t low = queryStackLowAddress();
+  return low;
 }
 
 }  // namespace

@@ -301,6 +301,29 @@ TEST(DomModule, Children) {
   checkTable(rows, std::size(rows));
 }
 
+TEST(DomModule, LongChildListsWalkFromTheLastVariable) {
+  JSX_REQUIRE_PARSER();
+  std::string bs;
+  for (int i = 0; i < 34; ++i) bs += "<b></b>";
+  std::string walk34 = "_el$.firstChild";
+  for (int i = 0; i < 34; ++i) walk34 += ".nextSibling";
+  std::string input = "const a = <div>" + bs + "<i>{x}</i><i>{y}</i>{z}<p/></div>;";
+  std::string expected = std::string("import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";") +
+                         "var _tmpl$ = /* @__PURE__ */ _$template(`<div>" + bs + "<i></i><i></i><p>`);" +
+                         "var _el$ = _tmpl$(); var _el$2 = " + walk34 + "; _$insert(_el$2, x);" +
+                         "var _el$3 = _el$2.nextSibling; _$insert(_el$3, y);" +
+                         "_$insert(_el$, z, _el$3.nextSibling); const a = _el$;";
+  checkCase({"long list", input.c_str(), "", expected.c_str()});
+
+  // A hundred thousand dynamic siblings compile in linear size.
+  std::string many = "const a = <div>";
+  for (int i = 0; i < 100000; ++i) many += "<b>{t}</b>";
+  many += "</div>;";
+  Outcome out = compile(many, "");
+  ASSERT_TRUE(out.ok) << out.error;
+  EXPECT_LT(out.code.size(), size_t(100000) * 120);
+}
+
 TEST(DomModule, Errors) {
   JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {

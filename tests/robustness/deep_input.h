@@ -83,8 +83,10 @@ inline const std::vector<FlatInput>& flatInputs() {
   static const std::vector<FlatInput> kAll = {
       {"array literal", 200000, [](size_t n) { return "x = [" + repeat("0, ", n) + "];"; }},
       {"binary chain", 1000000, [](size_t n) { return "x = a" + repeat(" + a", n - 1) + ";"; }},
-      {"sibling JSX children", 100000,
+      {"sibling JSX children (static)", 100000,
        [](size_t n) { return "x = <div>" + repeat("<b>t</b>", n) + "</div>;"; }},
+      {"sibling JSX children (dynamic)", 100000,
+       [](size_t n) { return "x = <div>" + repeat("<b>{t}</b>", n) + "</div>;"; }},
   };
   return kAll;
 }

@@ -168,55 +168,75 @@ TEST(DeepInput, EveryConstructReachesAUsefulDepth) {
   }
 }
 
-// Best of a few runs of parse + walk + print, then of the whole transform in each available
-// mode, in seconds; the input must compile.
-double compileSeconds(const std::string& source, std::string* fault) {
-  double best = 1e9;
+struct Measure {
+  double seconds = 0;
+  size_t outputBytes = 0;
+};
+
+// Best of a few runs of the whole transform in each available mode, then of parse + walk +
+// print, in seconds, with the total output size; the input must compile.
+Measure compileSeconds(const std::string& source, std::string* fault) {
+  Measure m{1e9, 0};
   for (int run = 0; run < 3; ++run) {
     auto start = std::chrono::steady_clock::now();
+    size_t bytes = 0;
     for (const char* mode : availableModes()) {
       Result<pipeline::TransformResult> r = pipeline::transform(source, optionsFor(kTsx, mode));
       if (!r.ok()) {
         *fault = std::string("transform (") + mode + "): " + r.error().reason;
-        return 0;
+        return m;
       }
+      bytes += r->code.size();
     }
     Arena arena;
     ParseResult r = parse(arena, source, kTsx);
     if (!r.diagnostics.empty()) {
       *fault = "parse: " + describe(r);
-      return 0;
+      return m;
     }
     Walker walker;
     Node* root = r.program;
     walker.visit(root);
     if (walker.overflowed()) {
       *fault = "walk: nested too deeply";
-      return 0;
+      return m;
     }
     auto printed = print(r.program, source, r.comments, PrintOptions{});
     if (!printed.ok()) {
       *fault = "print: " + printed.error().reason;
-      return 0;
+      return m;
     }
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    m.outputBytes = bytes + printed->code.size();
+    m.seconds = std::min(m.seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  return best;
+  return m;
 }
 
 // Linear means four times the input takes about four times as long; quadratic work would take
-// sixteen. The bound leaves room for cache effects and a noisy machine.
+// sixteen. The sizes climb in steps of four from n/256, and the output size (exact, unlike the
+// clock) must also grow linearly at every step, so quadratic output fails while still small
+// instead of exhausting memory at full size. Time is judged on the last step only, where it is
+// large enough to measure; the bound leaves room for cache effects and a noisy machine.
 TEST(LongInput, FlatInputsCompileInLinearTime) {
   for (const FlatInput& f : flatInputs()) {
     SCOPED_TRACE(f.name);
     std::string fault;
-    double small = compileSeconds(f.make(f.size / 4), &fault);
-    ASSERT_EQ(fault, "");
-    double large = compileSeconds(f.make(f.size), &fault);
-    ASSERT_EQ(fault, "");
-    double ratio = large / std::max(small, 1e-6);
-    std::printf("%-22s n=%-8zu %8.1f ms   n/4 %8.1f ms   ratio %.1f\n", f.name, f.size, large * 1e3, small * 1e3, ratio);
-    EXPECT_LT(ratio, 9.0) << "4x the input took " << ratio << "x the time";
+    Measure previous;
+    for (size_t divisor = 256; divisor >= 1; divisor /= 4) {
+      Measure m = compileSeconds(f.make(f.size / divisor), &fault);
+      ASSERT_EQ(fault, "") << "at n/" << divisor;
+      if (divisor != 256) {
+        double outRatio = double(m.outputBytes) / double(std::max<size_t>(previous.outputBytes, 1));
+        ASSERT_LT(outRatio, 6.0) << "output grew " << outRatio << "x for 4x the input at n/" << divisor;
+      }
+      if (divisor == 1) {
+        double ratio = m.seconds / std::max(previous.seconds, 1e-6);
+        std::printf("%-30s n=%-8zu %8.1f ms   n/4 %8.1f ms   ratio %.1f\n", f.name, f.size, m.seconds * 1e3,
+                    previous.seconds * 1e3, ratio);
+        EXPECT_LT(ratio, 9.0) << "4x the input took " << ratio << "x the time";
+      }
+      previous = m;
+    }
   }
 }
 

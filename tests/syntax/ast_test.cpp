@@ -5,6 +5,7 @@
 
 #include "syntax/arena.h"
 #include "syntax/ast.h"
+#include "syntax/estree.h"
 #include "syntax/walker.h"
 
 namespace jsx::syntax {
@@ -105,6 +106,38 @@ TEST(Walker, DeepTreeStopsWithoutCrashing) {
   Walker w;
   w.visit(inner);
   EXPECT_TRUE(w.overflowed());
+}
+
+}  // namespace
+}  // namespace jsx::syntax
+
+namespace jsx::syntax {
+namespace {
+
+TEST(Ast, CloneCopiesLongOperatorChainsWithoutRecursion) {
+  Arena arena;
+  Node* chain = make<NodeKind::Identifier>(arena, {});
+  static_cast<Identifier*>(chain)->name = "a";
+  for (int i = 0; i < 1000000; ++i) {
+    auto* b = make<NodeKind::BinaryExpression>(arena, {});
+    b->op = Op::Plus;
+    b->left = chain;
+    auto* id = make<NodeKind::Identifier>(arena, {});
+    id->name = "a";
+    b->right = id;
+    chain = b;
+  }
+  Node* copy = cloneNode(arena, chain);
+  EXPECT_TRUE(sameTree(chain, copy));
+  // Every node on the spine is a fresh copy.
+  Node* a = chain;
+  Node* b = copy;
+  while (a->type == NodeKind::BinaryExpression) {
+    ASSERT_NE(a, b);
+    ASSERT_NE(static_cast<Binary*>(a)->right, static_cast<Binary*>(b)->right);
+    a = static_cast<Binary*>(a)->left;
+    b = static_cast<Binary*>(b)->left;
+  }
 }
 
 }  // namespace

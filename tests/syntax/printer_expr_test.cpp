@@ -2,6 +2,7 @@
 // parenthesis comes from the printer.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "printer_test_util.h"
@@ -191,6 +192,33 @@ TEST(PrinterStatements, LongLeftChainsPrintWithoutDepth) {
   ASSERT_EQ(out.size(), 4u * terms + 8) << out.substr(0, 100);
   EXPECT_EQ(out.substr(0, 12), "a + a - a + ");
   EXPECT_EQ(out.substr(out.size() - 12), "a + (x - y);");
+}
+
+TEST(PrinterStatements, EveryKindPrintsWithMissingChildren) {
+  // Transformers may leave optional children empty: no kind may crash on null fields, wherever
+  // it stands.
+  for (uint16_t k = 0; k < static_cast<uint16_t>(NodeKind::Count_); ++k) {
+    Builder b;
+    auto kind = static_cast<NodeKind>(k);
+    auto* n = static_cast<Node*>(b.arena.allocate(kindLayoutSize(kind)));
+    std::memset(static_cast<void*>(n), 0, kindLayoutSize(kind));
+    n->type = kind;
+    n->flags = NodeFlags::Generated;
+    auto* cls = b.node<NodeKind::ClassDeclaration>();
+    auto* body = b.node<NodeKind::ClassBody>();
+    body->body = b.list({n});
+    cls->body = body;
+    auto* typed = b.node<NodeKind::Identifier>();
+    typed->name = "t";
+    auto* annotation = b.node<NodeKind::TSTypeAnnotation>();
+    annotation->typeAnnotation = n;
+    typed->typeAnnotation = annotation;
+    auto* pattern = b.let("let", typed, nullptr);
+    auto* array = b.array({n});
+    ArenaVector<Comment> none;
+    auto out = print(b.program({n, b.stmt(n), cls, pattern, b.stmt(array)}), "", none, PrintOptions{});
+    EXPECT_TRUE(out.ok()) << kindName(kind);
+  }
 }
 
 TEST(PrinterStatements, DeepNestingFailsCleanly) {

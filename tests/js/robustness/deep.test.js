@@ -39,6 +39,7 @@ const flat = [
   ['200,000-element array', (n) => `x = [${r('0, ', n)}];`, 200000],
   ['1,000,000-term chain', (n) => `x = a${r(' + a', n - 1)};`, 1000000],
   ['100,000 sibling JSX children', (n) => `x = <div>${r('<b>{t}</b>', n)}</div>;`, 100000],
+  ['100,000 sibling components', (n) => `x = <div>${r('<B x={t} />', n)}</div>;`, 100000],
 ];
 
 // The output modes this build compiles JSX in.
@@ -69,8 +70,25 @@ function runCases(addonPath, depth, modes) {
     const source = make(depth);
     for (const generate of modes) check(`${name} (${generate})`, source, { filename, generate }, false);
   }
+  // Flat inputs must compile with output linear in their size. Sizes climb in steps of four,
+  // so quadratic output is caught while small instead of exhausting memory at full size.
   for (const [name, make, size] of flat) {
-    check(name, make(size), { filename: 'a.jsx' }, true);
+    let previous = 0;
+    for (let divisor = 256; divisor >= 1; divisor /= 4) {
+      const n = Math.ceil(size / divisor);
+      let length = 0;
+      try {
+        length = transform(make(n), { moduleName: 'r', filename: 'a.jsx' }).code.length;
+      } catch (err) {
+        faults.push(`${name} (n=${n}): ${err && err.code} ${err && err.message}`);
+        break;
+      }
+      if (previous && length / previous > 6) {
+        faults.push(`${name}: output grew ${(length / previous).toFixed(1)}x for 4x the input at n=${n}`);
+        break;
+      }
+      previous = length;
+    }
   }
   return faults;
 }

@@ -32,7 +32,8 @@ test('lone surrogates compile; escaped ones keep their exact value', () => {
   // A raw lone surrogate cannot cross into UTF-8: it arrives as U+FFFD.
   for (const raw of ['\uD800', '\uDFFF', 'a\uDC00b', '\uDBFF\uDBFF']) {
     const { code } = compile(`const s = "${raw}";\nconst el = <div title="${raw}">{s}${raw}</div>;`);
-    assert.strictEqual(stringValues(parseOutput(code))[0], raw.toWellFormed());
+    const init = [...nodes(parseOutput(code))].find((n) => n.type === 'VariableDeclarator' && n.id.name === 's').init;
+    assert.strictEqual(init.value, raw.toWellFormed());
   }
   const { code } = compile('const s = "\\uD800";\nconst t = `\\uDC00`;\nconst el = <div>{s}</div>;');
   const values = stringValues(parseOutput(code));
