@@ -877,19 +877,17 @@ bool Parser::tsStatementStartsDeclaration() { return tsAtDeclarationKeyword(); }
 void Parser::tsCheckAmbientStatement(Node* stmt, bool topLevel) {
   if (failed() || !stmt) return;
   Node* decl = stmt;
-  bool exported = false;
   if (auto* named = as<NodeKind::ExportNamedDeclaration>(stmt)) {
     if (!named->declaration) return;
     decl = named->declaration;
-    exported = true;
   } else if (auto* def = as<NodeKind::ExportDefaultDeclaration>(stmt)) {
     decl = def->declaration;
-    exported = true;
     if (isExpression(decl) && decl->type != NodeKind::ClassExpression && decl->type != NodeKind::FunctionExpression) return;
   }
-  // TypeScript also wants `declare` or `export` on top-level declarations here; other tools
-  // read such files without it, so only statements and implementations are refused.
-  auto needsDeclare = [&](bool) { (void)topLevel; (void)exported; };
+  // TypeScript also wants `declare` or `export` on top-level declarations of a declaration
+  // file; other tools read such files without it, so only statements and implementations are
+  // refused here.
+  (void)topLevel;
   switch (decl->type) {
     case NodeKind::ImportDeclaration:
     case NodeKind::TSImportEqualsDeclaration:
@@ -899,17 +897,9 @@ void Parser::tsCheckAmbientStatement(Node* stmt, bool topLevel) {
     case NodeKind::TSInterfaceDeclaration:
     case NodeKind::TSTypeAliasDeclaration:
     case NodeKind::EmptyStatement:
-      return;
     case NodeKind::TSEnumDeclaration:
-      needsDeclare(as<NodeKind::TSEnumDeclaration>(decl)->declare);
-      return;
-    case NodeKind::TSModuleDeclaration: {
-      auto* m = as<NodeKind::TSModuleDeclaration>(decl);
-      needsDeclare(m->declare || m->kind == "global");
-      return;
-    }
+    case NodeKind::TSModuleDeclaration:
     case NodeKind::TSDeclareFunction:
-      needsDeclare(cast<Function>(decl)->declare);
       return;
     case NodeKind::FunctionDeclaration:
     case NodeKind::FunctionExpression:
@@ -918,7 +908,6 @@ void Parser::tsCheckAmbientStatement(Node* stmt, bool topLevel) {
       return;
     case NodeKind::VariableDeclaration: {
       auto* var = as<NodeKind::VariableDeclaration>(decl);
-      needsDeclare(var->declare);
       if (var->declare) return;  // checked where `declare` was read
       for (Node* d : var->declarations) {
         auto* vd = as<NodeKind::VariableDeclarator>(d);
@@ -930,7 +919,6 @@ void Parser::tsCheckAmbientStatement(Node* stmt, bool topLevel) {
     case NodeKind::ClassDeclaration:
     case NodeKind::ClassExpression: {
       auto* cls = cast<Class>(decl);
-      needsDeclare(cls->declare);
       for (Node* member : as<NodeKind::ClassBody>(cls->body)->body) {
         if (member->type == NodeKind::MethodDefinition && cast<Method>(member)->value->type == NodeKind::FunctionExpression)
           raiseRecoverable(member->span.start, "An implementation cannot be declared in ambient contexts");
