@@ -20,14 +20,13 @@ constexpr std::string_view kFragmentChild =
 
 // ---- Look-ahead tests ----------------------------------------------------------------------
 
-ChildScan::ChildScan(DomCompiler& compiler, const NodeList& children) : children_(children) {
+ChildScan::ChildScan(DomCompiler& compiler, const NodeList& children) {
   uint32_t n = children.size();
   staticContainer_.assign(n, 0);
   component_.assign(n, 0);
   staticTextBefore_.assign(n + 1, 0);
   contentFrom_.assign(n + 1, 0);
-  content_.assign(n, 0);
-  std::vector<uint8_t>& content = content_;
+  std::vector<uint8_t> content(n, 0);
   for (uint32_t i = 0; i < n; ++i) {
     Node* child = children[i];
     bool text = false;
@@ -49,15 +48,15 @@ ChildScan::ChildScan(DomCompiler& compiler, const NodeList& children) : children
 
 bool ChildScan::isComponent(uint32_t index) const { return component_[index]; }
 
-bool ChildScan::isStaticContainer(uint32_t index) { return staticContainer_[index]; }
-
-bool ChildScan::producesTemplateContent(uint32_t index) { return content_[index]; }
+bool ChildScan::isStaticContainer(uint32_t index) const { return staticContainer_[index]; }
 
 bool ChildScan::contentFrom(uint32_t index) const { return contentFrom_[index]; }
 
-bool ChildScan::hasStaticText(uint32_t from, uint32_t to) { return staticTextBefore_[to] - staticTextBefore_[from] > 0; }
+bool ChildScan::hasStaticText(uint32_t from, uint32_t to) const {
+  return staticTextBefore_[to] - staticTextBefore_[from] > 0;
+}
 
-bool ChildScan::isLastNode(uint32_t index) {
+bool ChildScan::isLastNode(uint32_t index) const {
   return int64_t(index) == lastElementIndex_ && !contentFrom_[index + 1];
 }
 
