@@ -232,29 +232,15 @@ class ChildPass {
       return {};
     }
 
-    auto* opening = as<NodeKind::JSXOpeningElement>(child->openingElement);
-    auto tag = shared::elementTagName(c_.arena(), opening->name);
-    if (!tag) return tag.error();
     Span span = child->span;
     ElementContext childContext;
-    childContext.tag = *tag;
-    childContext.html = "<";
-    childContext.html += *tag;
-    childContext.elementVar = c_.elementName();
-    if (Status s = c_.compileAttributes(opening, childContext, !child->children.empty()); !s) return s;
-    childContext.html += '>';
-    if (Status s = c_.compileChildren(child, childContext, closing); !s) return s;
-    if (shared::shouldCloseTag(*tag, closing, c_.closing())) {
-      childContext.html += "</";
-      childContext.html += *tag;
-      childContext.html += '>';
-    }
+    if (Status s = c_.compileNativeElement(child, closing, childContext); !s) return s;
     context_.html += childContext.html;
 
     std::string_view parentVar = context_.elementVar;
     Node* walk;
     if (c_.options().hydratable && c_.options().dev) {
-      Node* tagText = shared::makeStringLiteral(c_.arena(), *tag, span);
+      Node* tagText = shared::makeStringLiteral(c_.arena(), childContext.tag, span);
       walk = nodeIndex_ == 0
                  ? shared::makeCall(c_.arena(), c_.helper(Helper::GetFirstChild, span), {c_.ident(parentVar, span), tagText}, span)
                  : shared::makeCall(c_.arena(), c_.helper(Helper::GetNextSibling, span),

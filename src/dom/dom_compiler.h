@@ -91,6 +91,10 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
 
   // ---- Elements (template.cpp) -------------------------------------------------------------
   Result<ElementResult> transformDomElement(Node* element);
+  /// The template text and statements of a native element and its children, into `context`;
+  /// `closingContext` decides whether its own closing tag is written.
+  Status compileNativeElement(syntax::JSXElement* element, const shared::ClosingContext& closingContext,
+                              ElementContext& context);
   Result<Node*> elementToExpression(Node* element);
   /// Template text of a child subtree that needs no run-time code; nullopt when it does.
   Result<std::optional<std::string>> buildStaticSubtree(Node* element, const shared::ClosingContext& context);
