@@ -151,7 +151,7 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   bool isKnownName(std::string_view name) const;
   /// Names of function declarations seen so far.
   bool isFunctionName(std::string_view name) const;
-  /// Marks `delegateEvents` used and records the event name once, in first-use order.
+  /// Marks `delegateEvents` used and records the event name (arena text) once, in first-use order.
   void addDelegatedEvent(std::string_view name);
 
   /// Guards the recursive element passes; false (and the caller fails) when the stack runs low.

@@ -80,10 +80,10 @@ bool DomCompiler::isFunctionName(std::string_view name) const {
 }
 
 void DomCompiler::addDelegatedEvent(std::string_view name) {
-  helper(Helper::DelegateEvents);
+  registry_.markUsed(Helper::DelegateEvents);
   for (auto n : delegatedEvents_)
     if (n == name) return;
-  delegatedEvents_.push_back(arena_.copy(name));
+  delegatedEvents_.push_back(name);
 }
 
 namespace {
