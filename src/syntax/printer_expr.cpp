@@ -188,8 +188,10 @@ void Printer::printStringLiteral(std::string_view value) {
 void Printer::printLiteral(const Literal* lit) {
   switch (lit->literalKind) {
     case LiteralKind::String:
-      // The input's own double-quoted spelling is kept; anything else is re-quoted.
-      if (anchored(lit) && lit->raw.size() >= 2 && lit->raw.front() == '"' && lit->raw.back() == '"') {
+      // The input's own double-quoted spelling is kept, unless it holds a raw U+2028/U+2029 (a line
+      // break to most tools); anything else is re-quoted.
+      if (anchored(lit) && lit->raw.size() >= 2 && lit->raw.front() == '"' && lit->raw.back() == '"' &&
+          lit->raw.find("\xE2\x80\xA8") == std::string_view::npos && lit->raw.find("\xE2\x80\xA9") == std::string_view::npos) {
         write(lit->raw);
       } else {
         printStringLiteral(lit->value);
@@ -405,8 +407,6 @@ void Printer::printPattern(const Node* node) {
 }
 
 void Printer::printProperty(const Property* prop) {
-  const bool pattern = false;
-  (void)pattern;
   mark(prop);
   auto* fn = isFunction(prop->value) ? cast<Function>(prop->value) : nullptr;
   if (fn && (prop->kind == "get" || prop->kind == "set" || prop->method)) {

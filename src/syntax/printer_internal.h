@@ -128,9 +128,6 @@ class Printer {
         node->span.start <= source_.size())
       map_->addMapping(node->span.start);
   }
-  void markOffset(uint32_t offset) {
-    if (map_ && offset <= source_.size()) map_->addMapping(offset);
-  }
   void markName(const Node* node, std::string_view name);
 
   // ---- comments (printer.cpp) ----

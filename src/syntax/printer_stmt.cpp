@@ -471,7 +471,7 @@ void Printer::printModuleDeclaration(const Node* node) {
         // Decorators written before `export` stay there.
         auto* cls = isClass(d->declaration) ? cast<Class>(d->declaration) : nullptr;
         bool decoratorsFirst = cls && !cls->decorators.empty() &&
-                               (!anchored(cls->decorators[0]) || cls->decorators[0]->span.start < node->span.start);
+                               (!anchored(cls->decorators[0]) || cls->decorators[0]->span.start <= node->span.start);
         if (decoratorsFirst) {
           printDecorators(cls->decorators, true);
           write("export ");
@@ -521,7 +521,7 @@ void Printer::printModuleDeclaration(const Node* node) {
       if (decl) {
         auto* cls = isClass(decl) && decl->type == NodeKind::ClassDeclaration ? cast<Class>(decl) : nullptr;
         if (cls && !cls->decorators.empty() &&
-            (!anchored(cls->decorators[0]) || cls->decorators[0]->span.start < node->span.start)) {
+            (!anchored(cls->decorators[0]) || cls->decorators[0]->span.start <= node->span.start)) {
           printDecorators(cls->decorators, true);
           write("export default ");
           Class copy = *cls;

@@ -314,7 +314,7 @@ void Printer::printType(const Node* node, int level) {
       break;
     case NodeKind::TSRestType:
       write("...");
-      printType(as<NodeKind::TSRestType>(node)->typeAnnotation, kTypePostfix);
+      printType(as<NodeKind::TSRestType>(node)->typeAnnotation);
       break;
     case NodeKind::TSUnionType:
     case NodeKind::TSIntersectionType: {
@@ -446,7 +446,8 @@ void Printer::printType(const Node* node, int level) {
     case NodeKind::TSImportType: {
       auto* i = as<NodeKind::TSImportType>(node);
       write("import(");
-      printType(i->argument);
+      if (i->source) printExpr(i->source, Prec::Assign);
+      else printType(i->argument);
       if (i->options) {
         write(", ");
         printExpr(i->options, Prec::Assign);

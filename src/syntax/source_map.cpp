@@ -22,19 +22,42 @@ inline bool needsAttention(const char* p, bool jsonQuotes) {
   return special & kHigh;
 }
 
+// True when one of the eight bytes ends a line ('\n', '\r') or is 0x80 and above (multi-byte
+// characters, U+2028 and U+2029); tabs and other ASCII only add columns.
+inline bool breaksColumns(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  uint64_t n = v ^ (kOnes * '\n');
+  uint64_t r = v ^ (kOnes * '\r');
+  return (((n - kOnes) & ~n) | ((r - kOnes) & ~r) | v) & kHigh;
+}
+
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 }
 
-void appendVlq(std::string& out, int32_t value) {
-  // Sign in the lowest bit, then five bits per digit, low digits first.
+namespace {
+
+// Writes the VLQ digits of `value` at `p`; returns the end. Seven digits hold any int32.
+inline char* writeVlq(char* p, int32_t value) {
   uint32_t v = value < 0 ? ((static_cast<uint32_t>(-static_cast<int64_t>(value)) << 1) | 1)
                          : (static_cast<uint32_t>(value) << 1);
+  // Sign in the lowest bit, then five bits per digit, low digits first.
   do {
     uint32_t digit = v & 31;
     v >>= 5;
     if (v) digit |= 32;
-    out.push_back(kBase64[digit]);
+    *p++ = kBase64[digit];
   } while (v);
+  return p;
+}
+
+}  // namespace
+
+void appendVlq(std::string& out, int32_t value) {
+  char buf[8];
+  out.append(buf, static_cast<size_t>(writeVlq(buf, value) - buf));
 }
 
 void appendJsonString(std::string& out, std::string_view text) {
@@ -68,7 +91,9 @@ void appendJsonString(std::string& out, std::string_view text) {
 }
 
 SourceMapBuilder::SourceMapBuilder(std::string_view source, const std::string& output)
-    : source_(source), output_(output), index_(source) {}
+    : source_(source), output_(output), index_(source) {
+  mappings_.reserve(source.size() / 2 + 16);
+}
 
 void SourceMapBuilder::catchUpTo(size_t end) {
   if (end > output_.size()) end = output_.size();
@@ -77,7 +102,7 @@ void SourceMapBuilder::catchUpTo(size_t end) {
   uint32_t column = genColumn_;
   const size_t size = output_.size();
   for (size_t i = scanned_; i < end; ++i) {
-    while (i + 8 <= end && !needsAttention(data + i, false)) {
+    while (i + 8 <= end && !breaksColumns(data + i)) {
       column += 8;
       i += 8;
     }
@@ -128,16 +153,20 @@ void SourceMapBuilder::flushPending() {
     state_.lineHasSegment = false;
   }
   LineColumn src = index_.lookup(pendingSource_);
-  if (state_.lineHasSegment) mappings_.push_back(',');
-  appendVlq(mappings_, static_cast<int32_t>(genColumn_) - state_.genColumn);
-  appendVlq(mappings_, 0);  // the only source
-  appendVlq(mappings_, static_cast<int32_t>(src.line) - state_.srcLine);
-  appendVlq(mappings_, static_cast<int32_t>(src.column) - state_.srcColumn);
+  // One segment: separator, generated column, source 0, line, column and maybe the name.
+  char buf[40];
+  char* p = buf;
+  if (state_.lineHasSegment) *p++ = ',';
+  p = writeVlq(p, static_cast<int32_t>(genColumn_) - state_.genColumn);
+  *p++ = 'A';
+  p = writeVlq(p, static_cast<int32_t>(src.line) - state_.srcLine);
+  p = writeVlq(p, static_cast<int32_t>(src.column) - state_.srcColumn);
   if (!pendingName_.empty()) {
     int32_t id = nameIndex(pendingName_);
-    appendVlq(mappings_, id - state_.name);
+    p = writeVlq(p, id - state_.name);
     state_.name = id;
   }
+  mappings_.append(buf, static_cast<size_t>(p - buf));
   state_.genColumn = static_cast<int32_t>(genColumn_);
   state_.srcLine = static_cast<int32_t>(src.line);
   state_.srcColumn = static_cast<int32_t>(src.column);

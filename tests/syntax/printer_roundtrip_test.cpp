@@ -65,6 +65,7 @@ TEST(PrinterRoundTrip, ExactOutput) {
   } rows[] = {
       {"let a = 'it\\'s', b = \"keep \\x41\";", "let a = \"it's\", b = \"keep \\x41\";"},
       {"x = '\\u2028\"';", "x = \"\\u2028\\\"\";"},
+      {"x = \"a\xE2\x80\xA9" "b\";", "x = \"a\\u2029b\";"},
       {"x = 0x1F + 1_000 + .5 + 10n + /re[/]x/gu;", "x = 0x1F + 1_000 + .5 + 10n + /re[/]x/gu;"},
       {"x = `a${b}\\n${`c`}`;", "x = `a${b}\\n${`c`}`;"},
       {"'use strict';\nfoo();", "\"use strict\";\nfoo();"},
