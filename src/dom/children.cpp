@@ -20,14 +20,13 @@ constexpr std::string_view kFragmentChild =
 
 // ---- Look-ahead tests ----------------------------------------------------------------------
 
-ChildScan::ChildScan(DomCompiler& compiler, const NodeList& children) : children_(children) {
+ChildScan::ChildScan(DomCompiler& compiler, const NodeList& children) {
   uint32_t n = children.size();
   staticContainer_.assign(n, 0);
   component_.assign(n, 0);
   staticTextBefore_.assign(n + 1, 0);
   contentFrom_.assign(n + 1, 0);
-  content_.assign(n, 0);
-  std::vector<uint8_t>& content = content_;
+  std::vector<uint8_t> content(n, 0);
   for (uint32_t i = 0; i < n; ++i) {
     Node* child = children[i];
     bool text = false;
@@ -49,15 +48,15 @@ ChildScan::ChildScan(DomCompiler& compiler, const NodeList& children) : children
 
 bool ChildScan::isComponent(uint32_t index) const { return component_[index]; }
 
-bool ChildScan::isStaticContainer(uint32_t index) { return staticContainer_[index]; }
-
-bool ChildScan::producesTemplateContent(uint32_t index) { return content_[index]; }
+bool ChildScan::isStaticContainer(uint32_t index) const { return staticContainer_[index]; }
 
 bool ChildScan::contentFrom(uint32_t index) const { return contentFrom_[index]; }
 
-bool ChildScan::hasStaticText(uint32_t from, uint32_t to) { return staticTextBefore_[to] - staticTextBefore_[from] > 0; }
+bool ChildScan::hasStaticText(uint32_t from, uint32_t to) const {
+  return staticTextBefore_[to] - staticTextBefore_[from] > 0;
+}
 
-bool ChildScan::isLastNode(uint32_t index) {
+bool ChildScan::isLastNode(uint32_t index) const {
   return int64_t(index) == lastElementIndex_ && !contentFrom_[index + 1];
 }
 
@@ -233,29 +232,15 @@ class ChildPass {
       return {};
     }
 
-    auto* opening = as<NodeKind::JSXOpeningElement>(child->openingElement);
-    auto tag = shared::elementTagName(c_.arena(), opening->name);
-    if (!tag) return tag.error();
     Span span = child->span;
     ElementContext childContext;
-    childContext.tag = *tag;
-    childContext.html = "<";
-    childContext.html += *tag;
-    childContext.elementVar = c_.elementName();
-    if (Status s = c_.compileAttributes(opening, childContext, !child->children.empty()); !s) return s;
-    childContext.html += '>';
-    if (Status s = c_.compileChildren(child, childContext, closing); !s) return s;
-    if (shared::shouldCloseTag(*tag, closing, c_.closing())) {
-      childContext.html += "</";
-      childContext.html += *tag;
-      childContext.html += '>';
-    }
+    if (Status s = c_.compileNativeElement(child, closing, childContext); !s) return s;
     context_.html += childContext.html;
 
     std::string_view parentVar = context_.elementVar;
     Node* walk;
     if (c_.options().hydratable && c_.options().dev) {
-      Node* tagText = shared::makeStringLiteral(c_.arena(), *tag, span);
+      Node* tagText = shared::makeStringLiteral(c_.arena(), childContext.tag, span);
       walk = nodeIndex_ == 0
                  ? shared::makeCall(c_.arena(), c_.helper(Helper::GetFirstChild, span), {c_.ident(parentVar, span), tagText}, span)
                  : shared::makeCall(c_.arena(), c_.helper(Helper::GetNextSibling, span),

@@ -194,17 +194,10 @@ Result<ElementResult> DomCompiler::transformComponent(JSXElement* element) {
                                                       at));
         continue;
       }
-      std::string_view refVar;
-      Node* fallback = nullptr;
-      {
-        // Take the name only when the value can be assigned at all.
-        Node* probe = shared::assignTo(arena_, copy(value), ident("r$", at), at);
-        if (probe) {
-          refVar = refName();
-          fallback = probe;
-        }
-      }
+      // Take the name only when the value can be assigned at all.
+      Node* fallback = shared::assignTo(arena_, copy(value), ident("r$", at), at);
       if (!fallback) continue;
+      std::string_view refVar = refName();
       Node* declaration = shared::makeVariableDeclaration(arena_, "var", refVar, value, at);
       Node* apply = shared::makeCall(arena_, helper(Helper::ApplyRef, at), {ident(refVar, at), ident("r$", at)}, at);
       Node* test = shared::refCallableTest(arena_, ident(refVar, at), at);

@@ -91,6 +91,10 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
 
   // ---- Elements (template.cpp) -------------------------------------------------------------
   Result<ElementResult> transformDomElement(Node* element);
+  /// The template text and statements of a native element and its children, into `context`;
+  /// `closingContext` decides whether its own closing tag is written.
+  Status compileNativeElement(syntax::JSXElement* element, const shared::ClosingContext& closingContext,
+                              ElementContext& context);
   Result<Node*> elementToExpression(Node* element);
   /// Template text of a child subtree that needs no run-time code; nullopt when it does.
   Result<std::optional<std::string>> buildStaticSubtree(Node* element, const shared::ClosingContext& context);
@@ -147,7 +151,7 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   bool isKnownName(std::string_view name) const;
   /// Names of function declarations seen so far.
   bool isFunctionName(std::string_view name) const;
-  /// Marks `delegateEvents` used and records the event name once, in first-use order.
+  /// Marks `delegateEvents` used and records the event name (arena text) once, in first-use order.
   void addDelegatedEvent(std::string_view name);
 
   /// Guards the recursive element passes; false (and the caller fails) when the stack runs low.

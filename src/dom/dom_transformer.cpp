@@ -80,10 +80,10 @@ bool DomCompiler::isFunctionName(std::string_view name) const {
 }
 
 void DomCompiler::addDelegatedEvent(std::string_view name) {
-  helper(Helper::DelegateEvents);
+  registry_.markUsed(Helper::DelegateEvents);
   for (auto n : delegatedEvents_)
     if (n == name) return;
-  delegatedEvents_.push_back(arena_.copy(name));
+  delegatedEvents_.push_back(name);
 }
 
 namespace {
@@ -264,10 +264,8 @@ void DomCompiler::processExpression(Node*& slot) {
     return;
   }
   if (auto* arrow = as<NodeKind::ArrowFunctionExpression>(slot); arrow && arrow->expression && arrow->body) {
-    if (!guard_.enter()) {
-      guard_.leave();
-      return;
-    }
+    NestedScope scope(*this);
+    if (!scope.ok()) return;
     for (uint32_t i = 0; i < arrow->params.size(); ++i)
       if (arrow->params[i] && !isType(arrow->params[i])) visit(arrow->params[i]);
     // An expression body is a statement list of one expression statement.
@@ -285,7 +283,6 @@ void DomCompiler::processExpression(Node*& slot) {
       arrow->body = shared::makeBlock(arena_, body, arrow->span);
       arrow->expression = false;
     }
-    guard_.leave();
     return;
   }
   walkChildren(slot);

@@ -3,8 +3,9 @@
 // run time and wired with insert/effect/event calls; components become createComponent calls.
 //
 // The pipeline builds one DomTransformer per call, lets it walk the program once, reads error()
-// and, when there is none, calls emitRuntimeImports. The universal transformer of dynamic mode
-// embeds one and hands it the elements its "dom" renderer claims through elementToExpression.
+// and errorOffset() and, when there is no error, calls emitRuntimeImports. The universal
+// transformer of dynamic mode embeds one and hands it the elements its "dom" renderer claims
+// through elementToExpression.
 
 #include <memory>
 #include <optional>
