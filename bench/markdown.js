@@ -17,17 +17,18 @@ function newestResult() {
 const cell = (text) => String(text).replace(/\|/g, '\\|');
 const row = (cells) => `| ${cells.map(cell).join(' | ')} |`;
 
-function setSection(set) {
+function setSection(set, skipped) {
   const lines = [`**${set.title}**: ${set.acceptedFiles} of ${set.files} files, ${mb(set.acceptedBytes)} MB`, ''];
-  lines.push(row(['compiler', 'MB/s (median)', 'spread', 'µs/file', 'ours is']), row(['---', '---:', '---:', '---:', '---:']));
+  lines.push(row(['compiler', 'MB/s (median)', 'IQR', 'µs/file', 'ours is']), row(['---', '---:', '---:', '---:', '---:']));
   for (const r of set.rows) {
+    if (skipped.has(r.tool)) continue;
     if (r.unavailable) {
       lines.push(row([r.tool, 'n/a', '', '', r.unavailable.slice(0, 80)]));
       continue;
     }
     const x = ratio(set.rows, r);
     const perFile = (r.medianSeconds / set.acceptedFiles) * 1e6;
-    lines.push(row([r.tool, r.mbPerSecond.toFixed(1), `±${r.spreadPercent.toFixed(0)}%`, perFile.toFixed(perFile >= 100 ? 0 : 1), x === undefined ? '' : `${x.toFixed(2)}×`]));
+    lines.push(row([r.tool, r.mbPerSecond.toFixed(1), `${r.iqrPercent.toFixed(0)}%`, perFile.toFixed(perFile >= 100 ? 0 : 1), x === undefined ? '' : `${x.toFixed(2)}×`]));
   }
   return lines.join('\n');
 }
@@ -45,10 +46,14 @@ function render(run) {
   out.push(
     `Peers: esbuild ${v.esbuild}, @swc/core ${v.swc}, oxc-transform ${v.oxc}, @babel/core ${v.babel} (with @babel/preset-typescript and @babel/plugin-transform-react-jsx). ` +
       'All run in one Node.js process on the same files, warm, each file one synchronous call; the figure is the median of the timed rounds, ' +
-      'the spread half the min-max range. "ours is" divides our throughput by the row\'s, at the same source-map setting.',
+      'IQR the interquartile range of the round times relative to the median (min, max and every round are in the JSON). "ours is" divides our throughput by the row\'s, at the same source-map setting.',
   );
   out.push('');
-  for (const set of run.sets) out.push(setSection(set), '');
+  // Compilers that could not run at all are named once instead of in every table.
+  const skipped = new Set(run.unavailable.map((u) => u.tool));
+  for (const u of run.unavailable) out.push(`- not measured: ${u.tool}: ${u.reason}`);
+  if (run.unavailable.length) out.push('');
+  for (const set of run.sets) out.push(setSection(set, skipped), '');
   if (run.native && run.native.rows) {
     out.push('**Native, without the Node boundary** (`native_bench`; arena "needed" is the smallest single chunk that holds the call)', '');
     out.push(row(['stage/set', 'MB/s', 'µs/file', 'arena needed B/B', 'arena reserved B/B']), row(['---', '---:', '---:', '---:', '---:']));

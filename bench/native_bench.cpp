@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -144,10 +145,17 @@ void measureFootprints(InputSet& set, const jsx::shared::DomOptions& options) {
   for (const InputFile* f : set.domFiles) set.domFootprint += arenaFootprint(*f, true, options);
 }
 
+/// Peak RSS of this process image. VmHWM first: getrusage's figure also carries the peak of the
+/// process that started us (Linux keeps it across fork and exec).
 double peakRssMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+  }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // KiB on Linux
 }
 
 enum class Stage { Parse, ParsePrint, ParsePrintMap, TransformMap };

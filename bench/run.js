@@ -182,7 +182,7 @@ function main() {
       acceptedBytes,
       rows,
     };
-    if (args.rss && !set.perCall) entry.peakRss = measurePeakRss(set, accepted, tools);
+    if (args.rss && !set.perCall) entry.peakRss = measurePeakRss(set, accepted, timed);
     run.sets.push(entry);
     console.log(report.setTable(entry));
   }

@@ -10,6 +10,11 @@ function toPosix(p) {
   return p.split(path.sep).join('/');
 }
 
+/** The code with a last line that points at its source map. */
+function withMapComment(code, url) {
+  return `${code}${code.endsWith('\n') ? '' : '\n'}//# sourceMappingURL=${url}\n`;
+}
+
 /**
  * Compiles job.input (or job.source) with job.options. With job.output the code (and its map)
  * are written there and nothing is returned but the status; otherwise the code is returned.
@@ -39,10 +44,10 @@ function compileJob(job) {
     parsed.file = path.basename(job.output);
     parsed.sources = [toPosix(path.relative(path.dirname(job.output), job.input))];
     map = JSON.stringify(parsed);
-    code = `${code}${code.endsWith('\n') ? '' : '\n'}//# sourceMappingURL=${path.basename(job.output)}.map\n`;
+    code = withMapComment(code, `${path.basename(job.output)}.map`);
   } else if (map !== undefined) {
     const data = Buffer.from(map, 'utf8').toString('base64');
-    code = `${code}${code.endsWith('\n') ? '' : '\n'}//# sourceMappingURL=data:application/json;charset=utf-8;base64,${data}\n`;
+    code = withMapComment(code, `data:application/json;charset=utf-8;base64,${data}`);
   }
   if (!job.output) return { ok: true, code };
   try {

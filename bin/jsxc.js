@@ -257,7 +257,7 @@ function makeProgress(total) {
 function runSequential(jobs, options, progress) {
   const { compileJob } = require('./compile');
   return jobs.map((job) => {
-    const result = compileJob({ ...jobPayload(job, options) });
+    const result = compileJob(jobPayload(job, options));
     progress.tick();
     return result;
   });

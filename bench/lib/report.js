@@ -35,9 +35,9 @@ function setTable(entry) {
     const notes = [];
     if (r.rejected.files) notes.push(`rejects ${r.rejected.files} file${r.rejected.files > 1 ? 's' : ''}`);
     const perFile = (r.medianSeconds / entry.acceptedFiles) * 1e6;
-    return [r.tool, r.mbPerSecond.toFixed(1), `±${r.spreadPercent.toFixed(1)}%`, perFile >= 100 ? perFile.toFixed(0) : perFile.toFixed(1), r.rounds, x === undefined ? '-' : `${x.toFixed(2)}x`, notes.join(', ')];
+    return [r.tool, r.mbPerSecond.toFixed(1), `${r.iqrPercent.toFixed(1)}%`, perFile >= 100 ? perFile.toFixed(0) : perFile.toFixed(1), r.rounds, x === undefined ? '-' : `${x.toFixed(2)}x`, notes.join(', ')];
   });
-  let text = `\n${head}\n${table(['compiler', 'MB/s', 'spread', 'µs/file', 'rounds', 'ours is', 'notes'], lines)}`;
+  let text = `\n${head}\n${table(['compiler', 'MB/s', 'IQR', 'µs/file', 'rounds', 'ours is', 'notes'], lines)}`;
   if (entry.peakRss && entry.peakRss.length) {
     const rss = entry.peakRss.map((p) => [p.tool, p.error ? '-' : p.peakMiB.toFixed(0), p.error ? '-' : p.growthMiB.toFixed(0), p.error ?? '']);
     text += `\n\npeak RSS, one pass in a fresh process (MiB)\n${table(['compiler', 'peak', 'growth', 'notes'], rss)}`;

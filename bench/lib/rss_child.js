@@ -11,7 +11,17 @@ if (!tool || tool.unavailable) {
   console.error(`no such compiler: ${name}`);
   process.exit(1);
 }
-const kib = () => process.resourceUsage().maxRSS;
+// VmHWM is the peak of this process image alone; getrusage's maxRSS also carries the peak of
+// the parent that forked us (Linux keeps it across fork and exec), so it is only the fallback.
+function kib() {
+  try {
+    const m = /VmHWM:\s*(\d+)\s*kB/.exec(fs.readFileSync('/proc/self/status', 'utf8'));
+    if (m) return Number(m[1]);
+  } catch {
+    // not Linux
+  }
+  return process.resourceUsage().maxRSS;
+}
 const baseline = kib();
 for (const f of files) {
   try {

@@ -11,7 +11,8 @@ function quantile(sorted, q) {
 
 /**
  * `seconds` are round times over `bytes` of input. Throughput is reported at the median time;
- * the spread is half the min-max range relative to the median, and the IQR is kept for the JSON.
+ * the spread shown is the interquartile range relative to the median (robust to one disturbed
+ * round on a shared machine); half the min-max range is kept beside it.
  */
 function summarize(seconds, bytes) {
   const sorted = [...seconds].sort((a, b) => a - b);

@@ -328,8 +328,10 @@ inline std::string checkSourceMap(std::string_view map, std::string_view code, s
   // Columns count UTF-16 units, which only well-formed text defines (text from JavaScript always
   // is); for other bytes only the structure is checked.
   const bool bounded = detail::validUtf8(code) && detail::validUtf8(source);
-  std::vector<size_t> genLines = detail::utf16LineLengths(code, false);
-  // Consumers disagree on which characters end a line of the original; accept either reading.
+  // Consumers disagree on which characters end a line (LF only, or every JavaScript line
+  // terminator as engines count them for stack traces); accept either reading on both sides.
+  std::vector<size_t> genFine = detail::utf16LineLengths(code, true);
+  std::vector<size_t> genCoarse = detail::utf16LineLengths(code, false);
   std::vector<size_t> srcFine = detail::utf16LineLengths(source, true);
   std::vector<size_t> srcCoarse = detail::utf16LineLengths(source, false);
   size_t srcLongest = 0;
@@ -376,10 +378,12 @@ inline std::string checkSourceMap(std::string_view map, std::string_view code, s
     if (genCol < lastGenCol) return "source map: segments not sorted by generated column on line " + std::to_string(genLine);
     lastGenCol = genCol;
     if (!bounded) continue;
-    if (static_cast<size_t>(genLine) >= genLines.size()) return "source map: mapping past the last generated line";
-    if (static_cast<size_t>(genCol) > genLines[genLine])
+    size_t line = static_cast<size_t>(genLine);
+    if (line >= genFine.size() && line >= genCoarse.size()) return "source map: mapping past the last generated line";
+    size_t columns = std::max(line < genFine.size() ? genFine[line] : 0, line < genCoarse.size() ? genCoarse[line] : 0);
+    if (static_cast<size_t>(genCol) > columns)
       return "source map: generated column " + std::to_string(genCol) + " past the end of line " +
-             std::to_string(genLine) + " (" + std::to_string(genLines[genLine]) + " columns)";
+             std::to_string(genLine) + " (" + std::to_string(columns) + " columns)";
     if (count >= 4) {
       srcIndex += fields[1];
       srcLine += fields[2];
@@ -442,6 +446,8 @@ inline std::string checkParse(std::string_view source, SourceType type) {
 /// and without a source map, and the map is well formed.
 inline std::string checkRoundTrip(std::string_view source, SourceType type) {
   using namespace syntax;
+  // Text from JavaScript is always well-formed UTF-8; the printer may normalise other bytes.
+  if (!detail::validUtf8(source)) return {};
   Arena arena;
   ParseResult first = parse(arena, source, type);
   if (!first.diagnostics.empty()) return {};

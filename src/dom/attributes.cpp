@@ -72,30 +72,14 @@ bool isTrackedRead(Node* e, bool withBranches) {
 }
 
 std::string_view trimWhiteSpace(std::string_view s) {
-  auto isWs = [](std::string_view text, size_t at, size_t& len) {
-    // ASCII fast path; the non-ASCII white space of the Unicode set is two or three bytes.
-    unsigned char b = static_cast<unsigned char>(text[at]);
-    if (b < 0x80) {
-      len = 1;
-      return shared::isUnicodeWhiteSpace(b);
-    }
-    char32_t cp = 0;
-    size_t n = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-    if (at + n > text.size()) n = 1;
-    cp = n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : n == 4 ? (b & 0x07) : b;
-    for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3F);
-    len = n;
-    return shared::isUnicodeWhiteSpace(cp);
-  };
   size_t start = 0;
-  size_t len = 0;
-  while (start < s.size() && isWs(s, start, len)) start += len;
+  while (size_t len = start < s.size() ? shared::whiteSpaceAt(s, start) : 0) start += len;
   size_t end = s.size();
   while (end > start) {
     // Step back to the start of the last code point.
     size_t at = end - 1;
     while (at > start && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) --at;
-    if (!isWs(s, at, len) || at + len != end) break;
+    if (at + shared::whiteSpaceAt(s, at) != end) break;
     end = at;
   }
   return s.substr(start, end - start);
@@ -152,7 +136,7 @@ class AttributePass {
     } else if (auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value)) {
       value = takeExpression(container);
     } else {
-      return genericFailure(std::string(kPropElementValue));
+      return failureAt(kPropElementValue, attribute->value);
     }
     add(c_.assignElementProperty(context_.elementVar, name, value, span));
     return {};
@@ -168,7 +152,7 @@ class AttributePass {
     } else if (auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value)) {
       value = takeExpression(container);
     } else {
-      return genericFailure(std::string(kStyleElementValue));
+      return failureAt(kStyleElementValue, attribute->value);
     }
     styleForm(value, span);
     return {};
@@ -190,7 +174,7 @@ class AttributePass {
         add(c_.setElementProperty(context_.elementVar, name, takeExpression(container), span));
       }
     } else {
-      return genericFailure(std::string(kChildPropertyElementValue));
+      return failureAt(kChildPropertyElementValue, attribute->value);
     }
     return {};
   }
@@ -366,7 +350,7 @@ class AttributePass {
     Span span = attribute->span;
     if (auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name)) {
       auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value);
-      if (!container) return genericFailure(std::string(kOnlyExpressionNamespaced));
+      if (!container) return failureAt(kOnlyExpressionNamespaced, attribute);
       std::string_view prefix = as<NodeKind::JSXIdentifier>(ns->ns)->name;
       std::string_view local = as<NodeKind::JSXIdentifier>(ns->name)->name;
       Node* value = takeExpression(container);

@@ -20,14 +20,13 @@ constexpr std::string_view kFragmentChild =
 
 // ---- Look-ahead tests ----------------------------------------------------------------------
 
-ChildScan::ChildScan(DomCompiler& compiler, const NodeList& children) : children_(children) {
+ChildScan::ChildScan(DomCompiler& compiler, const NodeList& children) {
   uint32_t n = children.size();
   staticContainer_.assign(n, 0);
   component_.assign(n, 0);
   staticTextBefore_.assign(n + 1, 0);
   contentFrom_.assign(n + 1, 0);
-  content_.assign(n, 0);
-  std::vector<uint8_t>& content = content_;
+  std::vector<uint8_t> content(n, 0);
   for (uint32_t i = 0; i < n; ++i) {
     Node* child = children[i];
     bool text = false;
@@ -49,15 +48,15 @@ ChildScan::ChildScan(DomCompiler& compiler, const NodeList& children) : children
 
 bool ChildScan::isComponent(uint32_t index) const { return component_[index]; }
 
-bool ChildScan::isStaticContainer(uint32_t index) { return staticContainer_[index]; }
-
-bool ChildScan::producesTemplateContent(uint32_t index) { return content_[index]; }
+bool ChildScan::isStaticContainer(uint32_t index) const { return staticContainer_[index]; }
 
 bool ChildScan::contentFrom(uint32_t index) const { return contentFrom_[index]; }
 
-bool ChildScan::hasStaticText(uint32_t from, uint32_t to) { return staticTextBefore_[to] - staticTextBefore_[from] > 0; }
+bool ChildScan::hasStaticText(uint32_t from, uint32_t to) const {
+  return staticTextBefore_[to] - staticTextBefore_[from] > 0;
+}
 
-bool ChildScan::isLastNode(uint32_t index) {
+bool ChildScan::isLastNode(uint32_t index) const {
   return int64_t(index) == lastElementIndex_ && !contentFrom_[index + 1];
 }
 
@@ -130,7 +129,7 @@ class ChildPass {
           break;
         }
         case NodeKind::JSXFragment:
-          return genericFailure(std::string(kFragmentChild));
+          return failureAt(kFragmentChild, child);
         case NodeKind::JSXSpreadChild:
           if (Status s = insertionPoint(i, i + 1); !s) return s;
           ++i;
@@ -233,29 +232,15 @@ class ChildPass {
       return {};
     }
 
-    auto* opening = as<NodeKind::JSXOpeningElement>(child->openingElement);
-    auto tag = shared::elementTagName(c_.arena(), opening->name);
-    if (!tag) return tag.error();
     Span span = child->span;
     ElementContext childContext;
-    childContext.tag = *tag;
-    childContext.html = "<";
-    childContext.html += *tag;
-    childContext.elementVar = c_.elementName();
-    if (Status s = c_.compileAttributes(opening, childContext, !child->children.empty()); !s) return s;
-    childContext.html += '>';
-    if (Status s = c_.compileChildren(child, childContext, closing); !s) return s;
-    if (shared::shouldCloseTag(*tag, closing, c_.closing())) {
-      childContext.html += "</";
-      childContext.html += *tag;
-      childContext.html += '>';
-    }
+    if (Status s = c_.compileNativeElement(child, closing, childContext); !s) return s;
     context_.html += childContext.html;
 
     std::string_view parentVar = context_.elementVar;
     Node* walk;
     if (c_.options().hydratable && c_.options().dev) {
-      Node* tagText = shared::makeStringLiteral(c_.arena(), *tag, span);
+      Node* tagText = shared::makeStringLiteral(c_.arena(), childContext.tag, span);
       walk = nodeIndex_ == 0
                  ? shared::makeCall(c_.arena(), c_.helper(Helper::GetFirstChild, span), {c_.ident(parentVar, span), tagText}, span)
                  : shared::makeCall(c_.arena(), c_.helper(Helper::GetNextSibling, span),
@@ -316,6 +301,21 @@ Node* DomCompiler::conditionMemo(Node* condition) {
   return shared::makeCall(arena_, helper(Helper::Memo, span), {thunk}, span);
 }
 
+namespace {
+
+// A conditional whose test and one of whose branches read reactively: the test is memoised,
+// so the branches are rebuilt only when its truth changes.
+bool memoisesTest(const ConditionalExpression* c) {
+  return isDynamicCondition(c->test) && (isDynamicExpression(c->consequent) || isDynamicExpression(c->alternate));
+}
+
+// The same for `test && value` (a logical expression).
+bool memoisesTest(const Binary* l) {
+  return l->op == Op::And && isDynamicCondition(l->left) && isDynamicExpression(l->right);
+}
+
+}  // namespace
+
 Node* DomCompiler::wrapBranch(Node* e) {
   if (!e) return e;
   // Past the stack budget the branch stays as written: still correct, only not memoised (and
@@ -324,7 +324,7 @@ Node* DomCompiler::wrapBranch(Node* e) {
   if (!scope.ok()) return e;
   Node* inner = unwrapParentheses(e);
   if (auto* logical = as<NodeKind::LogicalExpression>(inner)) {
-    if (logical->op == Op::And && isDynamicCondition(logical->left) && isDynamicExpression(logical->right)) {
+    if (memoisesTest(logical)) {
       Node* memo = shared::makeCall(arena_, conditionMemo(logical->left), NodeList{}, logical->left->span);
       return shared::makeLogical(arena_, Op::And, memo, wrapBranch(logical->right), logical->span);
     }
@@ -332,35 +332,22 @@ Node* DomCompiler::wrapBranch(Node* e) {
     Node* right = wrapBranch(logical->right);
     return shared::makeLogical(arena_, logical->op, left, right, logical->span);
   }
-  if (auto* cond = as<NodeKind::ConditionalExpression>(inner)) {
-    if (isDynamicCondition(cond->test) &&
-        (isDynamicExpression(cond->consequent) || isDynamicExpression(cond->alternate))) {
-      Node* memo = shared::makeCall(arena_, conditionMemo(cond->test), NodeList{}, cond->test->span);
-      return shared::makeConditional(arena_, memo, wrapBranch(cond->consequent), wrapBranch(cond->alternate),
-                                     cond->span);
-    }
+  if (auto* cond = as<NodeKind::ConditionalExpression>(inner); cond && memoisesTest(cond)) {
+    Node* memo = shared::makeCall(arena_, conditionMemo(cond->test), NodeList{}, cond->test->span);
+    return shared::makeConditional(arena_, memo, wrapBranch(cond->consequent), wrapBranch(cond->alternate),
+                                   cond->span);
   }
   return e;
 }
 
 Node* DomCompiler::wrapConditional(Node* e) {
-  if (!options_.wrapConditionals || !e) return e;
-  if (auto* cond = as<NodeKind::ConditionalExpression>(unwrapParentheses(e))) {
-    if (isDynamicCondition(cond->test) &&
-        (isDynamicExpression(cond->consequent) || isDynamicExpression(cond->alternate))) {
-      Node* memo = shared::makeCall(arena_, conditionMemo(cond->test), NodeList{}, cond->test->span);
-      return shared::makeConditional(arena_, memo, wrapBranch(cond->consequent), wrapBranch(cond->alternate),
-                                     cond->span);
-    }
-    return e;
-  }
+  if (!options_.wrapConditionals) return e;
   return wrapBranch(e);
 }
 
 Node* rewriteInsertedConditional(DomCompiler& c, Node* e) {
   Arena& arena = c.arena();
   Node* inner = unwrapParentheses(e);
-  Node* test = nullptr;
   // Builds the thunk body once the condition variable `_c$` is named.
   auto build = [&](Node* condition, auto&& body) -> Node* {
     Span span = inner->span;
@@ -371,24 +358,21 @@ Node* rewriteInsertedConditional(DomCompiler& c, Node* e) {
     return shared::makeIife(arena, shared::makeNodeList(arena, {decl}), thunk, span);
   };
   if (auto* cond = as<NodeKind::ConditionalExpression>(inner)) {
-    test = cond->test;
-    if (isDynamicCondition(test) && (isDynamicExpression(cond->consequent) || isDynamicExpression(cond->alternate))) {
-      return build(test, [&](Node* read) {
-        return shared::makeConditional(arena, read, c.wrapBranch(cond->consequent), c.wrapBranch(cond->alternate),
-                                       cond->span);
-      });
-    }
-    return e;
+    if (!memoisesTest(cond)) return e;
+    return build(cond->test, [&](Node* read) {
+      return shared::makeConditional(arena, read, c.wrapBranch(cond->consequent), c.wrapBranch(cond->alternate),
+                                     cond->span);
+    });
   }
   if (auto* logical = as<NodeKind::LogicalExpression>(inner)) {
-    if (logical->op == Op::And && isDynamicCondition(logical->left) && isDynamicExpression(logical->right)) {
+    if (memoisesTest(logical)) {
       return build(logical->left, [&](Node* read) {
         return shared::makeLogical(arena, Op::And, read, c.wrapBranch(logical->right), logical->span);
       });
     }
     if (logical->op == Op::Or) {
       auto* left = as<NodeKind::LogicalExpression>(unwrapParentheses(logical->left));
-      if (left && left->op == Op::And && isDynamicCondition(left->left) && isDynamicExpression(left->right)) {
+      if (left && memoisesTest(left)) {
         return build(left->left, [&](Node* read) {
           Node* both = shared::makeLogical(arena, Op::And, read, c.wrapBranch(left->right), left->span);
           return shared::makeLogical(arena, Op::Or, both, c.wrapBranch(logical->right), logical->span);

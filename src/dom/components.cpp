@@ -61,6 +61,17 @@ Result<std::optional<ComponentChildren>> compileComponentChildren(DomCompiler& c
   };
   std::vector<Item> items;
   ComponentChildren out;
+  // The element's statements run inside the `children` getter, where `this` is the props
+  // object: the element's own `this` reads go through the alias.
+  auto addElement = [&](Node*& element) -> Status {
+    c.rewriteThis(element);
+    auto r = c.transformDomElement(element);
+    if (!r) return r.error();
+    items.push_back({r->expression, false});
+    for (Node* s : r->statements) out.statements.push(a, s);
+    out.getter = true;
+    return {};
+  };
   for (Node* child : children) {
     if (!child) continue;
     switch (child->type) {
@@ -71,27 +82,15 @@ Result<std::optional<ComponentChildren>> compileComponentChildren(DomCompiler& c
         break;
       }
       case NodeKind::JSXElement: {
-        // The element's statements run inside the `children` getter, where `this` is the
-        // props object: the element's own `this` reads go through the alias.
         Node* element = child;
-        c.rewriteThis(element);
-        auto r = c.transformDomElement(element);
-        if (!r) return r.error();
-        items.push_back({r->expression, false});
-        for (Node* s : r->statements) out.statements.push(a, s);
-        out.getter = true;
+        if (Status s = addElement(element); !s) return s.error();
         break;
       }
       case NodeKind::JSXExpressionContainer: {
         auto* container = as<NodeKind::JSXExpressionContainer>(child);
         if (isEmptyContainer(container)) break;
         if (container->expression->type == NodeKind::JSXElement) {
-          c.rewriteThis(container->expression);
-          auto r = c.transformDomElement(container->expression);
-          if (!r) return r.error();
-          items.push_back({r->expression, false});
-          for (Node* s : r->statements) out.statements.push(a, s);
-          out.getter = true;
+          if (Status s = addElement(container->expression); !s) return s.error();
           break;
         }
         if (isGetterWorthy(container->expression)) out.getter = true;
@@ -108,7 +107,7 @@ Result<std::optional<ComponentChildren>> compileComponentChildren(DomCompiler& c
         break;
       }
       case NodeKind::JSXFragment:
-        return genericFailure(std::string(kComponentChildren));
+        return failureAt(kComponentChildren, child);
       default:
         break;
     }
@@ -157,8 +156,8 @@ Result<ElementResult> DomCompiler::transformComponent(JSXElement* element) {
       continue;
     }
     auto* attribute = as<NodeKind::JSXAttribute>(item);
-    if (attribute->name->type == NodeKind::JSXNamespacedName) return genericFailure(std::string(kComponentNamespace));
-    if (isJsx(attribute->value)) return genericFailure(std::string(kComponentJsxValue));
+    if (attribute->name->type == NodeKind::JSXNamespacedName) return failureAt(kComponentNamespace, attribute);
+    if (isJsx(attribute->value)) return failureAt(kComponentJsxValue, attribute->value);
     std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
     Span at = attribute->span;
     auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value);
@@ -195,17 +194,10 @@ Result<ElementResult> DomCompiler::transformComponent(JSXElement* element) {
                                                       at));
         continue;
       }
-      std::string_view refVar;
-      Node* fallback = nullptr;
-      {
-        // Take the name only when the value can be assigned at all.
-        Node* probe = shared::assignTo(arena_, copy(value), ident("r$", at), at);
-        if (probe) {
-          refVar = refName();
-          fallback = probe;
-        }
-      }
+      // Take the name only when the value can be assigned at all.
+      Node* fallback = shared::assignTo(arena_, copy(value), ident("r$", at), at);
       if (!fallback) continue;
+      std::string_view refVar = refName();
       Node* declaration = shared::makeVariableDeclaration(arena_, "var", refVar, value, at);
       Node* apply = shared::makeCall(arena_, helper(Helper::ApplyRef, at), {ident(refVar, at), ident("r$", at)}, at);
       Node* test = shared::refCallableTest(arena_, ident(refVar, at), at);
@@ -270,7 +262,7 @@ Result<Node*> DomCompiler::transformFragment(JSXFragment* fragment) {
         break;
       }
       case NodeKind::JSXSpreadChild:
-        return genericFailure(std::string(kFragmentSpread));
+        return failureAt(kFragmentSpread, child);
       default:
         break;
     }

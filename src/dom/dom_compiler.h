@@ -71,20 +71,30 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
 
   void processStatements(NodeList& list);
   void processClassElement(Node*& element);
+  void processFieldInitializer(syntax::FieldDef* field);
   void processExpression(Node*& slot);
 
-  /// The identifier that stands for `this` in generated code (`_self$`).
+  /// The identifier that stands for `this` in generated code (`_self$`): the pending alias, made
+  /// on first use.
   syntax::Identifier* selfReference(Span span) override;
-  /// The pending `const _self$ = this;`, cleared; null when none is pending.
+  /// The pending `const _self$ = this;`, cleared, so the next `this` gets a new alias; null
+  /// when none is pending.
   Node* takeSelfDeclaration(Span span);
   /// Replaces every `this` within the expression in `slot`, at any depth, by selfReference.
   void rewriteThis(Node*& slot);
 
-  void recordError(const TransformError& error);
+  /// Records `error` in place of an earlier one. Its position is the error's own offset, else
+  /// the start of `failed`, the JSX whose transform failed.
+  void recordError(const TransformError& error, const Node* failed = nullptr);
   const std::optional<std::string>& error() const { return error_; }
+  long errorOffset() const { return errorOffset_; }
 
   // ---- Elements (template.cpp) -------------------------------------------------------------
   Result<ElementResult> transformDomElement(Node* element);
+  /// The template text and statements of a native element and its children, into `context`;
+  /// `closingContext` decides whether its own closing tag is written.
+  Status compileNativeElement(syntax::JSXElement* element, const shared::ClosingContext& closingContext,
+                              ElementContext& context);
   Result<Node*> elementToExpression(Node* element);
   /// Template text of a child subtree that needs no run-time code; nullopt when it does.
   Result<std::optional<std::string>> buildStaticSubtree(Node* element, const shared::ClosingContext& context);
@@ -141,7 +151,7 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   bool isKnownName(std::string_view name) const;
   /// Names of function declarations seen so far.
   bool isFunctionName(std::string_view name) const;
-  /// Marks `delegateEvents` used and records the event name once, in first-use order.
+  /// Marks `delegateEvents` used and records the event name (arena text) once, in first-use order.
   void addDelegatedEvent(std::string_view name);
 
   /// Guards the recursive element passes; false (and the caller fails) when the stack runs low.
@@ -165,8 +175,9 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   std::vector<std::string_view> functionNames_;
 
   std::optional<std::string> error_;
+  long errorOffset_ = -1;
+  /// The `this` alias in use, until its declaration is placed.
   std::optional<std::string_view> pendingSelf_;
-  std::optional<std::string_view> currentSelf_;
 
   uint32_t depth_ = 0;
   uint32_t elementCounter_ = 0;
@@ -189,5 +200,10 @@ class NestedScope {
 
 /// The failure of a pass that ran out of stack.
 inline TransformError nestedTooDeeply() { return genericFailure(syntax::kNestedTooDeeply); }
+
+/// A failure located at `node`, the construct that cannot be compiled.
+inline TransformError failureAt(std::string_view reason, const Node* node) {
+  return genericFailure(std::string(reason), static_cast<long>(node->span.start));
+}
 
 }  // namespace jsx::dom

@@ -4,6 +4,7 @@
 #include "dom/dom_transformer.h"
 
 #include "dom/dom_compiler.h"
+#include "shared/expression_kinds.h"
 
 namespace jsx::dom {
 
@@ -18,6 +19,7 @@ DomTransformer::~DomTransformer() = default;
 
 void DomTransformer::transformProgram(Program* program) { impl_->transformProgram(program); }
 const std::optional<std::string>& DomTransformer::error() const { return impl_->error(); }
+long DomTransformer::errorOffset() const { return impl_->errorOffset(); }
 void DomTransformer::emitRuntimeImports(Program* program) { impl_->emitImports(program); }
 Result<Node*> DomTransformer::elementToExpression(Node* element) { return impl_->elementToExpression(element); }
 void DomTransformer::recordError(const TransformError& error) { impl_->recordError(error); }
@@ -45,13 +47,15 @@ void DomCompiler::emitImports(Program* program) {
   shared::emitRuntimeImports(program, dom);
 }
 
-void DomCompiler::recordError(const TransformError& error) {
+void DomCompiler::recordError(const TransformError& error, const Node* failed) {
   std::string text = errorStatusName(error.status);
   if (!error.reason.empty()) {
     text += ", ";
     text += error.reason;
   }
   error_ = std::move(text);
+  // The text and its position always describe the same failure.
+  errorOffset_ = error.offset >= 0 ? error.offset : failed ? static_cast<long>(failed->span.start) : -1;
 }
 
 std::string_view DomCompiler::sourceOf(const Node* node) const {
@@ -76,20 +80,15 @@ bool DomCompiler::isFunctionName(std::string_view name) const {
 }
 
 void DomCompiler::addDelegatedEvent(std::string_view name) {
-  helper(Helper::DelegateEvents);
+  registry_.markUsed(Helper::DelegateEvents);
   for (auto n : delegatedEvents_)
     if (n == name) return;
-  delegatedEvents_.push_back(arena_.copy(name));
+  delegatedEvents_.push_back(name);
 }
 
 namespace {
 
-Node* unparenthesize(Node* node) {
-  while (auto* p = as<NodeKind::ParenthesizedExpression>(node)) node = p->expression;
-  return node;
-}
-
-// Declaration with exactly one declarator, whose initializer is returned (else null).
+// The declarator of a declaration with exactly one declarator that has an initializer (else null).
 VariableDeclarator* singleDeclarator(Node* statement) {
   auto* decl = as<NodeKind::VariableDeclaration>(statement);
   if (!decl || decl->declarations.size() != 1) return nullptr;
@@ -109,60 +108,49 @@ void DomCompiler::processStatements(NodeList& list) {
       out.push(arena_, s);
       continue;
     }
+    // The slot of a declaration's initializer or a `return`'s argument that holds JSX; a
+    // returned element loses its parentheses, a declared one keeps them and is left to the walk.
+    Node** slot = nullptr;
+    Node* jsx = nullptr;
+    if (VariableDeclarator* d1 = singleDeclarator(s)) {
+      slot = &d1->init;
+      jsx = d1->init;
+    } else if (auto* ret = as<NodeKind::ReturnStatement>(s); ret && ret->argument) {
+      slot = &ret->argument;
+      jsx = shared::unwrapParentheses(ret->argument);
+    }
     NodeList held;
     bool walk = true;
     // The slot an element transform filled: generated code is not walked again.
     Node** replaced = nullptr;
-    if (VariableDeclarator* d1 = singleDeclarator(s); d1 && d1->init->type == NodeKind::JSXElement) {
-      auto r = transformDomElement(d1->init);
+    if (jsx && jsx->type == NodeKind::JSXElement) {
+      auto r = transformDomElement(jsx);
       if (r) {
-        d1->init = r->expression;
+        *slot = r->expression;
         held = r->statements;
         walk = held.empty();
-        replaced = &d1->init;
+        replaced = slot;
       } else {
-        recordError(r.error());
+        recordError(r.error(), jsx);
         walk = false;
       }
-    } else if (d1 && d1->init->type == NodeKind::JSXFragment) {
-      auto r = transformFragment(as<NodeKind::JSXFragment>(d1->init));
-      if (r) d1->init = *r;
-      else recordError(r.error());
+    } else if (jsx && jsx->type == NodeKind::JSXFragment) {
+      auto r = transformFragment(as<NodeKind::JSXFragment>(jsx));
+      if (r) *slot = *r;
+      else recordError(r.error(), jsx);
       walk = false;
-    } else if (auto* ret = as<NodeKind::ReturnStatement>(s); ret && ret->argument) {
-      Node* arg = unparenthesize(ret->argument);
-      if (arg->type == NodeKind::JSXElement) {
-        auto r = transformDomElement(arg);
-        if (r) {
-          ret->argument = r->expression;
-          held = r->statements;
-          walk = held.empty();
-          replaced = &ret->argument;
-        } else {
-          recordError(r.error());
-          walk = false;
-        }
-      } else if (arg->type == NodeKind::JSXFragment) {
-        auto r = transformFragment(as<NodeKind::JSXFragment>(arg));
-        if (r) ret->argument = *r;
-        else recordError(r.error());
-        walk = false;
-      }
     }
     if (walk && !error_) {
       Node* generated = replaced ? *replaced : nullptr;
       if (replaced) *replaced = nullptr;
-      Node* slot = s;
-      visit(slot);
-      s = slot;
+      Node* root = s;
+      visit(root);
+      s = root;
       if (replaced) *replaced = generated;
     }
     recordBindings(s);
     if (d <= 1) {
-      if (Node* self = takeSelfDeclaration(s->span)) {
-        out.push(arena_, self);
-        currentSelf_.reset();
-      }
+      if (Node* self = takeSelfDeclaration(s->span)) out.push(arena_, self);
     }
     for (Node* h : held) out.push(arena_, h);
     out.push(arena_, s);
@@ -190,74 +178,7 @@ void DomCompiler::processClassElement(Node*& element) {
     case NodeKind::TSAbstractPropertyDefinition: {
       auto* p = cast<FieldDef>(element);
       visitDecoratorsAndKey(p->decorators, p->key, p->computed);
-      if (!p->value || error_) return;
-      auto* arrow = as<NodeKind::ArrowFunctionExpression>(p->value);
-      if (arrow && arrow->expression && arrow->body && arrow->body->type == NodeKind::JSXElement) {
-        auto r = transformDomElement(arrow->body);
-        if (!r) {
-          recordError(r.error());
-          return;
-        }
-        NodeList body;
-        if (Node* self = takeSelfDeclaration(p->span)) {
-          body.push(arena_, self);
-          currentSelf_.reset();
-        }
-        for (Node* s : r->statements) body.push(arena_, s);
-        body.push(arena_, shared::makeReturn(arena_, r->expression, arrow->body->span));
-        arrow->body = shared::makeBlock(arena_, body, arrow->body->span);
-        arrow->expression = false;
-        return;
-      }
-      if (arrow && arrow->expression) {
-        // The body is processed as an expression; an alias that its props needed is declared
-        // inside the arrow, where `this` is the instance.
-        for (uint32_t i = 0; i < arrow->params.size(); ++i)
-          if (arrow->params[i]) visit(arrow->params[i]);
-        if (arrow->body) visit(arrow->body);
-        if (Node* self = takeSelfDeclaration(p->span)) {
-          currentSelf_.reset();
-          NodeList body = shared::makeNodeList(arena_, {self, shared::makeReturn(arena_, arrow->body, arrow->body->span)});
-          arrow->body = shared::makeBlock(arena_, body, arrow->body->span);
-          arrow->expression = false;
-        }
-        return;
-      }
-      if (p->value->type == NodeKind::JSXElement) {
-        auto r = transformDomElement(p->value);
-        if (!r) {
-          recordError(r.error());
-          return;
-        }
-        NodeList statements;
-        if (Node* self = takeSelfDeclaration(p->span)) {
-          statements.push(arena_, self);
-          currentSelf_.reset();
-        }
-        for (Node* s : r->statements) statements.push(arena_, s);
-        p->value = statements.empty() ? r->expression : shared::makeIife(arena_, statements, r->expression, p->value->span);
-        return;
-      }
-      if (p->value->type == NodeKind::JSXFragment) {
-        auto r = transformFragment(as<NodeKind::JSXFragment>(p->value));
-        if (r) p->value = *r;
-        else recordError(r.error());
-        // A fragment's props may need the alias too; it belongs inside the initializer.
-        if (r) {
-          if (Node* self = takeSelfDeclaration(p->span)) {
-            currentSelf_.reset();
-            p->value = shared::makeIife(arena_, shared::makeNodeList(arena_, {self}), p->value, p->value->span);
-          }
-        }
-        return;
-      }
-      visit(p->value);
-      if (!error_) {
-        if (Node* self = takeSelfDeclaration(p->span)) {
-          currentSelf_.reset();
-          p->value = shared::makeIife(arena_, shared::makeNodeList(arena_, {self}), p->value, p->value->span);
-        }
-      }
+      if (p->value && !error_) processFieldInitializer(p);
       return;
     }
     case NodeKind::AccessorProperty:
@@ -274,25 +195,77 @@ void DomCompiler::processClassElement(Node*& element) {
   }
 }
 
+// A field initializer runs with `this` bound to the instance, so the alias its JSX needed is
+// declared inside the initializer rather than in front of the class.
+void DomCompiler::processFieldInitializer(FieldDef* field) {
+  Span span = field->span;
+  auto* arrow = as<NodeKind::ArrowFunctionExpression>(field->value);
+  bool expressionArrow = arrow && arrow->expression;
+  Node* body = expressionArrow ? arrow->body : field->value;
+  if (body && body->type == NodeKind::JSXElement) {
+    auto r = transformDomElement(body);
+    if (!r) {
+      recordError(r.error(), body);
+      return;
+    }
+    NodeList statements;
+    if (Node* self = takeSelfDeclaration(span)) statements.push(arena_, self);
+    for (Node* s : r->statements) statements.push(arena_, s);
+    if (expressionArrow) {
+      // `render = () => <div/>` becomes `render = () => { return _tmpl$(); }`.
+      statements.push(arena_, shared::makeReturn(arena_, r->expression, body->span));
+      arrow->body = shared::makeBlock(arena_, statements, body->span);
+      arrow->expression = false;
+    } else {
+      field->value = statements.empty() ? r->expression : shared::makeIife(arena_, statements, r->expression, body->span);
+    }
+    return;
+  }
+  if (expressionArrow) {
+    // The body is processed as an expression; an alias that its props needed is declared
+    // inside the arrow, where `this` is the instance.
+    for (uint32_t i = 0; i < arrow->params.size(); ++i)
+      if (arrow->params[i]) visit(arrow->params[i]);
+    if (arrow->body) visit(arrow->body);
+    if (Node* self = takeSelfDeclaration(span)) {
+      NodeList statements = shared::makeNodeList(arena_, {self, shared::makeReturn(arena_, arrow->body, arrow->body->span)});
+      arrow->body = shared::makeBlock(arena_, statements, arrow->body->span);
+      arrow->expression = false;
+    }
+    return;
+  }
+  if (body->type == NodeKind::JSXFragment) {
+    auto r = transformFragment(as<NodeKind::JSXFragment>(body));
+    if (!r) {
+      recordError(r.error(), body);
+      return;
+    }
+    field->value = *r;
+  } else {
+    visit(field->value);
+    if (error_) return;
+  }
+  if (Node* self = takeSelfDeclaration(span))
+    field->value = shared::makeIife(arena_, shared::makeNodeList(arena_, {self}), field->value, field->value->span);
+}
+
 void DomCompiler::processExpression(Node*& slot) {
   if (error_ || !slot) return;
   if (slot->type == NodeKind::JSXElement) {
     auto r = elementToExpression(slot);
     if (r) slot = *r;
-    else recordError(r.error());
+    else recordError(r.error(), slot);
     return;
   }
   if (slot->type == NodeKind::JSXFragment) {
     auto r = transformFragment(as<NodeKind::JSXFragment>(slot));
     if (r) slot = *r;
-    else recordError(r.error());
+    else recordError(r.error(), slot);
     return;
   }
   if (auto* arrow = as<NodeKind::ArrowFunctionExpression>(slot); arrow && arrow->expression && arrow->body) {
-    if (!guard_.enter()) {
-      guard_.leave();
-      return;
-    }
+    NestedScope scope(*this);
+    if (!scope.ok()) return;
     for (uint32_t i = 0; i < arrow->params.size(); ++i)
       if (arrow->params[i] && !isType(arrow->params[i])) visit(arrow->params[i]);
     // An expression body is a statement list of one expression statement.
@@ -310,7 +283,6 @@ void DomCompiler::processExpression(Node*& slot) {
       arrow->body = shared::makeBlock(arena_, body, arrow->span);
       arrow->expression = false;
     }
-    guard_.leave();
     return;
   }
   walkChildren(slot);
@@ -385,11 +357,8 @@ void DomCompiler::recordBindings(Node* statement) {
 // ---- `this` aliasing -----------------------------------------------------------------------
 
 Identifier* DomCompiler::selfReference(Span span) {
-  if (!currentSelf_) {
-    if (!pendingSelf_) pendingSelf_ = shared::uniqueName(arena_, "_self", selfCounter_);
-    currentSelf_ = pendingSelf_;
-  }
-  return ident(*currentSelf_, span);
+  if (!pendingSelf_) pendingSelf_ = shared::uniqueName(arena_, "_self", selfCounter_);
+  return ident(*pendingSelf_, span);
 }
 
 Node* DomCompiler::takeSelfDeclaration(Span span) {

@@ -3,8 +3,9 @@
 // run time and wired with insert/effect/event calls; components become createComponent calls.
 //
 // The pipeline builds one DomTransformer per call, lets it walk the program once, reads error()
-// and, when there is none, calls emitRuntimeImports. The universal transformer of dynamic mode
-// embeds one and hands it the elements its "dom" renderer claims through elementToExpression.
+// and errorOffset() and, when there is no error, calls emitRuntimeImports. The universal
+// transformer of dynamic mode embeds one and hands it the elements its "dom" renderer claims
+// through elementToExpression.
 
 #include <memory>
 #include <optional>
@@ -35,6 +36,8 @@ class DomTransformer {
 
   /// The first failure, already rendered as "<Status>, <reason>"; absent when all went well.
   const std::optional<std::string>& error() const;
+  /// Byte offset in the source of the construct whose failure error() reports; -1 when unknown.
+  long errorOffset() const;
 
   /// Rewrites the top-level statement list: helper imports, hoisted templates, the program's
   /// statements, then the `_$delegateEvents([...])` call when events were delegated.
@@ -44,7 +47,7 @@ class DomTransformer {
   /// into an immediately invoked arrow function. For the DOM side of dynamic mode.
   Result<jsx::syntax::Node*> elementToExpression(jsx::syntax::Node* element);
 
-  /// Records a failure (rendered as above), replacing an earlier one.
+  /// Records a failure (rendered as above) and its offset, replacing an earlier one.
   void recordError(const TransformError& error);
 
  private:

@@ -36,6 +36,26 @@ Node* copyHandlerPart(Arena& arena, Node* element) {
   }
 }
 
+// `[handler]` or `[handler, data, ...]` taken apart; `handler` is null when the array has no
+// usable form (empty, or a part that cannot stand alone), `data` only with two or more elements.
+struct ArrayHandler {
+  Node* handler = nullptr;
+  Node* data = nullptr;
+};
+
+ArrayHandler splitArrayHandler(Arena& arena, const ArrayExpression* array) {
+  ArrayHandler out;
+  if (array->elements.empty()) return out;
+  Node* handler = copyHandlerPart(arena, array->elements[0]);
+  if (array->elements.size() == 1) {
+    out.handler = handler;
+    return out;
+  }
+  Node* data = copyHandlerPart(arena, array->elements[1]);
+  if (handler && data) out = {handler, data};
+  return out;
+}
+
 }  // namespace
 
 void DomCompiler::compileEvent(ElementContext& context, std::string_view attributeName, Node* handler) {
@@ -60,14 +80,10 @@ void DomCompiler::compileEvent(ElementContext& context, std::string_view attribu
     Node* data = nullptr;
     bool delegate = false;
     if (array) {
-      if (array->elements.size() == 1) {
-        h = copyHandlerPart(arena_, array->elements[0]);
-        delegate = h != nullptr;
-      } else if (array->elements.size() >= 2) {
-        h = copyHandlerPart(arena_, array->elements[0]);
-        data = copyHandlerPart(arena_, array->elements[1]);
-        delegate = h && data;
-      }
+      ArrayHandler parts = splitArrayHandler(arena_, array);
+      h = parts.handler;
+      data = parts.data;
+      delegate = h != nullptr;
     } else if (handler->type == NodeKind::ArrowFunctionExpression || handler->type == NodeKind::FunctionExpression) {
       h = handler;
       delegate = true;
@@ -106,19 +122,14 @@ void DomCompiler::compileEvent(ElementContext& context, std::string_view attribu
     push(exprStatement(shared::makeCall(arena_, callee, {shared::makeStringLiteral(arena_, n, span), listener}, span)));
   };
   if (array) {
-    if (array->elements.size() == 1) {
-      if (Node* h = copyHandlerPart(arena_, array->elements[0])) return listen(h);
-    } else if (array->elements.size() >= 2) {
-      Node* h = copyHandlerPart(arena_, array->elements[0]);
-      Node* data = copyHandlerPart(arena_, array->elements[1]);
-      if (h && data) {
-        Node* call = shared::makeCall(arena_, h, {data, ident("e", span)}, span);
-        Node* wrapper = shared::makeArrowBlock(arena_, shared::makeNodeList(arena_, {ident("e", span)}),
-                                               shared::makeNodeList(arena_, {shared::makeReturn(arena_, call, span)}), span);
-        return listen(wrapper);
-      }
-    }
-    return listen(handler);
+    ArrayHandler parts = splitArrayHandler(arena_, array);
+    if (!parts.handler) return listen(handler);
+    if (!parts.data) return listen(parts.handler);
+    // `(e) => handler(data, e)`: the listener passes the bound data first.
+    Node* call = shared::makeCall(arena_, parts.handler, {parts.data, ident("e", span)}, span);
+    Node* wrapper = shared::makeArrowBlock(arena_, shared::makeNodeList(arena_, {ident("e", span)}),
+                                           shared::makeNodeList(arena_, {shared::makeReturn(arena_, call, span)}), span);
+    return listen(wrapper);
   }
   if (auto* id = as<NodeKind::Identifier>(handler)) {
     if (isFunctionName(id->name)) return listen(handler);

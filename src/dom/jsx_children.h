@@ -29,21 +29,17 @@ class ChildScan {
 
   /// The child is a JSX element whose name is a component.
   bool isComponent(uint32_t index) const;
-  /// The child writes something into the template: a native element, non-empty normalised text,
-  /// or an expression container with a static value (an empty string counts).
-  bool producesTemplateContent(uint32_t index);
-  /// Some child in [index, n) produces template content.
+  /// Some child in [index, n) writes something into the template: a native element, non-empty
+  /// normalised text, or an expression container with a static value (an empty string counts).
   bool contentFrom(uint32_t index) const;
   /// Some child in [from, to) is non-empty text or a static expression container.
-  bool hasStaticText(uint32_t from, uint32_t to);
+  bool hasStaticText(uint32_t from, uint32_t to) const;
   /// An expression container that holds a static value.
-  bool isStaticContainer(uint32_t index);
+  bool isStaticContainer(uint32_t index) const;
   /// The element at `index` is the last element child and nothing after it writes content.
-  bool isLastNode(uint32_t index);
-  uint32_t size() const { return children_.size(); }
+  bool isLastNode(uint32_t index) const;
 
  private:
-  const syntax::NodeList& children_;
   int64_t lastElementIndex_ = -1;
   std::vector<uint8_t> staticContainer_;
   /// staticTextBefore_[i]: number of static-text children in [0, i).
@@ -51,7 +47,6 @@ class ChildScan {
   /// contentFrom_[i]: some child in [i, n) produces template content.
   std::vector<uint8_t> contentFrom_;
   std::vector<uint8_t> component_;
-  std::vector<uint8_t> content_;
 };
 
 }  // namespace jsx::dom

@@ -39,7 +39,7 @@ Status DomCompiler::compileSpreadAttributes(JSXOpeningElement* opening, ElementC
     auto* attribute = as<NodeKind::JSXAttribute>(item);
     std::string_view key;
     if (auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name)) {
-      if (as<NodeKind::JSXIdentifier>(ns->ns)->name != "prop") return genericFailure(std::string(kNamespacedAttribute));
+      if (as<NodeKind::JSXIdentifier>(ns->ns)->name != "prop") return failureAt(kNamespacedAttribute, attribute);
       key = as<NodeKind::JSXIdentifier>(ns->name)->name;
     } else {
       key = as<NodeKind::JSXIdentifier>(attribute->name)->name;
@@ -76,7 +76,7 @@ Status DomCompiler::compileSpreadAttributes(JSXOpeningElement* opening, ElementC
       pending.push(arena_, getter ? static_cast<Node*>(shared::makeGetterProperty(arena_, key, NodeList{}, e, span))
                                   : static_cast<Node*>(shared::makeObjectProperty(arena_, key, e, span)));
     } else {
-      return genericFailure(std::string(kJsxSpreadValue));
+      return failureAt(kJsxSpreadValue, value);
     }
   }
   flush(Span{});

@@ -14,20 +14,6 @@ constexpr std::string_view kNamespacedAttribute =
 constexpr std::string_view kJsxAttributeValue =
     "JSX attribute element values are not implemented in the AST-native milestone yet";
 
-// Decodes one UTF-8 sequence at `i` (advancing it); malformed bytes decode as themselves.
-char32_t decodeUtf8(std::string_view s, size_t& i) {
-  unsigned char b = static_cast<unsigned char>(s[i]);
-  size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-  if (n == 1 || i + n > s.size()) {
-    ++i;
-    return b;
-  }
-  char32_t cp = n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-  for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-  i += n;
-  return cp;
-}
-
 // Carriage returns dropped, every other run of white space one space (ends not trimmed).
 std::string collapseWhiteSpace(std::string_view value) {
   std::string out;
@@ -38,13 +24,12 @@ std::string collapseWhiteSpace(std::string_view value) {
       ++i;
       continue;
     }
-    size_t start = i;
-    char32_t cp = decodeUtf8(value, i);
-    if (shared::isUnicodeWhiteSpace(cp)) {
+    if (size_t len = shared::whiteSpaceAt(value, i)) {
       if (!inRun) out += ' ';
       inRun = true;
+      i += len;
     } else {
-      out.append(value.substr(start, i - start));
+      out += value[i++];
       inRun = false;
     }
   }
@@ -89,7 +74,7 @@ Result<StaticAttribute> DomCompiler::tryStaticAttribute(Node* node, std::string&
   if (auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name)) {
     auto* prefix = as<NodeKind::JSXIdentifier>(ns->ns);
     if (prefix && isStaticNamespacePrefix(prefix->name)) return StaticAttribute::Dynamic;
-    return genericFailure(std::string(kNamespacedAttribute));
+    return failureAt(kNamespacedAttribute, attribute);
   }
   std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
   Node* value = attribute->value;
@@ -118,7 +103,7 @@ Result<StaticAttribute> DomCompiler::tryStaticAttribute(Node* node, std::string&
     }
     return StaticAttribute::Dynamic;
   }
-  return genericFailure(std::string(kJsxAttributeValue));
+  return failureAt(kJsxAttributeValue, value);
 }
 
 std::optional<std::string> DomCompiler::staticPropertyKey(Node* key) {

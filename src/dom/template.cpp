@@ -36,6 +36,28 @@ std::string_view DomCompiler::registerTemplate(std::string_view html, bool custo
   return shared::templateName(arena_, index);
 }
 
+Status DomCompiler::compileNativeElement(JSXElement* element, const shared::ClosingContext& closingContext,
+                                         ElementContext& context) {
+  auto* opening = as<NodeKind::JSXOpeningElement>(element->openingElement);
+  auto tag = shared::elementTagName(arena_, opening->name);
+  if (!tag) return tag.error();
+  context.tag = *tag;
+  context.html.clear();
+  context.html += '<';
+  context.html += *tag;
+  // Taken before attributes and children, so a parent's number is lower than its descendants'.
+  context.elementVar = elementName();
+  if (Status s = compileAttributes(opening, context, !element->children.empty()); !s) return s;
+  context.html += '>';
+  if (Status s = compileChildren(element, context, closingContext); !s) return s;
+  if (shared::shouldCloseTag(*tag, closingContext, closing())) {
+    context.html += "</";
+    context.html += *tag;
+    context.html += '>';
+  }
+  return {};
+}
+
 Result<ElementResult> DomCompiler::transformDomElement(Node* node) {
   NestedScope scope(*this);
   if (!scope.ok()) return nestedTooDeeply();
@@ -44,30 +66,15 @@ Result<ElementResult> DomCompiler::transformDomElement(Node* node) {
   if (!opening) return genericFailure("Expected a JSX element");
   if (shared::isComponentName(opening->name)) return transformComponent(element);
 
-  auto tag = shared::elementTagName(arena_, opening->name);
-  if (!tag) return tag.error();
   Span span = element->span;
-
   ElementContext context;
-  context.tag = *tag;
-  context.html = "<";
-  context.html += *tag;
-  // Taken before attributes and children, so a parent's number is lower than its descendants'.
-  context.elementVar = elementName();
-
-  if (Status s = compileAttributes(opening, context, !element->children.empty()); !s) return s.error();
-  context.html += '>';
   shared::ClosingContext own;
   own.isLast = true;
-  if (Status s = compileChildren(element, context, own); !s) return s.error();
-  if (shared::shouldCloseTag(*tag, own, closing())) {
-    context.html += "</";
-    context.html += *tag;
-    context.html += '>';
-  }
+  if (Status s = compileNativeElement(element, own, context); !s) return s.error();
+  std::string_view tag = context.tag;
 
-  bool custom = isCustomElement(opening, *tag);
-  bool owner = options_.contextToCustomElements && (*tag == "slot" || custom);
+  bool custom = isCustomElement(opening, tag);
+  bool owner = options_.contextToCustomElements && (tag == "slot" || custom);
   registry_.markUsed(Helper::Template);
   std::string_view name = registerTemplate(context.html, custom);
   Node* clone = options_.hydratable

@@ -29,21 +29,31 @@ Result<std::optional<Present>> readProperty(napi_env env, napi_value object, std
 Result<std::string> convertString(napi_env env, const Present& p) { return toString(env, p.value, p.type); }
 Result<bool> convertBool(napi_env env, const Present& p) { return toBool(env, p.value, p.type); }
 
-Result<std::vector<std::string>> convertStringList(napi_env env, const Present& p) {
+/// Every element of the array `p` through `convert(env, element)`, in order; the first failure ends it.
+template <typename T, typename Convert>
+Result<std::vector<T>> convertList(napi_env env, const Present& p, Convert convert) {
   Result<uint32_t> length = arrayLength(env, p.value);
   if (!length) return length.error();
-  std::vector<std::string> out;
+  std::vector<T> out;
   out.reserve(*length);
   for (uint32_t i = 0; i < *length; ++i) {
     Result<napi_value> element = arrayElement(env, p.value, i);
     if (!element) return element.error();
-    Result<napi_valuetype> type = typeOf(env, *element);
-    if (!type) return type.error();
-    Result<std::string> text = toString(env, *element, *type);
-    if (!text) return text.error();
-    out.push_back(std::move(*text));
+    Result<T> value = convert(env, *element);
+    if (!value) return value.error();
+    out.push_back(std::move(*value));
   }
   return out;
+}
+
+Result<std::string> convertElementString(napi_env env, napi_value element) {
+  Result<napi_valuetype> type = typeOf(env, element);
+  if (!type) return type.error();
+  return toString(env, element, *type);
+}
+
+Result<std::vector<std::string>> convertStringList(napi_env env, const Present& p) {
+  return convertList<std::string>(env, p, convertElementString);
 }
 
 /// The error with a key suffix appended to its reason; the status is kept.
@@ -85,18 +95,7 @@ Result<RendererOption> readRenderer(napi_env env, napi_value entry) {
 }
 
 Result<std::vector<RendererOption>> convertRendererList(napi_env env, const Present& p) {
-  Result<uint32_t> length = arrayLength(env, p.value);
-  if (!length) return length.error();
-  std::vector<RendererOption> out;
-  out.reserve(*length);
-  for (uint32_t i = 0; i < *length; ++i) {
-    Result<napi_value> element = arrayElement(env, p.value, i);
-    if (!element) return element.error();
-    Result<RendererOption> renderer = readRenderer(env, *element);
-    if (!renderer) return renderer.error();
-    out.push_back(std::move(*renderer));
-  }
-  return out;
+  return convertList<RendererOption>(env, p, readRenderer);
 }
 
 /// Reads one key into `slot`: absent when undefined, otherwise converted (null included).

@@ -2,19 +2,11 @@
 
 #include <algorithm>
 
+#include "dom/dom_transformer.h"
 #include "pipeline/jsx_finder.h"
 #include "pipeline/source_type.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
-
-// Output modes present in this build. A mode's transformer joins the dispatch below as soon as
-// its header exists; until then that mode compiles only modules without JSX.
-#if __has_include("dom/dom_transformer.h")
-#include "dom/dom_transformer.h"
-#define JSX_HAVE_DOM 1
-#else
-#define JSX_HAVE_DOM 0
-#endif
 
 namespace jsx::pipeline {
 namespace {
@@ -35,40 +27,23 @@ Status withoutTransformer(GenerateMode mode, const syntax::Node* firstJsx) {
                         static_cast<long>(firstJsx->span.start));
 }
 
-/// Offset of the transformer's failure when it records one, else unknown.
-template <typename Transformer>
-long errorOffsetOf(const Transformer& transformer) {
-  if constexpr (requires { transformer.errorOffset(); }) {
-    return static_cast<long>(transformer.errorOffset());
-  } else {
-    return -1;
-  }
-}
-
-#if JSX_HAVE_DOM
 Status runDom(syntax::Arena& arena, std::string_view code, const std::string& moduleName,
               const TransformOptions& options, syntax::Program* program) {
   dom::DomTransformer transformer(arena, code, moduleName,
                                   resolveDomOptions(options, options.builtIns.value_or(std::vector<std::string>{})));
   transformer.transformProgram(program);
-  if (transformer.error()) return genericFailure(*transformer.error(), errorOffsetOf(transformer));
+  if (transformer.error()) return genericFailure(*transformer.error(), transformer.errorOffset());
   transformer.emitRuntimeImports(program);
   return {};
 }
-#endif
 
 // ---- Mode dispatch: the one place that maps a mode to its transformer. ----
 Status runMode(GenerateMode mode, syntax::Arena& arena, std::string_view code, const std::string& moduleName,
                const TransformOptions& options, syntax::Program* program, const syntax::Node* firstJsx) {
   switch (mode) {
     case GenerateMode::Dom:
-#if JSX_HAVE_DOM
       return runDom(arena, code, moduleName, options, program);
-#else
-      return withoutTransformer(mode, firstJsx);
-#endif
     case GenerateMode::Ssr:
-      return withoutTransformer(mode, firstJsx);
     case GenerateMode::Universal:
       return withoutTransformer(mode, firstJsx);
     case GenerateMode::Dynamic: {

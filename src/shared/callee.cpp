@@ -36,7 +36,7 @@ Result<Node*> resolve(CalleeContext& context, const Node* name, StackGuard& guar
   auto* id = as<NodeKind::JSXIdentifier>(name);
   if (!id) return genericFailure("Expected a component name");
   if (id->name == "this") {
-    if (!context.self) return genericFailure(std::string(kUniversalThisCallee));
+    if (!context.self) return genericFailure(std::string(kUniversalThisCallee), static_cast<long>(id->span.start));
     return static_cast<Node*>(context.self->selfReference(id->span));
   }
   return static_cast<Node*>(componentIdentifier(context, id->name));

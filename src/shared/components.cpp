@@ -1,6 +1,7 @@
 #include "shared/components.h"
 
 #include "shared/builders.h"
+#include "shared/expression_kinds.h"
 
 namespace jsx::shared {
 
@@ -15,8 +16,7 @@ Node* refCallableTest(Arena& arena, Node* x, Span span) {
 }
 
 Node* assignTo(Arena& arena, Node* target, Node* value, Span span) {
-  Node* t = target;
-  while (auto* p = as<NodeKind::ParenthesizedExpression>(t)) t = p->expression;
+  Node* t = unwrapParentheses(target);
   if (!t) return nullptr;
   if (t->type == NodeKind::Identifier) return makeAssignment(arena, t, value, span);
   auto optionalOnIdentifier = [&](MemberExpression* m) -> Node* {

@@ -9,68 +9,49 @@ using namespace jsx::syntax;
 // The tests below work on an explicit stack: operator chains (`a || b || ...`) nest as deep as
 // the source is long, and no recursion over them may run out of stack.
 
-bool isDynamicExpression(Node* e) {
-  std::vector<Node*> work{e};
-  while (!work.empty()) {
-    Node* x = unwrapExpression(work.back());
-    work.pop_back();
-    if (!x) continue;
-    switch (x->type) {
-      case NodeKind::CallExpression:
-      case NodeKind::ChainExpression:
-        return true;
-      case NodeKind::MemberExpression:
-        if (isPublicMember(x)) return true;
-        break;
-      case NodeKind::ConditionalExpression: {
-        auto* c = as<NodeKind::ConditionalExpression>(x);
-        work.insert(work.end(), {c->alternate, c->consequent, c->test});
-        break;
-      }
-      case NodeKind::LogicalExpression:
-        work.insert(work.end(), {cast<Binary>(x)->right, cast<Binary>(x)->left});
-        break;
-      default:
-        break;
-    }
-  }
-  return false;
-}
-
-bool isDynamicCondition(Node* e) {
-  std::vector<Node*> work{e};
-  while (!work.empty()) {
-    Node* x = unwrapExpression(work.back());
-    work.pop_back();
-    if (!x) continue;
-    switch (x->type) {
-      case NodeKind::CallExpression:
-      case NodeKind::ChainExpression:
-        return true;
-      case NodeKind::MemberExpression:
-        if (isPublicMember(x)) return true;
-        break;
-      case NodeKind::ConditionalExpression: {
-        auto* c = as<NodeKind::ConditionalExpression>(x);
-        work.insert(work.end(), {c->alternate, c->consequent, c->test});
-        break;
-      }
-      case NodeKind::LogicalExpression:
-      case NodeKind::BinaryExpression:
-        work.insert(work.end(), {cast<Binary>(x)->right, cast<Binary>(x)->left});
-        break;
-      default:
-        break;
-    }
-  }
-  return false;
-}
-
 namespace {
 
+// Calls, optional chains and public member accesses, looked for through conditionals and
+// logicals, and through binary operators too where `throughBinary`.
+bool hasDynamicPart(Node* e, bool throughBinary) {
+  std::vector<Node*> work{e};
+  while (!work.empty()) {
+    Node* x = unwrapExpression(work.back());
+    work.pop_back();
+    if (!x) continue;
+    switch (x->type) {
+      case NodeKind::CallExpression:
+      case NodeKind::ChainExpression:
+        return true;
+      case NodeKind::MemberExpression:
+        if (isPublicMember(x)) return true;
+        break;
+      case NodeKind::ConditionalExpression: {
+        auto* c = as<NodeKind::ConditionalExpression>(x);
+        work.insert(work.end(), {c->alternate, c->consequent, c->test});
+        break;
+      }
+      case NodeKind::BinaryExpression:
+        if (!throughBinary) break;
+        [[fallthrough]];
+      case NodeKind::LogicalExpression:
+        work.insert(work.end(), {cast<Binary>(x)->right, cast<Binary>(x)->left});
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool isDynamicExpression(Node* e) { return hasDynamicPart(e, false); }
+bool isDynamicCondition(Node* e) { return hasDynamicPart(e, true); }
+
 // A call, optional chain or public member access anywhere inside the operator expression,
-// outside nested functions, classes and JSX.
-bool containsRead(Node* e) {
+// outside nested functions, classes and JSX. Every part isDynamicExpression finds is among them.
+bool readsReactively(Node* e) {
   std::vector<Node*> work{e};
   auto pushAll = [&](const NodeList& list) {
     for (Node* x : list) work.push_back(x);
@@ -135,10 +116,6 @@ bool containsRead(Node* e) {
   return false;
 }
 
-}  // namespace
-
-bool readsReactively(Node* e) { return isDynamicExpression(e) || containsRead(e); }
-
 bool isMemoWorthy(Node* e) {
   Node* x = unwrapExpression(e);
   if (!x) return false;
@@ -149,7 +126,7 @@ bool isMemoWorthy(Node* e) {
     case NodeKind::LogicalExpression:
       return true;
     default:
-      return containsRead(x);
+      return readsReactively(x);
   }
 }
 

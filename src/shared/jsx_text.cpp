@@ -4,10 +4,7 @@
 
 namespace jsx::shared {
 
-namespace {
-
-/// Byte length of the white-space code point starting at `text[i]`, or 0 when there is none.
-/// Matches the UTF-8 encodings directly: the text is never decoded as a whole.
+// Matches the UTF-8 encodings directly: the text is never decoded as a whole.
 size_t whiteSpaceAt(std::string_view text, size_t i) {
   auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
   unsigned char b = byte(i);
@@ -31,6 +28,8 @@ size_t whiteSpaceAt(std::string_view text, size_t i) {
       return 0;
   }
 }
+
+namespace {
 
 /// Copies `text` with each byte in `bytes` replaced by its text from `replacements` (parallel
 /// arrays). Returns `text` itself when no byte occurs.

@@ -17,6 +17,10 @@ namespace jsx::shared {
 /// True for the Unicode White_Space code point `cp` (25 code points).
 bool isUnicodeWhiteSpace(char32_t cp);
 
+/// Byte length of the White_Space code point whose UTF-8 encoding starts at `text[i]`; 0 when
+/// none does (other characters, malformed or truncated sequences).
+size_t whiteSpaceAt(std::string_view text, size_t i);
+
 /// Normalises one raw JSX text child: every run of white space becomes one space; a text that
 /// contains a line feed loses its leading and trailing white space entirely (and is dropped when
 /// only white space), a single-line text keeps one space at each end that had white space.

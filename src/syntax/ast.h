@@ -140,6 +140,10 @@ inline bool isClass(const Node* n) {
   return n && (n->type == NodeKind::ClassDeclaration || n->type == NodeKind::ClassExpression);
 }
 
+/// Whether an expression statement is a directive (`"use strict";`). An empty directive `"";`
+/// holds an empty view into the source, which differs from "no directive" (a null view).
+inline bool isDirective(const ExpressionStatement* s) { return s->directive.data() != nullptr; }
+
 /// How a JSX element name is classified (the component test depends on it).
 enum class JsxNameKind : uint8_t {
   Plain,      // `div`, `my-widget`, `Foo-bar`: starts with a..z, or contains `-`

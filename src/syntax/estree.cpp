@@ -257,7 +257,7 @@ struct Comparer {
       // A directive's raw text may be re-quoted by the printer; the value is what matters.
       auto* ea = static_cast<const ExpressionStatement*>(a);
       auto* eb = static_cast<const ExpressionStatement*>(b);
-      same = node(ea->expression, eb->expression) && (ea->directive.empty() == eb->directive.empty());
+      same = node(ea->expression, eb->expression) && (isDirective(ea) == isDirective(eb));
     } else {
       switch (a->type) {
 #define KIND(Name, Layout, Cat)                                                                  \

@@ -158,6 +158,9 @@ Lexer::Lexer(Arena& arena, std::string_view source, ArenaVector<Comment>& commen
 
 void Lexer::error(uint32_t start, uint32_t end, std::string_view message, bool fatal) {
   if (diags_.fatal) return;
+  // Scanning may step past the end on a trailing escape; a span never leaves the source.
+  if (end > len_) end = len_;
+  if (start > end) start = end;
   diags_.list.push(arena_, Diagnostic{{start, end}, message});
   if (fatal) stop();
 }
@@ -1049,7 +1052,7 @@ void Lexer::scanTemplateChunk(uint32_t start, uint32_t contentStart) {
   // Find the end of the chunk first.
   while (true) {
     if (p >= len_) {
-      error(start, p, "Unterminated template");
+      error(start, len_, "Unterminated template");
       return;
     }
     char c = src_[p];

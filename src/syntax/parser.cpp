@@ -72,7 +72,8 @@ Parser::Parser(Arena& arena, std::string_view source, SourceType type, bool modu
       lex_(arena, source, out.comments, diags_),
       guard_(guard),
       type_(type) {
-  ts_ = false;  // The TypeScript grammar is not wired in yet: TypeScript sources parse as JavaScript.
+  ts_ = type.language != Language::JavaScript;
+  dts_ = ambient_ = type.language == Language::TypeScriptDeclaration;
   jsx_ = type.jsx;
   inModule_ = module;
   commonJs_ = type.goal == ModuleGoal::CommonJS;
@@ -123,6 +124,8 @@ ParseResult parse(Arena& arena, std::string_view source, SourceType type) {
       asModule.program = p.parseTopLevel();
       asModule.diagnostics = p.diags_.list;
       if (p.sawModuleSyntax() && (asModule.diagnostics.empty() || p.sawModuleDeclarations())) return asModule;
+      // TypeScript reads every file alike; only a file that fails as a module is tried as a script.
+      if (type.language != Language::JavaScript && asModule.diagnostics.empty()) return asModule;
       onlyTopLevelAwait = p.sawModuleSyntax();
     }
     ParseResult asScript;
@@ -148,9 +151,11 @@ Program* Parser::parseTopLevel() {
   next();
   while (type() != Tok::EndOfFile) {
     Node* stmt = parseStatement(kNoContext, true);
+    if (dts_) tsCheckAmbientStatement(stmt, true);
     program->body.push(arena_, stmt);
   }
-  if (inModule_ && !failed()) {
+  // TypeScript exports may name types, which live outside these tables.
+  if (inModule_ && !failed() && !ts_) {
     const Scope& top = scopes_.front();
     for (Node* local : pendingExportLocals_) {
       auto* id = as<NodeKind::Identifier>(local);
@@ -162,7 +167,7 @@ Program* Parser::parseTopLevel() {
   }
   adaptDirectivePrologue(program->body);
   program->span = {0, static_cast<uint32_t>(src_.size())};
-  program->sourceType = inModule_ ? "module" : "script";
+  program->sourceType = inModule_ && (!ts_ || tsIsExternalModule(program)) ? "module" : "script";
   // Early errors are found out of order (undefined exports at the end): keep source order.
   std::stable_sort(diags_.list.begin(), diags_.list.end(),
                    [](const Diagnostic& a, const Diagnostic& b) { return a.span.start < b.span.start; });
@@ -342,11 +347,12 @@ bool Parser::allowNewDotTarget() const {
 bool Parser::allowUsing() const {
   uint32_t f = scopes_.back().flags;
   if (f & ScopeFlag::Switch) return false;
-  if (!inModule_ && (f & ScopeFlag::Top)) return false;
+  if (!inModule_ && (f & ScopeFlag::Top) && !ts_) return false;
   return true;
 }
 
 void Parser::declareName(std::string_view name, Bind binding, uint32_t pos) {
+  if (ambient_) return;  // ambient declarations merge with each other and with the code they describe
   bool redeclared = false;
   if (binding == Bind::Lexical) {
     Scope& scope = currentScope();

@@ -25,7 +25,7 @@ Node* Parser::parseClass(uint32_t startPos, bool isStatement, bool nullableId, N
   // A class body is always strict code, and so is its name.
   bool oldStrict = strict_;
   strict_ = true;
-  if (type() == Tok::Name) {
+  if (type() == Tok::Name && !(ts_ && tsIs("implements"))) {
     node->id = parseIdent();
     auto* id = as<NodeKind::Identifier>(node->id);
     if (isStatement) {
@@ -42,7 +42,20 @@ Node* Parser::parseClass(uint32_t startPos, bool isStatement, bool nullableId, N
   }
   node->typeParameters = tryParseTypeParameters();
   node->superClass = eat(Tok::KwExtends) ? parseExprSubscripts(nullptr, ForInit::No) : nullptr;
-  if (ts_) tsParseImplements(node);
+  if (ts_) {
+    if (auto* inst = as<NodeKind::TSInstantiationExpression>(node->superClass)) {
+      node->superClass = inst->expression;
+      node->superTypeArguments = inst->typeArguments;
+    } else if (node->superClass && (type() == Tok::Lt || type() == Tok::Shl)) {
+      if (type() == Tok::Shl) lex_.rescanLess();
+      node->superTypeArguments = tsParseTypeArguments();
+    }
+    if (tsIs("implements")) tsParseImplements(node->implements);
+  }
+  if (ts_) {
+    node->abstract = tsAbstractClassNext_;
+    tsAbstractClassNext_ = false;
+  }
   enterClassBody();
   auto* body = startNode<NodeKind::ClassBody>(start());
   bool hadConstructor = false;
@@ -51,11 +64,15 @@ Node* Parser::parseClass(uint32_t startPos, bool isStatement, bool nullableId, N
     Node* element = parseClassElement(node->superClass != nullptr);
     if (!element) continue;
     body->body.push(arena_, element);
-    if (element->type == NodeKind::MethodDefinition && cast<Method>(element)->kind == "constructor") {
-      if (hadConstructor) raiseRecoverable(element->span.start, "A class may only have one constructor");
+    if (element->type == NodeKind::MethodDefinition && cast<Method>(element)->kind == "constructor" &&
+        cast<Method>(element)->value->type != NodeKind::TSEmptyBodyFunctionExpression) {
+      // TypeScript leaves duplicate implementations to the type checker.
+      if (hadConstructor && !ts_) raiseRecoverable(element->span.start, "A class may only have one constructor");
       hadConstructor = true;
     } else if ((element->type == NodeKind::MethodDefinition || element->type == NodeKind::PropertyDefinition ||
-                element->type == NodeKind::AccessorProperty)) {
+                element->type == NodeKind::AccessorProperty) &&
+               !(element->type == NodeKind::MethodDefinition &&
+                 cast<Method>(element)->value->type == NodeKind::TSEmptyBodyFunctionExpression)) {
       Node* key = element->type == NodeKind::MethodDefinition ? cast<Method>(element)->key : cast<FieldDef>(element)->key;
       if (key && key->type == NodeKind::PrivateIdentifier && !declarePrivateName(element)) {
         raiseRecoverable(key->span.start, concat({"Identifier `#", as<NodeKind::PrivateIdentifier>(key)->name,
@@ -67,6 +84,7 @@ Node* Parser::parseClass(uint32_t startPos, bool isStatement, bool nullableId, N
   expect(Tok::RBrace);
   node->body = finish(body);
   exitClassBody();
+  if (ts_) tsCheckClassMembers(node);
   return finish(node);
 }
 
@@ -86,6 +104,7 @@ Node* Parser::parseClassElementName(bool& computed) {
 }
 
 Node* Parser::parseClassElement(bool constructorAllowsSuper) {
+  if (ts_) return tsParseClassElement(constructorAllowsSuper, false);
   if (eat(Tok::Semi)) return nullptr;
   DepthScope depth(*this);
   if (!depth.ok) {
@@ -163,12 +182,13 @@ Node* Parser::parseClassMethod(Node* node, bool isGenerator, bool isAsync, bool 
   Node* value = parseMethod(isGenerator, isAsync, allowsDirectSuper, start());
   method->value = value;
   auto* fn = cast<Function>(value);
-  if (method->kind == "get" && !fn->params.empty())
+  size_t paramCount = tsParamCount(fn->params);
+  if (method->kind == "get" && paramCount != 0)
     raiseRecoverable(value->span.start, "A getter must not have parameters");
-  if (method->kind == "set" && fn->params.size() != 1)
+  if (method->kind == "set" && paramCount != 1)
     raiseRecoverable(value->span.start, "A setter must have exactly one parameter");
-  if (method->kind == "set" && fn->params.size() == 1 && fn->params[0]->type == NodeKind::RestElement)
-    raiseRecoverable(fn->params[0]->span.start, "A setter parameter may not be a rest parameter");
+  if (method->kind == "set" && paramCount == 1 && fn->params.back()->type == NodeKind::RestElement)
+    raiseRecoverable(fn->params.back()->span.start, "A setter parameter may not be a rest parameter");
   return finish(method);
 }
 
@@ -260,6 +280,7 @@ void Parser::parseDecorators(NodeList& out) {
 
 // `@name`, `@a.b.#c`, `@a.b(args)` or `@(expression)`.
 Node* Parser::parseDecorator() {
+  if (ts_) return tsParseDecorator();
   auto* node = startNode<NodeKind::Decorator>(start());
   next();
   uint32_t exprStart = start();

@@ -126,7 +126,14 @@ bool isStrictReserved(std::string_view name) {
 }  // namespace
 
 bool Parser::isSimpleAssignTarget(const Node* expr) {
-  while (auto* p = as<NodeKind::ParenthesizedExpression>(expr)) expr = p->expression;
+  while (true) {
+    if (auto* p = as<NodeKind::ParenthesizedExpression>(expr)) expr = p->expression;
+    else if (auto* a = as<NodeKind::TSAsExpression>(expr)) expr = a->expression;
+    else if (auto* s = as<NodeKind::TSSatisfiesExpression>(expr)) expr = s->expression;
+    else if (auto* t = as<NodeKind::TSTypeAssertion>(expr)) expr = t->expression;
+    else if (auto* n = as<NodeKind::TSNonNullExpression>(expr)) expr = n->expression;
+    else break;
+  }
   return expr->type == NodeKind::Identifier || expr->type == NodeKind::MemberExpression;
 }
 
@@ -182,7 +189,12 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
     lex_.stop();
     return dummy();
   }
+  bool allowArrowReturnType = !arrowNoReturnType_;
+  arrowNoReturnType_ = false;
   if (isContextual("yield") && inGenerator()) return parseYield(forInit);
+  if (ts_) {
+    if (Node* arrow = tsTryParseArrow(forInit, allowArrowReturnType)) return arrow;
+  }
 
   bool ownErrors = false;
   int64_t oldParenAssign = -1, oldTrailingComma = -1, oldDoubleProto = -1;
@@ -201,13 +213,13 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
     potentialArrowAt_ = startPos;
     potentialArrowInForAwait_ = forInit == ForInit::Await;
   }
-  Node* left = parseMaybeConditional(forInit, refErrors);
-  if (parenItem && ts_) left = tsParseParenItem(left, startPos);
+  Node* left = parseMaybeConditional(forInit, refErrors, allowArrowReturnType);
+  (void)parenItem;
   Op op = assignOp(type());
   if (op != Op::None) {
     // Sloppy code may assign to a call (`f() = 1` throws at run time, for the web's sake).
     bool logicalOp = op == Op::AndAssign || op == Op::OrAssign || op == Op::CoalesceAssign;
-    bool webCompatCall = !strict_ && !logicalOp && left->type == NodeKind::CallExpression;
+    bool webCompatCall = !strict_ && !ts_ && !logicalOp && left->type == NodeKind::CallExpression;
     if (logicalOp) {
       const Node* target = left;
       while (auto* p = as<NodeKind::ParenthesizedExpression>(target)) target = p->expression;
@@ -229,6 +241,7 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
     node->op = op;
     node->left = left;
     next();
+    if (ts_) arrowNoReturnType_ = !allowArrowReturnType;
     node->right = parseMaybeAssign(forInit);
     if (oldDoubleProto > -1) refErrors->doubleProto = oldDoubleProto;
     if (oldTrailingComma > -1) refErrors->trailingComma = oldTrailingComma;
@@ -241,15 +254,17 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
   return left;
 }
 
-Node* Parser::parseMaybeConditional(ForInit forInit, DestructuringErrors* refErrors) {
+Node* Parser::parseMaybeConditional(ForInit forInit, DestructuringErrors* refErrors, bool allowArrowReturnType) {
   uint32_t startPos = start();
   Node* expr = parseExprOps(forInit, refErrors);
   if (checkExpressionErrors(refErrors)) return expr;
   if (!(expr->type == NodeKind::ArrowFunctionExpression && expr->span.start == startPos) && eat(Tok::Question)) {
     auto* node = startNode<NodeKind::ConditionalExpression>(startPos);
     node->test = expr;
+    if (ts_) arrowNoReturnType_ = true;
     node->consequent = parseMaybeAssign();
     expect(Tok::Colon);
+    if (ts_) arrowNoReturnType_ = !allowArrowReturnType;
     node->alternate = parseMaybeAssign(forInit);
     return finish(node);
   }
@@ -271,6 +286,7 @@ Node* Parser::parseExprOp(Node* left, uint32_t leftStart, int minPrec, ForInit f
     if (ts_) {
       if (Node* cast = tsTryParseAsExpression(left, leftStart, minPrec)) {
         left = cast;
+        if (failed()) return left;
         continue;
       }
     }
@@ -340,6 +356,9 @@ Node* Parser::parseMaybeUnary(DestructuringErrors* refErrors, bool sawUnary, boo
       node->argument = argument;
       expr = finish(node);
     }
+  } else if (ts_ && !jsx_ && type() == Tok::Lt) {
+    expr = tsParseTypeAssertion();
+    sawUnary = true;
   } else if (!sawUnary && type() == Tok::PrivateName) {
     if (forInit != ForInit::No || privateFrames_.empty()) {
       unexpected();
@@ -424,7 +443,7 @@ Node* Parser::parseSubscripts(Node* base, uint32_t startPos, bool noCalls, ForIn
 Node* Parser::parseSubscript(Node* base, uint32_t startPos, bool noCalls, bool maybeAsyncArrow, bool optionalChained,
                              ForInit forInit, bool& stop) {
   if (ts_) {
-    if (Node* node = tsTryParseSubscript(base, startPos, noCalls)) return node;
+    if (Node* node = tsTryParseSubscript(base, startPos, noCalls, stop)) return node;
   }
   bool optional = eat(Tok::QuestionDot);
   if (noCalls && optional) {
@@ -637,7 +656,7 @@ Node* Parser::parseExprImport(bool forNew) {
     if (type() == Tok::Name && !containsEsc && (tok().value == "source" || tok().value == "defer")) {
       // Phase imports: `import.source(x)`, `import.defer(x)`.
       Token n = lex_.peek();
-      if (n.type == Tok::LParen && !forNew) {
+      if (n.type == Tok::LParen && !forNew && !(ts_ && tok().value == "source")) {
         auto* imp = startNode<NodeKind::ImportExpression>(startPos);
         imp->phase = tok().value;
         next();
@@ -652,7 +671,7 @@ Node* Parser::parseExprImport(bool forNew) {
     if (as<NodeKind::Identifier>(node->property)->name != "meta")
       raiseRecoverable(propStart, "The only valid meta property for `import` is `import.meta`");
     if (containsEsc) raiseRecoverable(startPos, "`import.meta` must not contain escaped characters");
-    sawModuleSyntax_ = sawModuleDeclarations_ = true;
+    sawModuleSyntax_ = sawModuleDeclarations_ = tsSawImportMeta_ = true;
     if (!inModule_) raiseRecoverable(startPos, "Cannot use `import.meta` outside a module");
     return finish(node);
   }
@@ -795,6 +814,11 @@ Node* Parser::parseNew() {
   uint32_t calleeStart = start();
   node->callee = parseSubscripts(parseExprAtom(nullptr, ForInit::No, true), calleeStart, true, ForInit::No);
   if (node->callee->type == NodeKind::Super) raiseRecoverable(calleeStart, "Invalid use of `super`");
+  if (auto* inst = as<NodeKind::TSInstantiationExpression>(node->callee)) {
+    // `new C<T>()`: the type arguments belong to the `new`.
+    node->callee = inst->expression;
+    node->typeArguments = inst->typeArguments;
+  }
   if (eat(Tok::LParen)) parseExprList(node->arguments, Tok::RParen, true, false, nullptr);
   return finish(node);
 }
@@ -936,10 +960,10 @@ void Parser::parseGetterSetter(Property* prop) {
   prop->kind = kind == "get" ? "get" : "set";
   auto* fn = cast<Function>(prop->value);
   uint32_t paramCount = prop->kind == "get" ? 0 : 1;
-  if (fn->params.size() != paramCount) {
+  if (tsParamCount(fn->params) != paramCount) {
     raiseRecoverable(fn->span.start, prop->kind == "get" ? "A getter must not have parameters" : "A setter must have exactly one parameter");
-  } else if (prop->kind == "set" && fn->params[0]->type == NodeKind::RestElement) {
-    raiseRecoverable(fn->params[0]->span.start, "A setter parameter may not be a rest parameter");
+  } else if (prop->kind == "set" && fn->params.back()->type == NodeKind::RestElement) {
+    raiseRecoverable(fn->params.back()->span.start, "A setter parameter may not be a rest parameter");
   }
 }
 
@@ -950,7 +974,7 @@ void Parser::parsePropertyValue(Property* prop, bool isPattern, bool isGenerator
   if (eat(Tok::Colon)) {
     prop->value = isPattern ? parseMaybeDefault(start()) : parseMaybeAssign(ForInit::No, refErrors);
     prop->kind = "init";
-  } else if (type() == Tok::LParen) {
+  } else if (type() == Tok::LParen || (ts_ && type() == Tok::Lt)) {
     if (isPattern) unexpected();
     prop->method = true;
     prop->value = parseMethod(isGenerator, isAsync, false, start());
@@ -993,6 +1017,8 @@ Node* Parser::parsePropertyName(bool& computed) {
 }
 
 Node* Parser::parseMethod(bool isGenerator, bool isAsync, bool allowDirectSuper, uint32_t startPos) {
+  bool bodyOptional = methodBodyOptional_;  // for this method only, not the ones in its body
+  methodBodyOptional_ = false;
   auto* node = startNode<NodeKind::FunctionExpression>(startPos);
   uint32_t oldYieldPos = yieldPos_, oldAwaitPos = awaitPos_, oldAwaitIdentPos = awaitIdentPos_;
   node->generator = isGenerator;
@@ -1004,8 +1030,14 @@ Node* Parser::parseMethod(bool isGenerator, bool isAsync, bool allowDirectSuper,
   expect(Tok::LParen);
   parseBindingList(node->params, Tok::RParen, false, true, true);
   checkYieldAwaitInDefaultParams();
-  node->returnType = tryParseTypeAnnotation();
-  parseFunctionBody(node, node->params, false, true, ForInit::No);
+  node->returnType = tryParseReturnType();
+  if (ts_ && bodyOptional && type() != Tok::LBrace) {
+    // An overload or abstract method: no body.
+    node->type = NodeKind::TSEmptyBodyFunctionExpression;
+    exitScope();
+  } else {
+    parseFunctionBody(node, node->params, false, true, ForInit::No);
+  }
   yieldPos_ = oldYieldPos;
   awaitPos_ = oldAwaitPos;
   awaitIdentPos_ = oldAwaitIdentPos;
@@ -1072,9 +1104,11 @@ Node* Parser::parseFunction(uint32_t startPos, int flags, bool isAsync, ForInit 
   if (type() == Tok::Star && (flags & kHanging)) unexpected();
   node->generator = eat(Tok::Star);
   node->async = isAsync;
+  // TypeScript overloads repeat the name: it is declared once a body shows up.
+  bool declareAfterBody = ts_;
   if (flags & kStatement) {
     node->id = ((flags & kNullableId) && type() != Tok::Name) ? nullptr : parseIdent();
-    if (node->id && !(flags & kHanging)) {
+    if (node->id && !(flags & kHanging) && !declareAfterBody) {
       checkLValSimple(node->id, (strict_ || node->generator || node->async)
                                     ? (treatFunctionsAsVar() ? Bind::Var : Bind::Lexical)
                                     : Bind::Function);
@@ -1086,8 +1120,24 @@ Node* Parser::parseFunction(uint32_t startPos, int flags, bool isAsync, ForInit 
   if (!(flags & kStatement)) node->id = type() == Tok::Name ? parseIdent() : nullptr;
   node->typeParameters = tryParseTypeParameters();
   parseFunctionParams(node->params);
-  node->returnType = tryParseTypeAnnotation();
+  node->returnType = tryParseReturnType();
+  if (ts_ && (flags & kStatement) && type() != Tok::LBrace) {
+    // An overload or ambient declaration: `function f(): T;`.
+    node->type = NodeKind::TSDeclareFunction;
+    if (node->generator) raiseRecoverable(startPos, "A function signature cannot be declared as a generator");
+    exitScope();
+    semicolon();
+    yieldPos_ = oldYieldPos;
+    awaitPos_ = oldAwaitPos;
+    awaitIdentPos_ = oldAwaitIdentPos;
+    return finish(node);
+  }
   parseFunctionBody(node, node->params, false, false, forInit);
+  if (declareAfterBody && node->id && (flags & kStatement) && !(flags & kHanging)) {
+    checkLValSimple(node->id, (strict_ || node->generator || node->async)
+                                  ? (treatFunctionsAsVar() ? Bind::Var : Bind::Lexical)
+                                  : Bind::Function);
+  }
   yieldPos_ = oldYieldPos;
   awaitPos_ = oldAwaitPos;
   awaitIdentPos_ = oldAwaitIdentPos;
@@ -1161,7 +1211,8 @@ void Parser::checkUnreserved(Node* node) {
     raise(pos, node->span.end, concat({"Unexpected keyword `", name, "`"}));
     return;
   }
-  bool reserved = name == "enum" || (inModule_ && name == "await") || (strict_ && isStrictReserved(name));
+  // TypeScript reads `await` as a name outside async functions, modules included.
+  bool reserved = name == "enum" || (inModule_ && !ts_ && name == "await") || (strict_ && isStrictReserved(name));
   if (reserved) {
     if (!inAsync() && name == "await") raiseRecoverable(pos, "Cannot use `await` outside an async function");
     else raiseRecoverable(pos, concat({"The keyword `", name, "` is reserved"}));
@@ -1321,6 +1372,15 @@ Node* Parser::toAssignable(Node* node, bool isBinding, DestructuringErrors* refE
     case NodeKind::ChainExpression:
       raiseRecoverable(node->span.start, "Optional chaining cannot appear on the left of an assignment");
       return node;
+    case NodeKind::TSAsExpression:
+    case NodeKind::TSSatisfiesExpression:
+    case NodeKind::TSTypeAssertion:
+    case NodeKind::TSNonNullExpression:
+    case NodeKind::TSParameterProperty:
+      // `(x as T) = y`, `x! = y`; parameter properties are checked where they are declared.
+      if (!isBinding || node->type == NodeKind::TSParameterProperty) return node;
+      raise(node->span.start, "Invalid destructuring target");
+      return node;
     case NodeKind::MemberExpression:
       if (!isBinding) return node;
       [[fallthrough]];
@@ -1374,8 +1434,9 @@ void Parser::parseBindingList(NodeList& out, Tok close, bool allowEmpty, bool al
     } else if (allowTrailingComma && afterTrailingComma(close)) {
       break;
     } else if (type() == Tok::Ellipsis) {
-      Node* rest = parseRestBinding();
+      Node* rest = ts_ && allowModifiers ? tsParseParameter() : parseRestBinding();
       out.push(arena_, rest);
+      if (type() == Tok::Comma && ts_ && allowModifiers && lex_.peek().type == close) next();
       if (type() == Tok::Comma) raiseRecoverable(start(), "A rest element must be last");
       expect(close);
       break;
@@ -1385,11 +1446,9 @@ void Parser::parseBindingList(NodeList& out, Tok close, bool allowEmpty, bool al
   }
 }
 
-Node* Parser::parseAssignableListItem(bool) {
-  uint32_t startPos = start();
-  Node* left = parseBindingAtom();
-  if (ts_) tsParseBindingSuffix(left);
-  return parseMaybeDefault(startPos, left);
+Node* Parser::parseAssignableListItem(bool allowModifiers) {
+  if (ts_ && allowModifiers) return tsParseParameter();
+  return parseMaybeDefault(start());
 }
 
 Node* Parser::parseMaybeDefault(uint32_t startPos, Node* left) {
@@ -1407,7 +1466,7 @@ void Parser::checkLValSimple(Node* expr, Bind binding, uint32_t clashScope) {
     case NodeKind::Identifier: {
       std::string_view name = as<NodeKind::Identifier>(expr)->name;
       if (strict_ && (name == "eval" || name == "arguments" || isStrictReserved(name) || name == "enum" ||
-                      (inModule_ && name == "await"))) {
+                      (inModule_ && !ts_ && name == "await"))) {
         raiseRecoverable(expr->span.start, concat({isBind ? "Cannot bind `" : "Cannot assign to `", name, "` in strict mode"}));
       }
       if (isBind) {
@@ -1431,8 +1490,22 @@ void Parser::checkLValSimple(Node* expr, Bind binding, uint32_t clashScope) {
       if (isBind) raiseRecoverable(expr->span.start, "A parenthesized expression cannot be a binding");
       checkLValSimple(as<NodeKind::ParenthesizedExpression>(expr)->expression, binding, clashScope);
       return;
+    case NodeKind::TSAsExpression:
+    case NodeKind::TSSatisfiesExpression:
+    case NodeKind::TSNonNullExpression:
+    case NodeKind::TSTypeAssertion:
+      if (!isBind) {
+        Node* inner = expr->type == NodeKind::TSTypeAssertion ? as<NodeKind::TSTypeAssertion>(expr)->expression
+                      : expr->type == NodeKind::TSNonNullExpression ? as<NodeKind::TSNonNullExpression>(expr)->expression
+                      : expr->type == NodeKind::TSAsExpression ? as<NodeKind::TSAsExpression>(expr)->expression
+                                                               : as<NodeKind::TSSatisfiesExpression>(expr)->expression;
+        checkLValSimple(inner, binding, clashScope);
+        return;
+      }
+      raise(expr->span.start, "Invalid binding target");
+      return;
     case NodeKind::CallExpression:
-      if (!isBind && !strict_) return;  // `f()++` fails at run time in sloppy code
+      if (!isBind && !strict_ && !ts_) return;  // `f()++` fails at run time in sloppy code
       [[fallthrough]];
     default:
       raise(expr->span.start, isBind ? "Invalid binding target" : "Invalid assignment target");
@@ -1466,6 +1539,9 @@ void Parser::checkLValInnerPattern(Node* expr, Bind binding, uint32_t clashScope
       return;
     case NodeKind::RestElement:
       checkLValPattern(as<NodeKind::RestElement>(expr)->argument, binding, clashScope);
+      return;
+    case NodeKind::TSParameterProperty:
+      checkLValInnerPattern(as<NodeKind::TSParameterProperty>(expr)->parameter, binding, clashScope);
       return;
     default:
       checkLValPattern(expr, binding, clashScope);

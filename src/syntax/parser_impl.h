@@ -229,7 +229,7 @@ class Parser {
   Node* parseExpression(ForInit forInit = ForInit::No, DestructuringErrors* refErrors = nullptr);
   Node* parseMaybeAssign(ForInit forInit = ForInit::No, DestructuringErrors* refErrors = nullptr,
                          bool parenItem = false);
-  Node* parseMaybeConditional(ForInit forInit, DestructuringErrors* refErrors);
+  Node* parseMaybeConditional(ForInit forInit, DestructuringErrors* refErrors, bool allowArrowReturnType = true);
   Node* parseExprOps(ForInit forInit, DestructuringErrors* refErrors);
   Node* parseExprOp(Node* left, uint32_t leftStart, int minPrec, ForInit forInit);
   Node* buildBinary(uint32_t start, Node* left, Node* right, Tok op);
@@ -322,41 +322,17 @@ class Parser {
   void nextJsxTag();
   void nextAfterJsx(JsxAfter after);
 
-  // ---- TypeScript hooks ---------------------------------------------------------------------
-  // The JavaScript grammar calls these at every point where TypeScript adds syntax. For
-  // JavaScript sources (ts_ false) they consume nothing; the TypeScript grammar implements them
-  // in parser_ts*.cpp.
+  // ---- TypeScript (parser_ts*.cpp; the try* hooks do nothing for JavaScript sources) ------
   bool ts() const { return ts_; }
-  /// `: Type` (return types, fields, catch parameters); null when absent.
-  Node* tryParseTypeAnnotation() { return nullptr; }
-  /// `<T, U extends X>` after a function, method or class name; null when absent.
-  Node* tryParseTypeParameters() { return nullptr; }
-  /// `<T>` after a JSX tag name, a callee or a tag; null when absent.
-  Node* tryParseTypeArguments() { return nullptr; }
-  /// `?` and `: Type` after a parameter's binding (`x?: T`), stored on the binding node.
-  void tsParseBindingSuffix(Node* binding) { (void)binding; }
-  /// `!` and `: Type` after a variable declarator's binding.
-  void tsParseDeclaratorSuffix(VariableDeclarator* decl) { (void)decl; }
-  /// An item of a parenthesized list that may become arrow parameters (`(a?: T) => a`).
-  Node* tsParseParenItem(Node* item, uint32_t start) { (void)start; return item; }
-  /// `expr as T`, `expr satisfies T` at relational precedence; null when not present.
-  Node* tsTryParseAsExpression(Node* left, uint32_t leftStart, int minPrec) {
-    (void)left, (void)leftStart, (void)minPrec;
-    return nullptr;
-  }
-  /// `expr!` and `f<T>` / `f<T>()` / ``tag<T>`...` ``; null when the next token is not one of them.
-  Node* tsTryParseSubscript(Node* base, uint32_t start, bool noCalls) {
-    (void)base, (void)start, (void)noCalls;
-    return nullptr;
-  }
-  /// `type`, `interface`, `enum`, `namespace`, `module`, `declare`, `abstract class` at the start
-  /// of a statement; null when the statement is ordinary JavaScript.
-  Node* tsTryParseDeclaration(uint32_t start, uint8_t context) {
-    (void)start, (void)context;
-    return nullptr;
-  }
-  /// `implements A, B` after a class's heritage.
-  void tsParseImplements(Class* cls) { (void)cls; }
+  /// `: T` → TSTypeAnnotation, else null.
+  Node* tryParseTypeAnnotation();
+  /// A return type: `: T`, `: x is T`, `: asserts x`.
+  Node* tryParseReturnType();
+  /// `<T extends U = V, const W>` on a declaration, else null.
+  Node* tryParseTypeParameters();
+  /// `<T>` after a JSX element name (the current token was scanned in tag mode).
+  Node* tryParseTypeArguments();
+#include "syntax/parser_ts_members.inc"
 
   // ---- state ------------------------------------------------------------------------------
   Arena& arena_;

@@ -53,7 +53,7 @@ bool Parser::isUsingKeyword(bool isAwaitUsing, bool isFor) {
   if (isFor && !isAwaitUsing && id.type == Tok::Name && id.value == "of") {
     // `for (using of = ...)` declares `of`; `for (using of x)` iterates.
     lex_.next();
-    return result(lex_.token().type == Tok::Assign);
+    return result(lex_.token().type == Tok::Assign || (ts_ && lex_.token().type == Tok::Colon));
   }
   return result(true);
 }
@@ -75,6 +75,12 @@ Node* Parser::parseStatementInner(uint8_t context, bool topLevel) {
   if (isLet(context)) {
     starttype = Tok::KwVar;
     kind = "let";
+  }
+  if (ts_ && (starttype == Tok::Name || starttype == Tok::KwConst) && !tok().escaped) {
+    if (Node* decl = tsTryParseDeclarationStatement(startPos, topLevel)) {
+      if (context) raiseRecoverable(startPos, "A declaration is not allowed as the body of a statement");
+      return decl;
+    }
   }
   switch (starttype) {
     case Tok::KwBreak:
@@ -103,9 +109,16 @@ Node* Parser::parseStatementInner(uint8_t context, bool topLevel) {
         if (context) unexpected();
         return parseClass(startPos, true, false, decorators);
       }
+      if (ts_ && tsIs("abstract")) return tsParseAbstractClass(startPos, decorators, true, false);
       if (type() == Tok::KwExport && topLevel) {
         // `@dec export class X {}`: the decorators belong to the exported class.
-        Node* exp = parseExport(startPos);
+        sawModuleSyntax_ = sawModuleDeclarations_ = true;
+        if (!inModule_) {
+          raise(start(), "`import` and `export` may only appear in a module");
+          return dummy();
+        }
+        // TypeScript starts the export at `export`, after its decorators.
+        Node* exp = parseExport(ts_ ? start() : startPos);
         Node* decl = nullptr;
         if (auto* named = as<NodeKind::ExportNamedDeclaration>(exp)) decl = named->declaration;
         else if (auto* def = as<NodeKind::ExportDefaultDeclaration>(exp)) decl = def->declaration;
@@ -156,6 +169,12 @@ Node* Parser::parseStatementInner(uint8_t context, bool topLevel) {
           return parseExpressionStatement(startPos, expr);
         }
       }
+      if (ts_ && tsModuleDepth_ > 0) {
+        // Inside `namespace`/`module` blocks `export` marks members and does not make a module.
+        Node* item = starttype == Tok::KwImport ? parseImport(startPos) : parseExport(startPos);
+        tsCheckNamespaceItem(item);
+        return item;
+      }
       sawModuleSyntax_ = sawModuleDeclarations_ = true;
       if (!topLevel) {
         raise(startPos, "`import` and `export` may only appear at the top level");
@@ -169,9 +188,6 @@ Node* Parser::parseStatementInner(uint8_t context, bool topLevel) {
     }
     default:
       break;
-  }
-  if (ts_ && type() == Tok::Name) {
-    if (Node* decl = tsTryParseDeclaration(startPos, context)) return decl;
   }
   if (isAsyncFunction()) {
     if (context) unexpected();
@@ -468,7 +484,7 @@ Node* Parser::parseTryStatement() {
       bool simple = param->type == NodeKind::Identifier;
       enterScope(simple ? ScopeFlag::SimpleCatch : 0);
       checkLValPattern(param, simple ? Bind::SimpleCatch : Bind::Lexical);
-      if (Node* annotation = tryParseTypeAnnotation()) (void)annotation;
+      if (Node* annotation = tryParseTypeAnnotation()) tsSetBindingType(param, annotation, false);
       expect(Tok::RParen);
       clause->param = param;
     } else {
@@ -503,7 +519,7 @@ VariableDeclaration* Parser::parseVar(VariableDeclaration* node, bool isFor, std
     if (eat(Tok::Assign)) {
       decl->init = parseMaybeAssign(isFor ? ForInit::Yes : ForInit::No);
     } else if ((kind == "const" || isUsing || decl->id->type != NodeKind::Identifier) &&
-               !(isFor && (type() == Tok::KwIn || isContextual("of")))) {
+               !(isFor && (type() == Tok::KwIn || isContextual("of"))) && !ambient_) {
       if (!failed()) {
         raise(lastTokEnd_, decl->id->type != NodeKind::Identifier
                                ? std::string_view("Destructuring declarations require an initializer")
@@ -515,6 +531,7 @@ VariableDeclaration* Parser::parseVar(VariableDeclaration* node, bool isFor, std
     node->declarations.push(arena_, finish(decl));
     if (!eat(Tok::Comma)) break;
   }
+  if (ts_) tsCheckVariableDeclaration(node, isFor && (type() == Tok::KwIn || isContextual("of")));
   return node;
 }
 
@@ -583,6 +600,8 @@ BlockStatement* Parser::parseBlock(bool newScope, bool exitStrict) {
 // ---- modules --------------------------------------------------------------------------------
 
 void Parser::checkExport(std::string_view name, uint32_t pos) {
+  // Members of a namespace are not module exports; TypeScript leaves duplicates to its checker.
+  if (tsModuleDepth_ > 0 || ts_) return;
   if (exportedNames_.add(0, name, 1)) raiseRecoverable(pos, concat({"Duplicate export `", name, "`"}));
 }
 
@@ -645,7 +664,8 @@ Node* Parser::parseModuleExportName() {
 }
 
 void Parser::parseWithClause(NodeList& out) {
-  if (type() != Tok::KwWith) return;
+  // TypeScript still reads the older `assert { ... }` spelling.
+  if (type() != Tok::KwWith && !(ts_ && tsIs("assert") && !tok().newlineBefore)) return;
   next();
   expect(Tok::LBrace);
   uint32_t keyScope = freshScratchScope();
@@ -673,6 +693,7 @@ void Parser::parseWithClause(NodeList& out) {
 }
 
 Node* Parser::parseImport(uint32_t startPos) {
+  if (ts_) return tsParseImportStart(startPos);
   auto* node = startNode<NodeKind::ImportDeclaration>(startPos);
   node->importKind = "value";
   next();
@@ -763,6 +784,9 @@ Node* Parser::parseImport(uint32_t startPos) {
 
 Node* Parser::parseExport(uint32_t startPos) {
   next();
+  if (ts_) {
+    if (Node* node = tsParseExportStart(startPos)) return node;
+  }
   if (eat(Tok::Star)) {
     auto* node = startNode<NodeKind::ExportAllDeclaration>(startPos);
     node->exportKind = "value";
@@ -793,7 +817,8 @@ Node* Parser::parseExport(uint32_t startPos) {
     node->declaration = parseStatement(kNoContext);
     if (auto* var = as<NodeKind::VariableDeclaration>(node->declaration)) {
       for (Node* d : var->declarations) checkPatternExport(as<NodeKind::VariableDeclarator>(d)->id);
-    } else if (isFunction(node->declaration) && cast<Function>(node->declaration)->id) {
+    } else if (isFunction(node->declaration) && cast<Function>(node->declaration)->id &&
+               node->declaration->type != NodeKind::TSDeclareFunction) {
       Node* id = cast<Function>(node->declaration)->id;
       checkExport(as<NodeKind::Identifier>(id)->name, id->span.start);
     } else if (isClass(node->declaration) && cast<Class>(node->declaration)->id) {
@@ -814,8 +839,13 @@ Node* Parser::parseExport(uint32_t startPos) {
     }
     auto* spec = startNode<NodeKind::ExportSpecifier>(start());
     spec->exportKind = "value";
-    spec->local = parseModuleExportName();
-    if (eatContextual("as")) {
+    if (ts_) {
+      tsParseModuleSpecifier(spec, false);
+    } else {
+      spec->local = parseModuleExportName();
+    }
+    if (spec->exported) {
+    } else if (eatContextual("as")) {
       spec->exported = parseModuleExportName();
     } else {
       spec->exported = spec->local->type == NodeKind::Identifier ? copyIdentifier(spec->local)
@@ -848,6 +878,9 @@ Node* Parser::parseExport(uint32_t startPos) {
 }
 
 Node* Parser::parseExportDefaultDeclaration() {
+  if (ts_) {
+    if (Node* decl = tsParseExportDefault()) return decl;
+  }
   bool isAsync = false;
   if (type() == Tok::KwFunction || (isAsync = isAsyncFunction())) {
     uint32_t startPos = start();

@@ -584,7 +584,7 @@ void Printer::printStatement(const Node* node) {
   switch (node->type) {
     case NodeKind::ExpressionStatement: {
       auto* s = as<NodeKind::ExpressionStatement>(node);
-      if (!s->directive.empty()) {
+      if (isDirective(s)) {
         // Directives are matched by their exact text, so only the quotes may change.
         auto* lit = as<NodeKind::Literal>(s->expression);
         std::string_view raw = lit ? lit->raw : std::string_view();

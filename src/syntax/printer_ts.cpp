@@ -446,7 +446,8 @@ void Printer::printType(const Node* node, int level) {
     case NodeKind::TSImportType: {
       auto* i = as<NodeKind::TSImportType>(node);
       write("import(");
-      printType(i->argument);
+      if (i->source) printExpr(i->source, Prec::Assign);
+      else printType(i->argument);
       if (i->options) {
         write(", ");
         printExpr(i->options, Prec::Assign);

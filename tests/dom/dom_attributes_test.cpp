@@ -41,6 +41,12 @@ TEST(DomAttributes, ClassesAndStyles) {
            BODY("{ _el$.classList.toggle(\"a\", !!on()); _el$.classList.toggle(\"b\", !!1); }")},
       {"class toggle of a plain value is a statement", "const a = <div class={[{a: x}]}/>;", "",
        I(template) T("<div>") BODY("_el$.classList.toggle(\"a\", !!x);")},
+      {"Unicode white space is trimmed from class names and collapsed in class and style text",
+       "const a = <div class={[\"\xE3\x80\x80" "a\xC2\xA0\", \"b\xE2\x80\xA8\"]}/>;"
+       " const b = <p class=\" x\xC2\xA0\r\n y\" style=\"top:\xE2\x80\x83 0\"/>;",
+       "",
+       I(template) T("<div class=\"a b\">") "var _tmpl$2 = /* @__PURE__ */ _$template(`<p class=\" x y\" style=top:0>`);"
+           "const a = _tmpl$(); const b = _tmpl$2();"},
   };
   checkTable(rows, std::size(rows));
 }

@@ -141,6 +141,13 @@ TEST(DomComponents, Callees) {
        CC "const f = () => { const _self$ = this; return _$createComponent(Comp, { get v() { return _self$.x; } }); };"},
       {"class field arrow keeps this inside", "class A { h = () => ok && <Comp v={this.x}/>; }", "",
        CC "class A { h = () => { const _self$ = this; return ok && _$createComponent(Comp, { get v() { return _self$.x; } }); }; }"},
+      {"each field initializer declares its own alias inside itself",
+       "class A { a = <Comp v={this.x}/>; b = <><Comp v={this.y}/></>; c = f(<Comp v={this.z}/>); d = () => <Comp v={this.w}/>; }",
+       "",
+       CC "class A { a = (() => { const _self$ = this; return _$createComponent(Comp, { get v() { return _self$.x; } }); })();"
+          " b = (() => { const _self$2 = this; return _$createComponent(Comp, { get v() { return _self$2.y; } }); })();"
+          " c = (() => { const _self$3 = this; return f(_$createComponent(Comp, { get v() { return _self$3.z; } })); })();"
+          " d = () => { const _self$4 = this; return _$createComponent(Comp, { get v() { return _self$4.w; } }); }; }"},
   };
   checkTable(rows, std::size(rows));
 }

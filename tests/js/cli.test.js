@@ -6,7 +6,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { spawnSync } = require('node:child_process');
-const { needsPrinter, needsTypeScript, modeAvailable } = require('./helpers');
+const { needsPrinter, needsTypeScript } = require('./helpers');
 const { parseArgs, formatError } = require('../../bin/jsxc');
 const { OPTIONS } = require('../../bin/options');
 const acorn = require('acorn');
@@ -184,7 +184,7 @@ test('many files compile on worker threads with the same output as one thread', 
   }
 });
 
-test('the README command compiles the example app', { skip: modeAvailable('dom') ? false : 'the DOM transformer is not in this build yet' }, () => {
+test('the README command compiles the example app', { skip: needsPrinter }, () => {
   const root = path.resolve(__dirname, '..', '..');
   const r = jsxc(['--module-name', 'my-runtime', 'examples/counter.jsx'], { cwd: root });
   assert.equal(r.status, 0, r.stderr);
@@ -193,7 +193,7 @@ test('the README command compiles the example app', { skip: modeAvailable('dom')
   acorn.parse(r.stdout, { ecmaVersion: 'latest', sourceType: 'module' });
 });
 
-test('the example app compiles with its config', { skip: modeAvailable('dom') ? needsTypeScript : 'the DOM transformer is not in this build yet' }, () => {
+test('the example app compiles with its config', { skip: needsPrinter || needsTypeScript }, () => {
   const root = path.resolve(__dirname, '..', '..');
   const all = jsxc(['--config', 'examples/jsxc.config.json', '-q', '-o', fs.mkdtempSync(path.join(os.tmpdir(), 'jsxc-ex-')), 'examples'], { cwd: root });
   assert.equal(all.status, 0, all.stderr);

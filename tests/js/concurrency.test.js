@@ -48,18 +48,12 @@ function inputs() {
   return list;
 }
 
+// The worker's outcome is the same function's source, so both sides record a call alike.
 const WORKER = `
 const { parentPort, workerData } = require('node:worker_threads');
 const { transform } = require(workerData.addon);
 const { inputs, expected, seconds, offset } = workerData;
-function outcome(input) {
-  try {
-    const r = transform(input.code, input.options);
-    return { code: r.code, map: r.map, hasMap: 'map' in r };
-  } catch (err) {
-    return { message: err.message, status: err.code, loc: err.loc };
-  }
-}
+${outcome}
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 let calls = 0;
 const mismatches = [];

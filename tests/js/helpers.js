@@ -14,7 +14,7 @@ function thrown(fn) {
 
 const MODULE_NAME_REQUIRED = 'AST-native transform requires a `moduleName` option';
 
-// Tests that need the parser, the printer or a mode's transformer skip with this reason until
+// Tests that need the parser or the printer skip with this reason until
 // those parts are in the build; they run as soon as they are.
 function probe(fn) {
   try {
@@ -47,18 +47,8 @@ const typescriptReady = probe(() => {
   return false;
 });
 
-function modeAvailable(generate) {
-  if (!printerReady) return false;
-  try {
-    transform('const a = <div />;', { moduleName: 'r', generate });
-    return true;
-  } catch (err) {
-    return !/not available in this build/.test(err.message);
-  }
-}
-
 const needsParser = parserReady ? false : 'the parser is not in this build yet';
 const needsTypeScript = typescriptReady ? false : 'the parser does not read TypeScript in this build yet';
 const needsPrinter = printerReady ? false : 'the parser or printer is not in this build yet';
 
-module.exports = { transform, thrown, MODULE_NAME_REQUIRED, parserReady, printerReady, modeAvailable, needsParser, needsPrinter, needsTypeScript };
+module.exports = { transform, thrown, MODULE_NAME_REQUIRED, parserReady, printerReady, needsParser, needsPrinter, needsTypeScript };

@@ -3,7 +3,7 @@
 // checks, the result object, source maps and error positions.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { transform, thrown, MODULE_NAME_REQUIRED, modeAvailable, needsParser, needsPrinter, needsTypeScript } = require('./helpers');
+const { transform, thrown, MODULE_NAME_REQUIRED, needsParser, needsPrinter, needsTypeScript } = require('./helpers');
 
 const FILE_NAME = 'Please provide a valid file name.';
 const FILE_EXTENSION =
@@ -194,7 +194,24 @@ test('a mode whose transformer is not in this build rejects JSX at its first ele
   if (checked === 0) t.skip('every mode has its transformer');
 });
 
-test('an unsupported JSX form fails with the transformer message', { skip: modeAvailable('dom') ? false : 'the DOM transformer is not in this build yet' }, () => {
-  const err = thrown(() => transform('const el = <div><>x</></div>;', { moduleName: 'r' }));
-  assertError(err, 'GenericFailure, Fragments and spread children are not implemented in the AST-native milestone yet');
+test('a DOM transformer failure carries the position of the construct that failed', { skip: needsParser }, () => {
+  const FRAGMENT = 'GenericFailure, Fragments and spread children are not implemented in the AST-native milestone yet';
+  const NAMESPACE = 'GenericFailure, Component namespace attributes are not implemented in the AST-native milestone yet';
+  const rows = [
+    ['const el = <div><>x</></div>;', FRAGMENT, { line: 1, column: 16 }],
+    // Lines and UTF-16 columns, inside a call argument.
+    ['const s = "é😀";\nfoo(<p>{a}</p>, <Comp\n  x:y="1"/>);', NAMESPACE, { line: 3, column: 2 }],
+    // A nested element that fails is reported while its parent compiles...
+    ['const el = <div a={<Comp x:y="1"/>}/>;', NAMESPACE, { line: 1, column: 25 }],
+    // ...until the parent fails too: then the parent's failure and position replace it.
+    ['const el = <div a={<Comp x:y="1"/>}><>x</></div>;', FRAGMENT, { line: 1, column: 36 }],
+    // The first failing statement is reported, not the later one.
+    ['const a = <Comp x:y="1"/>;\nconst b = <div><>x</></div>;', NAMESPACE, { line: 1, column: 16 }],
+    ['class A { f = <div><>x</></div>; }', FRAGMENT, { line: 1, column: 19 }],
+  ];
+  for (const [code, message, loc] of rows) {
+    const err = thrown(() => transform(code, { moduleName: 'r' }));
+    assertError(err, message);
+    assert.deepEqual(err.loc, loc, code);
+  }
 });

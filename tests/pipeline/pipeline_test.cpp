@@ -89,6 +89,7 @@ TEST(SourcePosition, LinesAndUtf16Columns) {
       {"abc", 2, 1, 2},
       {"a\nbc", 3, 2, 1},
       {"a\r\nbc", 4, 2, 1},
+      {"a\r\nbc", 2, 1, 2},          // between \r and \n: still the first line
       {"a\rbc", 3, 2, 1},
       {"a\xE2\x80\xA8" "b", 4, 2, 0},  // U+2028 ends a line
       {"\xC3\xA9x", 2, 1, 1},        // é is one UTF-16 unit

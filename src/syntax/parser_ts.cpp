@@ -1,0 +1,543 @@
+// TypeScript in expressions and parameters: speculative arrow functions with type parameters,
+// annotated parameters and return types; type assertions; `as`/`satisfies`; non-null
+// assertions; type arguments on calls, `new`, tagged templates and instantiation expressions;
+// parameter properties and decorators. The ambiguous forms are decided as the TypeScript
+// compiler decides them: a token look-ahead first, and a trial parse rewound with lexer
+// snapshots only when the look-ahead cannot tell.
+#include "syntax/parser_impl.h"
+
+namespace jsx::syntax {
+
+// ---- state ---------------------------------------------------------------------------------
+
+Parser::State Parser::saveState() const {
+  return State{lex_.snapshot(), lastTokStart_,   lastTokEnd_,          potentialArrowAt_, potentialArrowInForAwait_,
+               yieldPos_,       awaitPos_,       awaitIdentPos_,       strict_,           sawModuleSyntax_,
+               noConditionalTypes_, scopes_.size(), labels_.size(), privateUsed_.size()};
+}
+
+void Parser::restoreState(const State& s) {
+  if (nestedTooDeep_) {
+    // The depth guard stays tripped: keep its diagnostic and stop, a second attempt would fail too.
+    lex_.stop();
+    return;
+  }
+  lex_.restore(s.lex);
+  lastTokStart_ = s.lastTokStart;
+  lastTokEnd_ = s.lastTokEnd;
+  potentialArrowAt_ = s.potentialArrowAt;
+  potentialArrowInForAwait_ = s.potentialArrowInForAwait;
+  yieldPos_ = s.yieldPos;
+  awaitPos_ = s.awaitPos;
+  awaitIdentPos_ = s.awaitIdentPos;
+  strict_ = s.strict;
+  sawModuleSyntax_ = s.sawModuleSyntax;
+  noConditionalTypes_ = s.noConditionalTypes;
+  if (scopes_.size() > s.scopes) scopes_.resize(s.scopes);
+  if (labels_.size() > s.labels) labels_.resize(s.labels);
+  if (privateUsed_.size() > s.privateUsed) privateUsed_.resize(s.privateUsed);
+}
+
+// ---- tokens --------------------------------------------------------------------------------
+
+bool Parser::tsIsIdentifier() const { return type() == Tok::Name; }
+
+Node* Parser::tsParseIdentifierName() {
+  auto* node = startNode<NodeKind::Identifier>(start());
+  if (type() == Tok::Name) {
+    node->name = tok().value;
+  } else if (isKeyword(type())) {
+    node->name = tokText(type());
+  } else {
+    unexpected();
+    return node;
+  }
+  next(true);
+  return finish(node);
+}
+
+bool Parser::tsCanFollowModifier(const Token& t) const {
+  return t.type == Tok::LBracket || t.type == Tok::LBrace || t.type == Tok::Star || t.type == Tok::Ellipsis ||
+         t.type == Tok::Name || isKeyword(t.type) || t.type == Tok::String || t.type == Tok::Number ||
+         t.type == Tok::BigInt || t.type == Tok::PrivateName;
+}
+
+bool Parser::tsNextTokenCanFollowModifier() {
+  bool isStatic = tsIs("static");
+  Token n = lex_.peek();
+  if (!isStatic && n.newlineBefore) return false;
+  return tsCanFollowModifier(n);
+}
+
+namespace {
+
+bool isParameterModifier(std::string_view w) {
+  return w == "public" || w == "private" || w == "protected" || w == "readonly" || w == "override";
+}
+
+bool isAnyModifierWord(std::string_view w) {
+  return isParameterModifier(w) || w == "static" || w == "abstract" || w == "declare" || w == "export" ||
+         w == "accessor" || w == "async";
+}
+
+// Tokens that start an expression, as the type-argument test sees them.
+bool startsExpression(Tok t) {
+  switch (t) {
+    case Tok::Name: case Tok::PrivateName: case Tok::Number: case Tok::BigInt: case Tok::String:
+    case Tok::Template: case Tok::RegExp: case Tok::LBrace: case Tok::LBracket: case Tok::LParen:
+    case Tok::Plus: case Tok::Minus: case Tok::Bang: case Tok::Tilde: case Tok::Inc: case Tok::Dec:
+    case Tok::Slash: case Tok::SlashEq: case Tok::At: case Tok::Lt:
+    case Tok::KwThis: case Tok::KwSuper: case Tok::KwFunction: case Tok::KwClass: case Tok::KwNew:
+    case Tok::KwImport: case Tok::KwNull: case Tok::KwTrue: case Tok::KwFalse: case Tok::KwTypeof:
+    case Tok::KwVoid: case Tok::KwDelete:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool isBinaryOperatorToken(Tok t) {
+  switch (t) {
+    case Tok::Coalesce: case Tok::OrOr: case Tok::AndAnd: case Tok::Pipe: case Tok::Caret: case Tok::Amp:
+    case Tok::Eq: case Tok::Ne: case Tok::StrictEq: case Tok::StrictNe: case Tok::Lt: case Tok::Gt:
+    case Tok::Le: case Tok::Ge: case Tok::KwInstanceof: case Tok::KwIn: case Tok::Shl: case Tok::Shr:
+    case Tok::UShr: case Tok::Plus: case Tok::Minus: case Tok::Star: case Tok::Slash: case Tok::Percent:
+    case Tok::StarStar:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// ---- arrow functions -----------------------------------------------------------------------
+
+int Parser::tsIsParenthesizedArrow() {
+  Lexer::Snapshot snap = lex_.snapshot();
+  auto done = [&](int r) {
+    lex_.restore(snap);
+    return r;
+  };
+  if (tsIs("async")) {
+    lex_.next();
+    if (lex_.token().newlineBefore) return done(0);
+    if (type() != Tok::LParen && type() != Tok::Lt) return done(0);
+  }
+  Tok first = type();
+  lex_.next();
+  Tok second = type();
+  if (first == Tok::LParen) {
+    if (second == Tok::RParen) {
+      lex_.next();
+      Tok third = type();
+      return done(third == Tok::Arrow || third == Tok::Colon || third == Tok::LBrace ? 1 : 0);
+    }
+    if (second == Tok::LBracket || second == Tok::LBrace) return done(-1);
+    if (second == Tok::Ellipsis) return done(1);
+    if (second == Tok::Name && !tok().escaped && tok().value != "async" && isAnyModifierWord(tok().value)) {
+      Token n = lex_.peek();
+      if (n.type == Tok::Name) {
+        lex_.next();
+        return done(tsIs("as") ? 0 : 1);
+      }
+    }
+    if (second != Tok::Name && second != Tok::KwThis) return done(0);
+    lex_.next();
+    switch (type()) {
+      case Tok::Colon: return done(1);
+      case Tok::Question: {
+        lex_.next();
+        Tok t = type();
+        return done(t == Tok::Colon || t == Tok::Comma || t == Tok::Assign || t == Tok::RParen ? 1 : 0);
+      }
+      case Tok::Comma:
+      case Tok::Assign:
+      case Tok::RParen:
+        return done(-1);
+      default:
+        return done(0);
+    }
+  }
+  // `<`
+  if (second != Tok::Name && second != Tok::KwConst) return done(0);
+  if (jsx_) {
+    // In .tsx `<T>` opens an element; `<T,>`, `<T extends U>` and `<T = U>` start generic arrows.
+    if (second == Tok::KwConst) lex_.next();
+    lex_.next();
+    Tok third = type();
+    if (third == Tok::KwExtends) {
+      lex_.next();
+      Tok fourth = type();
+      return done(fourth == Tok::Assign || fourth == Tok::Gt || fourth == Tok::Slash ? 0 : 1);
+    }
+    return done(third == Tok::Comma || third == Tok::Assign ? 1 : 0);
+  }
+  return done(-1);
+}
+
+Node* Parser::tsTryParseArrow(ForInit forInit, bool allowReturnType) {
+  Tok t = type();
+  if (t != Tok::LParen && t != Tok::Lt && !tsIs("async")) return nullptr;
+  uint32_t startPos = start();
+  if (startPos < notArrowAt_.size() && notArrowAt_[startPos]) return nullptr;
+  int verdict = tsIsParenthesizedArrow();
+  if (verdict == 0) return nullptr;
+  bool isAsync = tsIs("async");
+  if (verdict == 1) {
+    if (isAsync) next();
+    return tsParseParenthesizedArrow(startPos, isAsync, false, forInit, true);
+  }
+  State saved = saveState();
+  if (isAsync) next();
+  if (Node* arrow = tsParseParenthesizedArrow(startPos, isAsync, true, forInit, allowReturnType)) return arrow;
+  restoreState(saved);
+  if (notArrowAt_.empty()) notArrowAt_.resize(src_.size() + 1);
+  notArrowAt_[startPos] = true;
+  return nullptr;
+}
+
+Node* Parser::tsParseParenthesizedArrow(uint32_t startPos, bool isAsync, bool speculative, ForInit forInit,
+                                        bool allowReturnType) {
+  Node* typeParameters = nullptr;
+  if (type() == Tok::Lt) {
+    typeParameters = tsParseTypeParameters(true);
+    if (speculative && failed()) return nullptr;
+  }
+  if (type() != Tok::LParen) {
+    if (speculative) return nullptr;
+    expect(Tok::LParen);
+    return dummy();
+  }
+  uint32_t oldYieldPos = yieldPos_, oldAwaitPos = awaitPos_, oldAwaitIdentPos = awaitIdentPos_;
+  yieldPos_ = awaitPos_ = awaitIdentPos_ = 0;
+  next();
+  NodeList params;
+  parseBindingList(params, Tok::RParen, false, true, true);
+  if (speculative && failed()) return nullptr;
+  bool hasReturnColon = type() == Tok::Colon;
+  Node* returnType = nullptr;
+  if (hasReturnColon) {
+    returnType = tryParseReturnType();
+    if (speculative && failed()) return nullptr;
+  }
+  if (type() != Tok::Arrow || tok().newlineBefore) {
+    if (speculative) return nullptr;
+    if (type() == Tok::Arrow) raise(start(), "Line terminator not permitted before arrow");
+    else expect(Tok::Arrow);
+    return dummy();
+  }
+  checkYieldAwaitInDefaultParams();
+  if (isAsync && awaitIdentPos_ > 0) raise(awaitIdentPos_, "Cannot use `await` as an identifier inside an async function");
+  yieldPos_ = oldYieldPos;
+  awaitPos_ = oldAwaitPos;
+  awaitIdentPos_ = oldAwaitIdentPos;
+  next();  // =>
+  if (type() != Tok::LBrace) arrowNoReturnType_ = !allowReturnType;
+  Node* node = parseArrowExpression(startPos, params, isAsync, forInit);
+  arrowNoReturnType_ = false;
+  if (auto* arrow = as<NodeKind::ArrowFunctionExpression>(node)) {
+    arrow->typeParameters = typeParameters;
+    arrow->returnType = returnType;
+  }
+  // `a ? (b): c => d` is `a ? (b) : (c => d)` unless another `:` follows the arrow.
+  if (speculative && !allowReturnType && hasReturnColon && type() != Tok::Colon && !failed()) return nullptr;
+  return node;
+}
+
+// ---- type assertions, `as`, `satisfies` ------------------------------------------------------
+
+Node* Parser::tsParseTypeAssertion() {
+  auto* node = startNode<NodeKind::TSTypeAssertion>(start());
+  next();  // <
+  node->typeAnnotation = type() == Tok::KwConst ? nullptr : tsParseType();
+  if (!node->typeAnnotation) {
+    auto* ref = startNode<NodeKind::TSTypeReference>(start());
+    auto* id = startNode<NodeKind::Identifier>(start());
+    id->name = "const";
+    next();
+    ref->typeName = finish(id);
+    node->typeAnnotation = finish(ref);
+  }
+  tsRescanGreater();
+  expect(Tok::Gt);
+  node->expression = parseMaybeUnary(nullptr, true, false, ForInit::No);
+  return finish(node);
+}
+
+Node* Parser::tsTryParseAsExpression(Node* left, uint32_t leftStart, int minPrec) {
+  // `as` and `satisfies` bind like the relational operators (precedence 7), left to right.
+  if (!(tsIs("as") || tsIs("satisfies")) || tok().newlineBefore || 7 <= minPrec) return nullptr;
+  return tsParseAsExpression(left, leftStart);
+}
+
+Node* Parser::tsParseAsExpression(Node* left, uint32_t leftStart) {
+  bool isSatisfies = tsIs("satisfies");
+  next();
+  Node* annotation;
+  if (!isSatisfies && type() == Tok::KwConst) {
+    auto* ref = startNode<NodeKind::TSTypeReference>(start());
+    auto* id = startNode<NodeKind::Identifier>(start());
+    id->name = "const";
+    next();
+    ref->typeName = finish(id);
+    annotation = finish(ref);
+  } else {
+    annotation = tsParseType();
+  }
+  if (isSatisfies) {
+    auto* node = startNode<NodeKind::TSSatisfiesExpression>(leftStart);
+    node->expression = left;
+    node->typeAnnotation = annotation;
+    return finish(node);
+  }
+  auto* node = startNode<NodeKind::TSAsExpression>(leftStart);
+  node->expression = left;
+  node->typeAnnotation = annotation;
+  return finish(node);
+}
+
+// ---- subscripts ----------------------------------------------------------------------------
+
+bool Parser::tsCanFollowTypeArgumentsInExpression() {
+  switch (type()) {
+    case Tok::LParen:
+    case Tok::Template:
+      return true;
+    // A `>` after the list would be a shift or comparison, `+`/`-` a unary operand.
+    case Tok::Lt: case Tok::Gt: case Tok::Shr: case Tok::UShr: case Tok::Ge: case Tok::ShrEq:
+    case Tok::UShrEq: case Tok::Plus: case Tok::Minus: case Tok::Shl: case Tok::Le: case Tok::ShlEq:
+      return false;
+    default:
+      break;
+  }
+  if (tok().newlineBefore || isBinaryOperatorToken(type())) return true;
+  if (tsIs("as") || tsIs("satisfies")) return true;
+  return !startsExpression(type());
+}
+
+Node* Parser::tsTryParseTypeArgumentsInExpression() {
+  State saved = saveState();
+  if (type() == Tok::Shl) lex_.rescanLess();
+  Node* args = tsParseTypeArguments(true);
+  if (!failed() && tsCanFollowTypeArgumentsInExpression()) return args;
+  restoreState(saved);
+  return nullptr;
+}
+
+Node* Parser::tsTryParseSubscript(Node* base, uint32_t startPos, bool noCalls, bool& stop) {
+  bool optional = false;
+  if (type() == Tok::QuestionDot) {
+    // `f?.<T>(x)`: the only TypeScript subscript after `?.`.
+    Token n = lex_.peek();
+    if (n.type != Tok::Lt || noCalls) return nullptr;
+    next();
+    optional = true;
+  } else if (type() == Tok::Bang && !tok().newlineBefore) {
+    next();
+    auto* node = startNode<NodeKind::TSNonNullExpression>(startPos);
+    node->expression = base;
+    return finish(node);
+  }
+  if (type() != Tok::Lt && type() != Tok::Shl) return nullptr;
+  Node* typeArguments = tsTryParseTypeArgumentsInExpression();
+  if (!typeArguments) {
+    if (optional) unexpected();
+    return nullptr;
+  }
+  if (!noCalls && type() == Tok::LParen) {
+    next();
+    DestructuringErrors refErrors;
+    auto* node = startNode<NodeKind::CallExpression>(startPos);
+    node->callee = base;
+    node->typeArguments = typeArguments;
+    node->optional = optional;
+    parseExprList(node->arguments, Tok::RParen, true, false, &refErrors);
+    checkExpressionErrors(&refErrors, true);
+    return finish(node);
+  }
+  if (type() == Tok::Template) {
+    if (optional) {
+      raise(start(), "Optional chaining cannot appear in the tag of a tagged template");
+      stop = true;
+      return base;
+    }
+    auto* node = startNode<NodeKind::TaggedTemplateExpression>(startPos);
+    node->tag = base;
+    node->typeArguments = typeArguments;
+    node->quasi = parseTemplate(true);
+    return finish(node);
+  }
+  if (optional) {
+    expect(Tok::LParen);
+    stop = true;
+    return base;
+  }
+  auto* node = startNode<NodeKind::TSInstantiationExpression>(startPos);
+  node->expression = base;
+  node->typeArguments = typeArguments;
+  finish(node);
+  if (type() == Tok::Dot || (type() == Tok::QuestionDot && lex_.peek().type != Tok::LParen))
+    raiseRecoverable(start(), "An instantiation expression cannot be followed by a property access");
+  return node;
+}
+
+// ---- parameters and bindings ---------------------------------------------------------------
+
+size_t Parser::tsParamCount(const NodeList& params) {
+  if (!params.empty()) {
+    auto* first = as<NodeKind::Identifier>(params[0]);
+    if (first && first->name == "this" && first->span.end - first->span.start >= 4) return params.size() - 1;
+  }
+  return params.size();
+}
+
+void Parser::tsSetBindingType(Node* binding, Node* annotation, bool optional) {
+  switch (binding->type) {
+    case NodeKind::Identifier: {
+      auto* n = as<NodeKind::Identifier>(binding);
+      if (annotation) n->typeAnnotation = annotation;
+      if (optional) n->optional = true;
+      break;
+    }
+    case NodeKind::ObjectPattern: {
+      auto* n = as<NodeKind::ObjectPattern>(binding);
+      if (annotation) n->typeAnnotation = annotation;
+      if (optional) n->optional = true;
+      break;
+    }
+    case NodeKind::ArrayPattern: {
+      auto* n = as<NodeKind::ArrayPattern>(binding);
+      if (annotation) n->typeAnnotation = annotation;
+      if (optional) n->optional = true;
+      break;
+    }
+    case NodeKind::RestElement: {
+      auto* n = as<NodeKind::RestElement>(binding);
+      if (annotation) n->typeAnnotation = annotation;
+      if (optional) n->optional = true;
+      break;
+    }
+    case NodeKind::AssignmentPattern: {
+      auto* n = as<NodeKind::AssignmentPattern>(binding);
+      if (annotation) n->typeAnnotation = annotation;
+      if (optional) n->optional = true;
+      break;
+    }
+    default:
+      return;
+  }
+  if (annotation && annotation->span.end > binding->span.end) binding->span.end = annotation->span.end;
+}
+
+void Parser::tsParseParameterTail(Node* binding, bool allowOptional) {
+  if (type() == Tok::Question) {
+    if (!allowOptional) raiseRecoverable(start(), "A binding pattern cannot be optional here");
+    next();
+    tsSetBindingType(binding, nullptr, true);
+    if (lastTokEnd_ > binding->span.end) binding->span.end = lastTokEnd_;
+  }
+  if (Node* annotation = tryParseTypeAnnotation()) tsSetBindingType(binding, annotation, false);
+}
+
+Node* Parser::tsParseParameter() {
+  // Parameter properties belong to this list only: nested functions in defaults start afresh.
+  bool ctorParams = ctorParams_;
+  ctorParams_ = false;
+  uint32_t startPos = start();
+  NodeList decorators;
+  if (type() == Tok::At) parseDecorators(decorators);
+  std::string_view accessibility;
+  bool readonly = false, override = false, isStatic = false, anyModifier = false;
+  while (type() == Tok::Name && !tok().escaped && isAnyModifierWord(tok().value)) {
+    Token n = lex_.peek();
+    if (n.newlineBefore || !(n.type == Tok::Name || n.type == Tok::LBrace || n.type == Tok::LBracket ||
+                             n.type == Tok::Ellipsis || n.type == Tok::KwThis || isKeyword(n.type)))
+      break;
+    std::string_view w = tok().value;
+    if (w == "public" || w == "private" || w == "protected") {
+      if (!accessibility.empty()) raiseRecoverable(start(), "Accessibility modifier already seen");
+      else if (readonly || override) raiseRecoverable(start(), concat({"`", w, "` modifier must precede `", readonly ? "readonly" : "override", "` modifier"}));
+      accessibility = w;
+    } else if (w == "readonly") {
+      if (readonly) raiseRecoverable(start(), "`readonly` modifier already seen");
+      readonly = true;
+    } else if (w == "override") {
+      if (override) raiseRecoverable(start(), "`override` modifier already seen");
+      else if (readonly) raiseRecoverable(start(), "`override` modifier must precede `readonly` modifier");
+      override = true;
+    } else {
+      raiseRecoverable(start(), concat({"`", w, "` modifier cannot appear on a parameter"}));
+      if (w == "static") isStatic = true;
+    }
+    anyModifier = true;
+    next();
+  }
+  Node* param;
+  if (type() == Tok::KwThis && !anyModifier) {
+    auto* id = startNode<NodeKind::Identifier>(start());
+    id->name = "this";
+    next();
+    finish(id);
+    tsParseParameterTail(id, true);
+    param = id;
+  } else if (type() == Tok::Ellipsis) {
+    auto* rest = startNode<NodeKind::RestElement>(startPos);
+    next();
+    rest->argument = parseBindingAtom();
+    finish(rest);
+    if (type() == Tok::Question) raiseRecoverable(start(), "A rest parameter cannot be optional");
+    tsParseParameterTail(rest, true);
+    if (eat(Tok::Assign)) {
+      raiseRecoverable(lastTokStart_, "A rest parameter cannot have an initializer");
+      rest->value = parseMaybeAssign();
+      finish(rest);
+    }
+    param = rest;
+  } else {
+    Node* binding = parseBindingAtom();
+    tsParseParameterTail(binding, true);
+    param = parseMaybeDefault(anyModifier || !decorators.empty() ? binding->span.start : startPos, binding);
+  }
+  ctorParams_ = ctorParams;
+  if (anyModifier) {
+    Node* inner = param->type == NodeKind::AssignmentPattern ? as<NodeKind::AssignmentPattern>(param)->left : param;
+    if (!ctorParams) raiseRecoverable(startPos, "A parameter property is only allowed in a constructor implementation");
+    else if (param->type == NodeKind::RestElement) raiseRecoverable(startPos, "A parameter property cannot be declared using a rest parameter");
+    else if (inner->type != NodeKind::Identifier) raiseRecoverable(startPos, "A parameter property may not be declared using a binding pattern");
+    auto* prop = startNode<NodeKind::TSParameterProperty>(startPos);
+    prop->accessibility = accessibility;
+    prop->readonly = readonly;
+    prop->override = override;
+    prop->isStatic = isStatic;
+    prop->parameter = param;
+    prop->decorators = decorators;
+    return finish(prop);
+  }
+  switch (param->type) {
+    case NodeKind::Identifier: as<NodeKind::Identifier>(param)->decorators = decorators; break;
+    case NodeKind::ObjectPattern: as<NodeKind::ObjectPattern>(param)->decorators = decorators; break;
+    case NodeKind::ArrayPattern: as<NodeKind::ArrayPattern>(param)->decorators = decorators; break;
+    case NodeKind::RestElement: as<NodeKind::RestElement>(param)->decorators = decorators; break;
+    case NodeKind::AssignmentPattern: as<NodeKind::AssignmentPattern>(param)->decorators = decorators; break;
+    default: break;
+  }
+  return param;
+}
+
+void Parser::tsParseDeclaratorSuffix(VariableDeclarator* decl) {
+  if (type() == Tok::Bang && !tok().newlineBefore && decl->id->type == NodeKind::Identifier) {
+    decl->definite = true;
+    next();
+  }
+  if (Node* annotation = tryParseTypeAnnotation()) tsSetBindingType(decl->id, annotation, false);
+}
+
+Node* Parser::tsParseDecorator() {
+  auto* node = startNode<NodeKind::Decorator>(start());
+  next();  // @
+  node->expression = parseExprSubscripts(nullptr, ForInit::No);
+  return finish(node);
+}
+
+}  // namespace jsx::syntax

@@ -1,0 +1,307 @@
+// TypeScript: the ambiguous forms (generic arrows, assertions and JSX; arrows with return types
+// in conditionals; type arguments in expressions), node shapes of the TS-ESTree kinds, the
+// diagnostics of declaration files and TypeScript-only rules, and the depth guard on types.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "parser_test_util.h"
+#include "syntax/estree.h"
+#include "syntax/stack_guard.h"
+
+namespace jsx::syntax {
+namespace {
+
+SourceType tsSource(bool jsx, Language language = Language::TypeScript) {
+  SourceType t;
+  t.language = language;
+  t.goal = ModuleGoal::Unambiguous;
+  t.jsx = jsx;
+  return t;
+}
+
+// Node kinds of the first statement in pre-order, space separated, without the
+// ParenthesizedExpression nodes our tree keeps (TS-ESTree has none).
+std::string kinds(std::string_view source, bool jsx) {
+  Arena arena;
+  ParseResult r = parse(arena, source, tsSource(jsx));
+  if (!r.diagnostics.empty()) return "error: " + std::string(r.diagnostics[0].message);
+  if (r.program->body.empty()) return "";
+  std::string json;
+  EstreeOptions options;
+  options.spans = false;
+  writeEstree(json, r.program->body[0], options);
+  std::string out;
+  for (size_t at = json.find("\"type\":\""); at != std::string::npos; at = json.find("\"type\":\"", at)) {
+    at += 8;
+    size_t end = json.find('"', at);
+    std::string kind = json.substr(at, end - at);
+    if (kind == "ParenthesizedExpression") continue;
+    if (!out.empty()) out += ' ';
+    out += kind;
+  }
+  return out;
+}
+
+struct Row {
+  const char* source;
+  bool tsx;
+  const char* kinds;
+};
+
+TEST(ParserTs, AmbiguousFormsDecideAsTypeScriptDoes) {
+  const Row rows[] = {
+      // `<` in .tsx: a generic arrow when a comma, `extends` or `=` follows the name, else JSX.
+      {"<T,>(x: T) => x;", true,
+       "ExpressionStatement ArrowFunctionExpression TSTypeParameterDeclaration TSTypeParameter Identifier Identifier "
+       "TSTypeAnnotation TSTypeReference Identifier Identifier"},
+      {"<T extends U>() => x;", true,
+       "ExpressionStatement ArrowFunctionExpression TSTypeParameterDeclaration TSTypeParameter Identifier "
+       "TSTypeReference Identifier Identifier"},
+      {"<const T,>() => x;", true,
+       "ExpressionStatement ArrowFunctionExpression TSTypeParameterDeclaration TSTypeParameter Identifier Identifier"},
+      {"<T>x</T>;", true,
+       "ExpressionStatement JSXElement JSXOpeningElement JSXIdentifier JSXText JSXClosingElement JSXIdentifier"},
+      {"<T extends>x</T>;", true,
+       "ExpressionStatement JSXElement JSXOpeningElement JSXIdentifier JSXAttribute JSXIdentifier JSXText "
+       "JSXClosingElement JSXIdentifier"},
+      // `<` in .ts: a generic arrow when one parses, else a type assertion.
+      {"<T>x;", false, "ExpressionStatement TSTypeAssertion TSTypeReference Identifier Identifier"},
+      {"<T>(x) => x;", false,
+       "ExpressionStatement ArrowFunctionExpression TSTypeParameterDeclaration TSTypeParameter Identifier Identifier "
+       "Identifier"},
+      {"<T>(x);", false, "ExpressionStatement TSTypeAssertion TSTypeReference Identifier Identifier"},
+      {"<T>x + y;", false,
+       "ExpressionStatement BinaryExpression TSTypeAssertion TSTypeReference Identifier Identifier Identifier"},
+      // Arrows with return types in conditional expressions.
+      {"a ? (b): c => d : e;", true,
+       "ExpressionStatement ConditionalExpression Identifier ArrowFunctionExpression Identifier TSTypeAnnotation "
+       "TSTypeReference Identifier Identifier Identifier"},
+      {"a ? (b) : c => d;", true,
+       "ExpressionStatement ConditionalExpression Identifier Identifier ArrowFunctionExpression Identifier Identifier"},
+      {"a ? b ? x : (c) : d => e;", true,
+       "ExpressionStatement ConditionalExpression Identifier ConditionalExpression Identifier Identifier Identifier "
+       "ArrowFunctionExpression Identifier Identifier"},
+      {"a ? (x): string => x : y;", true,
+       "ExpressionStatement ConditionalExpression Identifier ArrowFunctionExpression Identifier TSTypeAnnotation "
+       "TSStringKeyword Identifier Identifier"},
+      {"(a?: T, ...b: U[]): V => a;", true,
+       "ExpressionStatement ArrowFunctionExpression Identifier TSTypeAnnotation TSTypeReference Identifier RestElement "
+       "Identifier TSTypeAnnotation TSArrayType TSTypeReference Identifier TSTypeAnnotation TSTypeReference Identifier "
+       "Identifier"},
+      {"async <T,>(x: T) => x;", true,
+       "ExpressionStatement ArrowFunctionExpression TSTypeParameterDeclaration TSTypeParameter Identifier Identifier "
+       "TSTypeAnnotation TSTypeReference Identifier Identifier"},
+      {"(a, b);", true, "ExpressionStatement SequenceExpression Identifier Identifier"},
+      // Type arguments in expressions stay only when what follows allows them.
+      {"f<T>(x);", true,
+       "ExpressionStatement CallExpression Identifier TSTypeParameterInstantiation TSTypeReference Identifier Identifier"},
+      {"a < b > c;", true, "ExpressionStatement BinaryExpression BinaryExpression Identifier Identifier Identifier"},
+      {"f(x < y, x >= y);", true,
+       "ExpressionStatement CallExpression Identifier BinaryExpression Identifier Identifier BinaryExpression "
+       "Identifier Identifier"},
+      {"f<T>;", true,
+       "ExpressionStatement TSInstantiationExpression Identifier TSTypeParameterInstantiation TSTypeReference "
+       "Identifier"},
+      {"new A<B>;", true,
+       "ExpressionStatement NewExpression Identifier TSTypeParameterInstantiation TSTypeReference Identifier"},
+      {"f?.<T>(x);", true,
+       "ExpressionStatement ChainExpression CallExpression Identifier TSTypeParameterInstantiation TSTypeReference "
+       "Identifier Identifier"},
+      {"f<Array<T>>(x);", true,
+       "ExpressionStatement CallExpression Identifier TSTypeParameterInstantiation TSTypeReference Identifier "
+       "TSTypeParameterInstantiation TSTypeReference Identifier Identifier"},
+      {"tag<T>`x`;", true,
+       "ExpressionStatement TaggedTemplateExpression Identifier TSTypeParameterInstantiation TSTypeReference "
+       "Identifier TemplateLiteral TemplateElement"},
+      {"<C<T> a={1} />;", true,
+       "ExpressionStatement JSXElement JSXOpeningElement JSXIdentifier TSTypeParameterInstantiation TSTypeReference "
+       "Identifier JSXAttribute JSXIdentifier JSXExpressionContainer Literal"},
+      // `as` and `satisfies` bind like relational operators; `!` is postfix without a line break.
+      {"a + b as T;", true,
+       "ExpressionStatement TSAsExpression BinaryExpression Identifier Identifier TSTypeReference Identifier"},
+      {"a == b as T;", true,
+       "ExpressionStatement BinaryExpression Identifier TSAsExpression Identifier TSTypeReference Identifier"},
+      {"x as const;", true, "ExpressionStatement TSAsExpression Identifier TSTypeReference Identifier"},
+      {"x satisfies T;", true, "ExpressionStatement TSSatisfiesExpression Identifier TSTypeReference Identifier"},
+      {"x!.y = 1;", true,
+       "ExpressionStatement AssignmentExpression MemberExpression TSNonNullExpression Identifier Identifier Literal"},
+      {"(x as any) = 1;", true,
+       "ExpressionStatement AssignmentExpression TSAsExpression Identifier TSAnyKeyword Literal"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(kinds(row.source, row.tsx), row.kinds) << row.source;
+}
+
+TEST(ParserTs, TypeForms) {
+  const Row rows[] = {
+      {"type A = | B;", false, "TSTypeAliasDeclaration Identifier TSUnionType TSTypeReference Identifier"},
+      {"type A = () => void | B;", false,
+       "TSTypeAliasDeclaration Identifier TSFunctionType TSTypeAnnotation TSUnionType TSVoidKeyword TSTypeReference "
+       "Identifier"},
+      {"type A = abstract new () => T;", false,
+       "TSTypeAliasDeclaration Identifier TSConstructorType TSTypeAnnotation TSTypeReference Identifier"},
+      {"type A = T extends [infer U extends string] ? U : never;", false,
+       "TSTypeAliasDeclaration Identifier TSConditionalType TSTypeReference Identifier TSTupleType TSInferType "
+       "TSTypeParameter Identifier TSStringKeyword TSTypeReference Identifier TSNeverKeyword"},
+      // `extends` after `infer U` starts the outer conditional type when `?` follows.
+      {"type A = T extends (infer U extends string ? 1 : 0) ? U : never;", false,
+       "TSTypeAliasDeclaration Identifier TSConditionalType TSTypeReference Identifier TSConditionalType TSInferType "
+       "TSTypeParameter Identifier TSStringKeyword TSLiteralType Literal TSLiteralType Literal TSTypeReference "
+       "Identifier TSNeverKeyword"},
+      {"type A = { -readonly [K in T as `x${K}`]+?: V };", false,
+       "TSTypeAliasDeclaration Identifier TSMappedType Identifier TSTypeReference Identifier TSTemplateLiteralType "
+       "TemplateElement TemplateElement TSTypeReference Identifier TSTypeReference Identifier"},
+      {"type A = [a?: T, ...b: U[], C?];", false,
+       "TSTypeAliasDeclaration Identifier TSTupleType TSNamedTupleMember Identifier TSTypeReference Identifier "
+       "TSRestType TSNamedTupleMember Identifier TSArrayType TSTypeReference Identifier TSOptionalType TSTypeReference "
+       "Identifier"},
+      {"type A = typeof import('x', { with: { 'resolution-mode': 'import' } }).Y<Z>;", false,
+       "TSTypeAliasDeclaration Identifier TSTypeQuery TSImportType Literal ObjectExpression Property Identifier "
+       "ObjectExpression Property Literal Literal Identifier TSTypeParameterInstantiation TSTypeReference Identifier"},
+      {"type A = keyof typeof x[number];", false,
+       "TSTypeAliasDeclaration Identifier TSTypeOperator TSIndexedAccessType TSTypeQuery Identifier TSNumberKeyword"},
+      {"declare function f(x: unknown): asserts x is T;", false,
+       "TSDeclareFunction Identifier Identifier TSTypeAnnotation TSUnknownKeyword TSTypeAnnotation TSTypePredicate "
+       "Identifier TSTypeAnnotation TSTypeReference Identifier"},
+      {"let x: unique symbol = -1 as -1;", false,
+       "VariableDeclaration VariableDeclarator Identifier TSTypeAnnotation TSTypeOperator TSSymbolKeyword "
+       "TSAsExpression UnaryExpression Literal TSLiteralType UnaryExpression Literal"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(kinds(row.source, row.tsx), row.kinds) << row.source;
+}
+
+TEST(ParserTs, DeclarationsAndMembers) {
+  const Row rows[] = {
+      {"namespace A.B { export const x = 1; }", false,
+       "TSModuleDeclaration TSQualifiedName Identifier Identifier TSModuleBlock ExportNamedDeclaration "
+       "VariableDeclaration VariableDeclarator Identifier Literal"},
+      {"declare global { interface W {} }", false,
+       "TSModuleDeclaration Identifier TSModuleBlock TSInterfaceDeclaration Identifier TSInterfaceBody"},
+      {"declare module 'm';", false, "TSModuleDeclaration Literal"},
+      {"const enum E { A = 1, 'b' }", false,
+       "TSEnumDeclaration Identifier TSEnumBody TSEnumMember Identifier Literal TSEnumMember Literal"},
+      {"import x = require('y');", false,
+       "TSImportEqualsDeclaration Identifier TSExternalModuleReference Literal"},
+      {"import { type A, type as as } from 'm';", false,
+       "ImportDeclaration ImportSpecifier Identifier Identifier ImportSpecifier Identifier Identifier Literal"},
+      {"export import A = B.C;", false,
+       "ExportNamedDeclaration TSImportEqualsDeclaration Identifier TSQualifiedName Identifier Identifier"},
+      {"class C { m(): void; m() {} }", false,
+       "ClassDeclaration Identifier ClassBody MethodDefinition Identifier TSEmptyBodyFunctionExpression "
+       "TSTypeAnnotation TSVoidKeyword MethodDefinition Identifier FunctionExpression BlockStatement"},
+      {"abstract class C extends D { abstract x?: T; constructor(private readonly y = 1) { super(); } }", false,
+       "ClassDeclaration Identifier Identifier ClassBody TSAbstractPropertyDefinition Identifier TSTypeAnnotation TSTypeReference "
+       "Identifier MethodDefinition Identifier FunctionExpression TSParameterProperty AssignmentPattern Identifier "
+       "Literal BlockStatement ExpressionStatement CallExpression Super"},
+      {"class C { static [k: string]: any; declare accessor a!: T; }", false,
+       "ClassDeclaration Identifier ClassBody TSIndexSignature Identifier TSTypeAnnotation TSStringKeyword "
+       "TSTypeAnnotation TSAnyKeyword AccessorProperty Identifier TSTypeAnnotation TSTypeReference Identifier"},
+      {"function f(this: Window, @d x?: number): void;", false,
+       "TSDeclareFunction Identifier Identifier TSTypeAnnotation TSTypeReference Identifier Identifier Decorator "
+       "Identifier TSTypeAnnotation TSNumberKeyword TSTypeAnnotation TSVoidKeyword"},
+      // Contextual keywords stay names where the declaration reading does not apply.
+      {"type\nA = 1;", false, "ExpressionStatement Identifier"},
+      {"declare(x);", false, "ExpressionStatement CallExpression Identifier Identifier"},
+      {"let abstract = 1, as = 2, type = 3;", false,
+       "VariableDeclaration VariableDeclarator Identifier Literal VariableDeclarator Identifier Literal "
+       "VariableDeclarator Identifier Literal"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(kinds(row.source, row.tsx), row.kinds) << row.source;
+}
+
+TEST(ParserTs, ModuleDetectionFollowsTypeScript) {
+  struct Goal {
+    const char* source;
+    const char* sourceType;
+  };
+  const Goal rows[] = {
+      {"export {};", "module"},
+      {"import x = require('y');", "module"},
+      {"import x = A.B;", "script"},
+      {"export as namespace N;", "script"},
+      {"await x;", "script"},
+      {"namespace N { export const x = 1; }", "script"},
+  };
+  for (const Goal& g : rows) {
+    Arena arena;
+    ParseResult r = parse(arena, g.source, tsSource(false));
+    ASSERT_TRUE(r.diagnostics.empty()) << g.source << ": " << r.diagnostics[0].message;
+    EXPECT_EQ(r.program->sourceType, g.sourceType) << g.source;
+  }
+}
+
+TEST(ParserTs, Diagnostics) {
+  struct Err {
+    const char* source;
+    Language language;
+    const char* message;  // "" when the source is valid
+  };
+  const Language ts = Language::TypeScript, dts = Language::TypeScriptDeclaration;
+  const Err rows[] = {
+      {"declare const x: number; export function f(): void; interface I {}", dts, ""},
+      {"x = 1;", dts, "Statements are not allowed in ambient contexts"},
+      {"export function f() {}", dts, "An implementation cannot be declared in ambient contexts"},
+      {"declare class C { m() {} }", ts, "An implementation cannot be declared in ambient contexts"},
+      {"declare let x = 1;", ts, "Initializers are not allowed in ambient contexts"},
+      {"function f(private x) {}", ts, "A parameter property is only allowed in a constructor implementation"},
+      {"class C { constructor(private ...x) {} }", ts, "A parameter property cannot be declared using a rest parameter"},
+      {"let x!: number = 1;", ts, "Declarations with initializers cannot also have definite assignment assertions"},
+      {"class C { abstract m(): void; }", ts, "Abstract members can only appear within an abstract class"},
+      {"class C { public public x; }", ts, "Accessibility modifier already seen"},
+      {"namespace N { export default 1; }", ts, "A default export is not allowed in a namespace"},
+      {"type A = readonly string;", ts, "The `readonly` type modifier is only permitted on array and tuple types"},
+      {"type A = [a?: T, b: U];", ts, "A required element cannot follow an optional element"},
+      {"interface I { set x(v?: T); }", ts, "A `set` accessor cannot have an optional parameter"},
+      {"enum E { [x] }", ts, "Computed property names are not allowed in enums"},
+      {"let x: ;", ts, "Type expected but found `;`"},
+      {"f<>();", ts, "Type argument list cannot be empty"},
+      {"a()++;", ts, "Invalid assignment target"},
+  };
+  for (const Err& e : rows) {
+    SourceType type = tsSource(false, e.language);
+    EXPECT_EQ(testing::firstError(e.source, type), e.message) << e.source;
+  }
+}
+
+std::string repeat(std::string_view s, size_t n) {
+  std::string out;
+  out.reserve(s.size() * n);
+  for (size_t i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+TEST(ParserTs, DeepTypesParseOrFailCleanly) {
+  const size_t n = 100000;
+  const std::string inputs[] = {
+      "let x: " + repeat("Array<", n) + "T" + repeat(">", n) + ";",
+      "let x: " + repeat("(", n) + "T" + repeat(")", n) + ";",
+      "let x: " + repeat("A | (", n) + "T" + repeat(")", n) + ";",
+      "let x: " + repeat("{ a: ", n) + "T" + repeat(" }", n) + ";",
+      "let x: " + repeat("[", n) + "T" + repeat("]", n) + ";",
+      "let x: " + repeat("() => ", n) + "T;",
+      "let x: " + repeat("keyof ", n) + "T;",
+      "type X = " + repeat("T extends U ? ", n) + "A" + repeat(" : B", n) + ";",
+      "f" + repeat("<Array", n) + repeat(">", n) + "();",
+      repeat("(a: T) => ", n) + "a;",
+  };
+  for (const std::string& source : inputs) {
+    Arena arena;
+    ParseResult r = parse(arena, source, tsSource(true));
+    if (r.diagnostics.empty()) continue;
+    ASSERT_EQ(r.diagnostics.size(), 1u) << source.substr(0, 40);
+    EXPECT_EQ(r.diagnostics[0].message, kNestedTooDeeply) << source.substr(0, 40);
+  }
+}
+
+// Trial parses of arrow functions are remembered per position, so a long flat run of
+// parenthesized expressions stays linear.
+TEST(ParserTs, ParenthesizedRunsStayLinear) {
+  std::string source = "x = " + repeat("(a, b) + ", 200000) + "(a);";
+  Arena arena;
+  ParseResult r = parse(arena, source, tsSource(true));
+  EXPECT_TRUE(r.diagnostics.empty());
+}
+
+}  // namespace
+}  // namespace jsx::syntax
