@@ -462,7 +462,9 @@ void Printer::printObject(const Node* node, const NodeList& properties, bool pat
     return;
   }
   // Object literals keep one line when the input wrote them on one; built ones take a line each.
-  const bool multiline = !pattern && !properties.empty() && !opensOnSameLine(node, properties);
+  // Built patterns stay on one line; the input decides for its own.
+  const bool multiline =
+      !properties.empty() && (pattern ? anchored(node) && !opensOnSameLine(node, properties) : !opensOnSameLine(node, properties));
   write('{');
   if (multiline) ++indent_;
   CloserScope closer(*this, node);
