@@ -261,30 +261,9 @@ std::string_view Printer::identifierSpelling(const Identifier* id) const {
   if (!anchored(id)) return id->name;
   uint32_t start = id->span.start;
   if (start >= source_.size() || source_.compare(start, id->name.size(), id->name) == 0) return id->name;
-  size_t end = start;
-  bool escaped = false;
-  while (end < source_.size()) {
-    unsigned char c = static_cast<unsigned char>(source_[end]);
-    if (c == '\\' && end + 1 < source_.size() && source_[end + 1] == 'u') {
-      escaped = true;
-      end += 2;
-      if (end < source_.size() && source_[end] == '{') {
-        while (end < source_.size() && source_[end] != '}') ++end;
-        if (end < source_.size()) ++end;
-      } else {
-        end += 4;
-      }
-      continue;
-    }
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
-        c >= 0x80) {
-      ++end;
-      continue;
-    }
-    break;
-  }
-  if (!escaped || end > source_.size()) return id->name;
-  return source_.substr(start, end - start);
+  std::string_view token = identifierToken(start, id->span.end);
+  if (token.find('\\') == std::string_view::npos) return id->name;
+  return token;
 }
 
 void Printer::printPropertyKey(const Node* key, bool computed) {
