@@ -602,6 +602,35 @@ bool isBinaryKind(const Node* n) {
   return n && (n->type == NodeKind::BinaryExpression || n->type == NodeKind::LogicalExpression);
 }
 
+bool closesAngle(Op op) { return op == Op::Gt || op == Op::Ge || op == Op::Shr || op == Op::UShr; }
+
+/// True when a `>`-like operator shows up in `n` outside any brackets (bounded search).
+bool hasBareClosingAngle(const Node* n) {
+  const Node* stack[32];
+  int top = 0;
+  if (n) stack[top++] = n;
+  int budget = 256;
+  while (top > 0 && budget-- > 0) {
+    const Node* cur = stack[--top];
+    if (!isBinaryKind(cur)) continue;
+    auto* b = cast<Binary>(cur);
+    if (closesAngle(b->op)) return true;
+    if (top < 30) {
+      if (b->right) stack[top++] = b->right;
+      if (b->left) stack[top++] = b->left;
+    }
+  }
+  return false;
+}
+
+/// TypeScript reads `a < b > (c)`, `a < b | c > (d)` and `a < b >> c` as type arguments
+/// (`a<b>(c)`): a `<` comparison with a `>`-like operator after it is parenthesized.
+bool angleBeforeClose(Op parent, const Node* left, const Node* right) {
+  if (left == nullptr || left->type != NodeKind::BinaryExpression || cast<Binary>(left)->op != Op::Lt) return false;
+  return closesAngle(parent) || hasBareClosingAngle(right);
+}
+bool angleInRight(Op parent, const Node* right) { return parent == Op::Lt && hasBareClosingAngle(right); }
+
 }  // namespace
 
 void Printer::printBinary(const Binary* top, uint8_t inFlag) {
@@ -613,6 +642,7 @@ void Printer::printBinary(const Binary* top, uint8_t inFlag) {
   while (isBinaryKind(cur->left)) {
     auto* left = cast<Binary>(cur->left);
     if (cur->op == Op::Exp || binaryPrec(left->op) < leftLevelOf(cur->op) || mixesShortCircuit(cur->op, left) ||
+        angleBeforeClose(cur->op, left, cur->right) ||
         (inFlag && left->op == Op::In) || (left->flags & NodeFlags::Generated) != (cur->flags & NodeFlags::Generated))
       break;
     spine_.push_back(left);
@@ -622,14 +652,16 @@ void Printer::printBinary(const Binary* top, uint8_t inFlag) {
   // `<a /> < b` would read as a tag; `(<a />) < b` does not.
   bool jsxLeft = leftmost && (leftmost->type == NodeKind::JSXElement || leftmost->type == NodeKind::JSXFragment);
   if (jsxLeft) write('(');
-  printExpr(leftmost, mixesShortCircuit(cur->op, leftmost) ? Prec::Primary : leftLevelOf(cur->op), inFlag);
+  bool forceLeft = mixesShortCircuit(cur->op, leftmost) || angleBeforeClose(cur->op, leftmost, cur->right);
+  printExpr(leftmost, forceLeft ? Prec::Primary : leftLevelOf(cur->op), inFlag);
   if (jsxLeft) write(')');
   for (size_t i = spine_.size(); i-- > base;) {
     const Binary* b = spine_[i];
     space();
     write(opText(b->op));
     space();
-    printExpr(b->right, mixesShortCircuit(b->op, b->right) ? Prec::Primary : rightLevelOf(b->op), inFlag);
+    bool forceRight = mixesShortCircuit(b->op, b->right) || angleInRight(b->op, b->right);
+    printExpr(b->right, forceRight ? Prec::Primary : rightLevelOf(b->op), inFlag);
   }
   spine_.resize(base);
 }
@@ -862,10 +894,14 @@ void Printer::printExprInner(const Node* node, Prec level, uint8_t flags) {
       auto* s = as<NodeKind::SequenceExpression>(node);
       mark(node);
       bool first = true;
-      for (const Node* e : s->expressions) {
+      uint32_t count = s->expressions.size();
+      for (uint32_t i = 0; i < count; ++i) {
+        const Node* e = s->expressions[i];
         if (!first) write(", ");
         first = false;
-        printExpr(e, Prec::Assign, inFlag);
+        // `a < b, c > (d)` would read as type arguments in TypeScript.
+        bool angle = i + 1 < count && e && e->type == NodeKind::BinaryExpression && cast<Binary>(e)->op == Op::Lt;
+        printExpr(e, angle ? Prec::Primary : Prec::Assign, inFlag);
       }
       break;
     }
