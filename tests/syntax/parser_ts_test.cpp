@@ -231,6 +231,29 @@ TEST(ParserTs, ModuleDetectionFollowsTypeScript) {
   }
 }
 
+// A CommonJS TypeScript file (.cts) takes module syntax, which TypeScript turns into `require`,
+// and keeps the top-level `return` of CommonJS.
+TEST(ParserTs, CommonJsFilesAcceptModuleSyntaxAndTopLevelReturn) {
+  struct Case {
+    Language language;
+    const char* source;
+  };
+  const Case cases[] = {
+      {Language::TypeScript, "import x = require('y'); export = x;"},
+      {Language::TypeScript, "import { a } from 'b'; export const c = a;"},
+      {Language::TypeScript, "return 1;"},
+      {Language::TypeScriptDeclaration, "export declare function f(a: string): void;"},
+      {Language::TypeScriptDeclaration, "import x = require('y'); export = x;"},
+  };
+  for (const Case& c : cases) {
+    SourceType t = tsSource(false, c.language);
+    t.goal = ModuleGoal::CommonJS;
+    Arena arena;
+    ParseResult r = parse(arena, c.source, t);
+    EXPECT_TRUE(r.diagnostics.empty()) << c.source << ": " << (r.diagnostics.empty() ? "" : r.diagnostics[0].message);
+  }
+}
+
 TEST(ParserTs, Diagnostics) {
   struct Err {
     const char* source;
