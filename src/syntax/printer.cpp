@@ -147,10 +147,22 @@ void Printer::writeComment(const Comment& c, bool inlinePosition) {
       out_.append("*/");
       if (isPureAnnotation(c.text)) pureCommentEnd_ = out_.size();
       return;
-    case CommentKind::Hashbang:
-    case CommentKind::Line:
     case CommentKind::HtmlOpen:
     case CommentKind::HtmlClose:
+      // HTML-like comments keep their form: they mark the file as a script. `-->` is only a
+      // comment at the start of a line.
+      if (c.kind == CommentKind::HtmlOpen || out_.size() == lineStart_) {
+        out_.append(c.kind == CommentKind::HtmlOpen ? "<!--" : "-->");
+        out_.append(c.text);
+        if (inlinePosition) newline();
+        return;
+      }
+      out_.append("//");
+      out_.append(c.text);
+      if (inlinePosition) newline();
+      return;
+    case CommentKind::Hashbang:
+    case CommentKind::Line:
       // Inside a line a line comment would swallow the code after it (and a line break there can
       // end a `return` or `throw`), so it takes the block form unless its text forbids that.
       if (inlinePosition && c.text.find("*/") == std::string_view::npos &&
@@ -296,9 +308,8 @@ void Printer::printProgram(const Program* program) {
   // Whatever is left (comments after the last statement) closes the file.
   if (next_ < n) {
     flushOwnLine(UINT32_MAX);
-    if (out_.size() == lineStart_) {
-      while (!out_.empty() && (out_.back() == '\n' || out_.back() == '\t')) out_.pop_back();
-    }
+    // Drop the line break the last comment ended with (not the comment's own trailing blanks).
+    if (out_.size() == lineStart_ && !out_.empty() && out_.back() == '\n') out_.pop_back();
   }
 }
 

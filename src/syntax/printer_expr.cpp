@@ -145,7 +145,8 @@ void Printer::printStringLiteral(std::string_view value) {
         appendHex4(out_, 0x2028 + (static_cast<unsigned char>(value[i + 2]) - 0xA8));
         i += 2;
         run = i + 1;
-      } else if (c == 0xED && i + 2 < n && (static_cast<unsigned char>(value[i + 1]) & 0xE0) == 0xA0) {
+      } else if (c == 0xED && i + 2 < n && (static_cast<unsigned char>(value[i + 1]) & 0xE0) == 0xA0 &&
+                 (static_cast<unsigned char>(value[i + 2]) & 0xC0) == 0x80) {
         flush(i);
         uint32_t cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(value[i + 1]) & 0x3Fu) << 6) |
                       (static_cast<unsigned char>(value[i + 2]) & 0x3Fu);
@@ -461,7 +462,9 @@ void Printer::printObject(const Node* node, const NodeList& properties, bool pat
     return;
   }
   // Object literals keep one line when the input wrote them on one; built ones take a line each.
-  const bool multiline = !pattern && !properties.empty() && !opensOnSameLine(node, properties);
+  // Built patterns stay on one line; the input decides for its own.
+  const bool multiline =
+      !properties.empty() && (pattern ? anchored(node) && !opensOnSameLine(node, properties) : !opensOnSameLine(node, properties));
   write('{');
   if (multiline) ++indent_;
   CloserScope closer(*this, node);

@@ -129,6 +129,8 @@ TEST(PrinterLiterals, StringsAreDoubleQuotedAndEscaped) {
       {"\x01\x1f\x7f", "\"\\x01\\x1F\\x7F\""},
       {"sep\xE2\x80\xA8para\xE2\x80\xA9", "\"sep\\u2028para\\u2029\""},
       {"lone \xED\xA0\xBD!", "\"lone \\uD83D!\""},
+      // Malformed bytes (never from JavaScript) pass through unchanged.
+      {"bad \xED\xAD\xED\xAD", "\"bad \xED\xAD\xED\xAD\""},
       {"\xF0\x9F\x98\x80 \xC3\xA9", "\"\xF0\x9F\x98\x80 \xC3\xA9\""},
   };
   for (const Row& row : rows) {

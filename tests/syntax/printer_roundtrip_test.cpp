@@ -140,6 +140,15 @@ TEST(PrinterRoundTrip, CommentsStayInPlace) {
             "// end");
 }
 
+TEST(PrinterRoundTrip, HtmlCommentsAndFileEnd) {
+  SourceType script = jsx();
+  script.goal = ModuleGoal::Script;
+  // HTML-like comments keep their form (they make the file a script); a last comment keeps its
+  // trailing blanks.
+  EXPECT_EQ(roundTrip("x = 1; <!-- open\n--> close\ny = 2;\n// end\t\n", script),
+            "x = 1; <!-- open\n--> close\ny = 2;\n// end\t");
+}
+
 TEST(PrinterRoundTrip, TrickyParentheses) {
   const char* inputs[] = {
       "(function () {})();",

@@ -1,5 +1,5 @@
 // TypeScript printed back: every type and declaration form, so untransformed TypeScript
-// modules round-trip. Each row is checked once the parser accepts it.
+// modules round-trip.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,7 +40,7 @@ TEST(PrinterTypeScript, DeclarationsAndTypes) {
       "namespace N.M { export const x = 1; }\n"
       "declare module \"mod\" { export function f(): void; }\n"
       "declare global { interface Window { w: number } }\n"
-      "abstract class Base<T> implements I<T> {\n"
+      "abstract class Base<T> extends Root implements I<T> {\n"
       "  private readonly a: number = 1;\n"
       "  protected abstract m(): void;\n"
       "  declare b?: string;\n"
@@ -94,7 +94,7 @@ TEST(PrinterTypeScript, DeclarationsAndTypes) {
       "\t\tw: number;\n"
       "\t}\n"
       "}\n"
-      "abstract class Base<T> implements I<T> {\n"
+      "abstract class Base<T> extends Root implements I<T> {\n"
       "\tprivate readonly a: number = 1;\n"
       "\tprotected abstract m(): void;\n"
       "\tdeclare b?: string;\n"
@@ -125,7 +125,7 @@ TEST(PrinterTypeScript, DeclarationsAndTypes) {
       "}";
   Arena arena;
   ParseResult parsed = parse(arena, input, typescript());
-  if (!parsed.diagnostics.empty()) GTEST_SKIP() << "TypeScript not parsed yet: " << parsed.diagnostics[0].message;
+  ASSERT_TRUE(parsed.diagnostics.empty()) << parsed.diagnostics[0].message;
   auto printed = print(parsed.program, input, parsed.comments, PrintOptions{});
   ASSERT_TRUE(printed.ok());
   EXPECT_EQ(printed->code, expected);
@@ -142,7 +142,7 @@ TEST(PrinterTypeScript, ArrowTypeParametersStayOutOfJsx) {
   const char* input = "const f = <T,>(x: T) => <div>{x as any}</div>;";
   Arena arena;
   ParseResult parsed = parse(arena, input, tsx);
-  if (!parsed.diagnostics.empty()) GTEST_SKIP() << "TSX not parsed yet: " << parsed.diagnostics[0].message;
+  ASSERT_TRUE(parsed.diagnostics.empty()) << parsed.diagnostics[0].message;
   auto printed = print(parsed.program, input, parsed.comments, PrintOptions{});
   ASSERT_TRUE(printed.ok());
   EXPECT_EQ(printed->code, "const f = <T,>(x: T) => <div>{x as any}</div>;");
