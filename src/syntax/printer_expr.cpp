@@ -623,6 +623,26 @@ bool isBinaryKind(const Node* n) {
   return n && (n->type == NodeKind::BinaryExpression || n->type == NodeKind::LogicalExpression);
 }
 
+/// True for an expression that also reads as a type name taking type arguments (`A`, `a.B`,
+/// `typeof a.b`).
+bool readsAsTypeName(const Node* n) {
+  if (auto* u = as<NodeKind::UnaryExpression>(n); u && u->op == Op::Typeof) n = u->argument;
+  while (auto* m = as<NodeKind::MemberExpression>(n)) {
+    if (m->computed || m->optional) return false;
+    n = m->object;
+  }
+  return n && n->type == NodeKind::Identifier;
+}
+
+/// `a < B < c` where the input kept `B` and the second `<` apart (a line break between them):
+/// printed on one line, TypeScript reads `<B<c>...>` as type arguments of `a`. Parentheses
+/// around `a < B` keep it a comparison.
+bool comparisonReadsAsTypeArguments(Op parent, const Node* left) {
+  if (parent != Op::Lt || !left || left->type != NodeKind::BinaryExpression) return false;
+  auto* b = cast<Binary>(left);
+  return b->op == Op::Lt && readsAsTypeName(b->right);
+}
+
 }  // namespace
 
 void Printer::printBinary(const Binary* top, uint8_t inFlag) {
@@ -634,7 +654,8 @@ void Printer::printBinary(const Binary* top, uint8_t inFlag) {
   while (isBinaryKind(cur->left)) {
     auto* left = cast<Binary>(cur->left);
     if (cur->op == Op::Exp || binaryPrec(left->op) < leftLevelOf(cur->op) || mixesShortCircuit(cur->op, left) ||
-        (inFlag && left->op == Op::In) || (left->flags & NodeFlags::Generated) != (cur->flags & NodeFlags::Generated))
+        (inFlag && left->op == Op::In) || (left->flags & NodeFlags::Generated) != (cur->flags & NodeFlags::Generated) ||
+        comparisonReadsAsTypeArguments(cur->op, left))
       break;
     spine_.push_back(left);
     cur = left;
@@ -643,7 +664,8 @@ void Printer::printBinary(const Binary* top, uint8_t inFlag) {
   // `<a /> < b` would read as a tag; `(<a />) < b` does not.
   bool jsxLeft = leftmost && (leftmost->type == NodeKind::JSXElement || leftmost->type == NodeKind::JSXFragment);
   if (jsxLeft) write('(');
-  printExpr(leftmost, mixesShortCircuit(cur->op, leftmost) ? Prec::Primary : leftLevelOf(cur->op), inFlag);
+  const bool leftParens = mixesShortCircuit(cur->op, leftmost) || comparisonReadsAsTypeArguments(cur->op, leftmost);
+  printExpr(leftmost, leftParens ? Prec::Primary : leftLevelOf(cur->op), inFlag);
   if (jsxLeft) write(')');
   for (size_t i = spine_.size(); i-- > base;) {
     const Binary* b = spine_[i];
