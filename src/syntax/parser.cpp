@@ -330,6 +330,7 @@ bool Parser::canAwait() const {
     uint32_t f = scopes_[i].flags;
     if (f & (ScopeFlag::ClassStaticBlock | ScopeFlag::ClassFieldInit)) return false;
     if (f & ScopeFlag::Function) return (f & ScopeFlag::Async) != 0;
+    if (scopes_[i].id == tsNamespaceScope_) return false;  // a namespace body is not the top level
   }
   return inModule_;
 }
