@@ -631,6 +631,26 @@ bool angleBeforeClose(Op parent, const Node* left, const Node* right) {
 }
 bool angleInRight(Op parent, const Node* right) { return parent == Op::Lt && hasBareClosingAngle(right); }
 
+/// True for an expression that also reads as a type name taking type arguments (`A`, `a.B`,
+/// `typeof a.b`).
+bool readsAsTypeName(const Node* n) {
+  if (auto* u = as<NodeKind::UnaryExpression>(n); u && u->op == Op::Typeof) n = u->argument;
+  while (auto* m = as<NodeKind::MemberExpression>(n)) {
+    if (m->computed || m->optional) return false;
+    n = m->object;
+  }
+  return n && n->type == NodeKind::Identifier;
+}
+
+/// `a < B < c` where the input kept `B` and the second `<` apart (a line break between them):
+/// printed on one line, TypeScript reads `<B<c>...>` as type arguments of `a`. Parentheses
+/// around `a < B` keep it a comparison.
+bool comparisonReadsAsTypeArguments(Op parent, const Node* left) {
+  if (parent != Op::Lt || !left || left->type != NodeKind::BinaryExpression) return false;
+  auto* b = cast<Binary>(left);
+  return b->op == Op::Lt && readsAsTypeName(b->right);
+}
+
 }  // namespace
 
 void Printer::printBinary(const Binary* top, uint8_t inFlag) {
@@ -642,7 +662,7 @@ void Printer::printBinary(const Binary* top, uint8_t inFlag) {
   while (isBinaryKind(cur->left)) {
     auto* left = cast<Binary>(cur->left);
     if (cur->op == Op::Exp || binaryPrec(left->op) < leftLevelOf(cur->op) || mixesShortCircuit(cur->op, left) ||
-        angleBeforeClose(cur->op, left, cur->right) ||
+        angleBeforeClose(cur->op, left, cur->right) || comparisonReadsAsTypeArguments(cur->op, left) ||
         (inFlag && left->op == Op::In) || (left->flags & NodeFlags::Generated) != (cur->flags & NodeFlags::Generated))
       break;
     spine_.push_back(left);
@@ -652,7 +672,8 @@ void Printer::printBinary(const Binary* top, uint8_t inFlag) {
   // `<a /> < b` would read as a tag; `(<a />) < b` does not.
   bool jsxLeft = leftmost && (leftmost->type == NodeKind::JSXElement || leftmost->type == NodeKind::JSXFragment);
   if (jsxLeft) write('(');
-  bool forceLeft = mixesShortCircuit(cur->op, leftmost) || angleBeforeClose(cur->op, leftmost, cur->right);
+  bool forceLeft = mixesShortCircuit(cur->op, leftmost) || angleBeforeClose(cur->op, leftmost, cur->right) ||
+                   comparisonReadsAsTypeArguments(cur->op, leftmost);
   printExpr(leftmost, forceLeft ? Prec::Primary : leftLevelOf(cur->op), inFlag);
   if (jsxLeft) write(')');
   for (size_t i = spine_.size(); i-- > base;) {

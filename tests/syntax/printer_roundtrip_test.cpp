@@ -149,6 +149,8 @@ TEST(PrinterRoundTrip, HtmlCommentsAndFileEnd) {
   // trailing blanks.
   EXPECT_EQ(roundTrip("x = 1; <!-- open\n--> close\ny = 2;\n// end\t\n", script),
             "x = 1; <!-- open\n--> close\ny = 2;\n// end\t");
+  // `-->` inside an expression prints as the comment it reads as, in the form a second print keeps.
+  EXPECT_EQ(roundTrip("x = -\n--> note\ny;", script), "x = -/* note*/ y;");
 }
 
 TEST(PrinterRoundTrip, TrickyParentheses) {

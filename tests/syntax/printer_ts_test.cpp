@@ -148,5 +148,35 @@ TEST(PrinterTypeScript, ArrowTypeParametersStayOutOfJsx) {
   EXPECT_EQ(printed->code, "const f = <T,>(x: T) => <div>{x as any}</div>;");
 }
 
+TEST(PrinterTypeScript, ComparisonsOverALineBreakStayComparisons) {
+  // A line break before the second `<` stops `<B<c>>` from reading as type arguments; printed on
+  // one line the comparison needs parentheses instead (and a `>>` operand after a `<` gets its
+  // own, so that no `<` ... `>` pair can read as type arguments).
+  struct Case {
+    const char* input;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"r < O\n< t >> as;", "(r < O) < (t >> as);"},
+      {"i < i\n< e >> (n);", "(i < i) < (e >> (n));"},
+      {"x + a < b.C\n< d >> (e);", "(x + a < b.C) < (d >> (e));"},
+      {"a < typeof b\n< c >> (d);", "(a < typeof b) < (c >> (d));"},
+      {"a < 1 < c >> (d);", "(a < 1) < (c >> (d));"},
+  };
+  for (const Case& c : cases) {
+    Arena arena;
+    ParseResult parsed = parse(arena, c.input, typescript());
+    ASSERT_TRUE(parsed.diagnostics.empty()) << c.input << ": " << parsed.diagnostics[0].message;
+    auto printed = print(parsed.program, c.input, parsed.comments, PrintOptions{});
+    ASSERT_TRUE(printed.ok()) << c.input;
+    EXPECT_EQ(printed->code, c.printed) << c.input;
+    Arena arena2;
+    ParseResult again = parse(arena2, printed->code, typescript());
+    ASSERT_TRUE(again.diagnostics.empty()) << printed->code << ": " << again.diagnostics[0].message;
+    std::string where;
+    EXPECT_TRUE(sameTree(parsed.program, again.program, &where)) << c.input << ": " << where;
+  }
+}
+
 }  // namespace
 }  // namespace jsx::syntax
