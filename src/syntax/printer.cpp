@@ -180,13 +180,11 @@ void Printer::writeComment(const Comment& c, bool inlinePosition) {
     case CommentKind::HtmlClose:
       // HTML-like comments keep their form: they mark the file as a script. `-->` is only a
       // comment at the start of a line.
-      if (c.kind == CommentKind::HtmlOpen || out_.size() == lineStart_) {
-        out_.append(c.kind == CommentKind::HtmlOpen ? "<!--" : "-->");
-        out_.append(c.text);
-        if (inlinePosition) newline();
-        return;
+      if (c.kind == CommentKind::HtmlClose && out_.size() != lineStart_) {
+        while (!out_.empty() && out_.back() == ' ') out_.pop_back();
+        newline();
       }
-      out_.append("//");
+      out_.append(c.kind == CommentKind::HtmlOpen ? "<!--" : "-->");
       out_.append(c.text);
       if (inlinePosition) newline();
       return;

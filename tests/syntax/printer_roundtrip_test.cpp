@@ -149,6 +149,8 @@ TEST(PrinterRoundTrip, HtmlCommentsAndFileEnd) {
   // trailing blanks.
   EXPECT_EQ(roundTrip("x = 1; <!-- open\n--> close\ny = 2;\n// end\t\n", script),
             "x = 1; <!-- open\n--> close\ny = 2;\n// end\t");
+  // Inside a line `-->` starts a new one.
+  EXPECT_EQ(roundTrip("f(a,\n  -->note\n);", script), "f(a\n-->note\n);");
 }
 
 TEST(PrinterRoundTrip, TrickyParentheses) {
