@@ -133,7 +133,10 @@ ParseResult parse(Arena& arena, std::string_view source, SourceType type) {
   // Finding the thread's stack bounds is costly (on the main thread glibc reads
   // /proc/self/maps): measure once per call, also when the unambiguous goal parses twice.
   StackGuard guard;
-  if (type.goal == ModuleGoal::Unambiguous) {
+  // TypeScript compiles the `import`/`export` of a CommonJS file (.cts) to `require` calls, so
+  // such a file is read like any other TypeScript file, keeping the CommonJS top-level `return`.
+  bool typeScriptCommonJs = type.goal == ModuleGoal::CommonJS && type.language != Language::JavaScript;
+  if (type.goal == ModuleGoal::Unambiguous || typeScriptCommonJs) {
     // Try the module goal first (most files with JSX are modules); a file without any module
     // syntax is a script, and scripts allow what modules forbid (with, octal escapes, HTML
     // comments, `await` as a name), so it is parsed again with the script goal.
@@ -347,6 +350,7 @@ bool Parser::canAwait() const {
     uint32_t f = scopes_[i].flags;
     if (f & (ScopeFlag::ClassStaticBlock | ScopeFlag::ClassFieldInit)) return false;
     if (f & ScopeFlag::Function) return (f & ScopeFlag::Async) != 0;
+    if (scopes_[i].id == tsNamespaceScope_) return false;  // a namespace body is not the top level
   }
   return inModule_;
 }

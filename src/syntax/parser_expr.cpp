@@ -217,6 +217,10 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
   (void)parenItem;
   Op op = assignOp(type());
   if (op != Op::None) {
+    // `x as T = v` is no assignment for TypeScript: the target needs parentheses.
+    if (ts_ && (left->type == NodeKind::TSAsExpression || left->type == NodeKind::TSSatisfiesExpression ||
+                left->type == NodeKind::TSTypeAssertion))
+      raiseRecoverable(left->span.start, "The left-hand side of an assignment expression must be a variable or a property access");
     // Sloppy code may assign to a call (`f() = 1` throws at run time, for the web's sake).
     bool logicalOp = op == Op::AndAssign || op == Op::OrAssign || op == Op::CoalesceAssign;
     bool webCompatCall = !strict_ && !ts_ && !logicalOp && left->type == NodeKind::CallExpression;
@@ -1061,6 +1065,7 @@ Node* Parser::parseArrowExpression(uint32_t startPos, NodeList params, bool isAs
 
 void Parser::parseFunctionBody(Node* fn, NodeList& params, bool isArrow, bool isMethod, ForInit forInit) {
   bool isExpression = isArrow && type() != Tok::LBrace;
+  if (ts_) tsCheckImplementationParams(params);
   bool oldStrict = strict_;
   bool useStrict = false;
   if (isExpression) {

@@ -64,7 +64,9 @@ Node* Parser::parseStatement(uint8_t context, bool topLevel) {
     lex_.stop();
     return dummy();
   }
-  return parseStatementInner(context, topLevel);
+  Node* stmt = parseStatementInner(context, topLevel);
+  if (ts_ && !context && !failed()) tsDeclareStatement(stmt);
+  return stmt;
 }
 
 Node* Parser::parseStatementInner(uint8_t context, bool topLevel) {

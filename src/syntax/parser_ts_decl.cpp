@@ -58,9 +58,20 @@ bool Parser::tsAtDeclarationKeyword() {
   // declare
   if (n.type == Tok::KwVar || n.type == Tok::KwConst || n.type == Tok::KwFunction || n.type == Tok::KwClass) return true;
   if (n.type != Tok::Name || n.escaped) return false;
-  return n.value == "let" || n.value == "abstract" || n.value == "interface" || n.value == "type" ||
-         n.value == "enum" || n.value == "namespace" || n.value == "module" || n.value == "global" ||
-         n.value == "async";
+  std::string_view d = n.value;
+  if (d == "let" || d == "enum" || d == "global" || d == "async") return true;
+  if (d != "abstract" && d != "interface" && d != "type" && d != "namespace" && d != "module") return false;
+  // As for the keyword without `declare`: a line break after it ends the statement
+  // (`declare interface` + newline + `I {}` is the expression `declare` missing a semicolon).
+  return tsLookAhead([&] {
+    lex_.next();
+    lex_.next();
+    const Token& t = lex_.token();
+    if (t.newlineBefore) return false;
+    if (d == "abstract") return t.type == Tok::KwClass;
+    if (d == "module") return t.type == Tok::Name || t.type == Tok::String;
+    return t.type == Tok::Name;
+  });
 }
 
 Node* Parser::tsTryParseDeclarationStatement(uint32_t startPos, bool topLevel) {
@@ -262,6 +273,10 @@ Node* Parser::tsParseModule(uint32_t startPos, bool declare, std::string_view ki
   node->kind = kind;
   if (kind == "global") {
     node->global = true;
+    if (!declare && !ambient_)
+      raiseRecoverable(startPos, "Augmentations for the global scope should have `declare` modifier unless they appear in already ambient context");
+    else if (tsModuleDepth_ && !tsInExternalModule_)
+      raiseRecoverable(start(), "Augmentations for the global scope can only be directly nested in external modules or ambient module declarations");
     node->id = tsParseIdentifierName();
   } else {
     next();  // namespace / module
@@ -301,6 +316,8 @@ Node* Parser::tsParseModuleBlock() {
   next();  // {
   ++tsModuleDepth_;
   enterScope(0);
+  uint32_t oldNamespaceScope = tsNamespaceScope_;
+  tsNamespaceScope_ = currentScope().id;
   size_t oldLabelBase = labelBase_;
   labelBase_ = labels_.size();
   while (type() != Tok::RBrace && type() != Tok::EndOfFile && !failed()) {
@@ -311,6 +328,7 @@ Node* Parser::tsParseModuleBlock() {
   labels_.resize(labelBase_);
   labelBase_ = oldLabelBase;
   adaptDirectivePrologue(block->body);
+  tsNamespaceScope_ = oldNamespaceScope;
   exitScope();
   --tsModuleDepth_;
   expect(Tok::RBrace);
@@ -344,6 +362,7 @@ Node* Parser::tsParseClassElement(bool constructorAllowsSuper, bool) {
        isAccessor = false, isAsync = false;
   while (type() == Tok::Name && !tok().escaped && isClassModifier(tok().value)) {
     std::string_view w = tok().value;
+    if (w == "static" && isStatic) break;  // `static static` is a static member named `static`
     if (w == "static" && lex_.peek().type == Tok::LBrace) {
       next();
       next();
@@ -933,6 +952,187 @@ void Parser::tsCheckAmbientStatement(Node* stmt, bool topLevel) {
     default:
       raiseRecoverable(decl->span.start, "Statements are not allowed in ambient contexts");
       return;
+  }
+}
+
+// ---- declaration merging ---------------------------------------------------------------------
+//
+// The compiler merges some declarations of one name in one scope (interfaces with interfaces and
+// classes, namespaces with functions, classes and enums, enums with enums of the same constness)
+// and reports the rest. Only what the JavaScript rules do not see is new here: type-only
+// declarations, enums, namespaces with values, and the ambient declarations those rules skip.
+
+namespace {
+
+// The kinds each kind cannot share a name with (the relation is symmetric).
+uint16_t clashesOf(Parser::TsDeclKind kind) {
+  using P = Parser;
+  constexpr uint16_t values = P::kTsVar | P::kTsLet | P::kTsFunction | P::kTsClass;
+  constexpr uint16_t enums = P::kTsEnum | P::kTsConstEnum;
+  switch (kind) {
+    case P::kTsVar: return P::kTsLet | P::kTsFunction | P::kTsClass | enums | P::kTsValueNamespace;
+    case P::kTsLet: return values | enums | P::kTsValueNamespace;
+    case P::kTsFunction: return P::kTsVar | P::kTsLet | enums;
+    case P::kTsClass: return P::kTsVar | P::kTsLet | P::kTsClass | enums | P::kTsTypeAlias;
+    case P::kTsInterface: return P::kTsTypeAlias | enums;
+    case P::kTsTypeAlias: return P::kTsClass | P::kTsInterface | P::kTsTypeAlias | enums;
+    case P::kTsEnum: return values | P::kTsInterface | P::kTsTypeAlias | P::kTsConstEnum;
+    case P::kTsConstEnum: return values | P::kTsInterface | P::kTsTypeAlias | P::kTsEnum | P::kTsValueNamespace;
+    case P::kTsValueNamespace: return P::kTsVar | P::kTsLet | P::kTsConstEnum;
+    case P::kTsImport: return P::kTsImport;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool Parser::tsIsInstantiatedNamespace(const Node* module) const {
+  auto* block = as<NodeKind::TSModuleBlock>(as<NodeKind::TSModuleDeclaration>(module)->body);
+  if (!block) return false;
+  // Only declarations surely holding values count: a namespace taken for type-only merges with
+  // more, so a doubt never rejects valid code.
+  for (const Node* stmt : block->body) {
+    if (auto* e = as<NodeKind::ExportNamedDeclaration>(stmt)) stmt = e->declaration;
+    if (!stmt) continue;
+    switch (stmt->type) {
+      case NodeKind::VariableDeclaration:
+      case NodeKind::FunctionDeclaration:
+      case NodeKind::TSDeclareFunction:
+      case NodeKind::ClassDeclaration:
+        return true;
+      case NodeKind::TSEnumDeclaration:
+        if (!as<NodeKind::TSEnumDeclaration>(stmt)->isConst) return true;
+        break;
+      case NodeKind::TSModuleDeclaration:
+        if (tsValueNamespaces_.count(stmt)) return true;
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+void Parser::tsDeclareName(const Node* id, TsDeclKind kind) {
+  auto* ident = as<NodeKind::Identifier>(id);
+  if (!ident) return;
+  const Scope& scope = scopes_.back();
+  // `var` (and a sloppy-mode function in a block) belongs to the enclosing function, which the
+  // JavaScript rules already check; record it only where it is declared at that level.
+  bool hoisted = kind == kTsVar || (kind == kTsFunction && !strict_);
+  if (hoisted && !(scope.flags & ScopeFlag::Var) && scope.id != tsNamespaceScope_) return;
+  uint16_t& kinds = tsDecls_[TsDeclKey{scope.id, ident->name}];
+  uint16_t clash = kinds & clashesOf(kind);
+  kinds |= kind;
+  if (!clash) return;
+  uint32_t pos = ident->span.start;
+  // The JavaScript rules may have reported this name here already.
+  if (!diags_.list.empty() && diags_.list.back().span.start == pos) return;
+  if (tsErrorSuppressedAt(pos)) return;
+  if ((kind | clash) & (kTsEnum | kTsConstEnum))
+    raiseRecoverable(pos, "Enum declarations can only merge with namespace or other enum declarations");
+  else if (clash & kTsLet)  // the compiler names the earlier declaration's kind
+    raiseRecoverable(pos, concat({"Cannot redeclare block-scoped variable `", ident->name, "`"}));
+  else
+    raiseRecoverable(pos, concat({"Duplicate identifier `", ident->name, "`"}));
+}
+
+void Parser::tsDeclarePattern(const Node* pattern, TsDeclKind kind) {
+  DepthScope depth(*this);
+  if (!depth.ok || !pattern) return;
+  switch (pattern->type) {
+    case NodeKind::Identifier: tsDeclareName(pattern, kind); break;
+    case NodeKind::ObjectPattern:
+      for (const Node* prop : as<NodeKind::ObjectPattern>(pattern)->properties) {
+        if (auto* p = as<NodeKind::Property>(prop)) tsDeclarePattern(p->value, kind);
+        else tsDeclarePattern(prop, kind);
+      }
+      break;
+    case NodeKind::ArrayPattern:
+      for (const Node* el : as<NodeKind::ArrayPattern>(pattern)->elements) tsDeclarePattern(el, kind);
+      break;
+    case NodeKind::AssignmentPattern: tsDeclarePattern(as<NodeKind::AssignmentPattern>(pattern)->left, kind); break;
+    case NodeKind::RestElement: tsDeclarePattern(as<NodeKind::RestElement>(pattern)->argument, kind); break;
+    default: break;
+  }
+}
+
+void Parser::tsDeclareStatement(const Node* stmt) {
+  if (auto* e = as<NodeKind::ExportNamedDeclaration>(stmt)) stmt = e->declaration;
+  else if (auto* d = as<NodeKind::ExportDefaultDeclaration>(stmt)) stmt = d->declaration;
+  // Some exported declarations went through parseStatement themselves, just before their export.
+  if (!stmt || stmt == tsLastDeclared_) return;
+  tsLastDeclared_ = stmt;
+  switch (stmt->type) {
+    case NodeKind::VariableDeclaration: {
+      auto* var = as<NodeKind::VariableDeclaration>(stmt);
+      TsDeclKind kind = var->kind == "var" ? kTsVar : kTsLet;
+      for (const Node* d : var->declarations) tsDeclarePattern(as<NodeKind::VariableDeclarator>(d)->id, kind);
+      break;
+    }
+    case NodeKind::FunctionDeclaration:
+    case NodeKind::TSDeclareFunction: tsDeclareName(cast<Function>(stmt)->id, kTsFunction); break;
+    case NodeKind::ClassDeclaration: tsDeclareName(cast<Class>(stmt)->id, kTsClass); break;
+    case NodeKind::TSInterfaceDeclaration: tsDeclareName(as<NodeKind::TSInterfaceDeclaration>(stmt)->id, kTsInterface); break;
+    case NodeKind::TSTypeAliasDeclaration: tsDeclareName(as<NodeKind::TSTypeAliasDeclaration>(stmt)->id, kTsTypeAlias); break;
+    case NodeKind::TSEnumDeclaration: {
+      auto* e = as<NodeKind::TSEnumDeclaration>(stmt);
+      tsDeclareName(e->id, e->isConst ? kTsConstEnum : kTsEnum);
+      break;
+    }
+    case NodeKind::TSModuleDeclaration: {
+      auto* m = as<NodeKind::TSModuleDeclaration>(stmt);
+      if (m->global || !tsIsInstantiatedNamespace(m)) break;
+      tsValueNamespaces_.insert(m);
+      const Node* id = m->id;
+      while (auto* q = as<NodeKind::TSQualifiedName>(id)) id = q->left;
+      tsDeclareName(id, kTsValueNamespace);
+      break;
+    }
+    case NodeKind::ImportDeclaration:
+      for (const Node* spec : as<NodeKind::ImportDeclaration>(stmt)->specifiers) {
+        if (auto* s = as<NodeKind::ImportSpecifier>(spec)) tsDeclareName(s->local, kTsImport);
+        else if (auto* s = as<NodeKind::ImportDefaultSpecifier>(spec)) tsDeclareName(s->local, kTsImport);
+        else if (auto* s = as<NodeKind::ImportNamespaceSpecifier>(spec)) tsDeclareName(s->local, kTsImport);
+      }
+      break;
+    case NodeKind::TSImportEqualsDeclaration: tsDeclareName(as<NodeKind::TSImportEqualsDeclaration>(stmt)->id, kTsImport); break;
+    default: break;
+  }
+}
+
+bool Parser::tsErrorSuppressedAt(uint32_t pos) const {
+  auto lineStart = [&](size_t p) {
+    while (p > 0 && src_[p - 1] != '\n' && src_[p - 1] != '\r') --p;
+    return p;
+  };
+  // The directive stands on an earlier line with only blank or comment lines in between.
+  size_t end = lineStart(pos);
+  while (end > 0) {
+    size_t lineEnd = end - 1;
+    if (lineEnd > 0 && src_[lineEnd] == '\n' && src_[lineEnd - 1] == '\r') --lineEnd;
+    size_t begin = lineStart(lineEnd);
+    std::string_view line = src_.substr(begin, lineEnd - begin);
+    size_t first = line.find_first_not_of(" \t");
+    if (first != std::string_view::npos) {
+      line.remove_prefix(first);
+      if (line.substr(0, 2) != "//" && line.substr(0, 2) != "/*") return false;
+      if (line.find("@ts-expect-error") != std::string_view::npos || line.find("@ts-ignore") != std::string_view::npos)
+        return true;
+      if (line.substr(0, 2) == "/*") return false;
+    }
+    end = begin;
+  }
+  return false;
+}
+
+void Parser::tsCheckImplementationParams(const NodeList& params) {
+  for (const Node* param : params) {
+    if (auto* pp = as<NodeKind::TSParameterProperty>(param)) param = pp->parameter;
+    bool optional = false;
+    if (auto* op = as<NodeKind::ObjectPattern>(param)) optional = op->optional;
+    else if (auto* ap = as<NodeKind::ArrayPattern>(param)) optional = ap->optional;
+    if (optional) raiseRecoverable(param->span.start, "A binding pattern parameter cannot be optional in an implementation signature");
   }
 }
 

@@ -588,7 +588,12 @@ void Printer::printTsDeclaration(const Node* node) {
       auto* d = as<NodeKind::TSModuleDeclaration>(node);
       if (d->declare) write("declare ");
       if (d->kind == "global" || d->global) {
-        write("global");
+        auto* id = as<NodeKind::Identifier>(d->id);
+        if (id && id->name == "global") {
+          printIdentifier(id);
+        } else {
+          write("global");
+        }
       } else {
         write(d->kind.empty() ? std::string_view("namespace") : d->kind);
         space();

@@ -152,8 +152,20 @@ TEST(DeepInput, EveryConstructCompilesOrFailsCleanlyOnASmallStack) {
 // Real code nests a few dozen levels; the budget must leave far more than that, also on a
 // worker's small stack. The table printed here is the depth each construct reaches.
 TEST(DeepInput, EveryConstructReachesAUsefulDepth) {
-  constexpr size_t kMainFloor = 1000;
-  constexpr size_t kSmallFloor = 150;
+  // AddressSanitizer makes every frame several times larger, so the same stack holds fewer levels.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr size_t kFrameGrowth = 4;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  constexpr size_t kFrameGrowth = 4;
+#else
+  constexpr size_t kFrameGrowth = 1;
+#endif
+#else
+  constexpr size_t kFrameGrowth = 1;
+#endif
+  constexpr size_t kMainFloor = 1000 / kFrameGrowth;
+  constexpr size_t kSmallFloor = 150 / kFrameGrowth;
   const auto& all = nestedConstructs();
   std::vector<size_t> onMain(all.size()), onSmall(all.size());
   for (size_t i = 0; i < all.size(); ++i) onMain[i] = depthReached(all[i], kDeep);

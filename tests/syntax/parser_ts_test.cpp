@@ -231,6 +231,29 @@ TEST(ParserTs, ModuleDetectionFollowsTypeScript) {
   }
 }
 
+// A CommonJS TypeScript file (.cts) takes module syntax, which TypeScript turns into `require`,
+// and keeps the top-level `return` of CommonJS.
+TEST(ParserTs, CommonJsFilesAcceptModuleSyntaxAndTopLevelReturn) {
+  struct Case {
+    Language language;
+    const char* source;
+  };
+  const Case cases[] = {
+      {Language::TypeScript, "import x = require('y'); export = x;"},
+      {Language::TypeScript, "import { a } from 'b'; export const c = a;"},
+      {Language::TypeScript, "return 1;"},
+      {Language::TypeScriptDeclaration, "export declare function f(a: string): void;"},
+      {Language::TypeScriptDeclaration, "import x = require('y'); export = x;"},
+  };
+  for (const Case& c : cases) {
+    SourceType t = tsSource(false, c.language);
+    t.goal = ModuleGoal::CommonJS;
+    Arena arena;
+    ParseResult r = parse(arena, c.source, t);
+    EXPECT_TRUE(r.diagnostics.empty()) << c.source << ": " << (r.diagnostics.empty() ? "" : r.diagnostics[0].message);
+  }
+}
+
 TEST(ParserTs, Diagnostics) {
   struct Err {
     const char* source;
@@ -261,6 +284,92 @@ TEST(ParserTs, Diagnostics) {
   for (const Err& e : rows) {
     SourceType type = tsSource(false, e.language);
     EXPECT_EQ(testing::firstError(e.source, type), e.message) << e.source;
+  }
+}
+
+// Which declarations of one name in one scope merge, as the TypeScript compiler decides it.
+TEST(ParserTs, DeclarationMerging) {
+  struct Case {
+    const char* source;
+    const char* message;  // "" when the declarations merge
+  };
+  const char* kEnumMerge = "Enum declarations can only merge with namespace or other enum declarations";
+  const Case rows[] = {
+      // Merges.
+      {"interface A {} interface A {}", ""},
+      {"class A {} interface A {}", ""},
+      {"interface A {} class A {}", ""},
+      {"function A() {} namespace A { export const x = 1; }", ""},
+      {"class A {} namespace A { export const x = 1; }", ""},
+      {"enum A { X } enum A { Y = 1 }", ""},
+      {"const enum A { X } const enum A { Y = 1 }", ""},
+      {"enum A { X } namespace A { export const y = 1; }", ""},
+      {"type A = number; const A = 1;", ""},
+      {"interface A {} declare var A: { new (): A };", ""},
+      {"namespace A { export type T = 1; } let A = 1;", ""},  // a namespace of types only
+      {"declare function f(): void; declare function f(x: number): void;", ""},
+      {"declare function A(): void; declare namespace A { let x: number; }", ""},
+      {"export enum A { X } export namespace A { export const y = 1; }", ""},
+      {"type A = 1; { type A = 2; }", ""},  // a block is a scope of its own
+      {"namespace N { type A = 1; } type A = 2;", ""},
+      {"{ var a; } type a = 1; enum e {} namespace q { var e; }", ""},
+      {"// @ts-expect-error\ntype A = 1;\n// @ts-expect-error: duplicate\n\ntype A = 2;", ""},
+      // Clashes.
+      {"type A = number; type A = string;", "Duplicate identifier `A`"},
+      {"type A = number; interface A {}", "Duplicate identifier `A`"},
+      {"class A {} type A = number;", "Duplicate identifier `A`"},
+      {"export type A = 1; export type A = 2;", "Duplicate identifier `A`"},
+      {"import type { C } from 'm'; import { C } from 'n';", "Duplicate identifier `C`"},
+      {"declare class A {} declare class A {}", "Duplicate identifier `A`"},
+      {"var f; function f() {}", "Duplicate identifier `f`"},
+      {"enum A {} class A {}", kEnumMerge},
+      {"class A {} enum A {}", kEnumMerge},
+      {"enum A {} const enum A {}", kEnumMerge},
+      {"enum A {} interface A {}", kEnumMerge},
+      {"let A; enum A {}", kEnumMerge},
+      {"function A() {} enum A {}", kEnumMerge},
+      {"declare const enum A {} declare namespace A { let x: number; }", kEnumMerge},
+      {"namespace N { var x; enum x {} }", kEnumMerge},
+      {"declare let x: number; declare let x: string;", "Cannot redeclare block-scoped variable `x`"},
+      {"let A = 1; namespace A { export const x = 1; }", "Cannot redeclare block-scoped variable `A`"},
+      {"namespace A.B { export const x = 1; } const A = 1;", "Duplicate identifier `A`"},
+  };
+  for (const Case& c : rows) {
+    EXPECT_EQ(testing::firstError(c.source, tsSource(false)), c.message) << c.source;
+  }
+}
+
+// Rules of TypeScript's grammar outside the declaration kinds.
+TEST(ParserTs, StatementRules) {
+  struct Case {
+    const char* source;
+    const char* message;  // "" when the source is valid
+  };
+  const char* kAssign = "The left-hand side of an assignment expression must be a variable or a property access";
+  const char* kOptionalPattern = "A binding pattern parameter cannot be optional in an implementation signature";
+  const Case rows[] = {
+      {"x as any = 1;", kAssign},
+      {"<T>x = 1;", kAssign},
+      {"({ a: b satisfies T = 1 } = c);", kAssign},
+      {"(x as any) = 1; (<T>x) += 1;", ""},
+      {"function f([]?, {}) {}", kOptionalPattern},
+      {"([a]?) => a;", kOptionalPattern},
+      {"declare function f([a]?: T): void; function g(a?: T) {}", ""},
+      {"declare interface\nI\n{}", "Expected `;` but found `interface`"},
+      {"declare type\nT = number", "Expected `;` but found `type`"},
+      {"declare namespace\nN\n{}", "Expected `;` but found `namespace`"},
+      {"declare module\n'm'\n{}", "Expected `;` but found `module`"},
+      {"declare abstract\nclass A {}", "Expected `;` but found `abstract`"},
+      {"declare interface I\n{}\ndeclare module 'm'\n{}", ""},
+      {"namespace N { const x = await 1; }", "Cannot use `await` outside an async function"},
+      {"namespace N { async function f() { await 1; } } await 1; export {};", ""},
+      {"global { let x: number; }", "Augmentations for the global scope should have `declare` modifier unless they appear in already ambient context"},
+      {"namespace N { declare global {} }", "Augmentations for the global scope can only be directly nested in external modules or ambient module declarations"},
+      {"declare module 'm' { global { let x: number; } }", ""},
+      {"class C {\n  static\n  static\n  static\n  a() {}\n}", ""},  // a static field named `static`
+  };
+  for (const Case& c : rows) {
+    EXPECT_EQ(testing::firstError(c.source, tsSource(false)), c.message) << c.source;
   }
 }
 

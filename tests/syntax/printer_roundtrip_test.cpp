@@ -95,6 +95,8 @@ TEST(PrinterRoundTrip, ExactOutput) {
       {"const el = <div id=\"a\" {...p}>hi {x} <b/></div>;", "const el = <div id=\"a\" {...p}>hi {x} <b /></div>;"},
       {"const el = <><A.B c:d='e' f={<g/>}/></>;", "const el = <><A.B c:d='e' f={<g />} /></>;"},
       {"#!/usr/bin/env node\nrun();", "#!/usr/bin/env node\nrun();"},
+      // Escaped names keep their spelling, which ends at the line separator after them.
+      {"x\\u0061\xE2\x80\xA8" "b = 1;", "x\\u0061;\nb = 1;"},
   };
   for (const Row& row : rows) EXPECT_EQ(roundTrip(row.input), row.output) << row.input;
 }
@@ -138,6 +140,17 @@ TEST(PrinterRoundTrip, CommentsStayInPlace) {
             "call(a, /* b */ b);\n"
             "const el = <div>{/* note */}</div>;\n"
             "// end");
+}
+
+TEST(PrinterRoundTrip, HtmlCommentsAndFileEnd) {
+  SourceType script = jsx();
+  script.goal = ModuleGoal::Script;
+  // HTML-like comments keep their form (they make the file a script); a last comment keeps its
+  // trailing blanks.
+  EXPECT_EQ(roundTrip("x = 1; <!-- open\n--> close\ny = 2;\n// end\t\n", script),
+            "x = 1; <!-- open\n--> close\ny = 2;\n// end\t");
+  // `-->` inside an expression prints as the comment it reads as, in the form a second print keeps.
+  EXPECT_EQ(roundTrip("x = -\n--> note\ny;", script), "x = -/* note*/ y;");
 }
 
 TEST(PrinterRoundTrip, TrickyParentheses) {

@@ -1,5 +1,5 @@
 // TypeScript printed back: every type and declaration form, so untransformed TypeScript
-// modules round-trip. Each row is checked once the parser accepts it.
+// modules round-trip.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,7 +40,7 @@ TEST(PrinterTypeScript, DeclarationsAndTypes) {
       "namespace N.M { export const x = 1; }\n"
       "declare module \"mod\" { export function f(): void; }\n"
       "declare global { interface Window { w: number } }\n"
-      "abstract class Base<T> implements I<T> {\n"
+      "abstract class Base<T> extends Root implements I<T> {\n"
       "  private readonly a: number = 1;\n"
       "  protected abstract m(): void;\n"
       "  declare b?: string;\n"
@@ -94,7 +94,7 @@ TEST(PrinterTypeScript, DeclarationsAndTypes) {
       "\t\tw: number;\n"
       "\t}\n"
       "}\n"
-      "abstract class Base<T> implements I<T> {\n"
+      "abstract class Base<T> extends Root implements I<T> {\n"
       "\tprivate readonly a: number = 1;\n"
       "\tprotected abstract m(): void;\n"
       "\tdeclare b?: string;\n"
@@ -125,7 +125,7 @@ TEST(PrinterTypeScript, DeclarationsAndTypes) {
       "}";
   Arena arena;
   ParseResult parsed = parse(arena, input, typescript());
-  if (!parsed.diagnostics.empty()) GTEST_SKIP() << "TypeScript not parsed yet: " << parsed.diagnostics[0].message;
+  ASSERT_TRUE(parsed.diagnostics.empty()) << parsed.diagnostics[0].message;
   auto printed = print(parsed.program, input, parsed.comments, PrintOptions{});
   ASSERT_TRUE(printed.ok());
   EXPECT_EQ(printed->code, expected);
@@ -142,10 +142,40 @@ TEST(PrinterTypeScript, ArrowTypeParametersStayOutOfJsx) {
   const char* input = "const f = <T,>(x: T) => <div>{x as any}</div>;";
   Arena arena;
   ParseResult parsed = parse(arena, input, tsx);
-  if (!parsed.diagnostics.empty()) GTEST_SKIP() << "TSX not parsed yet: " << parsed.diagnostics[0].message;
+  ASSERT_TRUE(parsed.diagnostics.empty()) << parsed.diagnostics[0].message;
   auto printed = print(parsed.program, input, parsed.comments, PrintOptions{});
   ASSERT_TRUE(printed.ok());
   EXPECT_EQ(printed->code, "const f = <T,>(x: T) => <div>{x as any}</div>;");
+}
+
+TEST(PrinterTypeScript, ComparisonsOverALineBreakStayComparisons) {
+  // A line break before the second `<` stops `<B<c>>` from reading as type arguments; printed on
+  // one line the comparison needs parentheses instead (and a `>>` operand after a `<` gets its
+  // own, so that no `<` ... `>` pair can read as type arguments).
+  struct Case {
+    const char* input;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"r < O\n< t >> as;", "(r < O) < (t >> as);"},
+      {"i < i\n< e >> (n);", "(i < i) < (e >> (n));"},
+      {"x + a < b.C\n< d >> (e);", "(x + a < b.C) < (d >> (e));"},
+      {"a < typeof b\n< c >> (d);", "(a < typeof b) < (c >> (d));"},
+      {"a < 1 < c >> (d);", "(a < 1) < (c >> (d));"},
+  };
+  for (const Case& c : cases) {
+    Arena arena;
+    ParseResult parsed = parse(arena, c.input, typescript());
+    ASSERT_TRUE(parsed.diagnostics.empty()) << c.input << ": " << parsed.diagnostics[0].message;
+    auto printed = print(parsed.program, c.input, parsed.comments, PrintOptions{});
+    ASSERT_TRUE(printed.ok()) << c.input;
+    EXPECT_EQ(printed->code, c.printed) << c.input;
+    Arena arena2;
+    ParseResult again = parse(arena2, printed->code, typescript());
+    ASSERT_TRUE(again.diagnostics.empty()) << printed->code << ": " << again.diagnostics[0].message;
+    std::string where;
+    EXPECT_TRUE(sameTree(parsed.program, again.program, &where)) << c.input << ": " << where;
+  }
 }
 
 }  // namespace

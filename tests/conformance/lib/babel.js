@@ -1,6 +1,6 @@
 'use strict';
-// Babel parser fixtures: resolving a case's options (category, then suite, then case, each level
-// replacing keys of the level above) and turning them into our file type and goal.
+// Babel parser fixtures: resolving a case's options (category, suite, case, as resolveOptions
+// says) and turning them into our file type and goal.
 const fs = require('node:fs');
 const path = require('node:path');
 
@@ -12,13 +12,17 @@ function readJson(file) {
   }
 }
 
-/** Options of the case folder `dir` (relative to `root`), merged from every level above it. */
+/**
+ * Options of the case folder `dir` (relative to `root`) as Babel's fixture runner resolves them:
+ * a suite's options.json replaces its category's (the `expect-plugin` suite drops the category's
+ * `typescript` plugin that way), and the levels below merge into the suite's.
+ */
 function resolveOptions(root, dir) {
   const parts = dir.split('/');
   let options = {};
   for (let i = 1; i <= parts.length; i++) {
     const o = readJson(path.join(root, ...parts.slice(0, i), 'options.json'));
-    if (o) options = { ...options, ...o };
+    if (o) options = i === 2 ? { ...o } : { ...options, ...o };
   }
   return options;
 }
