@@ -64,21 +64,43 @@ struct Node {
 
 using NodeList = ArenaVector<Node*>;
 
+// Each layout is built in two parts so that its one-byte fields (flags, operators, kinds) fill
+// the four bytes after the 12-byte header instead of padding between the pointer-sized fields:
+// Identifier, the most frequent node, is 56 bytes instead of 64.
+#define JSX_HEAD_N(name)
+#define JSX_HEAD_L(name)
+#define JSX_HEAD_S(name)
+#define JSX_HEAD_M(name)
+#define JSX_HEAD_STR(name)
+#define JSX_HEAD_BOOL(name) bool name = false;
+#define JSX_HEAD_NUM(name)
+#define JSX_HEAD_OP(name) Op name = Op::None;
+#define JSX_HEAD_MOD(name) Modifier name = Modifier::None;
+#define JSX_HEAD_LIT(name) LiteralKind name = LiteralKind::Null;
+
+#define F(kind, name) JSX_HEAD_##kind(name)
+#define LAYOUT(Layout, FIELDS) \
+  struct Layout##Head_ : Node { \
+    FIELDS                     \
+  };
+#include "syntax/nodes.def"
+#undef F
+
 #define JSX_FIELD_N(name) Node* name = nullptr;
 #define JSX_FIELD_L(name) NodeList name;
 #define JSX_FIELD_S(name) NodeList name;
 #define JSX_FIELD_M(name) NodeList name;
 #define JSX_FIELD_STR(name) std::string_view name;
-#define JSX_FIELD_BOOL(name) bool name = false;
+#define JSX_FIELD_BOOL(name)
 #define JSX_FIELD_NUM(name) double name = 0;
-#define JSX_FIELD_OP(name) Op name = Op::None;
-#define JSX_FIELD_MOD(name) Modifier name = Modifier::None;
-#define JSX_FIELD_LIT(name) LiteralKind name = LiteralKind::Null;
+#define JSX_FIELD_OP(name)
+#define JSX_FIELD_MOD(name)
+#define JSX_FIELD_LIT(name)
 
 #define F(kind, name) JSX_FIELD_##kind(name)
-#define LAYOUT(Layout, FIELDS) \
-  struct Layout : Node {       \
-    FIELDS                     \
+#define LAYOUT(Layout, FIELDS)          \
+  struct Layout : Layout##Head_ {       \
+    FIELDS                              \
   };
 #include "syntax/nodes.def"
 #undef F

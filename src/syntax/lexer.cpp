@@ -79,10 +79,38 @@ Tok keywordOf(std::string_view w) {
   }
 }
 
-inline bool isAsciiIdStart(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '$' || c == '_';
-}
-inline bool isAsciiIdPart(unsigned char c) { return isAsciiIdStart(c) || (c >= '0' && c <= '9'); }
+// Byte classes for the tight scanning loops: one table load per byte instead of a chain of
+// compares. Bytes of 0x80 and above have no class; the loops leave them to the slow paths.
+namespace CharClass {
+inline constexpr uint8_t IdStart = 1;   // a-z A-Z $ _
+inline constexpr uint8_t IdPart = 2;    // IdStart and 0-9
+inline constexpr uint8_t Dash = 4;      // '-', part of JSX names
+inline constexpr uint8_t Blank = 8;     // space, tab, vertical tab, form feed
+inline constexpr uint8_t Newline = 16;  // '\n' and '\r'
+inline constexpr uint8_t JsxTextEnd = 32;  // the bytes that end or break JSX text: < { > }
+inline constexpr uint8_t MaySkip = 64;  // may start a comment or non-ASCII white space: / < - and lead bytes
+}  // namespace CharClass
+
+struct CharTable {
+  uint8_t bits[256] = {};
+  constexpr CharTable() {
+    for (int c = 0; c < 128; ++c) {
+      bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '$' || c == '_';
+      if (start) bits[c] |= CharClass::IdStart | CharClass::IdPart;
+      if (c >= '0' && c <= '9') bits[c] |= CharClass::IdPart;
+    }
+    bits[static_cast<int>('-')] |= CharClass::Dash;
+    for (char c : {' ', '\t', '\v', '\f'}) bits[static_cast<int>(c)] |= CharClass::Blank;
+    for (char c : {'\n', '\r'}) bits[static_cast<int>(c)] |= CharClass::Newline;
+    for (char c : {'<', '{', '>', '}'}) bits[static_cast<int>(c)] |= CharClass::JsxTextEnd;
+    for (int c : {int('/'), int('<'), int('-'), 0xC2, 0xE1, 0xE2, 0xE3, 0xEF}) bits[c] |= CharClass::MaySkip;
+  }
+};
+inline constexpr CharTable kChars;
+
+inline uint8_t charClass(unsigned char c) { return kChars.bits[c]; }
+inline bool isAsciiIdStart(unsigned char c) { return charClass(c) & CharClass::IdStart; }
+inline bool isAsciiIdPart(unsigned char c) { return charClass(c) & CharClass::IdPart; }
 inline bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 inline int hexValue(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -283,6 +311,14 @@ void Lexer::skipBlockComment() {
 void Lexer::skipSpace() {
   while (pos_ < len_) {
     unsigned char c = static_cast<unsigned char>(src_[pos_]);
+    // Indentation and line breaks, the bulk of all white space, stay in this loop.
+    if (uint8_t cls = charClass(c); cls & (CharClass::Blank | CharClass::Newline)) {
+      if (cls & CharClass::Newline) newline_ = true;
+      ++pos_;
+      continue;
+    } else if (!(cls & CharClass::MaySkip)) {
+      return;
+    }
     switch (c) {
       case ' ':
       case '\t':
@@ -595,10 +631,16 @@ bool Lexer::readCodePointEscape(uint32_t& cp) {
 }
 
 bool Lexer::scanIdentifierTail(uint32_t start, std::string_view& out, bool& escaped, bool allowDash) {
-  // First pass: find the extent of the word, and whether it holds escapes.
+  // First pass: find the extent of the word, and whether it holds escapes. ASCII words (nearly
+  // all of them) are measured by the first loop alone.
   uint32_t p = start;
+  if (p < len_ && isAsciiIdStart(static_cast<unsigned char>(src_[p]))) {
+    const uint8_t part = allowDash ? (CharClass::IdPart | CharClass::Dash) : CharClass::IdPart;
+    ++p;
+    while (p < len_ && (charClass(static_cast<unsigned char>(src_[p])) & part)) ++p;
+  }
   bool hasEscape = false;
-  bool first = true;
+  bool first = p == start;
   while (p < len_) {
     unsigned char c = static_cast<unsigned char>(src_[p]);
     if (c < 0x80) {
@@ -1220,6 +1262,10 @@ void Lexer::nextJsxChild() {
   uint32_t p = pos_;
   while (p < len_) {
     char d = src_[p];
+    if (!(charClass(static_cast<unsigned char>(d)) & CharClass::JsxTextEnd)) {
+      ++p;
+      continue;
+    }
     if (d == '<' || d == '{') break;
     if (d == '>' || d == '}') {
       error(p, p + 1,

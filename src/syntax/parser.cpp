@@ -8,7 +8,7 @@ namespace jsx::syntax {
 // ---- NameTable ------------------------------------------------------------------------------
 
 uint32_t NameTable::hashOf(uint32_t scope, std::string_view name) {
-  uint32_t h = 2166136261u ^ scope;
+  uint32_t h = 2166136261u ^ (scope * 0x9E3779B1u);
   for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
   return h ^ (h >> 15);
 }
@@ -16,41 +16,46 @@ uint32_t NameTable::hashOf(uint32_t scope, std::string_view name) {
 size_t NameTable::find(uint32_t scope, std::string_view name, uint32_t hash) const {
   size_t mask = slots_.size() - 1;
   size_t i = hash & mask;
-  while (slots_[i].used) {
+  size_t firstDead = SIZE_MAX;
+  while (slots_[i].state != kEmpty) {
     const Entry& e = slots_[i];
-    if (e.hash == hash && e.scope == scope && e.name == name) return i;
+    if (e.state == kDead) {
+      if (firstDead == SIZE_MAX) firstDead = i;
+    } else if (e.hash == hash && e.scope == scope && e.name == name) {
+      return i;
+    }
     i = (i + 1) & mask;
   }
-  return i;
+  return firstDead != SIZE_MAX ? firstDead : i;
 }
 
-void NameTable::grow() {
-  std::vector<Entry> old;
+void NameTable::rehash() {
+  // Sized from the live entries only: dropped ones vanish here.
+  size_t size = 64;
+  while (size < (live_ + 1) * 4) size *= 2;
+  std::vector<Entry> old(size);
   old.swap(slots_);
-  slots_.resize(old.empty() ? 64 : old.size() * 2);
   for (const Entry& e : old) {
-    if (!e.used) continue;
-    slots_[find(e.scope, e.name, e.hash)] = e;
+    if (e.state == kUsed) slots_[find(e.scope, e.name, e.hash)] = e;
   }
+  dead_ = 0;
 }
 
 uint8_t NameTable::get(uint32_t scope, std::string_view name) const {
-  if (slots_.empty()) return 0;
+  if (live_ == 0) return 0;
   const Entry& e = slots_[find(scope, name, hashOf(scope, name))];
-  return e.used ? e.flags : 0;
+  return e.state == kUsed ? e.flags : 0;
 }
 
 uint8_t NameTable::add(uint32_t scope, std::string_view name, uint8_t flags) {
-  if ((count_ + 1) * 2 > slots_.size()) grow();
+  if ((live_ + dead_ + 1) * 2 > slots_.size()) rehash();
   uint32_t h = hashOf(scope, name);
   Entry& e = slots_[find(scope, name, h)];
-  if (!e.used) {
-    e.used = true;
-    e.name = name;
-    e.scope = scope;
-    e.hash = h;
-    e.flags = 0;
-    ++count_;
+  if (e.state != kUsed) {
+    if (e.state == kDead) --dead_;
+    e = Entry{name, scope, h, 0, kUsed};
+    ++live_;
+    log_.push_back(Added{name, scope, h});
   }
   uint8_t before = e.flags;
   e.flags |= flags;
@@ -60,6 +65,21 @@ uint8_t NameTable::add(uint32_t scope, std::string_view name, uint8_t flags) {
 void NameTable::set(uint32_t scope, std::string_view name, uint8_t flags) {
   add(scope, name, 0);
   slots_[find(scope, name, hashOf(scope, name))].flags = flags;
+}
+
+void NameTable::drop(uint32_t mark, uint32_t firstClosed) {
+  size_t keep = mark;
+  for (size_t i = mark; i < log_.size(); ++i) {
+    const Added& a = log_[i];
+    if (a.scope < firstClosed) {
+      log_[keep++] = a;
+      continue;
+    }
+    slots_[find(a.scope, a.name, a.hash)].state = kDead;
+    --live_;
+    ++dead_;
+  }
+  log_.resize(keep);
 }
 
 // ---- construction and entry -------------------------------------------------------------------
@@ -306,7 +326,7 @@ void Parser::enterScope(uint32_t flags) {
   const Scope* parent = scopes_.empty() ? nullptr : &scopes_.back();
   uint32_t varFlags = (flags & kVarLike) || !parent ? flags : parent->varFlags;
   uint32_t thisFlags = ((flags & kVarLike) && !(flags & ScopeFlag::Arrow)) || !parent ? flags : parent->thisFlags;
-  scopes_.push_back(Scope{flags, nextScopeId_++, varFlags, thisFlags, {}});
+  scopes_.push_back(Scope{flags, nextScopeId_++, varFlags, thisFlags, {}, names_.mark()});
 }
 
 const Parser::Scope& Parser::currentVarScope() const {

@@ -52,8 +52,9 @@ struct DestructuringErrors {
   int64_t doubleProto = -1;
 };
 
-/// Open-addressing set of (scope id, name) with per-entry flags. Entries of closed scopes stay
-/// behind; scope ids are never reused, so they cannot match again.
+/// Open-addressing set of (scope id, name) with per-entry flags. A closing scope drops its
+/// entries (drop), so the table holds the names of open scopes only and a long file does not
+/// make every lookup slower.
 class NameTable {
  public:
   static constexpr uint8_t kLexical = 1, kVar = 2, kFunction = 4;
@@ -63,20 +64,36 @@ class NameTable {
   uint8_t add(uint32_t scope, std::string_view name, uint8_t flags);
   /// Replaces the flags.
   void set(uint32_t scope, std::string_view name, uint8_t flags);
+  /// Position in the log of added entries, taken when a scope opens.
+  uint32_t mark() const { return static_cast<uint32_t>(log_.size()); }
+  /// Drops the entries added since `mark` whose scope id is `firstClosed` or above (the scope
+  /// that closes and those opened inside it); entries added meanwhile for outer scopes stay.
+  void drop(uint32_t mark, uint32_t firstClosed);
+  /// Drops every entry.
+  void clear() { drop(0, 0); }
 
  private:
+  enum : uint8_t { kEmpty, kUsed, kDead };
   struct Entry {
     std::string_view name;
     uint32_t scope = 0;
     uint32_t hash = 0;
     uint8_t flags = 0;
-    bool used = false;
+    uint8_t state = kEmpty;
+  };
+  struct Added {
+    std::string_view name;
+    uint32_t scope;
+    uint32_t hash;
   };
   static uint32_t hashOf(uint32_t scope, std::string_view name);
+  /// The slot holding (scope, name), or where to insert it (the first dead slot on the way).
   size_t find(uint32_t scope, std::string_view name, uint32_t hash) const;
-  void grow();
+  void rehash();
   std::vector<Entry> slots_;
-  size_t count_ = 0;
+  std::vector<Added> log_;
+  size_t live_ = 0;
+  size_t dead_ = 0;
 };
 
 class Parser {
@@ -161,9 +178,14 @@ class Parser {
     uint32_t thisFlags;
     /// For a simple catch scope: the parameter name, which a `var` may redeclare.
     std::string_view catchName;
+    /// names_.mark() when the scope opened.
+    uint32_t namesMark;
   };
   void enterScope(uint32_t flags);
-  void exitScope() { scopes_.pop_back(); }
+  void exitScope() {
+    names_.drop(scopes_.back().namesMark, scopes_.back().id);
+    scopes_.pop_back();
+  }
   Scope& currentScope() { return scopes_.back(); }
   const Scope& currentVarScope() const;
   const Scope& currentThisScope() const;
@@ -387,7 +409,11 @@ class Parser {
   NameTable privateDeclared_;
   /// Short-lived sets (parameter names, import attribute keys), each under a fresh scope id.
   NameTable scratch_;
-  uint32_t freshScratchScope() { return nextScopeId_++; }
+  /// No two of these sets are alive at once, so a fresh one also drops the previous one.
+  uint32_t freshScratchScope() {
+    scratch_.clear();
+    return nextScopeId_++;
+  }
   /// Decoded pattern of the regular expression being validated (reused).
   std::vector<uint32_t> regexpBuffer_;
 };

@@ -33,7 +33,7 @@ void Parser::restoreState(const State& s) {
   strict_ = s.strict;
   sawModuleSyntax_ = s.sawModuleSyntax;
   noConditionalTypes_ = s.noConditionalTypes;
-  if (scopes_.size() > s.scopes) scopes_.resize(s.scopes);
+  while (scopes_.size() > s.scopes) exitScope();
   if (labels_.size() > s.labels) labels_.resize(s.labels);
   if (privateUsed_.size() > s.privateUsed) privateUsed_.resize(s.privateUsed);
 }

@@ -13,11 +13,6 @@ namespace detail {
 
 namespace {
 
-bool isIdentifierByte(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
-         c == '\\' || c >= 0x80;
-}
-
 }  // namespace
 
 bool isPureAnnotation(std::string_view text) {
@@ -69,14 +64,48 @@ void Printer::markName(const Node* node, std::string_view name) {
     return;
   }
   // The input's name at this position: the identifier-like token the span starts with.
-  size_t end = start;
-  while (end < source_.size() && isIdentifierByte(static_cast<unsigned char>(source_[end]))) ++end;
-  std::string_view original = source_.substr(start, end - start);
+  std::string_view original = identifierToken(start, static_cast<uint32_t>(source_.size()));
   if (original.empty() || original == name) {
     map_->addMapping(start);
   } else {
     map_->addMapping(start, original);
   }
+}
+
+std::string_view Printer::identifierToken(uint32_t start, uint32_t limit) const {
+  if (limit > source_.size()) limit = static_cast<uint32_t>(source_.size());
+  uint32_t end = start;
+  while (end < limit) {
+    unsigned char c = static_cast<unsigned char>(source_[end]);
+    if (c == '\\') {
+      // `\u0061` or `\u{61}`.
+      if (end + 1 >= limit || source_[end + 1] != 'u') break;
+      end += 2;
+      if (end < limit && source_[end] == '{') {
+        while (end < limit && source_[end] != '}') ++end;
+        if (end < limit) ++end;
+      } else {
+        end = std::min<uint32_t>(end + 4, limit);
+      }
+      continue;
+    }
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$') {
+      ++end;
+      continue;
+    }
+    if (c < 0x80) break;
+    // Non-ASCII: part of the name unless it is white space or a line terminator (U+00A0, U+1680,
+    // U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000, U+FEFF).
+    auto at = [&](uint32_t k) { return k < limit ? static_cast<unsigned char>(source_[k]) : 0u; };
+    unsigned c1 = at(end + 1), c2 = at(end + 2);
+    bool space = (c == 0xC2 && c1 == 0xA0) || (c == 0xE1 && c1 == 0x9A && c2 == 0x80) ||
+                 (c == 0xE2 && c1 == 0x80 && ((c2 >= 0x80 && c2 <= 0x8A) || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF)) ||
+                 (c == 0xE2 && c1 == 0x81 && c2 == 0x9F) || (c == 0xE3 && c1 == 0x80 && c2 == 0x80) ||
+                 (c == 0xEF && c1 == 0xBB && c2 == 0xBF);
+    if (space) break;
+    ++end;
+  }
+  return source_.substr(start, end - start);
 }
 
 // ---- comments ----

@@ -261,30 +261,9 @@ std::string_view Printer::identifierSpelling(const Identifier* id) const {
   if (!anchored(id)) return id->name;
   uint32_t start = id->span.start;
   if (start >= source_.size() || source_.compare(start, id->name.size(), id->name) == 0) return id->name;
-  size_t end = start;
-  bool escaped = false;
-  while (end < source_.size()) {
-    unsigned char c = static_cast<unsigned char>(source_[end]);
-    if (c == '\\' && end + 1 < source_.size() && source_[end + 1] == 'u') {
-      escaped = true;
-      end += 2;
-      if (end < source_.size() && source_[end] == '{') {
-        while (end < source_.size() && source_[end] != '}') ++end;
-        if (end < source_.size()) ++end;
-      } else {
-        end += 4;
-      }
-      continue;
-    }
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
-        c >= 0x80) {
-      ++end;
-      continue;
-    }
-    break;
-  }
-  if (!escaped || end > source_.size()) return id->name;
-  return source_.substr(start, end - start);
+  std::string_view token = identifierToken(start, id->span.end);
+  if (token.find('\\') == std::string_view::npos) return id->name;
+  return token;
 }
 
 void Printer::printPropertyKey(const Node* key, bool computed) {
@@ -623,6 +602,35 @@ bool isBinaryKind(const Node* n) {
   return n && (n->type == NodeKind::BinaryExpression || n->type == NodeKind::LogicalExpression);
 }
 
+bool closesAngle(Op op) { return op == Op::Gt || op == Op::Ge || op == Op::Shr || op == Op::UShr; }
+
+/// True when a `>`-like operator shows up in `n` outside any brackets (bounded search).
+bool hasBareClosingAngle(const Node* n) {
+  const Node* stack[32];
+  int top = 0;
+  if (n) stack[top++] = n;
+  int budget = 256;
+  while (top > 0 && budget-- > 0) {
+    const Node* cur = stack[--top];
+    if (!isBinaryKind(cur)) continue;
+    auto* b = cast<Binary>(cur);
+    if (closesAngle(b->op)) return true;
+    if (top < 30) {
+      if (b->right) stack[top++] = b->right;
+      if (b->left) stack[top++] = b->left;
+    }
+  }
+  return false;
+}
+
+/// TypeScript reads `a < b > (c)`, `a < b | c > (d)` and `a < b >> c` as type arguments
+/// (`a<b>(c)`): a `<` comparison with a `>`-like operator after it is parenthesized.
+bool angleBeforeClose(Op parent, const Node* left, const Node* right) {
+  if (left == nullptr || left->type != NodeKind::BinaryExpression || cast<Binary>(left)->op != Op::Lt) return false;
+  return closesAngle(parent) || hasBareClosingAngle(right);
+}
+bool angleInRight(Op parent, const Node* right) { return parent == Op::Lt && hasBareClosingAngle(right); }
+
 /// True for an expression that also reads as a type name taking type arguments (`A`, `a.B`,
 /// `typeof a.b`).
 bool readsAsTypeName(const Node* n) {
@@ -654,8 +662,8 @@ void Printer::printBinary(const Binary* top, uint8_t inFlag) {
   while (isBinaryKind(cur->left)) {
     auto* left = cast<Binary>(cur->left);
     if (cur->op == Op::Exp || binaryPrec(left->op) < leftLevelOf(cur->op) || mixesShortCircuit(cur->op, left) ||
-        (inFlag && left->op == Op::In) || (left->flags & NodeFlags::Generated) != (cur->flags & NodeFlags::Generated) ||
-        comparisonReadsAsTypeArguments(cur->op, left))
+        angleBeforeClose(cur->op, left, cur->right) || comparisonReadsAsTypeArguments(cur->op, left) ||
+        (inFlag && left->op == Op::In) || (left->flags & NodeFlags::Generated) != (cur->flags & NodeFlags::Generated))
       break;
     spine_.push_back(left);
     cur = left;
@@ -664,15 +672,17 @@ void Printer::printBinary(const Binary* top, uint8_t inFlag) {
   // `<a /> < b` would read as a tag; `(<a />) < b` does not.
   bool jsxLeft = leftmost && (leftmost->type == NodeKind::JSXElement || leftmost->type == NodeKind::JSXFragment);
   if (jsxLeft) write('(');
-  const bool leftParens = mixesShortCircuit(cur->op, leftmost) || comparisonReadsAsTypeArguments(cur->op, leftmost);
-  printExpr(leftmost, leftParens ? Prec::Primary : leftLevelOf(cur->op), inFlag);
+  bool forceLeft = mixesShortCircuit(cur->op, leftmost) || angleBeforeClose(cur->op, leftmost, cur->right) ||
+                   comparisonReadsAsTypeArguments(cur->op, leftmost);
+  printExpr(leftmost, forceLeft ? Prec::Primary : leftLevelOf(cur->op), inFlag);
   if (jsxLeft) write(')');
   for (size_t i = spine_.size(); i-- > base;) {
     const Binary* b = spine_[i];
     space();
     write(opText(b->op));
     space();
-    printExpr(b->right, mixesShortCircuit(b->op, b->right) ? Prec::Primary : rightLevelOf(b->op), inFlag);
+    bool forceRight = mixesShortCircuit(b->op, b->right) || angleInRight(b->op, b->right);
+    printExpr(b->right, forceRight ? Prec::Primary : rightLevelOf(b->op), inFlag);
   }
   spine_.resize(base);
 }
@@ -905,10 +915,14 @@ void Printer::printExprInner(const Node* node, Prec level, uint8_t flags) {
       auto* s = as<NodeKind::SequenceExpression>(node);
       mark(node);
       bool first = true;
-      for (const Node* e : s->expressions) {
+      uint32_t count = s->expressions.size();
+      for (uint32_t i = 0; i < count; ++i) {
+        const Node* e = s->expressions[i];
         if (!first) write(", ");
         first = false;
-        printExpr(e, Prec::Assign, inFlag);
+        // `a < b, c > (d)` would read as type arguments in TypeScript.
+        bool angle = i + 1 < count && e && e->type == NodeKind::BinaryExpression && cast<Binary>(e)->op == Op::Lt;
+        printExpr(e, angle ? Prec::Primary : Prec::Assign, inFlag);
       }
       break;
     }

@@ -85,6 +85,8 @@ class Printer {
   void printPattern(const Node* node);  // binding and assignment targets, parameters
   void printIdentifier(const Node* node);
   std::string_view identifierSpelling(const Identifier* id) const;
+  /// The identifier-like token of the input at `start`, escapes included, ending by `limit`.
+  std::string_view identifierToken(uint32_t start, uint32_t limit) const;
   void printLiteral(const Literal* lit);
   void printStringLiteral(std::string_view value);
   void printPropertyKey(const Node* key, bool computed);

@@ -77,6 +77,14 @@ TEST(PrinterParens, BuiltTrees) {
       {"a || (() => b);", [](Builder& b) { return b.bin(Op::Or, b.id("a"), b.arrow({}, b.id("b"))); }},
       {"x = () => b;", [](Builder& b) { return b.bin(Op::Assign, b.id("x"), b.arrow({}, b.id("b"))); }},
       {"(a || b)();", [](Builder& b) { return b.call(b.bin(Op::Or, b.id("a"), b.id("b"))); }},
+      // A `<` comparison before a `>` would read as type arguments in TypeScript.
+      {"(a < b) > c;", [](Builder& b) { return b.bin(Op::Gt, b.bin(Op::Lt, b.id("a"), b.id("b")), b.id("c")); }},
+      {"a < (b >> c);", [](Builder& b) { return b.bin(Op::Lt, b.id("a"), b.bin(Op::Shr, b.id("b"), b.id("c"))); }},
+      {"(a < b) | c >> d;",
+       [](Builder& b) { return b.bin(Op::BitOr, b.bin(Op::Lt, b.id("a"), b.id("b")), b.bin(Op::Shr, b.id("c"), b.id("d"))); }},
+      {"a < b && c;", [](Builder& b) { return b.bin(Op::And, b.bin(Op::Lt, b.id("a"), b.id("b")), b.id("c")); }},
+      {"(a < b), c > d;",
+       [](Builder& b) { return b.seq({b.bin(Op::Lt, b.id("a"), b.id("b")), b.bin(Op::Gt, b.id("c"), b.id("d"))}); }},
   };
   for (const Row& row : rows) {
     Builder b;

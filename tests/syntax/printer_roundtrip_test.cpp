@@ -95,6 +95,8 @@ TEST(PrinterRoundTrip, ExactOutput) {
       {"const el = <div id=\"a\" {...p}>hi {x} <b/></div>;", "const el = <div id=\"a\" {...p}>hi {x} <b /></div>;"},
       {"const el = <><A.B c:d='e' f={<g/>}/></>;", "const el = <><A.B c:d='e' f={<g />} /></>;"},
       {"#!/usr/bin/env node\nrun();", "#!/usr/bin/env node\nrun();"},
+      // Escaped names keep their spelling, which ends at the line separator after them.
+      {"x\\u0061\xE2\x80\xA8" "b = 1;", "x\\u0061;\nb = 1;"},
   };
   for (const Row& row : rows) EXPECT_EQ(roundTrip(row.input), row.output) << row.input;
 }

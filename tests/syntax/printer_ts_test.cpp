@@ -150,17 +150,18 @@ TEST(PrinterTypeScript, ArrowTypeParametersStayOutOfJsx) {
 
 TEST(PrinterTypeScript, ComparisonsOverALineBreakStayComparisons) {
   // A line break before the second `<` stops `<B<c>>` from reading as type arguments; printed on
-  // one line the comparison needs parentheses instead.
+  // one line the comparison needs parentheses instead (and a `>>` operand after a `<` gets its
+  // own, so that no `<` ... `>` pair can read as type arguments).
   struct Case {
     const char* input;
     const char* printed;
   };
   const Case cases[] = {
-      {"r < O\n< t >> as;", "(r < O) < t >> as;"},
-      {"i < i\n< e >> (n);", "(i < i) < e >> (n);"},
-      {"x + a < b.C\n< d >> (e);", "(x + a < b.C) < d >> (e);"},
-      {"a < typeof b\n< c >> (d);", "(a < typeof b) < c >> (d);"},
-      {"a < 1 < c >> (d);", "a < 1 < c >> (d);"},
+      {"r < O\n< t >> as;", "(r < O) < (t >> as);"},
+      {"i < i\n< e >> (n);", "(i < i) < (e >> (n));"},
+      {"x + a < b.C\n< d >> (e);", "(x + a < b.C) < (d >> (e));"},
+      {"a < typeof b\n< c >> (d);", "(a < typeof b) < (c >> (d));"},
+      {"a < 1 < c >> (d);", "(a < 1) < (c >> (d));"},
   };
   for (const Case& c : cases) {
     Arena arena;
