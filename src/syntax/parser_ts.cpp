@@ -317,11 +317,20 @@ bool Parser::tsCanFollowTypeArgumentsInExpression() {
 }
 
 Node* Parser::tsTryParseTypeArgumentsInExpression() {
+  // The outcome depends only on the text from this `<` on (and on whether conditional types are
+  // allowed), so a failed trial is not repeated.
+  const uint32_t at = start();
+  const bool memo = !noConditionalTypes_;
+  if (memo && at < notTypeArgumentsAt_.size() && notTypeArgumentsAt_[at]) return nullptr;
   State saved = saveState();
   if (type() == Tok::Shl) lex_.rescanLess();
   Node* args = tsParseTypeArguments(true);
   if (!failed() && tsCanFollowTypeArgumentsInExpression()) return args;
   restoreState(saved);
+  if (memo && !nestedTooDeep_) {
+    if (notTypeArgumentsAt_.empty()) notTypeArgumentsAt_.resize(src_.size() + 1);
+    notTypeArgumentsAt_[at] = true;
+  }
   return nullptr;
 }
 

@@ -412,5 +412,14 @@ TEST(ParserTs, ParenthesizedRunsStayLinear) {
   EXPECT_TRUE(r.diagnostics.empty());
 }
 
+// A failed trial of type arguments is remembered too: `a < {[a < {[...` nests one trial in the
+// computed key of the next, and rewinding each would parse everything inside it again.
+TEST(ParserTs, NestedTypeArgumentTrialsAreNotRepeated) {
+  std::string source = "x = " + repeat("a < {[", 60) + "b" + repeat("]: 1}", 60) + ";";
+  Arena arena;
+  ParseResult r = parse(arena, source, tsSource(false));
+  EXPECT_TRUE(r.diagnostics.empty());
+}
+
 }  // namespace
 }  // namespace jsx::syntax
