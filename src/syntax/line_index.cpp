@@ -100,6 +100,11 @@ LineColumn LineIndex::lookup(uint32_t offset) const {
       auto it = std::upper_bound(lineStarts_.begin() + line, lineStarts_.end(), offset);
       line = static_cast<uint32_t>(it - lineStarts_.begin()) - 1;
     }
+  } else if (offset >= lineStarts_[last_.line]) {
+    // Back on the same line (a transformer moved code): count from the line's start.
+    line = last_.line;
+  } else if (last_.line > 0 && offset >= lineStarts_[last_.line - 1]) {
+    line = last_.line - 1;
   } else {
     auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
     line = static_cast<uint32_t>(it - lineStarts_.begin()) - 1;

@@ -1,18 +1,20 @@
 #include "syntax/source_map.h"
 
+#include <bit>
 #include <cstring>
 
 namespace jsx::syntax {
 
 namespace {
 
-// True when one of the eight bytes is below 0x20, is 0x80 or above, or is '"' or '\\'.
+// True when one of the eight bytes is below 0x20, or is '"' or '\\' when `jsonQuotes`. Bytes of
+// 0x80 and above pass: JSON keeps UTF-8 text as it is.
 inline bool needsAttention(const char* p, bool jsonQuotes) {
   uint64_t v;
   std::memcpy(&v, p, 8);
   constexpr uint64_t kOnes = 0x0101010101010101ull;
   constexpr uint64_t kHigh = 0x8080808080808080ull;
-  uint64_t special = (v - kOnes * 0x20) | v;
+  uint64_t special = (v - kOnes * 0x20) & ~v;
   if (jsonQuotes) {
     uint64_t q = v ^ (kOnes * '"');
     uint64_t b = v ^ (kOnes * '\\');
@@ -22,9 +24,10 @@ inline bool needsAttention(const char* p, bool jsonQuotes) {
   return special & kHigh;
 }
 
-// True when one of the eight bytes ends a line ('\n', '\r') or is 0x80 and above (multi-byte
-// characters, U+2028 and U+2029); tabs and other ASCII only add columns.
-inline bool breaksColumns(const char* p) {
+// The high bit of each of the eight bytes that ends a line ('\n', '\r') or is 0x80 and above
+// (multi-byte characters, U+2028 and U+2029); tabs and other ASCII only add columns. A set bit
+// may be spurious only above a real one, so the lowest set bit is always exact.
+inline uint64_t columnBreaks(const char* p) {
   uint64_t v;
   std::memcpy(&v, p, 8);
   constexpr uint64_t kOnes = 0x0101010101010101ull;
@@ -33,6 +36,8 @@ inline bool breaksColumns(const char* p) {
   uint64_t r = v ^ (kOnes * '\r');
   return (((n - kOnes) & ~n) | ((r - kOnes) & ~r) | v) & kHigh;
 }
+
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 }
@@ -101,12 +106,22 @@ void SourceMapBuilder::catchUpTo(size_t end) {
   uint32_t line = genLine_;
   uint32_t column = genColumn_;
   const size_t size = output_.size();
-  for (size_t i = scanned_; i < end; ++i) {
-    while (i + 8 <= end && !breaksColumns(data + i)) {
-      column += 8;
-      i += 8;
+  size_t i = scanned_;
+  while (i < end) {
+    // Mappings are a few bytes apart: one eight-byte test usually covers the whole gap.
+    if (kLittleEndian && i + 8 <= size) {
+      size_t n = end - i < 8 ? end - i : 8;
+      uint64_t breaks = columnBreaks(data + i);
+      if (n < 8) breaks &= (uint64_t(1) << (n * 8)) - 1;
+      if (!breaks) {
+        column += static_cast<uint32_t>(n);
+        i += n;
+        continue;
+      }
+      size_t plain = static_cast<size_t>(std::countr_zero(breaks)) / 8;
+      column += static_cast<uint32_t>(plain);
+      i += plain;
     }
-    if (i >= end) break;
     unsigned char c = static_cast<unsigned char>(data[i]);
     if (c < 0x80) {
       if (c == '\n') {
@@ -114,9 +129,10 @@ void SourceMapBuilder::catchUpTo(size_t end) {
         column = 0;
       } else if (c == '\r') {
         // Input comments, templates and JSX text may hold any JavaScript line terminator.
-        if (i + 1 < size && data[i + 1] == '\n') continue;
-        ++line;
-        column = 0;
+        if (!(i + 1 < size && data[i + 1] == '\n')) {
+          ++line;
+          column = 0;
+        }
       } else {
         ++column;
       }
@@ -129,7 +145,9 @@ void SourceMapBuilder::catchUpTo(size_t end) {
       column += (c & 0xC0) != 0x80;
       column += c >= 0xF0;
     }
+    ++i;
   }
+  if (i > end) end = i;  // a line separator straddled the end
   if (end < scanned_) end = scanned_;
   scanned_ = end;
   genLine_ = line;
