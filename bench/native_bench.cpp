@@ -64,7 +64,7 @@ struct InputSet {
 
 /// The arena a transform call starts with (the same sizing as the pipeline's), so the arena
 /// counters show what a call really reserves.
-size_t firstChunkFor(size_t sourceBytes) { return std::clamp<size_t>(sourceBytes * 4, 64 * 1024, size_t(16) << 20); }
+size_t firstChunkFor(size_t sourceBytes) { return Arena::firstChunkFor(sourceBytes); }
 
 constexpr std::string_view kModuleName = "r";
 /// Copies of the small module in the per-call set (as in bench/lib/stress.js).

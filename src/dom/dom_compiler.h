@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "shared/builders.h"
@@ -169,10 +171,13 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   shared::HelperRegistry registry_;
 
   std::vector<shared::TemplateEntry> templates_;
+  /// Template number by text, for plain and custom-element templates.
+  std::unordered_map<std::string_view, uint32_t> templateIndex_[2];
   std::vector<std::string_view> delegatedEvents_;
   std::vector<shared::ConstBinding> constBindings_;
-  std::vector<std::string_view> knownNames_;
-  std::vector<std::string_view> functionNames_;
+  // Membership only (nothing iterates them), so hashed.
+  std::unordered_set<std::string_view> knownNames_;
+  std::unordered_set<std::string_view> functionNames_;
 
   std::optional<std::string> error_;
   long errorOffset_ = -1;

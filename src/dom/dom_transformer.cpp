@@ -67,17 +67,9 @@ shared::StaticValue DomCompiler::staticValue(const Node* expression) {
   return shared::staticExpressionValue(arena_, expression, constBindings_);
 }
 
-bool DomCompiler::isKnownName(std::string_view name) const {
-  for (auto n : knownNames_)
-    if (n == name) return true;
-  return false;
-}
+bool DomCompiler::isKnownName(std::string_view name) const { return knownNames_.contains(name); }
 
-bool DomCompiler::isFunctionName(std::string_view name) const {
-  for (auto n : functionNames_)
-    if (n == name) return true;
-  return false;
-}
+bool DomCompiler::isFunctionName(std::string_view name) const { return functionNames_.contains(name); }
 
 void DomCompiler::addDelegatedEvent(std::string_view name) {
   registry_.markUsed(Helper::DelegateEvents);
@@ -291,7 +283,7 @@ void DomCompiler::processExpression(Node*& slot) {
 // ---- Bindings ------------------------------------------------------------------------------
 
 void DomCompiler::addKnownName(std::string_view name) {
-  if (!isKnownName(name)) knownNames_.push_back(name);
+  knownNames_.insert(name);
 }
 
 void DomCompiler::addPatternNames(Node* pattern) {
@@ -340,7 +332,7 @@ void DomCompiler::recordBindings(Node* statement) {
   }
   if (auto* fn = as<NodeKind::FunctionDeclaration>(statement)) {
     if (auto* id = as<NodeKind::Identifier>(fn->id))
-      if (!isFunctionName(id->name)) functionNames_.push_back(id->name);
+      functionNames_.insert(id->name);
     return;
   }
   if (auto* imp = as<NodeKind::ImportDeclaration>(statement)) {

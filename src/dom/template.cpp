@@ -28,12 +28,19 @@ bool DomCompiler::isCustomElement(const JSXOpeningElement* opening, std::string_
 }
 
 std::string_view DomCompiler::registerTemplate(std::string_view html, bool customElement) {
-  uint32_t index = 0;
-  for (; index < templates_.size(); ++index) {
-    if (templates_[index].html == html && templates_[index].customElement == customElement) break;
+  // Looked up by text (a module may hold thousands of templates); numbered in first-use order.
+  auto& index = templateIndex_[customElement ? 1 : 0];
+  auto found = index.find(html);
+  uint32_t number;
+  if (found != index.end()) {
+    number = found->second;
+  } else {
+    number = static_cast<uint32_t>(templates_.size());
+    std::string_view copy = arena_.copy(html);
+    templates_.push_back(shared::TemplateEntry{copy, customElement});
+    index.emplace(copy, number);
   }
-  if (index == templates_.size()) templates_.push_back(shared::TemplateEntry{arena_.copy(html), customElement});
-  return shared::templateName(arena_, index);
+  return shared::templateName(arena_, number);
 }
 
 Status DomCompiler::compileNativeElement(JSXElement* element, const shared::ClosingContext& closingContext,

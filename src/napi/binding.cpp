@@ -17,25 +17,22 @@ Result<napi_value> buildResult(napi_env env, const pipeline::TransformResult& re
   napi_status status = napi_create_object(env, &object);
   if (status != napi_ok) return hostError(env, status, "Failed to create object");
 
-  napi_value code = nullptr;
-  status = napi_create_string_utf8(env, result.code.data(), result.code.size(), &code);
-  if (status == napi_ok) {
-    napi_property_descriptor descriptor{"code",  nullptr, nullptr, nullptr, nullptr, code,
-                                        static_cast<napi_property_attributes>(napi_writable | napi_enumerable |
-                                                                              napi_configurable),
-                                        nullptr};
-    status = napi_define_properties(env, object, 1, &descriptor);
-  }
-  if (status != napi_ok) return hostError(env, status, "Failed to define properties");
-
+  Result<napi_value> code = createString(env, result.code);
+  if (!code) return code.error();
+  constexpr auto kPlain = static_cast<napi_property_attributes>(napi_writable | napi_enumerable | napi_configurable);
+  napi_property_descriptor descriptors[2] = {
+      {"code", nullptr, nullptr, nullptr, nullptr, *code, kPlain, nullptr},
+      {"map", nullptr, nullptr, nullptr, nullptr, nullptr, kPlain, nullptr},
+  };
+  size_t count = 1;
   if (result.map) {
-    Result<napi_value> key = createKey(env, "map");
-    if (!key) return key.error();
     Result<napi_value> map = createString(env, *result.map);
     if (!map) return map.error();
-    status = napi_set_property(env, object, *key, *map);
-    if (status != napi_ok) return hostError(env, status, "Failed to set property `map`");
+    descriptors[1].value = *map;
+    count = 2;
   }
+  status = napi_define_properties(env, object, count, descriptors);
+  if (status != napi_ok) return hostError(env, status, "Failed to define properties");
   return object;
 }
 
@@ -84,7 +81,7 @@ napi_value transformCallback(napi_env env, napi_callback_info info) {
 
 napi_value registerModule(napi_env env, napi_value exports) {
   napi_value fn = nullptr;
-  if (napi_create_function(env, "transform", 9, transformCallback, nullptr, &fn) != napi_ok ||
+  if (initKeyCache(env) != napi_ok || napi_create_function(env, "transform", 9, transformCallback, nullptr, &fn) != napi_ok ||
       napi_set_named_property(env, exports, "transform", fn) != napi_ok) {
     bool pending = false;
     if (napi_is_exception_pending(env, &pending) != napi_ok || !pending) {

@@ -1,5 +1,9 @@
 #include "napi/values.h"
 
+#include <cstring>
+#include <map>
+#include <memory>
+
 namespace jsx::napi {
 
 TransformError hostError(napi_env env, napi_status status, std::string reason) {
@@ -33,10 +37,40 @@ Result<napi_valuetype> typeOf(napi_env env, napi_value value) {
   return type;
 }
 
+namespace {
+
+/// Property keys made once per environment: every call reads the same twenty option names.
+struct KeyCache {
+  std::map<std::string, napi_ref, std::less<>> keys;
+};
+
+void finalizeKeyCache(napi_env env, void* data, void*) {
+  std::unique_ptr<KeyCache> cache(static_cast<KeyCache*>(data));
+  for (auto& entry : cache->keys) napi_delete_reference(env, entry.second);
+}
+
+}  // namespace
+
+napi_status initKeyCache(napi_env env) {
+  auto cache = std::make_unique<KeyCache>();
+  napi_status status = napi_set_instance_data(env, cache.get(), finalizeKeyCache, nullptr);
+  if (status == napi_ok) cache.release();
+  return status;
+}
+
 Result<napi_value> createKey(napi_env env, std::string_view key) {
+  KeyCache* cache = nullptr;
+  void* data = nullptr;
+  if (napi_get_instance_data(env, &data) == napi_ok) cache = static_cast<KeyCache*>(data);
   napi_value out = nullptr;
+  if (cache) {
+    auto found = cache->keys.find(key);
+    if (found != cache->keys.end() && napi_get_reference_value(env, found->second, &out) == napi_ok && out) return out;
+  }
   napi_status status = napi_create_string_utf8(env, key.data(), key.size(), &out);
   if (status != napi_ok) return hostError(env, status, "Failed to create property key with `" + std::string(key) + "`");
+  napi_ref ref = nullptr;
+  if (cache && napi_create_reference(env, out, 1, &ref) == napi_ok) cache->keys.insert_or_assign(std::string(key), ref);
   return out;
 }
 
@@ -59,12 +93,15 @@ Result<napi_value> getProperty(napi_env env, napi_value object, std::string_view
 }
 
 Result<std::string> toString(napi_env env, napi_value value, napi_valuetype type) {
-  size_t length = 0;
-  napi_status status = napi_get_value_string_utf8(env, value, nullptr, 0, &length);
+  // One conversion pass: the UTF-16 length is known without a scan, and no code unit takes more
+  // than three UTF-8 bytes, so a buffer of three bytes per unit always holds the text.
+  size_t units = 0;
+  napi_status status = napi_get_value_string_utf16(env, value, nullptr, 0, &units);
   if (status == napi_ok) {
-    std::string text(length, '\0');
+    std::string text(units * 3, '\0');
+    size_t length = 0;
     // The buffer size includes room for the terminator the host always writes.
-    status = napi_get_value_string_utf8(env, value, text.data(), length + 1, &length);
+    status = napi_get_value_string_utf8(env, value, text.data(), text.size() + 1, &length);
     if (status == napi_ok) {
       text.resize(length);
       return text;
@@ -98,9 +135,29 @@ Result<napi_value> arrayElement(napi_env env, napi_value array, uint32_t index) 
   return out;
 }
 
+namespace {
+
+bool isAscii(std::string_view text) {
+  const char* p = text.data();
+  size_t n = text.size();
+  uint64_t high = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t v;
+    std::memcpy(&v, p + i, 8);
+    high |= v;
+  }
+  for (; i < n; ++i) high |= static_cast<unsigned char>(p[i]);
+  return (high & 0x8080808080808080ull) == 0;
+}
+
+}  // namespace
+
 Result<napi_value> createString(napi_env env, std::string_view text) {
   napi_value out = nullptr;
-  napi_status status = napi_create_string_utf8(env, text.data(), text.size(), &out);
+  // ASCII text (nearly all compiled code) is copied as one-byte text without UTF-8 decoding.
+  napi_status status = isAscii(text) ? napi_create_string_latin1(env, text.data(), text.size(), &out)
+                                     : napi_create_string_utf8(env, text.data(), text.size(), &out);
   if (status != napi_ok) return hostError(env, status, "Failed to create a string");
   return out;
 }

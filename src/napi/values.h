@@ -21,7 +21,10 @@ const char* typeName(napi_valuetype type);
 
 Result<napi_valuetype> typeOf(napi_env env, napi_value value);
 
-/// The property key text as a JavaScript string.
+/// Sets up the environment's cache of property keys (once, when the module loads).
+napi_status initKeyCache(napi_env env);
+
+/// The property key text as a JavaScript string (made once per environment and kept).
 Result<napi_value> createKey(napi_env env, std::string_view key);
 
 /// `object[key]`, converting `object` as the host does (a null or undefined object fails with

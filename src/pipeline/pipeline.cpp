@@ -63,8 +63,7 @@ Result<TransformResult> transform(std::string_view code, const TransformOptions&
   Result<syntax::SourceType> type = sourceTypeFromFilename(options.filename);
   if (!type) return type.error();
 
-  // The tree takes a few times the source's size; one early chunk of that order saves regrowth.
-  syntax::Arena arena(std::clamp<size_t>(code.size() * 4, 64 * 1024, size_t(16) << 20));
+  syntax::Arena arena(syntax::Arena::firstChunkFor(code.size()));
   syntax::ParseResult parsed = syntax::parse(arena, code, *type);
   if (!parsed.diagnostics.empty()) {
     const syntax::Diagnostic& first = parsed.diagnostics[0];

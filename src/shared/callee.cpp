@@ -8,8 +8,8 @@ namespace jsx::shared {
 
 using namespace jsx::syntax;
 
-Identifier* componentIdentifier(CalleeContext& context, std::string_view text) {
-  return useBuiltIn(context.registry, context.builtIns, text, Span{});
+Identifier* componentIdentifier(CalleeContext& context, std::string_view text, Span span) {
+  return useBuiltIn(context.registry, context.builtIns, text, span);
 }
 
 namespace {
@@ -39,7 +39,8 @@ Result<Node*> resolve(CalleeContext& context, const Node* name, StackGuard& guar
     if (!context.self) return genericFailure(std::string(kUniversalThisCallee), static_cast<long>(id->span.start));
     return static_cast<Node*>(context.self->selfReference(id->span));
   }
-  return static_cast<Node*>(componentIdentifier(context, id->name));
+  // The name keeps its place in the input so the source map points at it.
+  return static_cast<Node*>(componentIdentifier(context, id->name, id->span));
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ struct CalleeContext {
   SelfReferenceSource* self = nullptr;
 };
 
-/// `useBuiltIn` with the transformer's registry and builtIns list, spanning position 0.
-syntax::Identifier* componentIdentifier(CalleeContext& context, std::string_view text);
+/// `useBuiltIn` with the transformer's registry and builtIns list, at `span` (the JSX name).
+syntax::Identifier* componentIdentifier(CalleeContext& context, std::string_view text, syntax::Span span = {});
 
 /// The callee of a component element name (a JSXIdentifier reference, `this`, or a
 /// JSXMemberExpression chain).

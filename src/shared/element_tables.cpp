@@ -78,6 +78,20 @@ void TagSet::add(std::string_view tag) {
   if (!contains(tag)) names_.push_back(tag);
 }
 
+void TagSet::addAlwaysCloseElements() {
+  if (hasAlwaysClose_) return;
+  // The table's names are distinct: a fresh set takes them without lookups.
+  if (names_.empty()) names_.assign(kAlwaysCloseElements.begin(), kAlwaysCloseElements.end());
+  else for (std::string_view name : kAlwaysCloseElements) add(name);
+  hasAlwaysClose_ = true;
+}
+
+void TagSet::addBlockElements() {
+  if (hasBlocks_) return;
+  for (std::string_view name : kBlockElements) add(name);
+  hasBlocks_ = true;
+}
+
 bool shouldCloseTag(std::string_view tag, const ClosingContext& context, const ClosingOptions& options) {
   if (isVoidElement(tag)) return false;
   if (context.isLast && options.omitLastClosingTag) {
@@ -95,12 +109,10 @@ std::optional<TagSet> closeSetForChildren(std::string_view tag, const ClosingCon
   if (context.mustClose) {
     set = *context.mustClose;
   } else {
-    for (std::string_view name : kAlwaysCloseElements) set.add(name);
+    set.addAlwaysCloseElements();
   }
   set.add(tag);
-  if (isInlineElement(tag)) {
-    for (std::string_view name : kBlockElements) set.add(name);
-  }
+  if (isInlineElement(tag)) set.addBlockElements();
   return set;
 }
 

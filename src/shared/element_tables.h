@@ -67,11 +67,17 @@ class TagSet {
   bool contains(std::string_view tag) const;
   /// Adds `tag` unless present.
   void add(std::string_view tag);
+  /// Adds every always-close element, then every block element, in table order (each list is
+  /// walked once per set: a set copied down a tree of inline elements already holds them).
+  void addAlwaysCloseElements();
+  void addBlockElements();
   size_t size() const { return names_.size(); }
   const std::vector<std::string_view>& names() const { return names_; }
 
  private:
   std::vector<std::string_view> names_;
+  bool hasAlwaysClose_ = false;
+  bool hasBlocks_ = false;
 };
 
 /// Decides an element's closing tag; built by the element's parent.

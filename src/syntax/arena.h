@@ -70,39 +70,25 @@ class Arena {
   /// Bytes handed out by the system to this arena (chunk sizes), for memory reports.
   size_t reservedBytes() const { return reservedBytes_; }
 
+  /// The first chunk for a call on `sourceBytes` of input: what a whole DOM transform of
+  /// ordinary modules needs (about 10 bytes per input byte, measured on real-world code) with
+  /// room to spare, so most calls take one chunk. Pages of a chunk that stay unused cost no
+  /// memory: large chunks are mapped lazily.
+  static size_t firstChunkFor(size_t sourceBytes) {
+    size_t want = sourceBytes * 12 + 16 * 1024;
+    return want < (size_t(32) << 20) ? want : (size_t(32) << 20);
+  }
+
  private:
   struct Chunk {
     Chunk* next;
     size_t size;
+    /// Mapped from the system directly (large chunks) rather than taken from malloc.
+    bool mapped;
   };
 
-  void* allocateSlow(size_t bytes, size_t align) {
-    size_t need = bytes + align + sizeof(Chunk);
-    size_t size = nextChunkBytes_;
-    if (size < need) size = need;
-    // Grow geometrically so a large file needs few chunks, but cap the step.
-    if (nextChunkBytes_ < (size_t(8) << 20)) nextChunkBytes_ *= 2;
-    auto* chunk = static_cast<Chunk*>(std::malloc(size));
-    if (!chunk) throw std::bad_alloc();
-    chunk->next = head_;
-    chunk->size = size;
-    head_ = chunk;
-    reservedBytes_ += size;
-    cursor_ = reinterpret_cast<char*>(chunk + 1);
-    limit_ = reinterpret_cast<char*>(chunk) + size;
-    uintptr_t p = (reinterpret_cast<uintptr_t>(cursor_) + (align - 1)) & ~(uintptr_t(align) - 1);
-    cursor_ = reinterpret_cast<char*>(p + bytes);
-    return reinterpret_cast<void*>(p);
-  }
-
-  void releaseAll() {
-    while (head_) {
-      Chunk* next = head_->next;
-      std::free(head_);
-      head_ = next;
-    }
-    cursor_ = limit_ = nullptr;
-  }
+  void* allocateSlow(size_t bytes, size_t align);
+  void releaseAll();
 
   char* cursor_ = nullptr;
   char* limit_ = nullptr;

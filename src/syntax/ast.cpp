@@ -22,14 +22,6 @@ std::string_view kindName(NodeKind kind) {
   return i < static_cast<size_t>(NodeKind::Count_) ? kNames[i] : std::string_view("?");
 }
 
-NodeCategory kindCategory(NodeKind kind) {
-  static constexpr NodeCategory kCats[] = {
-#define KIND(Name, Layout, Cat) NodeCategory::Cat,
-#include "syntax/nodes.def"
-  };
-  return kCats[static_cast<size_t>(kind)];
-}
-
 size_t kindLayoutSize(NodeKind kind) {
   static constexpr size_t kSizes[] = {
 #define KIND(Name, Layout, Cat) sizeof(Layout),

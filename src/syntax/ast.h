@@ -121,7 +121,12 @@ struct LayoutOf;
 
 /// ESTree type name of a node kind ("Identifier", "JSXElement", ...).
 std::string_view kindName(NodeKind kind);
-NodeCategory kindCategory(NodeKind kind);
+/// Category of every kind, indexed by NodeKind (the walker asks on every visit).
+inline constexpr NodeCategory kKindCategories[] = {
+#define KIND(Name, Layout, Cat) NodeCategory::Cat,
+#include "syntax/nodes.def"
+};
+inline NodeCategory kindCategory(NodeKind kind) { return kKindCategories[static_cast<size_t>(kind)]; }
 /// Size in bytes of the node struct used for a kind.
 size_t kindLayoutSize(NodeKind kind);
 

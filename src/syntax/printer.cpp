@@ -179,15 +179,15 @@ void Printer::writeComment(const Comment& c, bool inlinePosition) {
     case CommentKind::HtmlOpen:
     case CommentKind::HtmlClose:
       // HTML-like comments keep their form: they mark the file as a script. `-->` is only a
-      // comment at the start of a line; elsewhere it prints as the line comment it reads as, so
-      // printing the output again gives the same text.
-      if (c.kind == CommentKind::HtmlOpen || out_.size() == lineStart_) {
-        out_.append(c.kind == CommentKind::HtmlOpen ? "<!--" : "-->");
-        out_.append(c.text);
-        if (inlinePosition) newline();
-        return;
+      // comment at the start of a line.
+      if (c.kind == CommentKind::HtmlClose && out_.size() != lineStart_) {
+        while (!out_.empty() && out_.back() == ' ') out_.pop_back();
+        newline();
       }
-      [[fallthrough]];
+      out_.append(c.kind == CommentKind::HtmlOpen ? "<!--" : "-->");
+      out_.append(c.text);
+      if (inlinePosition) newline();
+      return;
     case CommentKind::Hashbang:
     case CommentKind::Line:
       // Inside a line a line comment would swallow the code after it (and a line break there can

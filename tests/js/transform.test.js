@@ -215,3 +215,19 @@ test('a DOM transformer failure carries the position of the construct that faile
     assert.deepEqual(err.loc, loc, code);
   }
 });
+
+test('generated code maps back to the JSX it came from', () => {
+  const { TraceMap, originalPositionFor } = require('@jridgewell/trace-mapping');
+  const source = 'const a = <Comp x={1} />;\nconst b = <div>{count()}</div>;';
+  const { code, map } = transform(source, { moduleName: 'r', filename: 'a.jsx', sourceMap: true });
+  const traced = new TraceMap(map);
+  const lines = code.split('\n');
+  // Each name in the output, and where it stands in the input.
+  for (const [needle, original] of [['Comp,', 'Comp'], ['count)', 'count']]) {
+    const line = lines.findIndex((l) => l.includes(needle));
+    assert.ok(line >= 0, needle);
+    const pos = originalPositionFor(traced, { line: line + 1, column: lines[line].indexOf(needle) });
+    const inputLine = source.split('\n')[pos.line - 1];
+    assert.equal(inputLine.slice(pos.column, pos.column + original.length), original, needle);
+  }
+});

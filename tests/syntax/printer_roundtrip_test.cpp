@@ -149,8 +149,9 @@ TEST(PrinterRoundTrip, HtmlCommentsAndFileEnd) {
   // trailing blanks.
   EXPECT_EQ(roundTrip("x = 1; <!-- open\n--> close\ny = 2;\n// end\t\n", script),
             "x = 1; <!-- open\n--> close\ny = 2;\n// end\t");
-  // `-->` inside an expression prints as the comment it reads as, in the form a second print keeps.
-  EXPECT_EQ(roundTrip("x = -\n--> note\ny;", script), "x = -/* note*/ y;");
+  // Inside a line `-->` starts a new one.
+  EXPECT_EQ(roundTrip("f(a,\n  -->note\n);", script), "f(a\n-->note\n);");
+  EXPECT_EQ(roundTrip("x = -\n--> note\ny;", script), "x = -\n--> note\ny;");
 }
 
 TEST(PrinterRoundTrip, TrickyParentheses) {
