@@ -904,7 +904,16 @@ Node* Parser::tsParseTypeArguments(bool inExpression) {
     return type() == Tok::Gt;
   };
   while (true) {
-    if (failed()) return finish(node);
+    if (failed()) {
+      // Read again as type arguments in an expression (once a trial around this one is
+      // rewound), the list stops only where this one would, so it fails too: record it, or
+      // `a < b, a < b, ...` parses every list up to the same error.
+      if (!inExpression && !noConditionalTypes_ && !nestedTooDeep_) {
+        if (notTypeArgumentsAt_.empty()) notTypeArgumentsAt_.resize(src_.size() + 1);
+        notTypeArgumentsAt_[node->span.start] = true;
+      }
+      return finish(node);
+    }
     if (atEnd()) break;
     if (!first) {
       expect(Tok::Comma);

@@ -419,6 +419,12 @@ TEST(ParserTs, NestedTypeArgumentTrialsAreNotRepeated) {
   Arena arena;
   ParseResult r = parse(arena, source, tsSource(false));
   EXPECT_TRUE(r.diagnostics.empty());
+  // A list that failed while read as a type fails as type arguments too: a long run of
+  // comparisons is not re-read from each `<` to the end.
+  for (std::string run : {"x = " + repeat("a < b, ", 100000) + "c;", "x = " + repeat("a < [b < [", 2000)}) {
+    Arena arena2;
+    parse(arena2, run, tsSource(false));
+  }
 }
 
 }  // namespace
