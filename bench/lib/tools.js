@@ -37,6 +37,22 @@ function version(name) {
   }
 }
 
+/**
+ * Options built once per file and reused in later rounds, so that no compiler is timed building
+ * its options object.
+ */
+function perFileOptions(build) {
+  const cache = new Map();
+  return (file) => {
+    let o = cache.get(file);
+    if (!o) {
+      o = build(file);
+      cache.set(file, o);
+    }
+    return o;
+  };
+}
+
 /** Our add-on. `transform` missing or failing on a trivial module makes the rows unavailable. */
 function ours(mode) {
   const label = `weftline ${mode}`;
@@ -55,20 +71,8 @@ function ours(mode) {
     } catch (err) {
       return { ...base, name, sourceMap, unavailable: `${mode} mode fails on a one-line module: ${err.message}` };
     }
-    const options = new Map();
-    return {
-      ...base,
-      name,
-      sourceMap,
-      run(file, code) {
-        let o = options.get(file);
-        if (!o) {
-          o = { moduleName: 'r', filename: path.basename(file), generate: mode, sourceMap };
-          options.set(file, o);
-        }
-        return transform(code, o);
-      },
-    };
+    const optionsFor = perFileOptions((file) => ({ moduleName: 'r', filename: path.basename(file), generate: mode, sourceMap }));
+    return { ...base, name, sourceMap, run: (file, code) => transform(code, optionsFor(file)) };
   };
 }
 
@@ -80,20 +84,13 @@ function esbuild() {
     if (loaded.error) return { ...base, name, sourceMap, unavailable: loaded.error };
     const { transformSync } = loaded.mod;
     const loaders = { '.js': 'js', '.mjs': 'js', '.cjs': 'js', '.jsx': 'jsx', '.ts': 'ts', '.mts': 'ts', '.cts': 'ts', '.d.ts': 'ts', '.tsx': 'tsx' };
-    const options = new Map();
-    return {
-      ...base,
-      name,
-      sourceMap,
-      run(file, code) {
-        let o = options.get(file);
-        if (!o) {
-          o = { loader: loaders[ext(file)] ?? 'js', jsx: 'automatic', sourcemap: sourceMap ? 'external' : false, sourcefile: path.basename(file) };
-          options.set(file, o);
-        }
-        return transformSync(code, o);
-      },
-    };
+    const optionsFor = perFileOptions((file) => ({
+      loader: loaders[ext(file)] ?? 'js',
+      jsx: 'automatic',
+      sourcemap: sourceMap ? 'external' : false,
+      sourcefile: path.basename(file),
+    }));
+    return { ...base, name, sourceMap, run: (file, code) => transformSync(code, optionsFor(file)) };
   };
 }
 
@@ -104,27 +101,17 @@ function swc() {
     const name = `swc${sourceMap ? ' +map' : ''}`;
     if (loaded.error) return { ...base, name, sourceMap, unavailable: loaded.error };
     const { transformSync } = loaded.mod;
-    const options = new Map();
-    return {
-      ...base,
-      name,
-      sourceMap,
-      run(file, code) {
-        let o = options.get(file);
-        if (!o) {
-          const parser = isTypeScript(file) ? { syntax: 'typescript', tsx: hasJsx(file) } : { syntax: 'ecmascript', jsx: hasJsx(file) };
-          o = {
-            filename: path.basename(file),
-            swcrc: false,
-            configFile: false,
-            sourceMaps: sourceMap,
-            jsc: { target: 'esnext', parser, transform: { react: { runtime: 'automatic' } } },
-          };
-          options.set(file, o);
-        }
-        return transformSync(code, o);
-      },
-    };
+    const optionsFor = perFileOptions((file) => {
+      const parser = isTypeScript(file) ? { syntax: 'typescript', tsx: hasJsx(file) } : { syntax: 'ecmascript', jsx: hasJsx(file) };
+      return {
+        filename: path.basename(file),
+        swcrc: false,
+        configFile: false,
+        sourceMaps: sourceMap,
+        jsc: { target: 'esnext', parser, transform: { react: { runtime: 'automatic' } } },
+      };
+    });
+    return { ...base, name, sourceMap, run: (file, code) => transformSync(code, optionsFor(file)) };
   };
 }
 
@@ -160,29 +147,17 @@ function babel() {
     const jsx = tryRequire('@babel/plugin-transform-react-jsx');
     if (ts.error || jsx.error) return { ...base, name, sourceMap, unavailable: ts.error || jsx.error };
     const { transformSync } = core.mod;
-    const options = new Map();
-    return {
-      ...base,
-      name,
-      sourceMap,
-      run(file, code) {
-        let o = options.get(file);
-        if (!o) {
-          o = {
-            filename: file,
-            babelrc: false,
-            configFile: false,
-            compact: false,
-            sourceMaps: sourceMap,
-            // The preset picks TS or TSX from the file name; .jsx files get JSX syntax from the plugin.
-            presets: [ts.mod],
-            plugins: hasJsx(file) ? [[jsx.mod, { runtime: 'automatic' }]] : [],
-          };
-          options.set(file, o);
-        }
-        return transformSync(code, o);
-      },
-    };
+    const optionsFor = perFileOptions((file) => ({
+      filename: file,
+      babelrc: false,
+      configFile: false,
+      compact: false,
+      sourceMaps: sourceMap,
+      // The preset picks TS or TSX from the file name; .jsx files get JSX syntax from the plugin.
+      presets: [ts.mod],
+      plugins: hasJsx(file) ? [[jsx.mod, { runtime: 'automatic' }]] : [],
+    }));
+    return { ...base, name, sourceMap, run: (file, code) => transformSync(code, optionsFor(file)) };
   };
 }
 
