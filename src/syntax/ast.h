@@ -159,6 +159,12 @@ Layout* cast(Node* n) { return static_cast<Layout*>(n); }
 template <typename Layout>
 const Layout* cast(const Node* n) { return static_cast<const Layout*>(n); }
 
+/// A binary or logical expression: the operators whose chains (`a + b + c`) nest to the left as
+/// deep as the source is long, so every pass walks their left spine in a loop.
+inline bool isLeftChained(const Node* n) {
+  return n && (n->type == NodeKind::BinaryExpression || n->type == NodeKind::LogicalExpression);
+}
+
 inline bool isFunction(const Node* n) {
   return n && (n->type == NodeKind::FunctionDeclaration || n->type == NodeKind::FunctionExpression ||
                n->type == NodeKind::TSDeclareFunction || n->type == NodeKind::TSEmptyBodyFunctionExpression);

@@ -44,10 +44,6 @@ Node* copyShallow(Arena& arena, const Node* node) {
   return static_cast<Node*>(mem);
 }
 
-bool isLeftChained(const Node* n) {
-  return n && (n->type == NodeKind::BinaryExpression || n->type == NodeKind::LogicalExpression);
-}
-
 Node* cloneRec(Arena& arena, const Node* node, StackGuard& guard) {
   if (!node) return nullptr;
   // Past the stack budget the subtree is shared rather than copied: the output stays right, and

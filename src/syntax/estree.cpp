@@ -227,10 +227,6 @@ struct Comparer {
 #include "syntax/nodes.def"
 #undef F
 
-  static bool isLeftChained(const Node* n) {
-    return n && (n->type == NodeKind::BinaryExpression || n->type == NodeKind::LogicalExpression);
-  }
-
   bool node(const Node* a, const Node* b) {
     a = skipParens(a);
     b = skipParens(b);

@@ -51,14 +51,6 @@ void Walker::visit(Node*& slot) {
   }
 }
 
-namespace {
-
-bool isLeftChained(const Node* n) {
-  return n && (n->type == NodeKind::BinaryExpression || n->type == NodeKind::LogicalExpression);
-}
-
-}  // namespace
-
 void Walker::walkBinaryChain(Binary* top) {
   // `a + b + c + ...` nests to the left as deep as the source is long, so the spine is walked in
   // a loop. The hooks see every operand; the inner chain nodes themselves are not passed to the
