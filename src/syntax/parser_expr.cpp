@@ -890,12 +890,7 @@ Node* Parser::parseObj(bool isPattern, DestructuringErrors* refErrors) {
       expect(Tok::RBrace);
       break;
     }
-    if (!first) {
-      expect(Tok::Comma);
-      if (afterTrailingComma(Tok::RBrace)) break;
-    } else {
-      first = false;
-    }
+    if (listCommaEnds(first, Tok::RBrace)) break;
     Node* prop = parseProperty(isPattern, refErrors);
     if (!isPattern) checkPropClash(prop, hasProto, refErrors);
     properties.push(arena_, prop);

@@ -245,6 +245,15 @@ class Parser {
   Node* parseExportDefaultDeclaration();
   Node* parseModuleExportName();
   void parseWithClause(NodeList& out);
+  /// The comma before every item of a `{ ... }` list but the first; true when a trailing comma
+  /// has just closed the list.
+  bool listCommaEnds(bool& first, Tok close);
+  /// The string after `from`; reports and returns null when something else stands there.
+  Node* parseModuleSource();
+  /// `* as name` of an import, bound as `bind`.
+  Node* parseImportNamespace(Bind bind);
+  /// The exported name of `export { local }` without `as`: a copy of the local name.
+  Node* copyExportName(Node* local);
   void checkExport(std::string_view name, uint32_t pos);
   void checkPatternExport(Node* pat);
   bool shouldParseExportStatement();
