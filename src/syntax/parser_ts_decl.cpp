@@ -347,16 +347,7 @@ Node* Parser::tsParseAbstractClass(uint32_t startPos, NodeList decorators, bool 
 
 // ---- class members -------------------------------------------------------------------------
 
-Node* Parser::tsParseClassElement(bool constructorAllowsSuper, bool) {
-  if (eat(Tok::Semi)) return nullptr;
-  DepthScope depth(*this);
-  if (!depth.ok) {
-    lex_.stop();
-    return nullptr;
-  }
-  uint32_t startPos = start();
-  NodeList decorators;
-  if (type() == Tok::At) parseDecorators(decorators);
+Node* Parser::tsParseClassElement(uint32_t startPos, NodeList decorators, bool constructorAllowsSuper) {
   std::string_view accessibility;
   bool isStatic = false, isAbstract = false, isReadonly = false, isOverride = false, isDeclare = false,
        isAccessor = false, isAsync = false;
