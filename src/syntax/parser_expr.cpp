@@ -1219,17 +1219,22 @@ void Parser::checkUnreserved(Node* node) {
   }
 }
 
+bool Parser::readNameText(std::string_view& out) {
+  if (type() == Tok::Name) {
+    out = tok().value;
+  } else if (isKeyword(type())) {
+    out = tokText(type());
+  } else {
+    unexpected();
+    return false;
+  }
+  return true;
+}
+
 Node* Parser::parseIdent(bool liberal) {
   uint32_t startPos = start();
   auto* node = startNode<NodeKind::Identifier>(startPos);
-  if (type() == Tok::Name) {
-    node->name = tok().value;
-  } else if (isKeyword(type())) {
-    node->name = tokText(type());
-  } else {
-    unexpected();
-    return node;
-  }
+  if (!readNameText(node->name)) return node;
   next(liberal);
   finish(node);
   if (!liberal) {

@@ -294,6 +294,9 @@ class Parser {
   void parseExprList(NodeList& out, Tok close, bool allowTrailingComma, bool allowEmpty,
                      DestructuringErrors* refErrors);
   Node* parseSpread(DestructuringErrors* refErrors);
+  /// The text of the current token where it serves as an identifier name (a name or a keyword);
+  /// reports the token and returns false otherwise. Consumes nothing.
+  bool readNameText(std::string_view& out);
   Node* parseIdent(bool liberal = false);
   Node* parsePrivateIdent();
   Node* parseYield(ForInit forInit);
