@@ -104,7 +104,6 @@ Node* Parser::parseClassElementName(bool& computed) {
 }
 
 Node* Parser::parseClassElement(bool constructorAllowsSuper) {
-  if (ts_) return tsParseClassElement(constructorAllowsSuper, false);
   if (eat(Tok::Semi)) return nullptr;
   DepthScope depth(*this);
   if (!depth.ok) {
@@ -114,6 +113,7 @@ Node* Parser::parseClassElement(bool constructorAllowsSuper) {
   uint32_t startPos = start();
   NodeList decorators;
   if (type() == Tok::At) parseDecorators(decorators);
+  if (ts_) return tsParseClassElement(startPos, decorators, constructorAllowsSuper);
   std::string_view keyName;
   bool isGenerator = false, isAsync = false, isStatic = false, isAccessor = false;
   std::string_view kind = "method";

@@ -649,15 +649,8 @@ Node* Parser::parseExprImport(bool forNew) {
     return finish(node);
   }
   if (type() == Tok::Dot) {
-    auto* meta = startNode<NodeKind::Identifier>(startPos);
-    meta->name = "import";
-    meta->span.end = startPos + 6;
-    auto* node = startNode<NodeKind::MetaProperty>(startPos);
-    node->meta = meta;
-    next();
-    uint32_t propStart = start();
-    bool containsEsc = tok().escaped;
-    if (type() == Tok::Name && !containsEsc && (tok().value == "source" || tok().value == "defer")) {
+    auto* node = startMetaProperty(startPos, "import");
+    if (type() == Tok::Name && !tok().escaped && (tok().value == "source" || tok().value == "defer")) {
       // Phase imports: `import.source(x)`, `import.defer(x)`.
       Token n = lex_.peek();
       if (n.type == Tok::LParen && !forNew && !(ts_ && tok().value == "source")) {
@@ -671,10 +664,7 @@ Node* Parser::parseExprImport(bool forNew) {
         return finish(imp);
       }
     }
-    node->property = parseIdent(true);
-    if (as<NodeKind::Identifier>(node->property)->name != "meta")
-      raiseRecoverable(propStart, "The only valid meta property for `import` is `import.meta`");
-    if (containsEsc) raiseRecoverable(startPos, "`import.meta` must not contain escaped characters");
+    parseMetaPropertyName(node, startPos, "import", "meta");
     sawModuleSyntax_ = sawModuleDeclarations_ = tsSawImportMeta_ = true;
     if (!inModule_) raiseRecoverable(startPos, "Cannot use `import.meta` outside a module");
     return finish(node);
@@ -794,23 +784,33 @@ Node* Parser::parseParenAndDistinguishExpression(bool canBeArrow, ForInit forIni
   return finish(par);
 }
 
+LayoutOf<NodeKind::MetaProperty>::type* Parser::startMetaProperty(uint32_t startPos, std::string_view keyword) {
+  auto* meta = startNode<NodeKind::Identifier>(startPos);
+  meta->name = keyword;
+  meta->span.end = startPos + static_cast<uint32_t>(keyword.size());
+  auto* node = startNode<NodeKind::MetaProperty>(startPos);
+  node->meta = meta;
+  next();  // .
+  return node;
+}
+
+void Parser::parseMetaPropertyName(LayoutOf<NodeKind::MetaProperty>::type* node, uint32_t startPos,
+                                   std::string_view keyword, std::string_view property) {
+  bool containsEsc = tok().escaped;
+  uint32_t propStart = start();
+  node->property = parseIdent(true);
+  if (as<NodeKind::Identifier>(node->property)->name != property)
+    raiseRecoverable(propStart, concat({"The only valid meta property for `", keyword, "` is `", keyword, ".", property, "`"}));
+  if (containsEsc) raiseRecoverable(startPos, concat({"`", keyword, ".", property, "` must not contain escaped characters"}));
+}
+
 Node* Parser::parseNew() {
   uint32_t startPos = start();
   if (tok().escaped) raiseRecoverable(startPos, "Keyword `new` must not contain escaped characters");
   next(true);
   if (type() == Tok::Dot) {
-    auto* meta = startNode<NodeKind::Identifier>(startPos);
-    meta->name = "new";
-    meta->span.end = startPos + 3;
-    auto* node = startNode<NodeKind::MetaProperty>(startPos);
-    node->meta = meta;
-    next();
-    bool containsEsc = tok().escaped;
-    uint32_t propStart = start();
-    node->property = parseIdent(true);
-    if (as<NodeKind::Identifier>(node->property)->name != "target")
-      raiseRecoverable(propStart, "The only valid meta property for `new` is `new.target`");
-    if (containsEsc) raiseRecoverable(startPos, "`new.target` must not contain escaped characters");
+    auto* node = startMetaProperty(startPos, "new");
+    parseMetaPropertyName(node, startPos, "new", "target");
     if (!allowNewDotTarget()) raiseRecoverable(startPos, "`new.target` may only be used in functions and class static blocks");
     return finish(node);
   }
@@ -890,12 +890,7 @@ Node* Parser::parseObj(bool isPattern, DestructuringErrors* refErrors) {
       expect(Tok::RBrace);
       break;
     }
-    if (!first) {
-      expect(Tok::Comma);
-      if (afterTrailingComma(Tok::RBrace)) break;
-    } else {
-      first = false;
-    }
+    if (listCommaEnds(first, Tok::RBrace)) break;
     Node* prop = parseProperty(isPattern, refErrors);
     if (!isPattern) checkPropClash(prop, hasProto, refErrors);
     properties.push(arena_, prop);
@@ -1224,17 +1219,22 @@ void Parser::checkUnreserved(Node* node) {
   }
 }
 
+bool Parser::readNameText(std::string_view& out) {
+  if (type() == Tok::Name) {
+    out = tok().value;
+  } else if (isKeyword(type())) {
+    out = tokText(type());
+  } else {
+    unexpected();
+    return false;
+  }
+  return true;
+}
+
 Node* Parser::parseIdent(bool liberal) {
   uint32_t startPos = start();
   auto* node = startNode<NodeKind::Identifier>(startPos);
-  if (type() == Tok::Name) {
-    node->name = tok().value;
-  } else if (isKeyword(type())) {
-    node->name = tokText(type());
-  } else {
-    unexpected();
-    return node;
-  }
+  if (!readNameText(node->name)) return node;
   next(liberal);
   finish(node);
   if (!liberal) {

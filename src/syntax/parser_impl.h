@@ -245,6 +245,15 @@ class Parser {
   Node* parseExportDefaultDeclaration();
   Node* parseModuleExportName();
   void parseWithClause(NodeList& out);
+  /// The comma before every item of a `{ ... }` list but the first; true when a trailing comma
+  /// has just closed the list.
+  bool listCommaEnds(bool& first, Tok close);
+  /// The string after `from`; reports and returns null when something else stands there.
+  Node* parseModuleSource();
+  /// `* as name` of an import, bound as `bind`.
+  Node* parseImportNamespace(Bind bind);
+  /// The exported name of `export { local }` without `as`: a copy of the local name.
+  Node* copyExportName(Node* local);
   void checkExport(std::string_view name, uint32_t pos);
   void checkPatternExport(Node* pat);
   bool shouldParseExportStatement();
@@ -285,6 +294,14 @@ class Parser {
   void parseExprList(NodeList& out, Tok close, bool allowTrailingComma, bool allowEmpty,
                      DestructuringErrors* refErrors);
   Node* parseSpread(DestructuringErrors* refErrors);
+  /// The text of the current token where it serves as an identifier name (a name or a keyword);
+  /// reports the token and returns false otherwise. Consumes nothing.
+  bool readNameText(std::string_view& out);
+  /// `import.` / `new.` of a meta property: the node with its `meta` name; `.` consumed.
+  LayoutOf<NodeKind::MetaProperty>::type* startMetaProperty(uint32_t startPos, std::string_view keyword);
+  /// The property after `keyword.`, reported unless it is `property` as written without escapes.
+  void parseMetaPropertyName(LayoutOf<NodeKind::MetaProperty>::type* node, uint32_t startPos,
+                             std::string_view keyword, std::string_view property);
   Node* parseIdent(bool liberal = false);
   Node* parsePrivateIdent();
   Node* parseYield(ForInit forInit);

@@ -56,14 +56,7 @@ Node* Parser::parseJsxElementAt(uint32_t startPos) {
 
 Node* Parser::parseJsxIdentifier() {
   auto* node = startNode<NodeKind::JSXIdentifier>(start());
-  if (type() == Tok::Name) {
-    node->name = tok().value;
-  } else if (isKeyword(type())) {
-    node->name = tokText(type());
-  } else {
-    unexpected();
-    return node;
-  }
+  if (!readNameText(node->name)) return node;
   nextJsxTag();
   return finish(node);
 }

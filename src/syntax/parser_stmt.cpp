@@ -665,6 +665,39 @@ Node* Parser::parseModuleExportName() {
   return parseIdent(true);
 }
 
+bool Parser::listCommaEnds(bool& first, Tok close) {
+  if (first) {
+    first = false;
+    return false;
+  }
+  expect(Tok::Comma);
+  return afterTrailingComma(close);
+}
+
+Node* Parser::parseModuleSource() {
+  if (type() != Tok::String) {
+    unexpected();
+    return nullptr;
+  }
+  return parseLiteral();
+}
+
+Node* Parser::parseImportNamespace(Bind bind) {
+  auto* spec = startNode<NodeKind::ImportNamespaceSpecifier>(start());
+  next();
+  expectContextual("as");
+  spec->local = parseIdent();
+  checkLValSimple(spec->local, bind);
+  return finish(spec);
+}
+
+Node* Parser::copyExportName(Node* local) {
+  if (local->type == NodeKind::Identifier) return copyIdentifier(local);
+  auto* lit = make<NodeKind::Literal>(arena_, local->span);
+  *lit = *as<NodeKind::Literal>(local);
+  return lit;
+}
+
 void Parser::parseWithClause(NodeList& out) {
   // TypeScript still reads the older `assert { ... }` spelling.
   if (type() != Tok::KwWith && !(ts_ && tsIs("assert") && !tok().newlineBefore)) return;
@@ -674,12 +707,7 @@ void Parser::parseWithClause(NodeList& out) {
   bool first = true;
   while (!eat(Tok::RBrace)) {
     if (failed()) return;
-    if (!first) {
-      expect(Tok::Comma);
-      if (afterTrailingComma(Tok::RBrace)) break;
-    } else {
-      first = false;
-    }
+    if (listCommaEnds(first, Tok::RBrace)) break;
     auto* attr = startNode<NodeKind::ImportAttribute>(start());
     attr->key = type() == Tok::String ? parseLiteral() : parseIdent(true);
     expect(Tok::Colon);
@@ -736,24 +764,14 @@ Node* Parser::parseImport(uint32_t startPos) {
       unexpected();
     }
     if (type() == Tok::Star) {
-      auto* spec = startNode<NodeKind::ImportNamespaceSpecifier>(start());
-      next();
-      expectContextual("as");
-      spec->local = parseIdent();
-      checkLValSimple(spec->local, Bind::Lexical);
-      node->specifiers.push(arena_, finish(spec));
+      node->specifiers.push(arena_, parseImportNamespace(Bind::Lexical));
     } else {
       if (node->phase == "defer") unexpected();
       expect(Tok::LBrace);
       bool first = true;
       while (!eat(Tok::RBrace)) {
         if (failed()) break;
-        if (!first) {
-          expect(Tok::Comma);
-          if (afterTrailingComma(Tok::RBrace)) break;
-        } else {
-          first = false;
-        }
+        if (listCommaEnds(first, Tok::RBrace)) break;
         auto* spec = startNode<NodeKind::ImportSpecifier>(start());
         spec->importKind = "value";
         spec->imported = parseModuleExportName();
@@ -773,11 +791,8 @@ Node* Parser::parseImport(uint32_t startPos) {
     }
   source:
     expectContextual("from");
-    if (type() != Tok::String) {
-      unexpected();
-      return dummy();
-    }
-    node->source = parseLiteral();
+    node->source = parseModuleSource();
+    if (!node->source) return dummy();
   }
   parseWithClause(node->attributes);
   semicolon();
@@ -797,11 +812,8 @@ Node* Parser::parseExport(uint32_t startPos) {
       checkExport(exportName(node->exported), lastTokStart_);
     }
     expectContextual("from");
-    if (type() != Tok::String) {
-      unexpected();
-      return dummy();
-    }
-    node->source = parseLiteral();
+    node->source = parseModuleSource();
+    if (!node->source) return dummy();
     parseWithClause(node->attributes);
     semicolon();
     return finish(node);
@@ -833,12 +845,7 @@ Node* Parser::parseExport(uint32_t startPos) {
   bool first = true;
   while (!eat(Tok::RBrace)) {
     if (failed()) break;
-    if (!first) {
-      expect(Tok::Comma);
-      if (afterTrailingComma(Tok::RBrace)) break;
-    } else {
-      first = false;
-    }
+    if (listCommaEnds(first, Tok::RBrace)) break;
     auto* spec = startNode<NodeKind::ExportSpecifier>(start());
     spec->exportKind = "value";
     if (ts_) {
@@ -850,19 +857,14 @@ Node* Parser::parseExport(uint32_t startPos) {
     } else if (eatContextual("as")) {
       spec->exported = parseModuleExportName();
     } else {
-      spec->exported = spec->local->type == NodeKind::Identifier ? copyIdentifier(spec->local)
-                                                                 : make<NodeKind::Literal>(arena_, spec->local->span);
-      if (auto* lit = as<NodeKind::Literal>(spec->exported)) *lit = *as<NodeKind::Literal>(spec->local);
+      spec->exported = copyExportName(spec->local);
     }
     checkExport(exportName(spec->exported), spec->exported->span.start);
     node->specifiers.push(arena_, finish(spec));
   }
   if (eatContextual("from")) {
-    if (type() != Tok::String) {
-      unexpected();
-      return dummy();
-    }
-    node->source = parseLiteral();
+    node->source = parseModuleSource();
+    if (!node->source) return dummy();
     parseWithClause(node->attributes);
   } else {
     for (Node* s : node->specifiers) {

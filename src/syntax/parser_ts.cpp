@@ -44,14 +44,7 @@ bool Parser::tsIsIdentifier() const { return type() == Tok::Name; }
 
 Node* Parser::tsParseIdentifierName() {
   auto* node = startNode<NodeKind::Identifier>(start());
-  if (type() == Tok::Name) {
-    node->name = tok().value;
-  } else if (isKeyword(type())) {
-    node->name = tokText(type());
-  } else {
-    unexpected();
-    return node;
-  }
+  if (!readNameText(node->name)) return node;
   next(true);
   return finish(node);
 }

@@ -347,16 +347,7 @@ Node* Parser::tsParseAbstractClass(uint32_t startPos, NodeList decorators, bool 
 
 // ---- class members -------------------------------------------------------------------------
 
-Node* Parser::tsParseClassElement(bool constructorAllowsSuper, bool) {
-  if (eat(Tok::Semi)) return nullptr;
-  DepthScope depth(*this);
-  if (!depth.ok) {
-    lex_.stop();
-    return nullptr;
-  }
-  uint32_t startPos = start();
-  NodeList decorators;
-  if (type() == Tok::At) parseDecorators(decorators);
+Node* Parser::tsParseClassElement(uint32_t startPos, NodeList decorators, bool constructorAllowsSuper) {
   std::string_view accessibility;
   bool isStatic = false, isAbstract = false, isReadonly = false, isOverride = false, isDeclare = false,
        isAccessor = false, isAsync = false;
@@ -666,23 +657,13 @@ Node* Parser::tsParseImportStart(uint32_t startPos) {
       raiseRecoverable(startPos, "A type-only import can specify a default import or named bindings, but not both");
   }
   if (type() == Tok::Star) {
-    auto* spec = startNode<NodeKind::ImportNamespaceSpecifier>(start());
-    next();
-    expectContextual("as");
-    spec->local = parseIdent();
-    checkLValSimple(spec->local, Bind::Outside);  // imports may name types: no clash with values
-    node->specifiers.push(arena_, finish(spec));
+    node->specifiers.push(arena_, parseImportNamespace(Bind::Outside));
   } else {
     expect(Tok::LBrace);
     bool first = true;
     while (!eat(Tok::RBrace)) {
       if (failed()) break;
-      if (!first) {
-        expect(Tok::Comma);
-        if (afterTrailingComma(Tok::RBrace)) break;
-      } else {
-        first = false;
-      }
+      if (listCommaEnds(first, Tok::RBrace)) break;
       auto* spec = startNode<NodeKind::ImportSpecifier>(start());
       tsParseModuleSpecifier(spec, true);
       if (node->importKind == "type" && spec->importKind == "type")
@@ -694,11 +675,8 @@ Node* Parser::tsParseImportStart(uint32_t startPos) {
   (void)hasDefault;
 source:
   expectContextual("from");
-  if (type() != Tok::String) {
-    unexpected();
-    return dummy();
-  }
-  node->source = parseLiteral();
+  node->source = parseModuleSource();
+  if (!node->source) return dummy();
   parseWithClause(node->attributes);
   semicolon();
   return finish(node);
@@ -750,29 +728,19 @@ Node* Parser::tsParseExportStart(uint32_t startPos) {
       bool first = true;
       while (!eat(Tok::RBrace)) {
         if (failed()) break;
-        if (!first) {
-          expect(Tok::Comma);
-          if (afterTrailingComma(Tok::RBrace)) break;
-        } else {
-          first = false;
-        }
+        if (listCommaEnds(first, Tok::RBrace)) break;
         auto* spec = startNode<NodeKind::ExportSpecifier>(start());
         tsParseModuleSpecifier(spec, false);
         if (spec->exportKind == "type")
           raiseRecoverable(spec->span.start, "The `type` modifier cannot be used on a named export when `export type` is used on its export statement");
         if (!spec->exported) {
-          spec->exported = spec->local->type == NodeKind::Identifier ? copyIdentifier(spec->local)
-                                                                     : make<NodeKind::Literal>(arena_, spec->local->span);
-          if (auto* lit = as<NodeKind::Literal>(spec->exported)) *lit = *as<NodeKind::Literal>(spec->local);
+          spec->exported = copyExportName(spec->local);
         }
         node->specifiers.push(arena_, finish(spec));
       }
       if (eatContextual("from")) {
-        if (type() != Tok::String) {
-          unexpected();
-          return dummy();
-        }
-        node->source = parseLiteral();
+        node->source = parseModuleSource();
+        if (!node->source) return dummy();
         parseWithClause(node->attributes);
       }
       semicolon();
@@ -785,11 +753,8 @@ Node* Parser::tsParseExportStart(uint32_t startPos) {
       next();
       if (eatContextual("as")) node->exported = parseModuleExportName();
       expectContextual("from");
-      if (type() != Tok::String) {
-        unexpected();
-        return dummy();
-      }
-      node->source = parseLiteral();
+      node->source = parseModuleSource();
+      if (!node->source) return dummy();
       parseWithClause(node->attributes);
       semicolon();
       return finish(node);

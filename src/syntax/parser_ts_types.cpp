@@ -841,22 +841,30 @@ Node* Parser::tsParseTemplateLiteralType() {
 
 // ---- type parameters and arguments ---------------------------------------------------------
 
+template <class AtEnd, class Item>
+bool Parser::tsParseAngleItems(NodeList& out, AtEnd atEnd, Item item) {
+  bool first = true;
+  while (true) {
+    if (failed()) return false;
+    if (atEnd()) return true;
+    if (!first) {
+      expect(Tok::Comma);
+      if (atEnd()) return true;
+    }
+    first = false;
+    out.push(arena_, item());
+  }
+}
+
 Node* Parser::tsParseTypeParameters(bool allowModifiers) {
   auto* node = startNode<NodeKind::TSTypeParameterDeclaration>(start());
   next();  // <
-  bool first = true;
-  while (true) {
-    if (failed()) return finish(node);
+  auto atGt = [&] {
     tsRescanGreater();
-    if (type() == Tok::Gt) break;
-    if (!first) {
-      expect(Tok::Comma);
-      tsRescanGreater();
-      if (type() == Tok::Gt) break;
-    }
-    first = false;
-    node->params.push(arena_, tsParseTypeParameter(allowModifiers));
-  }
+    return type() == Tok::Gt;
+  };
+  if (!tsParseAngleItems(node->params, atGt, [&] { return tsParseTypeParameter(allowModifiers); }))
+    return finish(node);
   if (node->params.empty()) raiseRecoverable(node->span.start, "Type parameter list cannot be empty");
   next();  // >
   return finish(node);
@@ -897,30 +905,20 @@ Node* Parser::tsParseTypeParameter(bool allowConst) {
 Node* Parser::tsParseTypeArguments(bool inExpression) {
   auto* node = startNode<NodeKind::TSTypeParameterInstantiation>(start());
   next();  // <
-  bool first = true;
   // In an expression the list must end with a lone `>`: `a < b >= c` is a comparison.
   auto atEnd = [&] {
     if (!inExpression) tsRescanGreater();
     return type() == Tok::Gt;
   };
-  while (true) {
-    if (failed()) {
-      // Read again as type arguments in an expression (once a trial around this one is
-      // rewound), the list stops only where this one would, so it fails too: record it, or
-      // `a < b, a < b, ...` parses every list up to the same error.
-      if (!inExpression && !noConditionalTypes_ && !nestedTooDeep_) {
-        if (notTypeArgumentsAt_.empty()) notTypeArgumentsAt_.resize(src_.size() + 1);
-        notTypeArgumentsAt_[node->span.start] = true;
-      }
-      return finish(node);
+  if (!tsParseAngleItems(node->params, atEnd, [&] { return tsParseType(); })) {
+    // Read again as type arguments in an expression (once a trial around this one is
+    // rewound), the list stops only where this one would, so it fails too: record it, or
+    // `a < b, a < b, ...` parses every list up to the same error.
+    if (!inExpression && !noConditionalTypes_ && !nestedTooDeep_) {
+      if (notTypeArgumentsAt_.empty()) notTypeArgumentsAt_.resize(src_.size() + 1);
+      notTypeArgumentsAt_[node->span.start] = true;
     }
-    if (atEnd()) break;
-    if (!first) {
-      expect(Tok::Comma);
-      if (atEnd()) break;
-    }
-    first = false;
-    node->params.push(arena_, tsParseType());
+    return finish(node);
   }
   if (node->params.empty()) raiseRecoverable(node->span.start, "Type argument list cannot be empty");
   next();  // >
@@ -931,19 +929,11 @@ Node* Parser::tryParseTypeArguments() {
   if (!ts_ || type() != Tok::Lt) return nullptr;
   auto* node = startNode<NodeKind::TSTypeParameterInstantiation>(start());
   next();
-  bool first = true;
-  while (true) {
-    if (failed()) return finish(node);
+  auto atGt = [&] {
     tsRescanGreater();
-    if (type() == Tok::Gt) break;
-    if (!first) {
-      expect(Tok::Comma);
-      tsRescanGreater();
-      if (type() == Tok::Gt) break;
-    }
-    first = false;
-    node->params.push(arena_, tsParseType());
-  }
+    return type() == Tok::Gt;
+  };
+  if (!tsParseAngleItems(node->params, atGt, [&] { return tsParseType(); })) return finish(node);
   if (node->params.empty()) raiseRecoverable(node->span.start, "Type argument list cannot be empty");
   nextJsxTag();  // `>` ends the type arguments; the tag goes on
   return finish(node);
