@@ -104,6 +104,8 @@ class Printer {
 
   // ---- TypeScript (printer_ts.cpp) ----
   void printType(const Node* node, int level = 0);
+  /// Types separated by `, `.
+  void printTypeList(const NodeList& types);
   void printTypeAnnotation(const Node* annotation);  // `: T` (null prints nothing)
   void printTypeParameters(const Node* params, bool forArrow = false);
   void printTypeArguments(const Node* args);

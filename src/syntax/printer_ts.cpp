@@ -80,17 +80,21 @@ void Printer::printTypeAnnotation(const Node* annotation) {
   }
 }
 
+void Printer::printTypeList(const NodeList& types) {
+  bool first = true;
+  for (const Node* t : types) {
+    if (!first) write(", ");
+    first = false;
+    printType(t);
+  }
+}
+
 void Printer::printTypeParameters(const Node* params, bool forArrow) {
   auto* decl = as<NodeKind::TSTypeParameterDeclaration>(params);
   if (!decl) return;
   mark(params);
   write('<');
-  bool first = true;
-  for (const Node* p : decl->params) {
-    if (!first) write(", ");
-    first = false;
-    printType(p);
-  }
+  printTypeList(decl->params);
   // `<T,>() => x`: a lone bare parameter would read as a JSX tag in .tsx files.
   if (forArrow && decl->params.size() == 1) {
     auto* tp = as<NodeKind::TSTypeParameter>(decl->params[0]);
@@ -104,12 +108,7 @@ void Printer::printTypeArguments(const Node* args) {
   if (!inst) return;
   mark(args);
   write('<');
-  bool first = true;
-  for (const Node* p : inst->params) {
-    if (!first) write(", ");
-    first = false;
-    printType(p);
-  }
+  printTypeList(inst->params);
   write('>');
 }
 
@@ -291,12 +290,7 @@ void Printer::printType(const Node* node, int level) {
       break;
     case NodeKind::TSTupleType: {
       write('[');
-      bool first = true;
-      for (const Node* e : as<NodeKind::TSTupleType>(node)->elementTypes) {
-        if (!first) write(", ");
-        first = false;
-        printType(e);
-      }
+      printTypeList(as<NodeKind::TSTupleType>(node)->elementTypes);
       write(']');
       break;
     }
@@ -535,12 +529,7 @@ void Printer::printTsDeclaration(const Node* node) {
       printTypeParameters(d->typeParameters);
       if (!d->extends.empty()) {
         write(" extends ");
-        bool first = true;
-        for (const Node* e : d->extends) {
-          if (!first) write(", ");
-          first = false;
-          printType(e);
-        }
+        printTypeList(d->extends);
       }
       space();
       if (d->body) {
