@@ -80,6 +80,15 @@ void Printer::printTypeAnnotation(const Node* annotation) {
   }
 }
 
+void Printer::printSignatureModifiers(std::string_view accessibility, bool isStatic, bool readonly) {
+  if (!accessibility.empty()) {
+    write(accessibility);
+    space();
+  }
+  if (isStatic) write("static ");
+  if (readonly) write("readonly ");
+}
+
 void Printer::printTypeList(const NodeList& types) {
   bool first = true;
   for (const Node* t : types) {
@@ -117,12 +126,7 @@ void Printer::printTypeMember(const Node* member) {
   switch (member->type) {
     case NodeKind::TSPropertySignature: {
       auto* s = as<NodeKind::TSPropertySignature>(member);
-      if (!s->accessibility.empty()) {
-        write(s->accessibility);
-        space();
-      }
-      if (s->isStatic) write("static ");
-      if (s->readonly) write("readonly ");
+      printSignatureModifiers(s->accessibility, s->isStatic, s->readonly);
       printPropertyKey(s->key, s->computed);
       if (s->optional) write('?');
       printTypeAnnotation(s->typeAnnotation);
@@ -130,12 +134,7 @@ void Printer::printTypeMember(const Node* member) {
     }
     case NodeKind::TSMethodSignature: {
       auto* s = as<NodeKind::TSMethodSignature>(member);
-      if (!s->accessibility.empty()) {
-        write(s->accessibility);
-        space();
-      }
-      if (s->isStatic) write("static ");
-      if (s->readonly) write("readonly ");
+      printSignatureModifiers(s->accessibility, s->isStatic, s->readonly);
       if (s->kind == "get") write("get ");
       if (s->kind == "set") write("set ");
       printPropertyKey(s->key, s->computed);
@@ -147,12 +146,7 @@ void Printer::printTypeMember(const Node* member) {
     }
     case NodeKind::TSIndexSignature: {
       auto* s = as<NodeKind::TSIndexSignature>(member);
-      if (!s->accessibility.empty()) {
-        write(s->accessibility);
-        space();
-      }
-      if (s->isStatic) write("static ");
-      if (s->readonly) write("readonly ");
+      printSignatureModifiers(s->accessibility, s->isStatic, s->readonly);
       write('[');
       bool first = true;
       for (const Node* p : s->parameters) {
