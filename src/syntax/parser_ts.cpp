@@ -395,37 +395,27 @@ size_t Parser::tsParamCount(const NodeList& params) {
 }
 
 void Parser::tsSetBindingType(Node* binding, Node* annotation, bool optional) {
+  // The binding kinds keep these fields in different layouts.
+  auto set = [&](auto* n) {
+    if (annotation) n->typeAnnotation = annotation;
+    if (optional) n->optional = true;
+  };
   switch (binding->type) {
-    case NodeKind::Identifier: {
-      auto* n = as<NodeKind::Identifier>(binding);
-      if (annotation) n->typeAnnotation = annotation;
-      if (optional) n->optional = true;
+    case NodeKind::Identifier:
+      set(as<NodeKind::Identifier>(binding));
       break;
-    }
-    case NodeKind::ObjectPattern: {
-      auto* n = as<NodeKind::ObjectPattern>(binding);
-      if (annotation) n->typeAnnotation = annotation;
-      if (optional) n->optional = true;
+    case NodeKind::ObjectPattern:
+      set(as<NodeKind::ObjectPattern>(binding));
       break;
-    }
-    case NodeKind::ArrayPattern: {
-      auto* n = as<NodeKind::ArrayPattern>(binding);
-      if (annotation) n->typeAnnotation = annotation;
-      if (optional) n->optional = true;
+    case NodeKind::ArrayPattern:
+      set(as<NodeKind::ArrayPattern>(binding));
       break;
-    }
-    case NodeKind::RestElement: {
-      auto* n = as<NodeKind::RestElement>(binding);
-      if (annotation) n->typeAnnotation = annotation;
-      if (optional) n->optional = true;
+    case NodeKind::RestElement:
+      set(as<NodeKind::RestElement>(binding));
       break;
-    }
-    case NodeKind::AssignmentPattern: {
-      auto* n = as<NodeKind::AssignmentPattern>(binding);
-      if (annotation) n->typeAnnotation = annotation;
-      if (optional) n->optional = true;
+    case NodeKind::AssignmentPattern:
+      set(as<NodeKind::AssignmentPattern>(binding));
       break;
-    }
     default:
       return;
   }

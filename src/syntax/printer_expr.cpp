@@ -284,26 +284,26 @@ void Printer::printPropertyKey(const Node* key, bool computed) {
 void Printer::printOptionalAnnotation(const Node* pattern) {
   bool optional = false;
   const Node* annotation = nullptr;
+  // The binding kinds keep these fields in different layouts.
+  auto get = [&](const auto* n) {
+    optional = n->optional;
+    annotation = n->typeAnnotation;
+  };
   switch (pattern->type) {
     case NodeKind::Identifier:
-      optional = as<NodeKind::Identifier>(pattern)->optional;
-      annotation = as<NodeKind::Identifier>(pattern)->typeAnnotation;
+      get(as<NodeKind::Identifier>(pattern));
       break;
     case NodeKind::ObjectPattern:
-      optional = as<NodeKind::ObjectPattern>(pattern)->optional;
-      annotation = as<NodeKind::ObjectPattern>(pattern)->typeAnnotation;
+      get(as<NodeKind::ObjectPattern>(pattern));
       break;
     case NodeKind::ArrayPattern:
-      optional = as<NodeKind::ArrayPattern>(pattern)->optional;
-      annotation = as<NodeKind::ArrayPattern>(pattern)->typeAnnotation;
+      get(as<NodeKind::ArrayPattern>(pattern));
       break;
     case NodeKind::RestElement:
-      optional = as<NodeKind::RestElement>(pattern)->optional;
-      annotation = as<NodeKind::RestElement>(pattern)->typeAnnotation;
+      get(as<NodeKind::RestElement>(pattern));
       break;
     case NodeKind::AssignmentPattern:
-      optional = as<NodeKind::AssignmentPattern>(pattern)->optional;
-      annotation = as<NodeKind::AssignmentPattern>(pattern)->typeAnnotation;
+      get(as<NodeKind::AssignmentPattern>(pattern));
       break;
     default: return;
   }

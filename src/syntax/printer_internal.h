@@ -104,6 +104,10 @@ class Printer {
 
   // ---- TypeScript (printer_ts.cpp) ----
   void printType(const Node* node, int level = 0);
+  /// Types separated by `, `.
+  void printTypeList(const NodeList& types);
+  /// `public static readonly ` before a signature member, as far as it has them.
+  void printSignatureModifiers(std::string_view accessibility, bool isStatic, bool readonly);
   void printTypeAnnotation(const Node* annotation);  // `: T` (null prints nothing)
   void printTypeParameters(const Node* params, bool forArrow = false);
   void printTypeArguments(const Node* args);

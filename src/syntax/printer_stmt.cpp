@@ -251,12 +251,7 @@ void Printer::printClass(const Class* cls) {
   }
   if (!cls->implements.empty()) {
     write(" implements ");
-    bool first = true;
-    for (const Node* i : cls->implements) {
-      if (!first) write(", ");
-      first = false;
-      printType(i);
-    }
+    printTypeList(cls->implements);
   }
   space();
   auto* body = as<NodeKind::ClassBody>(cls->body);

@@ -80,17 +80,30 @@ void Printer::printTypeAnnotation(const Node* annotation) {
   }
 }
 
+void Printer::printSignatureModifiers(std::string_view accessibility, bool isStatic, bool readonly) {
+  if (!accessibility.empty()) {
+    write(accessibility);
+    space();
+  }
+  if (isStatic) write("static ");
+  if (readonly) write("readonly ");
+}
+
+void Printer::printTypeList(const NodeList& types) {
+  bool first = true;
+  for (const Node* t : types) {
+    if (!first) write(", ");
+    first = false;
+    printType(t);
+  }
+}
+
 void Printer::printTypeParameters(const Node* params, bool forArrow) {
   auto* decl = as<NodeKind::TSTypeParameterDeclaration>(params);
   if (!decl) return;
   mark(params);
   write('<');
-  bool first = true;
-  for (const Node* p : decl->params) {
-    if (!first) write(", ");
-    first = false;
-    printType(p);
-  }
+  printTypeList(decl->params);
   // `<T,>() => x`: a lone bare parameter would read as a JSX tag in .tsx files.
   if (forArrow && decl->params.size() == 1) {
     auto* tp = as<NodeKind::TSTypeParameter>(decl->params[0]);
@@ -104,12 +117,7 @@ void Printer::printTypeArguments(const Node* args) {
   if (!inst) return;
   mark(args);
   write('<');
-  bool first = true;
-  for (const Node* p : inst->params) {
-    if (!first) write(", ");
-    first = false;
-    printType(p);
-  }
+  printTypeList(inst->params);
   write('>');
 }
 
@@ -118,12 +126,7 @@ void Printer::printTypeMember(const Node* member) {
   switch (member->type) {
     case NodeKind::TSPropertySignature: {
       auto* s = as<NodeKind::TSPropertySignature>(member);
-      if (!s->accessibility.empty()) {
-        write(s->accessibility);
-        space();
-      }
-      if (s->isStatic) write("static ");
-      if (s->readonly) write("readonly ");
+      printSignatureModifiers(s->accessibility, s->isStatic, s->readonly);
       printPropertyKey(s->key, s->computed);
       if (s->optional) write('?');
       printTypeAnnotation(s->typeAnnotation);
@@ -131,12 +134,7 @@ void Printer::printTypeMember(const Node* member) {
     }
     case NodeKind::TSMethodSignature: {
       auto* s = as<NodeKind::TSMethodSignature>(member);
-      if (!s->accessibility.empty()) {
-        write(s->accessibility);
-        space();
-      }
-      if (s->isStatic) write("static ");
-      if (s->readonly) write("readonly ");
+      printSignatureModifiers(s->accessibility, s->isStatic, s->readonly);
       if (s->kind == "get") write("get ");
       if (s->kind == "set") write("set ");
       printPropertyKey(s->key, s->computed);
@@ -148,12 +146,7 @@ void Printer::printTypeMember(const Node* member) {
     }
     case NodeKind::TSIndexSignature: {
       auto* s = as<NodeKind::TSIndexSignature>(member);
-      if (!s->accessibility.empty()) {
-        write(s->accessibility);
-        space();
-      }
-      if (s->isStatic) write("static ");
-      if (s->readonly) write("readonly ");
+      printSignatureModifiers(s->accessibility, s->isStatic, s->readonly);
       write('[');
       bool first = true;
       for (const Node* p : s->parameters) {
@@ -291,12 +284,7 @@ void Printer::printType(const Node* node, int level) {
       break;
     case NodeKind::TSTupleType: {
       write('[');
-      bool first = true;
-      for (const Node* e : as<NodeKind::TSTupleType>(node)->elementTypes) {
-        if (!first) write(", ");
-        first = false;
-        printType(e);
-      }
+      printTypeList(as<NodeKind::TSTupleType>(node)->elementTypes);
       write(']');
       break;
     }
@@ -535,12 +523,7 @@ void Printer::printTsDeclaration(const Node* node) {
       printTypeParameters(d->typeParameters);
       if (!d->extends.empty()) {
         write(" extends ");
-        bool first = true;
-        for (const Node* e : d->extends) {
-          if (!first) write(", ");
-          first = false;
-          printType(e);
-        }
+        printTypeList(d->extends);
       }
       space();
       if (d->body) {
