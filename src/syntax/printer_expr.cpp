@@ -598,10 +598,6 @@ bool mixesShortCircuit(Op parent, const Node* child) {
   return false;
 }
 
-bool isBinaryKind(const Node* n) {
-  return n && (n->type == NodeKind::BinaryExpression || n->type == NodeKind::LogicalExpression);
-}
-
 bool closesAngle(Op op) { return op == Op::Gt || op == Op::Ge || op == Op::Shr || op == Op::UShr; }
 
 /// True when a `>`-like operator shows up in `n` outside any brackets (bounded search).
@@ -612,7 +608,7 @@ bool hasBareClosingAngle(const Node* n) {
   int budget = 256;
   while (top > 0 && budget-- > 0) {
     const Node* cur = stack[--top];
-    if (!isBinaryKind(cur)) continue;
+    if (!isLeftChained(cur)) continue;
     auto* b = cast<Binary>(cur);
     if (closesAngle(b->op)) return true;
     if (top < 30) {
@@ -659,7 +655,7 @@ void Printer::printBinary(const Binary* top, uint8_t inFlag) {
   const size_t base = spine_.size();
   const Binary* cur = top;
   spine_.push_back(cur);
-  while (isBinaryKind(cur->left)) {
+  while (isLeftChained(cur->left)) {
     auto* left = cast<Binary>(cur->left);
     if (cur->op == Op::Exp || binaryPrec(left->op) < leftLevelOf(cur->op) || mixesShortCircuit(cur->op, left) ||
         angleBeforeClose(cur->op, left, cur->right) || comparisonReadsAsTypeArguments(cur->op, left) ||
