@@ -642,7 +642,6 @@ Node* Parser::tsParseImportStart(uint32_t startPos) {
       next();
     }
   }
-  bool hasDefault = false;
   if (type() == Tok::Name) {
     uint32_t idStart = start();
     Node* local = parseIdent();
@@ -651,7 +650,6 @@ Node* Parser::tsParseImportStart(uint32_t startPos) {
     spec->local = local;
     checkLValSimple(spec->local, Bind::Outside);  // imports may name types: no clash with values
     node->specifiers.push(arena_, finish(spec));
-    hasDefault = true;
     if (!eat(Tok::Comma)) goto source;
     if (node->importKind == "type")
       raiseRecoverable(startPos, "A type-only import can specify a default import or named bindings, but not both");
@@ -672,7 +670,6 @@ Node* Parser::tsParseImportStart(uint32_t startPos) {
       node->specifiers.push(arena_, finish(spec));
     }
   }
-  (void)hasDefault;
 source:
   expectContextual("from");
   node->source = parseModuleSource();
