@@ -107,6 +107,25 @@ class ArenaVector {
  public:
   ArenaVector() = default;
 
+  /// A list holding exactly the `n` elements at `items`, copied into the arena at that size.
+  static ArenaVector copyOf(Arena& arena, const T* items, uint32_t n) {
+    ArenaVector v;
+    if (n == 0) return v;
+    v.data_ = arena.allocateArray<T>(n);
+    std::memcpy(static_cast<void*>(v.data_), items, sizeof(T) * n);
+    v.size_ = v.capacity_ = n;
+    return v;
+  }
+
+  /// A list over `n` elements already in the arena at `items` (exactly that capacity).
+  static ArenaVector adopt(T* items, uint32_t n) {
+    ArenaVector v;
+    if (n == 0) return v;
+    v.data_ = items;
+    v.size_ = v.capacity_ = n;
+    return v;
+  }
+
   uint32_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   T* data() { return data_; }

@@ -172,11 +172,13 @@ Program* Parser::parseTopLevel() {
   enterScope(commonJs_ ? ScopeFlag::Function : ScopeFlag::Top);
   strict_ = inModule_ || strictDirective(0);
   next();
+  ListBuilder body(*this);
   while (type() != Tok::EndOfFile) {
     Node* stmt = parseStatement(kNoContext, true);
     if (dts_) tsCheckAmbientStatement(stmt, true);
-    program->body.push(arena_, stmt);
+    body.push(stmt);
   }
+  program->body = body.finish();
   // TypeScript exports may name types, which live outside these tables.
   if (inModule_ && !failed() && !ts_) {
     const Scope& top = scopes_.front();

@@ -60,10 +60,11 @@ Node* Parser::parseClass(uint32_t startPos, bool isStatement, bool nullableId, N
   auto* body = startNode<NodeKind::ClassBody>(start());
   bool hadConstructor = false;
   expect(Tok::LBrace);
+  ListBuilder elements(*this);
   while (type() != Tok::RBrace && !failed()) {
     Node* element = parseClassElement(node->superClass != nullptr);
     if (!element) continue;
-    body->body.push(arena_, element);
+    elements.push(element);
     if (element->type == NodeKind::MethodDefinition && cast<Method>(element)->kind == "constructor" &&
         cast<Method>(element)->value->type != NodeKind::TSEmptyBodyFunctionExpression) {
       // TypeScript leaves duplicate implementations to the type checker.
@@ -80,6 +81,7 @@ Node* Parser::parseClass(uint32_t startPos, bool isStatement, bool nullableId, N
       }
     }
   }
+  body->body = elements.finish();
   strict_ = oldStrict;
   expect(Tok::RBrace);
   node->body = finish(body);
@@ -218,7 +220,9 @@ Node* Parser::parseClassStaticBlock(uint32_t startPos) {
   size_t oldLabelBase = labelBase_;
   labelBase_ = labels_.size();
   enterScope(ScopeFlag::ClassStaticBlock | ScopeFlag::Super);
-  while (type() != Tok::RBrace && type() != Tok::EndOfFile) node->body.push(arena_, parseStatement(kNoContext));
+  ListBuilder body(*this);
+  while (type() != Tok::RBrace && type() != Tok::EndOfFile) body.push(parseStatement(kNoContext));
+  node->body = body.finish();
   expect(Tok::RBrace);
   exitScope();
   labels_.resize(labelBase_);
@@ -275,7 +279,10 @@ bool Parser::declarePrivateName(Node* element) {
 // ---- decorators -----------------------------------------------------------------------------
 
 void Parser::parseDecorators(NodeList& out) {
-  while (type() == Tok::At && !failed()) out.push(arena_, parseDecorator());
+  ListBuilder list(*this);
+  for (Node* d : out) list.push(d);
+  while (type() == Tok::At && !failed()) list.push(parseDecorator());
+  out = list.finish();
 }
 
 // `@name`, `@a.b.#c`, `@a.b(args)` or `@(expression)`.

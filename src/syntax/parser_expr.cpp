@@ -176,8 +176,10 @@ Node* Parser::parseExpression(ForInit forInit, DestructuringErrors* refErrors) {
   Node* expr = parseMaybeAssign(forInit, refErrors);
   if (type() == Tok::Comma) {
     auto* node = startNode<NodeKind::SequenceExpression>(startPos);
-    node->expressions.push(arena_, expr);
-    while (eat(Tok::Comma)) node->expressions.push(arena_, parseMaybeAssign(forInit, refErrors));
+    ListBuilder expressions(*this);
+    expressions.push(expr);
+    while (eat(Tok::Comma)) expressions.push(parseMaybeAssign(forInit, refErrors));
+    node->expressions = expressions.finish();
     return finish(node);
   }
   return expr;
@@ -547,9 +549,7 @@ Node* Parser::parseExprAtom(DestructuringErrors* refErrors, ForInit forInit, boo
       }
       if (canBeArrow && !canInsertSemicolon()) {
         if (eat(Tok::Arrow)) {
-          NodeList params;
-          params.push(arena_, id);
-          return parseArrowExpression(startPos, params, false, forInit);
+          return parseArrowExpression(startPos, NodeList::copyOf(arena_, &id, 1), false, forInit);
         }
         if (name == "async" && type() == Tok::Name && !containsEsc &&
             (!potentialArrowInForAwait_ || tok().value != "of" || tok().escaped)) {
@@ -558,9 +558,7 @@ Node* Parser::parseExprAtom(DestructuringErrors* refErrors, ForInit forInit, boo
             unexpected();
             return id;
           }
-          NodeList params;
-          params.push(arena_, id);
-          return parseArrowExpression(startPos, params, true, forInit);
+          return parseArrowExpression(startPos, NodeList::copyOf(arena_, &id, 1), true, forInit);
         }
       }
       if (name == "await" && !containsEsc && !canInsertSemicolon() &&
@@ -725,7 +723,7 @@ Node* Parser::parseParenAndDistinguishExpression(bool canBeArrow, ForInit forIni
   uint32_t startPos = start();
   next();
   uint32_t innerStart = start();
-  NodeList exprList;
+  ListBuilder items(*this);
   bool first = true, lastIsComma = false;
   DestructuringErrors refErrors;
   uint32_t oldYieldPos = yieldPos_, oldAwaitPos = awaitPos_;
@@ -744,12 +742,13 @@ Node* Parser::parseParenAndDistinguishExpression(bool canBeArrow, ForInit forIni
     }
     if (type() == Tok::Ellipsis) {
       spreadStart = start();
-      exprList.push(arena_, parseRestBinding());
+      items.push(parseRestBinding());
       if (type() == Tok::Comma) raiseRecoverable(start(), "A rest parameter must be last in a parameter list");
       break;
     }
-    exprList.push(arena_, parseMaybeAssign(ForInit::No, &refErrors, true));
+    items.push(parseMaybeAssign(ForInit::No, &refErrors, true));
   }
+  NodeList exprList = items.finish();
   uint32_t innerEnd = lastTokEnd_;
   expect(Tok::RParen);
   if (canBeArrow && !canInsertSemicolon() && type() == Tok::Arrow) {
@@ -847,26 +846,39 @@ Node* Parser::parseTemplateElement(bool isTagged) {
 
 Node* Parser::parseTemplate(bool isTagged) {
   auto* node = startNode<NodeKind::TemplateLiteral>(start());
+  // Quasis and expressions alternate on one list, split when the literal ends.
+  ListBuilder parts(*this);
   while (true) {
     if (type() != Tok::Template) {
       unexpected();
-      return finish(node);
+      break;
     }
     Node* elem = parseTemplateElement(isTagged);
-    node->quasis.push(arena_, elem);
+    parts.push(elem);
     if (as<NodeKind::TemplateElement>(elem)->tail) {
       next();
-      return finish(node);
+      break;
     }
     next();
-    node->expressions.push(arena_, parseExpression());
-    if (failed()) return finish(node);
+    parts.push(parseExpression());
+    if (failed()) break;
     if (type() != Tok::RBrace) {
       expect(Tok::RBrace);
-      return finish(node);
+      break;
     }
     lex_.rescanTemplateContinuation();
   }
+  splitAlternating(parts, node->quasis, node->expressions);
+  return finish(node);
+}
+
+void Parser::splitAlternating(ListBuilder& parts, NodeList& even, NodeList& odd) {
+  uint32_t n = parts.size();
+  Node** a = arena_.allocateArray<Node*>((n + 1) / 2);
+  Node** b = arena_.allocateArray<Node*>(n / 2);
+  for (uint32_t i = 0; i < n; ++i) (i % 2 ? b[i / 2] : a[i / 2]) = parts[i];
+  even = NodeList::adopt(a, (n + 1) / 2);
+  odd = NodeList::adopt(b, n / 2);
 }
 
 bool Parser::isAsyncProp(Property* prop) const {
@@ -881,7 +893,7 @@ bool Parser::isAsyncProp(Property* prop) const {
 Node* Parser::parseObj(bool isPattern, DestructuringErrors* refErrors) {
   uint32_t startPos = start();
   next();
-  NodeList properties;
+  ListBuilder list(*this);
   bool first = true;
   bool hasProto = false;
   while (!eat(Tok::RBrace)) {
@@ -893,8 +905,9 @@ Node* Parser::parseObj(bool isPattern, DestructuringErrors* refErrors) {
     if (listCommaEnds(first, Tok::RBrace)) break;
     Node* prop = parseProperty(isPattern, refErrors);
     if (!isPattern) checkPropClash(prop, hasProto, refErrors);
-    properties.push(arena_, prop);
+    list.push(prop);
   }
+  NodeList properties = list.finish();
   if (isPattern) {
     auto* node = startNode<NodeKind::ObjectPattern>(startPos);
     node->properties = properties;
@@ -1152,12 +1165,14 @@ void Parser::parseFunctionParams(NodeList& params) {
 
 void Parser::parseExprList(NodeList& out, Tok close, bool allowTrailingComma, bool allowEmpty,
                            DestructuringErrors* refErrors) {
+  ListBuilder list(*this);
+  for (Node* n : out) list.push(n);
   bool first = true;
   while (!eat(close)) {
-    if (failed()) return;
+    if (failed()) break;
     if (type() == Tok::EndOfFile) {
       expect(close);
-      return;
+      break;
     }
     if (!first) {
       expect(Tok::Comma);
@@ -1174,8 +1189,9 @@ void Parser::parseExprList(NodeList& out, Tok close, bool allowTrailingComma, bo
     } else {
       elt = parseMaybeAssign(ForInit::No, refErrors);
     }
-    out.push(arena_, elt);
+    list.push(elt);
   }
+  out = list.finish();
 }
 
 Node* Parser::parseSpread(DestructuringErrors* refErrors) {
@@ -1425,30 +1441,33 @@ Node* Parser::parseBindingAtom() {
 }
 
 void Parser::parseBindingList(NodeList& out, Tok close, bool allowEmpty, bool allowTrailingComma, bool allowModifiers) {
+  ListBuilder list(*this);
+  for (Node* n : out) list.push(n);
   bool first = true;
   while (!eat(close)) {
-    if (failed()) return;
+    if (failed()) break;
     if (type() == Tok::EndOfFile) {
       expect(close);
-      return;
+      break;
     }
     if (first) first = false;
     else expect(Tok::Comma);
     if (allowEmpty && type() == Tok::Comma) {
-      out.push(arena_, nullptr);
+      list.push(nullptr);
     } else if (allowTrailingComma && afterTrailingComma(close)) {
       break;
     } else if (type() == Tok::Ellipsis) {
       Node* rest = ts_ && allowModifiers ? tsParseParameter() : parseRestBinding();
-      out.push(arena_, rest);
+      list.push(rest);
       if (type() == Tok::Comma && ts_ && allowModifiers && lex_.peek().type == close) next();
       if (type() == Tok::Comma) raiseRecoverable(start(), "A rest element must be last");
       expect(close);
       break;
     } else {
-      out.push(arena_, parseAssignableListItem(allowModifiers));
+      list.push(parseAssignableListItem(allowModifiers));
     }
   }
+  out = list.finish();
 }
 
 Node* Parser::parseAssignableListItem(bool allowModifiers) {

@@ -155,6 +155,37 @@ class Parser {
   Node* dummy();
   Node* copyIdentifier(Node* id);
 
+  /// A node list under construction. Every list being built shares one stack (listStack_): a
+  /// list remembers where its items start, pushes them, and finish() copies them into the arena
+  /// at their exact size, so no list leaves outgrown buffers behind. Nested lists stack above
+  /// the items of the list that encloses them and are gone before it goes on.
+  class ListBuilder {
+   public:
+    explicit ListBuilder(Parser& p) : stack_(p.listStack_), arena_(p.arena_), base_(stack_.size()) {}
+    ListBuilder(const ListBuilder&) = delete;
+    ListBuilder& operator=(const ListBuilder&) = delete;
+    ~ListBuilder() { stack_.resize(base_); }
+    void push(Node* node) { stack_.push_back(node); }
+    uint32_t size() const { return static_cast<uint32_t>(stack_.size() - base_); }
+    bool empty() const { return stack_.size() == base_; }
+    Node*& operator[](uint32_t i) { return stack_[base_ + i]; }
+    Node*& back() { return stack_.back(); }
+    /// Starts over at the top of the stack (the builder must be empty): a list that is begun
+    /// again after items of an enclosing list were pushed.
+    void rebase() { base_ = stack_.size(); }
+    /// The items as an arena list; the builder is empty afterwards.
+    NodeList finish() {
+      NodeList out = NodeList::copyOf(arena_, stack_.data() + base_, size());
+      stack_.resize(base_);
+      return out;
+    }
+
+   private:
+    std::vector<Node*>& stack_;
+    Arena& arena_;
+    size_t base_;
+  };
+
   // ---- depth guard ------------------------------------------------------------------------
   /// Enters one level of recursion; false (with the diagnostic recorded once) when the stack
   /// is nearly exhausted.
@@ -278,6 +309,8 @@ class Parser {
   Node* parseParenAndDistinguishExpression(bool canBeArrow, ForInit forInit);
   Node* parseNew();
   Node* parseTemplate(bool isTagged);
+  /// Splits items that alternate between two lists (template quasis and expressions).
+  void splitAlternating(ListBuilder& parts, NodeList& even, NodeList& odd);
   Node* parseTemplateElement(bool isTagged);
   Node* parseObj(bool isPattern, DestructuringErrors* refErrors);
   Node* parseProperty(bool isPattern, DestructuringErrors* refErrors);
@@ -433,6 +466,8 @@ class Parser {
   }
   /// Decoded pattern of the regular expression being validated (reused).
   std::vector<uint32_t> regexpBuffer_;
+  /// Items of the lists being built (ListBuilder).
+  std::vector<Node*> listStack_;
 };
 
 }  // namespace jsx::syntax

@@ -147,6 +147,7 @@ Node* Parser::parseJsxElement(uint32_t startPos, JsxAfter after) {
     auto* el = startNode<NodeKind::JSXOpeningElement>(startPos);
     el->name = openingName;
     el->typeArguments = tryParseTypeArguments();
+    ListBuilder attributes(*this);
     while (type() != Tok::Slash && type() != Tok::Gt && !failed()) {
       if (type() == Tok::LBrace) {
         auto* spread = startNode<NodeKind::JSXSpreadAttribute>(start());
@@ -158,7 +159,7 @@ Node* Parser::parseJsxElement(uint32_t startPos, JsxAfter after) {
           break;
         }
         nextJsxTag();
-        el->attributes.push(arena_, finish(spread));
+        attributes.push(finish(spread));
         continue;
       }
       if (type() != Tok::Name && !isKeyword(type())) {
@@ -172,9 +173,10 @@ Node* Parser::parseJsxElement(uint32_t startPos, JsxAfter after) {
         nextJsxTag();
         attr->value = parseJsxAttributeValue();
       }
-      el->attributes.push(arena_, finish(attr));
+      attributes.push(finish(attr));
     }
     if (failed()) return dummy();
+    el->attributes = attributes.finish();
     if (type() == Tok::Slash) {
       selfClosing = true;
       nextJsxTag();
@@ -194,14 +196,14 @@ Node* Parser::parseJsxElement(uint32_t startPos, JsxAfter after) {
   }
   (void)selfClosing;
   // Children, up to the closing tag.
-  NodeList children;
+  ListBuilder childList(*this);
   Node* closing = nullptr;
   while (!failed()) {
     if (type() == Tok::JsxText) {
       auto* text = startNode<NodeKind::JSXText>(start());
       text->value = text->raw = tok().value;
       nextJsxChild();
-      children.push(arena_, finish(text));
+      childList.push(finish(text));
       continue;
     }
     if (type() == Tok::LBrace) {
@@ -217,7 +219,7 @@ Node* Parser::parseJsxElement(uint32_t startPos, JsxAfter after) {
           break;
         }
         nextJsxChild();
-        children.push(arena_, finish(spread));
+        childList.push(finish(spread));
         continue;
       }
       auto* container = startNode<NodeKind::JSXExpressionContainer>(braceStart);
@@ -235,7 +237,7 @@ Node* Parser::parseJsxElement(uint32_t startPos, JsxAfter after) {
         }
       }
       nextJsxChild();
-      children.push(arena_, finish(container));
+      childList.push(finish(container));
       continue;
     }
     if (type() == Tok::Lt) {
@@ -271,7 +273,7 @@ Node* Parser::parseJsxElement(uint32_t startPos, JsxAfter after) {
         }
         break;
       }
-      children.push(arena_, parseJsxElement(ltStart, JsxAfter::Children));
+      childList.push(parseJsxElement(ltStart, JsxAfter::Children));
       continue;
     }
     if (type() == Tok::EndOfFile) {
@@ -282,6 +284,7 @@ Node* Parser::parseJsxElement(uint32_t startPos, JsxAfter after) {
     break;
   }
   if (failed() || !closing) return dummy();
+  NodeList children = childList.finish();
   if (opening->type == NodeKind::JSXOpeningFragment) {
     auto* frag = startNode<NodeKind::JSXFragment>(startPos);
     frag->openingFragment = opening;

@@ -434,12 +434,19 @@ Node* Parser::parseSwitchStatement() {
   enterScope(ScopeFlag::Switch);
   SwitchCase* cur = nullptr;
   bool sawDefault = false;
+  // The statements of the current case stack above the list of cases.
+  ListBuilder cases(*this);
+  ListBuilder consequent(*this);
   while (type() != Tok::RBrace && type() != Tok::EndOfFile) {
     if (type() == Tok::KwCase || type() == Tok::KwDefault) {
       bool isCase = type() == Tok::KwCase;
-      if (cur) finish(cur);
+      if (cur) {
+        cur->consequent = consequent.finish();
+        finish(cur);
+      }
       cur = startNode<NodeKind::SwitchCase>(start());
-      node->cases.push(arena_, cur);
+      cases.push(cur);
+      consequent.rebase();
       next();
       if (isCase) {
         cur->test = parseExpression();
@@ -454,11 +461,15 @@ Node* Parser::parseSwitchStatement() {
         unexpected();
         break;
       }
-      cur->consequent.push(arena_, parseStatement(kNoContext));
+      consequent.push(parseStatement(kNoContext));
     }
   }
   exitScope();
-  if (cur) finish(cur);
+  if (cur) {
+    cur->consequent = consequent.finish();
+    finish(cur);
+  }
+  node->cases = cases.finish();
   expect(Tok::RBrace);
   labels_.pop_back();
   return finish(node);
@@ -513,6 +524,7 @@ Node* Parser::parseVarStatement(uint32_t startPos, std::string_view kind) {
 VariableDeclaration* Parser::parseVar(VariableDeclaration* node, bool isFor, std::string_view kind) {
   node->kind = kind;
   bool isUsing = kind == "using" || kind == "await using";
+  ListBuilder declarations(*this);
   while (true) {
     auto* decl = startNode<NodeKind::VariableDeclarator>(start());
     decl->id = isUsing ? parseIdent() : parseBindingAtom();
@@ -530,9 +542,10 @@ VariableDeclaration* Parser::parseVar(VariableDeclaration* node, bool isFor, std
     } else {
       decl->init = nullptr;
     }
-    node->declarations.push(arena_, finish(decl));
+    declarations.push(finish(decl));
     if (!eat(Tok::Comma)) break;
   }
+  node->declarations = declarations.finish();
   if (ts_) tsCheckVariableDeclaration(node, isFor && (type() == Tok::KwIn || isContextual("of")));
   return node;
 }
@@ -590,9 +603,9 @@ BlockStatement* Parser::parseBlock(bool newScope, bool exitStrict) {
   auto* node = startNode<NodeKind::BlockStatement>(start());
   expect(Tok::LBrace);
   if (newScope) enterScope(0);
-  while (type() != Tok::RBrace && type() != Tok::EndOfFile) {
-    node->body.push(arena_, parseStatement(kNoContext));
-  }
+  ListBuilder body(*this);
+  while (type() != Tok::RBrace && type() != Tok::EndOfFile) body.push(parseStatement(kNoContext));
+  node->body = body.finish();
   if (exitStrict) strict_ = false;
   expect(Tok::RBrace);
   if (newScope) exitScope();
@@ -705,21 +718,24 @@ void Parser::parseWithClause(NodeList& out) {
   expect(Tok::LBrace);
   uint32_t keyScope = freshScratchScope();
   bool first = true;
+  ListBuilder list(*this);
+  for (Node* n : out) list.push(n);
   while (!eat(Tok::RBrace)) {
-    if (failed()) return;
+    if (failed()) break;
     if (listCommaEnds(first, Tok::RBrace)) break;
     auto* attr = startNode<NodeKind::ImportAttribute>(start());
     attr->key = type() == Tok::String ? parseLiteral() : parseIdent(true);
     expect(Tok::Colon);
     if (type() != Tok::String) {
       unexpected();
-      return;
+      break;
     }
     attr->value = parseLiteral();
     std::string_view keyName = exportName(attr->key);
     if (scratch_.add(keyScope, keyName, 1)) raiseRecoverable(attr->key->span.start, concat({"Duplicate import attribute `", keyName, "`"}));
-    out.push(arena_, finish(attr));
+    list.push(finish(attr));
   }
+  out = list.finish();
 }
 
 Node* Parser::parseImport(uint32_t startPos) {
@@ -727,6 +743,7 @@ Node* Parser::parseImport(uint32_t startPos) {
   auto* node = startNode<NodeKind::ImportDeclaration>(startPos);
   node->importKind = "value";
   next();
+  ListBuilder specifiers(*this);
   if (type() == Tok::String) {
     node->source = parseLiteral();
   } else {
@@ -753,7 +770,7 @@ Node* Parser::parseImport(uint32_t startPos) {
       auto* spec = startNode<NodeKind::ImportDefaultSpecifier>(start());
       spec->local = parseIdent();
       checkLValSimple(spec->local, Bind::Lexical);
-      node->specifiers.push(arena_, finish(spec));
+      specifiers.push(finish(spec));
       if (!node->phase.empty() && node->phase == "defer") raise(spec->span.start, "A deferred import must be a namespace import");
       if (eat(Tok::Comma)) {
         if (!node->phase.empty()) unexpected();
@@ -764,7 +781,7 @@ Node* Parser::parseImport(uint32_t startPos) {
       unexpected();
     }
     if (type() == Tok::Star) {
-      node->specifiers.push(arena_, parseImportNamespace(Bind::Lexical));
+      specifiers.push(parseImportNamespace(Bind::Lexical));
     } else {
       if (node->phase == "defer") unexpected();
       expect(Tok::LBrace);
@@ -786,10 +803,11 @@ Node* Parser::parseImport(uint32_t startPos) {
           spec->local = copyIdentifier(spec->imported);
         }
         checkLValSimple(spec->local, Bind::Lexical);
-        node->specifiers.push(arena_, finish(spec));
+        specifiers.push(finish(spec));
       }
     }
   source:
+    node->specifiers = specifiers.finish();
     expectContextual("from");
     node->source = parseModuleSource();
     if (!node->source) return dummy();
@@ -843,6 +861,7 @@ Node* Parser::parseExport(uint32_t startPos) {
   }
   expect(Tok::LBrace);
   bool first = true;
+  ListBuilder specifiers(*this);
   while (!eat(Tok::RBrace)) {
     if (failed()) break;
     if (listCommaEnds(first, Tok::RBrace)) break;
@@ -860,8 +879,9 @@ Node* Parser::parseExport(uint32_t startPos) {
       spec->exported = copyExportName(spec->local);
     }
     checkExport(exportName(spec->exported), spec->exported->span.start);
-    node->specifiers.push(arena_, finish(spec));
+    specifiers.push(finish(spec));
   }
+  node->specifiers = specifiers.finish();
   if (eatContextual("from")) {
     node->source = parseModuleSource();
     if (!node->source) return dummy();

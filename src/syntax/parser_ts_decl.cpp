@@ -194,9 +194,12 @@ Node* Parser::tsParseHeritage(NodeKind kind) {
 
 void Parser::tsParseImplements(NodeList& out) {
   next();  // implements
+  ListBuilder list(*this);
+  for (Node* n : out) list.push(n);
   do {
-    out.push(arena_, tsParseHeritage(NodeKind::TSClassImplements));
+    list.push(tsParseHeritage(NodeKind::TSClassImplements));
   } while (eat(Tok::Comma) && !failed());
+  out = list.finish();
 }
 
 Node* Parser::tsParseInterface(uint32_t startPos, bool declare) {
@@ -209,9 +212,11 @@ Node* Parser::tsParseInterface(uint32_t startPos, bool declare) {
   if (eat(Tok::KwExtends)) {
     if (type() == Tok::LBrace || (tsIs("implements") && lex_.peek().type == Tok::LBrace))
       raise(start(), "The `extends` list cannot be empty");
+    ListBuilder extends(*this);
     do {
-      node->extends.push(arena_, tsParseHeritage(NodeKind::TSInterfaceHeritage));
+      extends.push(tsParseHeritage(NodeKind::TSInterfaceHeritage));
     } while (eat(Tok::Comma) && !failed());
+    node->extends = extends.finish();
   }
   auto* body = startNode<NodeKind::TSInterfaceBody>(start());
   tsParseTypeMembers(body->body);
@@ -242,6 +247,7 @@ Node* Parser::tsParseEnum(uint32_t startPos, bool isConst, bool declare) {
   node->id = parseIdent(false);
   auto* body = startNode<NodeKind::TSEnumBody>(start());
   expect(Tok::LBrace);
+  ListBuilder members(*this);
   while (type() != Tok::RBrace && !failed()) {
     auto* member = startNode<NodeKind::TSEnumMember>(start());
     if (type() == Tok::LBracket) {
@@ -259,9 +265,10 @@ Node* Parser::tsParseEnum(uint32_t startPos, bool isConst, bool declare) {
       member->id = tsParseIdentifierName();
     }
     if (eat(Tok::Assign)) member->initializer = parseMaybeAssign();
-    body->members.push(arena_, finish(member));
+    members.push(finish(member));
     if (!eat(Tok::Comma)) break;
   }
+  body->members = members.finish();
   expect(Tok::RBrace);
   node->body = finish(body);
   return finish(node);
@@ -320,11 +327,13 @@ Node* Parser::tsParseModuleBlock() {
   tsNamespaceScope_ = currentScope().id;
   size_t oldLabelBase = labelBase_;
   labelBase_ = labels_.size();
+  ListBuilder body(*this);
   while (type() != Tok::RBrace && type() != Tok::EndOfFile && !failed()) {
     Node* stmt = parseStatement(kNoContext, true);
     if (ambient_) tsCheckAmbientStatement(stmt, false);
-    block->body.push(arena_, stmt);
+    body.push(stmt);
   }
+  block->body = body.finish();
   labels_.resize(labelBase_);
   labelBase_ = oldLabelBase;
   adaptDirectivePrologue(block->body);
@@ -642,6 +651,7 @@ Node* Parser::tsParseImportStart(uint32_t startPos) {
       next();
     }
   }
+  ListBuilder specifiers(*this);
   if (type() == Tok::Name) {
     uint32_t idStart = start();
     Node* local = parseIdent();
@@ -649,13 +659,13 @@ Node* Parser::tsParseImportStart(uint32_t startPos) {
     auto* spec = startNode<NodeKind::ImportDefaultSpecifier>(idStart);
     spec->local = local;
     checkLValSimple(spec->local, Bind::Outside);  // imports may name types: no clash with values
-    node->specifiers.push(arena_, finish(spec));
+    specifiers.push(finish(spec));
     if (!eat(Tok::Comma)) goto source;
     if (node->importKind == "type")
       raiseRecoverable(startPos, "A type-only import can specify a default import or named bindings, but not both");
   }
   if (type() == Tok::Star) {
-    node->specifiers.push(arena_, parseImportNamespace(Bind::Outside));
+    specifiers.push(parseImportNamespace(Bind::Outside));
   } else {
     expect(Tok::LBrace);
     bool first = true;
@@ -667,10 +677,11 @@ Node* Parser::tsParseImportStart(uint32_t startPos) {
       if (node->importKind == "type" && spec->importKind == "type")
         raiseRecoverable(spec->span.start, "The `type` modifier cannot be used on a named import when `import type` is used on its import statement");
       checkLValSimple(spec->local, Bind::Outside);  // imports may name types: no clash with values
-      node->specifiers.push(arena_, finish(spec));
+      specifiers.push(finish(spec));
     }
   }
 source:
+  node->specifiers = specifiers.finish();
   expectContextual("from");
   node->source = parseModuleSource();
   if (!node->source) return dummy();
@@ -723,6 +734,7 @@ Node* Parser::tsParseExportStart(uint32_t startPos) {
       next();
       next();
       bool first = true;
+      ListBuilder specifiers(*this);
       while (!eat(Tok::RBrace)) {
         if (failed()) break;
         if (listCommaEnds(first, Tok::RBrace)) break;
@@ -733,8 +745,9 @@ Node* Parser::tsParseExportStart(uint32_t startPos) {
         if (!spec->exported) {
           spec->exported = copyExportName(spec->local);
         }
-        node->specifiers.push(arena_, finish(spec));
+        specifiers.push(finish(spec));
       }
+      node->specifiers = specifiers.finish();
       if (eatContextual("from")) {
         node->source = parseModuleSource();
         if (!node->source) return dummy();

@@ -232,18 +232,19 @@ Node* Parser::tsParseUnionOrIntersection(bool isUnion) {
   };
   Node* first = constituent();
   if (type() != op && !leading) return first;
-  NodeList types;
-  types.push(arena_, first);
+  ListBuilder list(*this);
+  list.push(first);
   while (eat(op) && !failed()) {
     if (tsIsStartOfFunctionType()) {
       uint32_t at = start();
-      types.push(arena_, tsParseType());
+      list.push(tsParseType());
       raiseRecoverable(at, isUnion ? "Function type notation must be parenthesized when used in a union type"
                                    : "Function type notation must be parenthesized when used in an intersection type");
       continue;
     }
-    types.push(arena_, isUnion ? tsParseUnionOrIntersection(false) : tsParseTypeOperator());
+    list.push(isUnion ? tsParseUnionOrIntersection(false) : tsParseTypeOperator());
   }
+  NodeList types = list.finish();
   if (isUnion) {
     auto* node = startNode<NodeKind::TSUnionType>(startPos);
     node->types = types;
@@ -593,13 +594,17 @@ Node* Parser::tsParseTypeLiteral() {
 
 void Parser::tsParseTypeMembers(NodeList& out) {
   expect(Tok::LBrace);
+  ListBuilder list(*this);
+  for (Node* n : out) list.push(n);
   while (type() != Tok::RBrace && !failed()) {
     if (type() == Tok::EndOfFile) {
       expect(Tok::RBrace);
+      out = list.finish();
       return;
     }
-    out.push(arena_, tsParseTypeMember());
+    list.push(tsParseTypeMember());
   }
+  out = list.finish();
   expect(Tok::RBrace);
 }
 
@@ -751,6 +756,7 @@ Node* Parser::tsParseTupleType() {
   auto* node = startNode<NodeKind::TSTupleType>(start());
   next();
   bool first = true, sawOptional = false;
+  ListBuilder elements(*this);
   while (!eat(Tok::RBracket)) {
     if (failed()) break;
     if (type() == Tok::EndOfFile) {
@@ -770,8 +776,9 @@ Node* Parser::tsParseTupleType() {
     } else if (sawOptional && element->type != NodeKind::TSRestType) {
       raiseRecoverable(element->span.start, "A required element cannot follow an optional element");
     }
-    node->elementTypes.push(arena_, element);
+    elements.push(element);
   }
+  node->elementTypes = elements.finish();
   return finish(node);
 }
 
@@ -817,25 +824,27 @@ Node* Parser::tsParseTupleElement() {
 
 Node* Parser::tsParseTemplateLiteralType() {
   auto* node = startNode<NodeKind::TSTemplateLiteralType>(start());
+  ListBuilder parts(*this);
   while (!failed()) {
     if (type() != Tok::Template) {
       unexpected();
       break;
     }
     Node* elem = parseTemplateElement(false);
-    node->quasis.push(arena_, elem);
+    parts.push(elem);
     if (as<NodeKind::TemplateElement>(elem)->tail) {
       next();
       break;
     }
     next();
-    node->types.push(arena_, tsParseType());
+    parts.push(tsParseType());
     if (type() != Tok::RBrace) {
       expect(Tok::RBrace);
       break;
     }
     lex_.rescanTemplateContinuation();
   }
+  splitAlternating(parts, node->quasis, node->types);
   return finish(node);
 }
 
@@ -843,17 +852,25 @@ Node* Parser::tsParseTemplateLiteralType() {
 
 template <class AtEnd, class Item>
 bool Parser::tsParseAngleItems(NodeList& out, AtEnd atEnd, Item item) {
+  ListBuilder list(*this);
+  for (Node* n : out) list.push(n);
   bool first = true;
+  bool ended;
   while (true) {
-    if (failed()) return false;
-    if (atEnd()) return true;
+    if (failed()) {
+      ended = false;
+      break;
+    }
+    if ((ended = atEnd())) break;
     if (!first) {
       expect(Tok::Comma);
-      if (atEnd()) return true;
+      if ((ended = atEnd())) break;
     }
     first = false;
-    out.push(arena_, item());
+    list.push(item());
   }
+  out = list.finish();
+  return ended;
 }
 
 Node* Parser::tsParseTypeParameters(bool allowModifiers) {
