@@ -41,13 +41,13 @@ void NameTable::rehash() {
   dead_ = 0;
 }
 
-uint8_t NameTable::get(uint32_t scope, std::string_view name) const {
+uint16_t NameTable::get(uint32_t scope, std::string_view name) const {
   if (live_ == 0) return 0;
   const Entry& e = slots_[find(scope, name, hashOf(scope, name))];
   return e.state == kUsed ? e.flags : 0;
 }
 
-uint8_t NameTable::add(uint32_t scope, std::string_view name, uint8_t flags) {
+uint16_t NameTable::add(uint32_t scope, std::string_view name, uint16_t flags) {
   if ((live_ + dead_ + 1) * 2 > slots_.size()) rehash();
   uint32_t h = hashOf(scope, name);
   Entry& e = slots_[find(scope, name, h)];
@@ -57,12 +57,12 @@ uint8_t NameTable::add(uint32_t scope, std::string_view name, uint8_t flags) {
     ++live_;
     log_.push_back(Added{name, scope, h});
   }
-  uint8_t before = e.flags;
+  uint16_t before = e.flags;
   e.flags |= flags;
   return before;
 }
 
-void NameTable::set(uint32_t scope, std::string_view name, uint8_t flags) {
+void NameTable::set(uint32_t scope, std::string_view name, uint16_t flags) {
   add(scope, name, 0);
   slots_[find(scope, name, hashOf(scope, name))].flags = flags;
 }
@@ -328,7 +328,7 @@ void Parser::enterScope(uint32_t flags) {
   const Scope* parent = scopes_.empty() ? nullptr : &scopes_.back();
   uint32_t varFlags = (flags & kVarLike) || !parent ? flags : parent->varFlags;
   uint32_t thisFlags = ((flags & kVarLike) && !(flags & ScopeFlag::Arrow)) || !parent ? flags : parent->thisFlags;
-  scopes_.push_back(Scope{flags, nextScopeId_++, varFlags, thisFlags, {}, names_.mark()});
+  scopes_.push_back(Scope{flags, nextScopeId_++, varFlags, thisFlags, {}, names_.mark(), tsDecls_.mark()});
 }
 
 const Parser::Scope& Parser::currentVarScope() const {
@@ -382,7 +382,7 @@ void Parser::declareName(std::string_view name, Bind binding, uint32_t pos) {
   bool redeclared = false;
   if (binding == Bind::Lexical) {
     Scope& scope = currentScope();
-    uint8_t before = names_.add(scope.id, name, NameTable::kLexical);
+    uint16_t before = names_.add(scope.id, name, NameTable::kLexical);
     redeclared = before != 0;
   } else if (binding == Bind::SimpleCatch) {
     Scope& scope = currentScope();
@@ -390,13 +390,13 @@ void Parser::declareName(std::string_view name, Bind binding, uint32_t pos) {
     scope.catchName = name;
   } else if (binding == Bind::Function) {
     Scope& scope = currentScope();
-    uint8_t before = names_.add(scope.id, name, NameTable::kFunction);
+    uint16_t before = names_.add(scope.id, name, NameTable::kFunction);
     if (treatFunctionsAsVar()) redeclared = before & NameTable::kLexical;
     else redeclared = before & (NameTable::kLexical | NameTable::kVar);
   } else {
     for (size_t i = scopes_.size(); i-- > 0;) {
       Scope& scope = scopes_[i];
-      uint8_t flags = names_.get(scope.id, name);
+      uint16_t flags = names_.get(scope.id, name);
       bool simpleCatchParam = (scope.flags & ScopeFlag::SimpleCatch) && scope.catchName == name;
       if (((flags & NameTable::kLexical) && !simpleCatchParam) ||
           (!treatFunctionsAsVarInScope(scope) && (flags & NameTable::kFunction))) {

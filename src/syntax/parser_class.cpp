@@ -261,7 +261,7 @@ bool Parser::declarePrivateName(Node* element) {
     if (m->kind == "get") next = m->isStatic ? kPrivateStaticGet : kPrivateInstanceGet;
     else if (m->kind == "set") next = m->isStatic ? kPrivateStaticSet : kPrivateInstanceSet;
   }
-  uint8_t curr = privateDeclared_.get(frame, name);
+  uint16_t curr = privateDeclared_.get(frame, name);
   if ((curr == kPrivateInstanceGet && next == kPrivateInstanceSet) ||
       (curr == kPrivateInstanceSet && next == kPrivateInstanceGet) ||
       (curr == kPrivateStaticGet && next == kPrivateStaticSet) ||

@@ -119,8 +119,15 @@ bool isPrivateFieldAccess(const Node* n) {
 }
 
 bool isStrictReserved(std::string_view name) {
-  return name == "implements" || name == "interface" || name == "let" || name == "package" || name == "private" ||
-         name == "protected" || name == "public" || name == "static" || name == "yield";
+  switch (name.size()) {
+    case 3: return name == "let";
+    case 5: return name == "yield";
+    case 6: return name == "public" || name == "static";
+    case 7: return name == "package" || name == "private";
+    case 9: return name == "interface" || name == "protected";
+    case 10: return name == "implements";
+    default: return false;
+  }
 }
 
 }  // namespace
@@ -154,14 +161,11 @@ bool Parser::checkPatternErrors(DestructuringErrors* refErrors, bool isAssign) {
   return false;
 }
 
-bool Parser::checkExpressionErrors(DestructuringErrors* refErrors, bool andThrow) {
-  if (!refErrors) return false;
-  if (!andThrow) return refErrors->shorthandAssign >= 0 || refErrors->doubleProto >= 0;
-  if (refErrors->shorthandAssign >= 0)
-    raise(static_cast<uint32_t>(refErrors->shorthandAssign), "Shorthand property assignments are valid only in destructuring patterns");
-  if (refErrors->doubleProto >= 0)
-    raiseRecoverable(static_cast<uint32_t>(refErrors->doubleProto), "Duplicate `__proto__` property in object literal");
-  return false;
+void Parser::reportExpressionErrors(const DestructuringErrors& refErrors) {
+  if (refErrors.shorthandAssign >= 0)
+    raise(static_cast<uint32_t>(refErrors.shorthandAssign), "Shorthand property assignments are valid only in destructuring patterns");
+  if (refErrors.doubleProto >= 0)
+    raiseRecoverable(static_cast<uint32_t>(refErrors.doubleProto), "Duplicate `__proto__` property in object literal");
 }
 
 void Parser::checkYieldAwaitInDefaultParams() {
@@ -193,8 +197,8 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
   }
   bool allowArrowReturnType = !arrowNoReturnType_;
   arrowNoReturnType_ = false;
-  if (isContextual("yield") && inGenerator()) return parseYield(forInit);
-  if (ts_) {
+  if (inGenerator() && isContextual("yield")) return parseYield(forInit);
+  if (ts_ && (type() == Tok::LParen || type() == Tok::Lt || tsIs("async"))) {
     if (Node* arrow = tsTryParseArrow(forInit, allowArrowReturnType)) return arrow;
   }
 
@@ -429,7 +433,13 @@ Node* Parser::parseSubscripts(Node* base, uint32_t startPos, bool noCalls, ForIn
   bool optionalChained = false;
   while (true) {
     bool stop = false;
-    Node* element = parseSubscript(base, startPos, noCalls, maybeAsyncArrow, optionalChained, forInit, stop);
+    // Most chains end at a token that starts no subscript: stop without the call.
+    Tok t = type();
+    bool canContinue = t == Tok::Dot || t == Tok::LParen || t == Tok::LBracket || t == Tok::QuestionDot ||
+                       t == Tok::Template || (ts_ && (t == Tok::Bang || t == Tok::Lt || t == Tok::Shl));
+    Node* element = base;
+    if (canContinue) element = parseSubscript(base, startPos, noCalls, maybeAsyncArrow, optionalChained, forInit, stop);
+    else stop = true;
     if (auto* m = as<NodeKind::MemberExpression>(element); m && m->optional) optionalChained = true;
     if (auto* c = as<NodeKind::CallExpression>(element); c && c->optional) optionalChained = true;
     if (stop || element->type == NodeKind::ArrowFunctionExpression || failed()) {
@@ -448,17 +458,31 @@ Node* Parser::parseSubscripts(Node* base, uint32_t startPos, bool noCalls, ForIn
 
 Node* Parser::parseSubscript(Node* base, uint32_t startPos, bool noCalls, bool maybeAsyncArrow, bool optionalChained,
                              ForInit forInit, bool& stop) {
-  if (ts_) {
+  if (ts_ && (type() == Tok::QuestionDot || type() == Tok::Bang || type() == Tok::Lt || type() == Tok::Shl)) {
     if (Node* node = tsTryParseSubscript(base, startPos, noCalls, stop)) return node;
   }
-  bool optional = eat(Tok::QuestionDot);
-  if (noCalls && optional) {
-    raise(lastTokStart_, "Optional chaining cannot appear in the callee of `new`");
-    stop = true;
-    return base;
+  // Tokens are tested before they are consumed: this runs for every link of every chain.
+  bool optional = false;
+  if (type() == Tok::QuestionDot) {
+    next();
+    optional = true;
+    if (noCalls) {
+      raise(lastTokStart_, "Optional chaining cannot appear in the callee of `new`");
+      stop = true;
+      return base;
+    }
   }
-  bool computed = eat(Tok::LBracket);
-  if (computed || (optional && type() != Tok::LParen && type() != Tok::Template) || eat(Tok::Dot)) {
+  bool computed = false;
+  if (type() == Tok::LBracket) {
+    next();
+    computed = true;
+  }
+  bool dot = false;
+  if (!computed && !(optional && type() != Tok::LParen && type() != Tok::Template) && type() == Tok::Dot) {
+    next();
+    dot = true;
+  }
+  if (computed || dot || (optional && type() != Tok::LParen && type() != Tok::Template)) {
     auto* node = startNode<NodeKind::MemberExpression>(startPos);
     node->object = base;
     if (computed) {
@@ -473,7 +497,8 @@ Node* Parser::parseSubscript(Node* base, uint32_t startPos, bool noCalls, bool m
     node->optional = optional;
     return finish(node);
   }
-  if (!noCalls && eat(Tok::LParen)) {
+  if (!noCalls && type() == Tok::LParen) {
+    next();
     DestructuringErrors refErrors;
     uint32_t oldYieldPos = yieldPos_, oldAwaitPos = awaitPos_, oldAwaitIdentPos = awaitIdentPos_;
     yieldPos_ = awaitPos_ = awaitIdentPos_ = 0;
@@ -1201,7 +1226,7 @@ Node* Parser::parseSpread(DestructuringErrors* refErrors) {
   return finish(node);
 }
 
-void Parser::checkUnreserved(Node* node) {
+void Parser::checkUnreserved(Node* node, bool mayBeKeyword) {
   auto* id = as<NodeKind::Identifier>(node);
   if (!id) return;
   std::string_view name = id->name;
@@ -1223,7 +1248,7 @@ void Parser::checkUnreserved(Node* node) {
     raise(pos, concat({"Cannot use `", name, "` in a class static initialization block"}));
     return;
   }
-  if (keywordTok(name) != Tok::Name) {
+  if (mayBeKeyword && keywordTok(name) != Tok::Name) {
     raise(pos, node->span.end, concat({"Unexpected keyword `", name, "`"}));
     return;
   }
@@ -1250,11 +1275,13 @@ bool Parser::readNameText(std::string_view& out) {
 Node* Parser::parseIdent(bool liberal) {
   uint32_t startPos = start();
   auto* node = startNode<NodeKind::Identifier>(startPos);
+  // The lexer gives keywords (escaped ones too) their own token types: a name token spells none.
+  bool keywordToken = type() != Tok::Name;
   if (!readNameText(node->name)) return node;
   next(liberal);
   finish(node);
   if (!liberal) {
-    checkUnreserved(node);
+    checkUnreserved(node, keywordToken);
     if (node->name == "await" && !awaitIdentPos_) awaitIdentPos_ = startPos;
   }
   return node;

@@ -57,13 +57,13 @@ struct DestructuringErrors {
 /// make every lookup slower.
 class NameTable {
  public:
-  static constexpr uint8_t kLexical = 1, kVar = 2, kFunction = 4;
+  static constexpr uint16_t kLexical = 1, kVar = 2, kFunction = 4;
   /// Flags recorded for `name` in `scope` (0 when absent).
-  uint8_t get(uint32_t scope, std::string_view name) const;
+  uint16_t get(uint32_t scope, std::string_view name) const;
   /// Adds flags; returns the flags held before.
-  uint8_t add(uint32_t scope, std::string_view name, uint8_t flags);
+  uint16_t add(uint32_t scope, std::string_view name, uint16_t flags);
   /// Replaces the flags.
-  void set(uint32_t scope, std::string_view name, uint8_t flags);
+  void set(uint32_t scope, std::string_view name, uint16_t flags);
   /// Position in the log of added entries, taken when a scope opens.
   uint32_t mark() const { return static_cast<uint32_t>(log_.size()); }
   /// Drops the entries added since `mark` whose scope id is `firstClosed` or above (the scope
@@ -78,7 +78,7 @@ class NameTable {
     std::string_view name;
     uint32_t scope = 0;
     uint32_t hash = 0;
-    uint8_t flags = 0;
+    uint16_t flags = 0;
     uint8_t state = kEmpty;
   };
   struct Added {
@@ -209,12 +209,14 @@ class Parser {
     uint32_t thisFlags;
     /// For a simple catch scope: the parameter name, which a `var` may redeclare.
     std::string_view catchName;
-    /// names_.mark() when the scope opened.
+    /// names_.mark() and tsDecls_.mark() when the scope opened.
     uint32_t namesMark;
+    uint32_t tsDeclsMark;
   };
   void enterScope(uint32_t flags);
   void exitScope() {
     names_.drop(scopes_.back().namesMark, scopes_.back().id);
+    if (ts_) tsDecls_.drop(scopes_.back().tsDeclsMark, scopes_.back().id);
     scopes_.pop_back();
   }
   Scope& currentScope() { return scopes_.back(); }
@@ -339,7 +341,8 @@ class Parser {
   Node* parsePrivateIdent();
   Node* parseYield(ForInit forInit);
   Node* parseAwait(ForInit forInit);
-  void checkUnreserved(Node* id);
+  /// `mayBeKeyword` false: the name comes from a name token, which never spells a keyword.
+  void checkUnreserved(Node* id, bool mayBeKeyword = true);
   void checkPropClash(Node* prop, bool& hasProto, DestructuringErrors* refErrors);
   bool isAsyncProp(Property* prop) const;
 
@@ -359,7 +362,15 @@ class Parser {
   void checkLValInnerPattern(Node* expr, Bind binding = Bind::None, uint32_t clashScope = 0);
   void checkParams(NodeList& params, bool allowDuplicates);
   bool checkPatternErrors(DestructuringErrors* refErrors, bool isAssign);
-  bool checkExpressionErrors(DestructuringErrors* refErrors, bool andThrow = false);
+  /// Whether `refErrors` holds errors that only an expression reading has (or, with andThrow,
+  /// reports them). Runs after every subexpression: the common case, no such error, is inline.
+  bool checkExpressionErrors(DestructuringErrors* refErrors, bool andThrow = false) {
+    if (!refErrors || (refErrors->shorthandAssign < 0 && refErrors->doubleProto < 0)) return false;
+    if (!andThrow) return true;
+    reportExpressionErrors(*refErrors);
+    return false;
+  }
+  void reportExpressionErrors(const DestructuringErrors& refErrors);
   void checkYieldAwaitInDefaultParams();
   static bool isSimpleAssignTarget(const Node* expr);
   static bool isSimpleParamList(const NodeList& params);

@@ -996,9 +996,7 @@ void Parser::tsDeclareName(const Node* id, TsDeclKind kind) {
   // JavaScript rules already check; record it only where it is declared at that level.
   bool hoisted = kind == kTsVar || (kind == kTsFunction && !strict_);
   if (hoisted && !(scope.flags & ScopeFlag::Var) && scope.id != tsNamespaceScope_) return;
-  uint16_t& kinds = tsDecls_[TsDeclKey{scope.id, ident->name}];
-  uint16_t clash = kinds & clashesOf(kind);
-  kinds |= kind;
+  uint16_t clash = tsDecls_.add(scope.id, ident->name, kind) & clashesOf(kind);
   if (!clash) return;
   uint32_t pos = ident->span.start;
   // The JavaScript rules may have reported this name here already.
