@@ -1,5 +1,6 @@
 // Parser entry, token helpers, diagnostics, scopes and the program.
 #include <algorithm>
+#include <cstring>
 
 #include "syntax/parser_impl.h"
 
@@ -7,53 +8,94 @@ namespace jsx::syntax {
 
 // ---- NameTable ------------------------------------------------------------------------------
 
+namespace {
+
+uint64_t load64(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+uint32_t load32(const char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+uint64_t mix(uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  return h;
+}
+
+}  // namespace
+
+// Names are short: hash them a word at a time (overlapping loads cover the tail).
 uint32_t NameTable::hashOf(uint32_t scope, std::string_view name) {
-  uint32_t h = 2166136261u ^ (scope * 0x9E3779B1u);
-  for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h ^ (h >> 15);
+  const char* p = name.data();
+  size_t n = name.size();
+  uint64_t h = (uint64_t(scope) << 32 | n) * 0x9E3779B97F4A7C15ull;
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8) h = (h ^ load64(p + i)) * 0x9E3779B97F4A7C15ull;
+    h ^= load64(p + n - 8);
+  } else if (n >= 4) {
+    h ^= uint64_t(load32(p)) << 32 | load32(p + n - 4);
+  } else if (n > 0) {
+    h ^= uint64_t(static_cast<unsigned char>(p[0])) | uint64_t(static_cast<unsigned char>(p[n / 2])) << 8 |
+         uint64_t(static_cast<unsigned char>(p[n - 1])) << 16;
+  }
+  return static_cast<uint32_t>(mix(h));
 }
 
 size_t NameTable::find(uint32_t scope, std::string_view name, uint32_t hash) const {
   size_t mask = slots_.size() - 1;
   size_t i = hash & mask;
-  size_t firstDead = SIZE_MAX;
-  while (slots_[i].state != kEmpty) {
+  while (slots_[i].used) {
     const Entry& e = slots_[i];
-    if (e.state == kDead) {
-      if (firstDead == SIZE_MAX) firstDead = i;
-    } else if (e.hash == hash && e.scope == scope && e.name == name) {
-      return i;
-    }
+    if (e.hash == hash && e.scope == scope && e.name == name) return i;
     i = (i + 1) & mask;
   }
-  return firstDead != SIZE_MAX ? firstDead : i;
+  return i;
 }
 
-void NameTable::rehash() {
-  // Sized from the live entries only: dropped ones vanish here.
-  size_t size = 64;
-  while (size < (live_ + 1) * 4) size *= 2;
+void NameTable::erase(size_t i) {
+  size_t mask = slots_.size() - 1;
+  size_t j = i;
+  while (true) {
+    j = (j + 1) & mask;
+    if (!slots_[j].used) break;
+    // The entry at j may fill the hole at i unless its home slot lies cyclically in (i, j].
+    size_t home = slots_[j].hash & mask;
+    bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+    if (stays) continue;
+    slots_[i] = slots_[j];
+    i = j;
+  }
+  slots_[i] = Entry{};
+}
+
+void NameTable::grow() {
+  size_t size = slots_.empty() ? 64 : slots_.size() * 2;
   std::vector<Entry> old(size);
   old.swap(slots_);
   for (const Entry& e : old) {
-    if (e.state == kUsed) slots_[find(e.scope, e.name, e.hash)] = e;
+    if (e.used) slots_[find(e.scope, e.name, e.hash)] = e;
   }
-  dead_ = 0;
 }
 
 uint16_t NameTable::get(uint32_t scope, std::string_view name) const {
   if (live_ == 0) return 0;
   const Entry& e = slots_[find(scope, name, hashOf(scope, name))];
-  return e.state == kUsed ? e.flags : 0;
+  return e.used ? e.flags : 0;
 }
 
 uint16_t NameTable::add(uint32_t scope, std::string_view name, uint16_t flags) {
-  if ((live_ + dead_ + 1) * 2 > slots_.size()) rehash();
+  if ((live_ + 1) * 2 > slots_.size()) grow();
   uint32_t h = hashOf(scope, name);
   Entry& e = slots_[find(scope, name, h)];
-  if (e.state != kUsed) {
-    if (e.state == kDead) --dead_;
-    e = Entry{name, scope, h, 0, kUsed};
+  if (!e.used) {
+    e = Entry{name, scope, h, 0, true};
     ++live_;
     log_.push_back(Added{name, scope, h});
   }
@@ -75,9 +117,8 @@ void NameTable::drop(uint32_t mark, uint32_t firstClosed) {
       log_[keep++] = a;
       continue;
     }
-    slots_[find(a.scope, a.name, a.hash)].state = kDead;
+    erase(find(a.scope, a.name, a.hash));
     --live_;
-    ++dead_;
   }
   log_.resize(keep);
 }

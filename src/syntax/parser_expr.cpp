@@ -118,6 +118,28 @@ bool isPrivateFieldAccess(const Node* n) {
   return false;
 }
 
+constexpr uint32_t letterBit(char c) { return uint32_t(1) << (c - 'a'); }
+
+// First letters of the names checkUnreserved restricts (yield, await, arguments, enum and the
+// strict-mode reserved words), by length: most identifiers are let through on this test alone.
+constexpr uint32_t kRestrictedFirst[11] = {
+    0, 0, 0,
+    letterBit('l'),                                   // let
+    letterBit('e'),                                   // enum
+    letterBit('y') | letterBit('a'),                  // yield, await
+    letterBit('p') | letterBit('s'),                  // public, static
+    letterBit('p'),                                   // package, private
+    0,
+    letterBit('a') | letterBit('i') | letterBit('p'),  // arguments, interface, protected
+    letterBit('i'),                                   // implements
+};
+
+bool mayBeRestricted(std::string_view name) {
+  if (name.empty() || name.size() > 10) return false;
+  unsigned c = static_cast<unsigned char>(name[0]) - 'a';
+  return c < 26 && (kRestrictedFirst[name.size()] >> c & 1);
+}
+
 bool isStrictReserved(std::string_view name) {
   switch (name.size()) {
     case 3: return name == "let";
@@ -1230,6 +1252,7 @@ void Parser::checkUnreserved(Node* node, bool mayBeKeyword) {
   auto* id = as<NodeKind::Identifier>(node);
   if (!id) return;
   std::string_view name = id->name;
+  if (!mayBeKeyword && !mayBeRestricted(name)) return;
   uint32_t pos = node->span.start;
   if (inGenerator() && name == "yield") {
     raiseRecoverable(pos, "Cannot use `yield` as an identifier inside a generator");

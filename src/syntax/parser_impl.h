@@ -54,7 +54,8 @@ struct DestructuringErrors {
 
 /// Open-addressing set of (scope id, name) with per-entry flags. A closing scope drops its
 /// entries (drop), so the table holds the names of open scopes only and a long file does not
-/// make every lookup slower.
+/// make every lookup slower. Linear probing with backward-shift deletion: no tombstones pile
+/// up as scopes open and close, so the table is only rebuilt when it grows.
 class NameTable {
  public:
   static constexpr uint16_t kLexical = 1, kVar = 2, kFunction = 4;
@@ -73,13 +74,12 @@ class NameTable {
   void clear() { drop(0, 0); }
 
  private:
-  enum : uint8_t { kEmpty, kUsed, kDead };
   struct Entry {
     std::string_view name;
     uint32_t scope = 0;
     uint32_t hash = 0;
     uint16_t flags = 0;
-    uint8_t state = kEmpty;
+    bool used = false;
   };
   struct Added {
     std::string_view name;
@@ -87,13 +87,14 @@ class NameTable {
     uint32_t hash;
   };
   static uint32_t hashOf(uint32_t scope, std::string_view name);
-  /// The slot holding (scope, name), or where to insert it (the first dead slot on the way).
+  /// The slot holding (scope, name), or the empty slot where it would go.
   size_t find(uint32_t scope, std::string_view name, uint32_t hash) const;
-  void rehash();
+  /// Empties slot `i`, moving later entries of its probe run back so none is cut off.
+  void erase(size_t i);
+  void grow();
   std::vector<Entry> slots_;
   std::vector<Added> log_;
   size_t live_ = 0;
-  size_t dead_ = 0;
 };
 
 class Parser {
