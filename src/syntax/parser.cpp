@@ -369,7 +369,7 @@ void Parser::enterScope(uint32_t flags) {
   const Scope* parent = scopes_.empty() ? nullptr : &scopes_.back();
   uint32_t varFlags = (flags & kVarLike) || !parent ? flags : parent->varFlags;
   uint32_t thisFlags = ((flags & kVarLike) && !(flags & ScopeFlag::Arrow)) || !parent ? flags : parent->thisFlags;
-  scopes_.push_back(Scope{flags, nextScopeId_++, varFlags, thisFlags, {}, names_.mark(), tsDecls_.mark()});
+  scopes_.push_back(Scope{flags, nextScopeId_++, varFlags, thisFlags, {}, names_.mark()});
 }
 
 const Parser::Scope& Parser::currentVarScope() const {
@@ -424,7 +424,7 @@ void Parser::declareName(std::string_view name, Bind binding, uint32_t pos) {
   if (binding == Bind::Lexical) {
     Scope& scope = currentScope();
     uint16_t before = names_.add(scope.id, name, NameTable::kLexical);
-    redeclared = before != 0;
+    redeclared = (before & NameTable::kJavaScriptFlags) != 0;
   } else if (binding == Bind::SimpleCatch) {
     Scope& scope = currentScope();
     names_.add(scope.id, name, NameTable::kLexical);

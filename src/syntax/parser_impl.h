@@ -59,6 +59,9 @@ struct DestructuringErrors {
 class NameTable {
  public:
   static constexpr uint16_t kLexical = 1, kVar = 2, kFunction = 4;
+  /// The bits above these hold TypeScript's declaration kinds (Parser::TsDeclKind << kTsShift).
+  static constexpr uint16_t kJavaScriptFlags = 7;
+  static constexpr int kTsShift = 3;
   /// Flags recorded for `name` in `scope` (0 when absent).
   uint16_t get(uint32_t scope, std::string_view name) const;
   /// Adds flags; returns the flags held before.
@@ -210,14 +213,12 @@ class Parser {
     uint32_t thisFlags;
     /// For a simple catch scope: the parameter name, which a `var` may redeclare.
     std::string_view catchName;
-    /// names_.mark() and tsDecls_.mark() when the scope opened.
+    /// names_.mark() when the scope opened.
     uint32_t namesMark;
-    uint32_t tsDeclsMark;
   };
   void enterScope(uint32_t flags);
   void exitScope() {
     names_.drop(scopes_.back().namesMark, scopes_.back().id);
-    if (ts_) tsDecls_.drop(scopes_.back().tsDeclsMark, scopes_.back().id);
     scopes_.pop_back();
   }
   Scope& currentScope() { return scopes_.back(); }
@@ -448,6 +449,8 @@ class Parser {
 
   std::vector<Scope> scopes_;
   uint32_t nextScopeId_ = 1;
+  /// Names declared in the open scopes: how JavaScript binds them (NameTable::kJavaScriptFlags)
+  /// and, in TypeScript, which kinds of declaration merge there (tsDeclareName).
   NameTable names_;
 
   struct Label {

@@ -939,6 +939,8 @@ void Parser::tsCheckAmbientStatement(Node* stmt, bool topLevel) {
 
 namespace {
 
+static_assert((Parser::kTsImport << NameTable::kTsShift) <= 0xFFFF, "declaration kinds fit beside the JavaScript flags");
+
 // The kinds each kind cannot share a name with (the relation is symmetric).
 uint16_t clashesOf(Parser::TsDeclKind kind) {
   using P = Parser;
@@ -996,7 +998,9 @@ void Parser::tsDeclareName(const Node* id, TsDeclKind kind) {
   // JavaScript rules already check; record it only where it is declared at that level.
   bool hoisted = kind == kTsVar || (kind == kTsFunction && !strict_);
   if (hoisted && !(scope.flags & ScopeFlag::Var) && scope.id != tsNamespaceScope_) return;
-  uint16_t clash = tsDecls_.add(scope.id, ident->name, kind) & clashesOf(kind);
+  // Kept beside the JavaScript flags of the name, which its JavaScript declaration just added.
+  uint16_t before = names_.add(scope.id, ident->name, static_cast<uint16_t>(kind << NameTable::kTsShift));
+  uint16_t clash = (before >> NameTable::kTsShift) & clashesOf(kind);
   if (!clash) return;
   uint32_t pos = ident->span.start;
   // The JavaScript rules may have reported this name here already.
