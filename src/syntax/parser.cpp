@@ -140,6 +140,7 @@ Parser::Parser(Arena& arena, std::string_view source, SourceType type, bool modu
   commonJs_ = type.goal == ModuleGoal::CommonJS;
   lex_.setModule(module);
   scopes_.reserve(64);
+  listStack_.reserve(256);
 }
 
 bool Parser::reportTooDeep() {

@@ -290,7 +290,8 @@ Node* Parser::parseMaybeConditional(ForInit forInit, DestructuringErrors* refErr
   uint32_t startPos = start();
   Node* expr = parseExprOps(forInit, refErrors);
   if (checkExpressionErrors(refErrors)) return expr;
-  if (!(expr->type == NodeKind::ArrowFunctionExpression && expr->span.start == startPos) && eat(Tok::Question)) {
+  if (type() == Tok::Question && !(expr->type == NodeKind::ArrowFunctionExpression && expr->span.start == startPos)) {
+    next();
     auto* node = startNode<NodeKind::ConditionalExpression>(startPos);
     node->test = expr;
     if (ts_) arrowNoReturnType_ = true;
@@ -308,6 +309,8 @@ Node* Parser::parseExprOps(ForInit forInit, DestructuringErrors* refErrors) {
   Node* expr = parseMaybeUnary(refErrors, false, false, forInit);
   if (checkExpressionErrors(refErrors)) return expr;
   if (expr->span.start == startPos && expr->type == NodeKind::ArrowFunctionExpression) return expr;
+  // Most operands stand alone: no operator (nor TypeScript's `as`/`satisfies`) follows.
+  if (binopPrec(type()) < 0 && !(ts_ && type() == Tok::Name)) return expr;
   return parseExprOp(expr, startPos, -1, forInit);
 }
 
@@ -1300,11 +1303,12 @@ Node* Parser::parseIdent(bool liberal) {
   auto* node = startNode<NodeKind::Identifier>(startPos);
   // The lexer gives keywords (escaped ones too) their own token types: a name token spells none.
   bool keywordToken = type() != Tok::Name;
-  if (!readNameText(node->name)) return node;
+  if (!keywordToken) node->name = tok().value;
+  else if (!readNameText(node->name)) return node;
   next(liberal);
   finish(node);
   if (!liberal) {
-    checkUnreserved(node, keywordToken);
+    if (keywordToken || mayBeRestricted(node->name)) checkUnreserved(node, keywordToken);
     if (node->name == "await" && !awaitIdentPos_) awaitIdentPos_ = startPos;
   }
   return node;
