@@ -286,7 +286,8 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
   return left;
 }
 
-Node* Parser::parseMaybeConditional(ForInit forInit, DestructuringErrors* refErrors, bool allowArrowReturnType) {
+// Only parseMaybeAssign calls this and parseExprOps (both here): inline, they cost no call per level.
+inline Node* Parser::parseMaybeConditional(ForInit forInit, DestructuringErrors* refErrors, bool allowArrowReturnType) {
   uint32_t startPos = start();
   Node* expr = parseExprOps(forInit, refErrors);
   if (checkExpressionErrors(refErrors)) return expr;
@@ -304,7 +305,7 @@ Node* Parser::parseMaybeConditional(ForInit forInit, DestructuringErrors* refErr
   return expr;
 }
 
-Node* Parser::parseExprOps(ForInit forInit, DestructuringErrors* refErrors) {
+inline Node* Parser::parseExprOps(ForInit forInit, DestructuringErrors* refErrors) {
   uint32_t startPos = start();
   Node* expr = parseMaybeUnary(refErrors, false, false, forInit);
   if (checkExpressionErrors(refErrors)) return expr;
