@@ -102,11 +102,45 @@ bool isBinaryOperatorToken(Tok t) {
   }
 }
 
+// In a .tsx file `<` at the start of an expression nearly always opens an element. The
+// verdict of tsIsParenthesizedArrow for `<` + plain name + next token, read straight from the
+// source (`<div class`, `<Item>`); -2 when the text is anything less plain, which the lexer reads.
+int jsxLtArrowVerdict(std::string_view src, size_t p) {
+  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  auto isIdStart = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$'; };
+  auto isIdPart = [&](char c) { return isIdStart(c) || (c >= '0' && c <= '9'); };
+  size_t n = src.size();
+  while (p < n && isSpace(src[p])) ++p;
+  if (p >= n || !isIdStart(src[p])) return -2;
+  size_t wordStart = p;
+  while (p < n && isIdPart(src[p])) ++p;
+  if (p < n && (static_cast<unsigned char>(src[p]) >= 0x80 || src[p] == '\\')) return -2;
+  Tok word = keywordTok(src.substr(wordStart, p - wordStart));
+  if (word == Tok::KwConst) return -2;
+  if (word != Tok::Name) return 0;
+  while (p < n && isSpace(src[p])) ++p;
+  if (p >= n) return -2;
+  char c = src[p];
+  if (c == ',') return 1;
+  if (c == '=') {
+    char d = p + 1 < n ? src[p + 1] : '\0';
+    return d == '=' || d == '>' ? 0 : 1;  // `<T = U>` but not `==` or `=>`
+  }
+  // Any other visible character starts a token that is neither `,` nor `=`, unless it may
+  // start `extends` or a comment.
+  if (c < 0x21 || c > 0x7e || c == 'e' || c == '/' || c == '\\') return -2;
+  return 0;
+}
+
 }  // namespace
 
 // ---- arrow functions -----------------------------------------------------------------------
 
 int Parser::tsIsParenthesizedArrow() {
+  if (jsx_ && type() == Tok::Lt) {
+    int verdict = jsxLtArrowVerdict(src_, tok().end);
+    if (verdict != -2) return verdict;
+  }
   Lexer::Snapshot snap = lex_.snapshot();
   auto done = [&](int r) {
     lex_.restore(snap);

@@ -61,6 +61,11 @@ TEST(ParserTs, AmbiguousFormsDecideAsTypeScriptDoes) {
        "TSTypeReference Identifier Identifier"},
       {"<const T,>() => x;", true,
        "ExpressionStatement ArrowFunctionExpression TSTypeParameterDeclaration TSTypeParameter Identifier Identifier"},
+      {"<T = U>() => x;", true,
+       "ExpressionStatement ArrowFunctionExpression TSTypeParameterDeclaration TSTypeParameter Identifier "
+       "TSTypeReference Identifier Identifier"},
+      {"<T /* c */ ,>() => x;", true,
+       "ExpressionStatement ArrowFunctionExpression TSTypeParameterDeclaration TSTypeParameter Identifier Identifier"},
       {"<T>x</T>;", true,
        "ExpressionStatement JSXElement JSXOpeningElement JSXIdentifier JSXText JSXClosingElement JSXIdentifier"},
       {"<T extends>x</T>;", true,
