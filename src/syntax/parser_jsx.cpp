@@ -56,7 +56,8 @@ Node* Parser::parseJsxElementAt(uint32_t startPos) {
 
 Node* Parser::parseJsxIdentifier() {
   auto* node = startNode<NodeKind::JSXIdentifier>(start());
-  if (!readNameText(node->name)) return node;
+  if (type() == Tok::Name) node->name = tok().value;
+  else if (!readNameText(node->name)) return node;
   nextJsxTag();
   return finish(node);
 }
@@ -146,7 +147,7 @@ Node* Parser::parseJsxElement(uint32_t startPos, JsxAfter after) {
   } else {
     auto* el = startNode<NodeKind::JSXOpeningElement>(startPos);
     el->name = openingName;
-    el->typeArguments = tryParseTypeArguments();
+    if (ts_ && type() == Tok::Lt) el->typeArguments = tryParseTypeArguments();
     ListBuilder attributes(*this);
     while (type() != Tok::Slash && type() != Tok::Gt && !failed()) {
       if (type() == Tok::LBrace) {

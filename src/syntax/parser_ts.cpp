@@ -102,33 +102,94 @@ bool isBinaryOperatorToken(Tok t) {
   }
 }
 
-// In a .tsx file `<` at the start of an expression nearly always opens an element. The
-// verdict of tsIsParenthesizedArrow for `<` + plain name + next token, read straight from the
-// source (`<div class`, `<Item>`); -2 when the text is anything less plain, which the lexer reads.
+// tsIsParenthesizedArrow looks one to three tokens ahead at every `(` and, in .tsx files, every
+// `<` that starts an expression. Those tokens are mostly plain text (`(props) =>`, `<div class`):
+// the helpers below read such text straight from the source and answer -2 for anything else
+// (comments, escapes, non-ASCII, rare forms), which the lexer then reads.
+
+bool plainSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool plainIdStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$'; }
+bool plainIdPart(char c) { return plainIdStart(c) || (c >= '0' && c <= '9'); }
+
+size_t skipPlainSpace(std::string_view src, size_t p) {
+  while (p < src.size() && plainSpace(src[p])) ++p;
+  return p;
+}
+
+// Characters after which the plain reading stops: `/` (comments), `\` (escapes), `-` and `<`
+// (HTML-like comments of scripts), control and non-ASCII characters.
+bool unplain(char c) { return c == '/' || c == '\\' || c == '-' || c == '<' || c < 0x21 || c > 0x7e; }
+
+// A plain name at `p` (the token after the opening one): its end, or 0 when the text is no
+// plain name. `word` gets its text.
+size_t plainName(std::string_view src, size_t p, std::string_view& word) {
+  if (p >= src.size() || !plainIdStart(src[p])) return 0;
+  size_t start = p;
+  while (p < src.size() && plainIdPart(src[p])) ++p;
+  // An escape or a non-ASCII character may continue the name.
+  if (p < src.size() && (src[p] == '\\' || static_cast<unsigned char>(src[p]) >= 0x80)) return 0;
+  word = src.substr(start, p - start);
+  return p;
+}
+
+// `<` + name in a .tsx file: a generic arrow when `,`, `=` or `extends` follows the name.
 int jsxLtArrowVerdict(std::string_view src, size_t p) {
-  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  auto isIdStart = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$'; };
-  auto isIdPart = [&](char c) { return isIdStart(c) || (c >= '0' && c <= '9'); };
-  size_t n = src.size();
-  while (p < n && isSpace(src[p])) ++p;
-  if (p >= n || !isIdStart(src[p])) return -2;
-  size_t wordStart = p;
-  while (p < n && isIdPart(src[p])) ++p;
-  if (p < n && (static_cast<unsigned char>(src[p]) >= 0x80 || src[p] == '\\')) return -2;
-  Tok word = keywordTok(src.substr(wordStart, p - wordStart));
-  if (word == Tok::KwConst) return -2;
-  if (word != Tok::Name) return 0;
-  while (p < n && isSpace(src[p])) ++p;
-  if (p >= n) return -2;
+  p = skipPlainSpace(src, p);
+  if (p >= src.size()) return -2;
+  char first = src[p];
+  std::string_view word;
+  p = plainName(src, p, word);
+  if (!p) return unplain(first) || plainIdStart(first) ? -2 : 0;  // `<>` opens a fragment
+  Tok t = keywordTok(word);
+  if (t == Tok::KwConst) return -2;
+  if (t != Tok::Name) return 0;
+  p = skipPlainSpace(src, p);
+  if (p >= src.size()) return -2;
   char c = src[p];
   if (c == ',') return 1;
   if (c == '=') {
-    char d = p + 1 < n ? src[p + 1] : '\0';
+    char d = p + 1 < src.size() ? src[p + 1] : '\0';
     return d == '=' || d == '>' ? 0 : 1;  // `<T = U>` but not `==` or `=>`
   }
-  // Any other visible character starts a token that is neither `,` nor `=`, unless it may
-  // start `extends` or a comment.
-  if (c < 0x21 || c > 0x7e || c == 'e' || c == '/' || c == '\\') return -2;
+  if (c == 'e' || unplain(c)) return -2;  // `extends`
+  return 0;
+}
+
+// `(` at the start of an expression: 1 surely an arrow, 0 surely not, -1 a trial parse tells.
+int parenArrowVerdict(std::string_view src, size_t p) {
+  size_t n = src.size();
+  p = skipPlainSpace(src, p);
+  if (p >= n) return -2;
+  char c = src[p];
+  if (c == ')') {
+    p = skipPlainSpace(src, p + 1);
+    if (p >= n) return -2;
+    char d = src[p];
+    if (d == ':' || d == '{') return 1;
+    if (d == '=') return p + 1 < n && src[p + 1] == '>' ? 1 : 0;
+    return unplain(d) ? -2 : 0;
+  }
+  if (c == '[' || c == '{') return -1;
+  if (c == '.') {
+    if (p + 2 < n && src[p + 1] == '.' && src[p + 2] == '.') return 1;
+    return -2;
+  }
+  std::string_view word;
+  size_t end = plainName(src, p, word);
+  if (!end) return unplain(c) ? -2 : 0;
+  Tok t = keywordTok(word);
+  if (t == Tok::Name && word != "async" && isAnyModifierWord(word)) return -2;
+  if (t != Tok::Name && t != Tok::KwThis) return 0;
+  p = skipPlainSpace(src, end);
+  if (p >= n) return -2;
+  char d = src[p];
+  if (d == ':') return 1;
+  if (d == ',' || d == ')') return -1;
+  if (d == '=') {
+    char e = p + 1 < n ? src[p + 1] : '\0';
+    return e == '=' || e == '>' ? 0 : -1;
+  }
+  if (d == '?' || unplain(d)) return -2;
   return 0;
 }
 
@@ -137,8 +198,8 @@ int jsxLtArrowVerdict(std::string_view src, size_t p) {
 // ---- arrow functions -----------------------------------------------------------------------
 
 int Parser::tsIsParenthesizedArrow() {
-  if (jsx_ && type() == Tok::Lt) {
-    int verdict = jsxLtArrowVerdict(src_, tok().end);
+  if (type() == Tok::LParen || (jsx_ && type() == Tok::Lt)) {
+    int verdict = type() == Tok::LParen ? parenArrowVerdict(src_, tok().end) : jsxLtArrowVerdict(src_, tok().end);
     if (verdict != -2) return verdict;
   }
   Lexer::Snapshot snap = lex_.snapshot();

@@ -99,6 +99,14 @@ TEST(ParserTs, AmbiguousFormsDecideAsTypeScriptDoes) {
        "ExpressionStatement ArrowFunctionExpression TSTypeParameterDeclaration TSTypeParameter Identifier Identifier "
        "TSTypeAnnotation TSTypeReference Identifier Identifier"},
       {"(a, b);", true, "ExpressionStatement SequenceExpression Identifier Identifier"},
+      // `(` read ahead from plain text, and from the lexer past a comment or an escape.
+      {"(x = 1) => x;", true, "ExpressionStatement ArrowFunctionExpression AssignmentPattern Identifier Literal Identifier"},
+      {"(x == 1);", true, "ExpressionStatement BinaryExpression Identifier Literal"},
+      {"(x /* c */ : T) => x;", true,
+       "ExpressionStatement ArrowFunctionExpression Identifier TSTypeAnnotation TSTypeReference Identifier Identifier"},
+      {"(\\u0078: T) => x;", true,
+       "ExpressionStatement ArrowFunctionExpression Identifier TSTypeAnnotation TSTypeReference Identifier Identifier"},
+      {"() : T => x;", true, "ExpressionStatement ArrowFunctionExpression TSTypeAnnotation TSTypeReference Identifier Identifier"},
       // Type arguments in expressions stay only when what follows allows them.
       {"f<T>(x);", true,
        "ExpressionStatement CallExpression Identifier TSTypeParameterInstantiation TSTypeReference Identifier Identifier"},
