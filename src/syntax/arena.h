@@ -112,7 +112,12 @@ class ArenaVector {
     ArenaVector v;
     if (n == 0) return v;
     v.data_ = arena.allocateArray<T>(n);
-    std::memcpy(static_cast<void*>(v.data_), items, sizeof(T) * n);
+    // Most lists are short: copy those inline rather than through a library call.
+    if (n <= 4) {
+      for (uint32_t i = 0; i < n; ++i) v.data_[i] = items[i];
+    } else {
+      std::memcpy(static_cast<void*>(v.data_), items, sizeof(T) * n);
+    }
     v.size_ = v.capacity_ = n;
     return v;
   }

@@ -438,7 +438,7 @@ Node* Parser::parseExprSubscripts(DestructuringErrors* refErrors, ForInit forIni
   }
   Node* expr = parseExprAtom(refErrors, forInit);
   if (expr->type == NodeKind::ArrowFunctionExpression) return expr;
-  Node* result = parseSubscripts(expr, startPos, false, forInit);
+  Node* result = atSubscript() ? parseSubscripts(expr, startPos, false, forInit) : expr;
   if (refErrors) {
     if (result->span.end > expr->span.end) {
       checkExpressionErrors(refErrors, true);
@@ -460,11 +460,8 @@ Node* Parser::parseSubscripts(Node* base, uint32_t startPos, bool noCalls, ForIn
   while (true) {
     bool stop = false;
     // Most chains end at a token that starts no subscript: stop without the call.
-    Tok t = type();
-    bool canContinue = t == Tok::Dot || t == Tok::LParen || t == Tok::LBracket || t == Tok::QuestionDot ||
-                       t == Tok::Template || (ts_ && (t == Tok::Bang || t == Tok::Lt || t == Tok::Shl));
     Node* element = base;
-    if (canContinue) element = parseSubscript(base, startPos, noCalls, maybeAsyncArrow, optionalChained, forInit, stop);
+    if (atSubscript()) element = parseSubscript(base, startPos, noCalls, maybeAsyncArrow, optionalChained, forInit, stop);
     else stop = true;
     if (auto* m = as<NodeKind::MemberExpression>(element); m && m->optional) optionalChained = true;
     if (auto* c = as<NodeKind::CallExpression>(element); c && c->optional) optionalChained = true;

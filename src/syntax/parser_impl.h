@@ -304,6 +304,13 @@ class Parser {
   Node* parseMaybeUnary(DestructuringErrors* refErrors, bool sawUnary, bool incDec, ForInit forInit);
   Node* parseExprSubscripts(DestructuringErrors* refErrors, ForInit forInit);
   Node* parseSubscripts(Node* base, uint32_t start, bool noCalls, ForInit forInit);
+  /// The current token may continue a subscript chain (`.`, `?.`, `[`, `(`, a template, and
+  /// TypeScript's `!`, `<`, `<<`); a chain at any other token is complete.
+  bool atSubscript() const {
+    Tok t = type();
+    return t == Tok::Dot || t == Tok::LParen || t == Tok::LBracket || t == Tok::QuestionDot || t == Tok::Template ||
+           (ts_ && (t == Tok::Bang || t == Tok::Lt || t == Tok::Shl));
+  }
   Node* parseSubscript(Node* base, uint32_t start, bool noCalls, bool maybeAsyncArrow, bool optionalChained,
                        ForInit forInit, bool& stop);
   Node* parseExprAtom(DestructuringErrors* refErrors, ForInit forInit, bool forNew = false);
