@@ -20,6 +20,31 @@
 
 namespace jsx::syntax {
 
+/// Reading a token ahead straight from the source where the text is plain ASCII: cheaper than
+/// a lexer lookahead (snapshot, scan, rewind) for the common cases of a few hot lookaheads.
+namespace plain {
+inline bool space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+inline bool idStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$'; }
+inline bool idPart(char c) { return idStart(c) || (c >= '0' && c <= '9'); }
+inline size_t skipSpace(std::string_view src, size_t p) {
+  while (p < src.size() && space(src[p])) ++p;
+  return p;
+}
+/// Characters where the plain reading stops and the lexer takes over: `/` (comments), `\`
+/// (escapes), `-` and `<` (HTML-like comments of scripts), control and non-ASCII characters.
+inline bool stops(char c) { return c == '/' || c == '\\' || c == '-' || c == '<' || c < 0x21 || c > 0x7e; }
+/// A plain name at `p`: its end (with `word` set), or 0 when no plain name starts there.
+inline size_t name(std::string_view src, size_t p, std::string_view& word) {
+  if (p >= src.size() || !idStart(src[p])) return 0;
+  size_t start = p;
+  while (p < src.size() && idPart(src[p])) ++p;
+  // An escape or a non-ASCII character may continue the name.
+  if (p < src.size() && (src[p] == '\\' || static_cast<unsigned char>(src[p]) >= 0x80)) return 0;
+  word = src.substr(start, p - start);
+  return p;
+}
+}  // namespace plain
+
 /// Scope flags (a bit set per scope).
 namespace ScopeFlag {
 inline constexpr uint32_t Top = 1;
@@ -127,6 +152,20 @@ class Parser {
   }
   void semicolon();
   bool afterTrailingComma(Tok close, bool notNext = false);
+  /// The token after the current one, read from plain source text: its first character (0 when
+  /// only the lexer can tell: a comment, an escape, non-ASCII text, the end) and, when a plain
+  /// name starts there, the name.
+  struct PlainAhead {
+    char c;
+    std::string_view word;
+  };
+  PlainAhead plainAhead() const {
+    size_t p = plain::skipSpace(src_, tok().end);
+    if (p >= src_.size() || plain::stops(src_[p])) return {0, {}};
+    PlainAhead ahead{src_[p], {}};
+    if (plain::idStart(ahead.c) && !plain::name(src_, p, ahead.word)) return {0, {}};
+    return ahead;
+  }
   /// Text of the current token for messages (shortened).
   std::string_view tokenDescription() const;
 

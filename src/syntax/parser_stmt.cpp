@@ -165,8 +165,14 @@ Node* Parser::parseStatementInner(uint8_t context, bool topLevel) {
     case Tok::KwExport:
     case Tok::KwImport: {
       if (starttype == Tok::KwImport) {
-        Token n = lex_.peek();
-        if (n.type == Tok::LParen || n.type == Tok::Dot) {
+        // `import(` and `import.` start expressions; the plain text usually tells at once.
+        PlainAhead ahead = plainAhead();
+        bool expression = ahead.c == '(';
+        if (!ahead.c || ahead.c == '.') {
+          Token n = lex_.peek();
+          expression = n.type == Tok::LParen || n.type == Tok::Dot;
+        }
+        if (expression) {
           Node* expr = parseExpression();
           return parseExpressionStatement(startPos, expr);
         }

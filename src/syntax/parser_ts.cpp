@@ -104,46 +104,22 @@ bool isBinaryOperatorToken(Tok t) {
 
 // tsIsParenthesizedArrow looks one to three tokens ahead at every `(` and, in .tsx files, every
 // `<` that starts an expression. Those tokens are mostly plain text (`(props) =>`, `<div class`):
-// the helpers below read such text straight from the source and answer -2 for anything else
-// (comments, escapes, non-ASCII, rare forms), which the lexer then reads.
-
-bool plainSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool plainIdStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$'; }
-bool plainIdPart(char c) { return plainIdStart(c) || (c >= '0' && c <= '9'); }
-
-size_t skipPlainSpace(std::string_view src, size_t p) {
-  while (p < src.size() && plainSpace(src[p])) ++p;
-  return p;
-}
-
-// Characters after which the plain reading stops: `/` (comments), `\` (escapes), `-` and `<`
-// (HTML-like comments of scripts), control and non-ASCII characters.
-bool unplain(char c) { return c == '/' || c == '\\' || c == '-' || c == '<' || c < 0x21 || c > 0x7e; }
-
-// A plain name at `p` (the token after the opening one): its end, or 0 when the text is no
-// plain name. `word` gets its text.
-size_t plainName(std::string_view src, size_t p, std::string_view& word) {
-  if (p >= src.size() || !plainIdStart(src[p])) return 0;
-  size_t start = p;
-  while (p < src.size() && plainIdPart(src[p])) ++p;
-  // An escape or a non-ASCII character may continue the name.
-  if (p < src.size() && (src[p] == '\\' || static_cast<unsigned char>(src[p]) >= 0x80)) return 0;
-  word = src.substr(start, p - start);
-  return p;
-}
+// the two functions below read such text straight from the source and answer -2 for anything
+// else (comments, escapes, non-ASCII, rare forms), which the lexer then reads.
+using namespace plain;
 
 // `<` + name in a .tsx file: a generic arrow when `,`, `=` or `extends` follows the name.
 int jsxLtArrowVerdict(std::string_view src, size_t p) {
-  p = skipPlainSpace(src, p);
+  p = skipSpace(src, p);
   if (p >= src.size()) return -2;
   char first = src[p];
   std::string_view word;
-  p = plainName(src, p, word);
-  if (!p) return unplain(first) || plainIdStart(first) ? -2 : 0;  // `<>` opens a fragment
+  p = name(src, p, word);
+  if (!p) return stops(first) || idStart(first) ? -2 : 0;  // `<>` opens a fragment
   Tok t = keywordTok(word);
   if (t == Tok::KwConst) return -2;
   if (t != Tok::Name) return 0;
-  p = skipPlainSpace(src, p);
+  p = skipSpace(src, p);
   if (p >= src.size()) return -2;
   char c = src[p];
   if (c == ',') return 1;
@@ -151,23 +127,23 @@ int jsxLtArrowVerdict(std::string_view src, size_t p) {
     char d = p + 1 < src.size() ? src[p + 1] : '\0';
     return d == '=' || d == '>' ? 0 : 1;  // `<T = U>` but not `==` or `=>`
   }
-  if (c == 'e' || unplain(c)) return -2;  // `extends`
+  if (c == 'e' || stops(c)) return -2;  // `extends`
   return 0;
 }
 
 // `(` at the start of an expression: 1 surely an arrow, 0 surely not, -1 a trial parse tells.
 int parenArrowVerdict(std::string_view src, size_t p) {
   size_t n = src.size();
-  p = skipPlainSpace(src, p);
+  p = skipSpace(src, p);
   if (p >= n) return -2;
   char c = src[p];
   if (c == ')') {
-    p = skipPlainSpace(src, p + 1);
+    p = skipSpace(src, p + 1);
     if (p >= n) return -2;
     char d = src[p];
     if (d == ':' || d == '{') return 1;
     if (d == '=') return p + 1 < n && src[p + 1] == '>' ? 1 : 0;
-    return unplain(d) ? -2 : 0;
+    return stops(d) ? -2 : 0;
   }
   if (c == '[' || c == '{') return -1;
   if (c == '.') {
@@ -175,12 +151,12 @@ int parenArrowVerdict(std::string_view src, size_t p) {
     return -2;
   }
   std::string_view word;
-  size_t end = plainName(src, p, word);
-  if (!end) return unplain(c) ? -2 : 0;
+  size_t end = name(src, p, word);
+  if (!end) return stops(c) ? -2 : 0;
   Tok t = keywordTok(word);
   if (t == Tok::Name && word != "async" && isAnyModifierWord(word)) return -2;
   if (t != Tok::Name && t != Tok::KwThis) return 0;
-  p = skipPlainSpace(src, end);
+  p = skipSpace(src, end);
   if (p >= n) return -2;
   char d = src[p];
   if (d == ':') return 1;
@@ -189,7 +165,7 @@ int parenArrowVerdict(std::string_view src, size_t p) {
     char e = p + 1 < n ? src[p + 1] : '\0';
     return e == '=' || e == '>' ? 0 : -1;
   }
-  if (d == '?' || unplain(d)) return -2;
+  if (d == '?' || stops(d)) return -2;
   return 0;
 }
 

@@ -40,6 +40,8 @@ bool Parser::tsIsTypeDeclaration(const Node* decl) {
 
 bool Parser::tsAtDeclarationKeyword() {
   if (type() == Tok::KwConst) {
+    PlainAhead ahead = plainAhead();
+    if (ahead.c) return ahead.word == "enum";
     Token n = lex_.peek();
     return n.type == Tok::Name && !n.escaped && n.value == "enum";
   }
