@@ -596,7 +596,8 @@ Node* Parser::parseExprAtom(DestructuringErrors* refErrors, ForInit forInit, boo
         return parseFunction(startPos, 0, true, forInit);
       }
       if (canBeArrow && !canInsertSemicolon()) {
-        if (eat(Tok::Arrow)) {
+        if (type() == Tok::Arrow) {
+          next();
           return parseArrowExpression(startPos, NodeList::copyOf(arena_, &id, 1), false, forInit);
         }
         if (name == "async" && type() == Tok::Name && !containsEsc &&
