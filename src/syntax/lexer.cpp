@@ -11,69 +11,76 @@
 namespace jsx::syntax {
 namespace {
 
-// Keywords by length and first letter, so most identifiers are ruled out after two compares.
-Tok keywordOf(std::string_view w) {
-  auto is = [&](std::string_view k) { return w == k; };
-  switch (w.size()) {
+// Keywords by length and first letter: most words are ruled out by the two switches, and the
+// rest take one compare of a known size (a few integer compares, no call).
+template <size_t N>
+inline bool wordIs(const char* w, const char (&k)[N]) {
+  return std::memcmp(w, k, N - 1) == 0;
+}
+
+[[gnu::always_inline]] inline Tok keywordOf(const char* w, size_t n) {
+  switch (n) {
     case 2:
-      if (is("if")) return Tok::KwIf;
-      if (is("in")) return Tok::KwIn;
-      if (is("do")) return Tok::KwDo;
-      return Tok::Name;
+      if (w[0] == 'i') return w[1] == 'f' ? Tok::KwIf : w[1] == 'n' ? Tok::KwIn : Tok::Name;
+      return w[0] == 'd' && w[1] == 'o' ? Tok::KwDo : Tok::Name;
     case 3:
       switch (w[0]) {
-        case 'v': return is("var") ? Tok::KwVar : Tok::Name;
-        case 'f': return is("for") ? Tok::KwFor : Tok::Name;
-        case 'n': return is("new") ? Tok::KwNew : Tok::Name;
-        case 't': return is("try") ? Tok::KwTry : Tok::Name;
+        case 'v': return wordIs(w, "var") ? Tok::KwVar : Tok::Name;
+        case 'f': return wordIs(w, "for") ? Tok::KwFor : Tok::Name;
+        case 'n': return wordIs(w, "new") ? Tok::KwNew : Tok::Name;
+        case 't': return wordIs(w, "try") ? Tok::KwTry : Tok::Name;
         default: return Tok::Name;
       }
     case 4:
       switch (w[0]) {
-        case 't': return is("this") ? Tok::KwThis : is("true") ? Tok::KwTrue : Tok::Name;
-        case 'n': return is("null") ? Tok::KwNull : Tok::Name;
-        case 'e': return is("else") ? Tok::KwElse : Tok::Name;
-        case 'c': return is("case") ? Tok::KwCase : Tok::Name;
-        case 'v': return is("void") ? Tok::KwVoid : Tok::Name;
-        case 'w': return is("with") ? Tok::KwWith : Tok::Name;
+        case 't': return wordIs(w, "this") ? Tok::KwThis : wordIs(w, "true") ? Tok::KwTrue : Tok::Name;
+        case 'n': return wordIs(w, "null") ? Tok::KwNull : Tok::Name;
+        case 'e': return wordIs(w, "else") ? Tok::KwElse : Tok::Name;
+        case 'c': return wordIs(w, "case") ? Tok::KwCase : Tok::Name;
+        case 'v': return wordIs(w, "void") ? Tok::KwVoid : Tok::Name;
+        case 'w': return wordIs(w, "with") ? Tok::KwWith : Tok::Name;
         default: return Tok::Name;
       }
     case 5:
       switch (w[0]) {
-        case 'b': return is("break") ? Tok::KwBreak : Tok::Name;
-        case 'c': return is("catch") ? Tok::KwCatch : is("class") ? Tok::KwClass : is("const") ? Tok::KwConst : Tok::Name;
-        case 'f': return is("false") ? Tok::KwFalse : Tok::Name;
-        case 's': return is("super") ? Tok::KwSuper : Tok::Name;
-        case 't': return is("throw") ? Tok::KwThrow : Tok::Name;
-        case 'w': return is("while") ? Tok::KwWhile : Tok::Name;
+        case 'b': return wordIs(w, "break") ? Tok::KwBreak : Tok::Name;
+        case 'c':
+          return wordIs(w, "const")   ? Tok::KwConst
+                 : wordIs(w, "class") ? Tok::KwClass
+                 : wordIs(w, "catch") ? Tok::KwCatch
+                                      : Tok::Name;
+        case 'f': return wordIs(w, "false") ? Tok::KwFalse : Tok::Name;
+        case 's': return wordIs(w, "super") ? Tok::KwSuper : Tok::Name;
+        case 't': return wordIs(w, "throw") ? Tok::KwThrow : Tok::Name;
+        case 'w': return wordIs(w, "while") ? Tok::KwWhile : Tok::Name;
         default: return Tok::Name;
       }
     case 6:
       switch (w[0]) {
-        case 'r': return is("return") ? Tok::KwReturn : Tok::Name;
-        case 't': return is("typeof") ? Tok::KwTypeof : Tok::Name;
-        case 'd': return is("delete") ? Tok::KwDelete : Tok::Name;
-        case 's': return is("switch") ? Tok::KwSwitch : Tok::Name;
-        case 'e': return is("export") ? Tok::KwExport : Tok::Name;
-        case 'i': return is("import") ? Tok::KwImport : Tok::Name;
+        case 'r': return wordIs(w, "return") ? Tok::KwReturn : Tok::Name;
+        case 't': return wordIs(w, "typeof") ? Tok::KwTypeof : Tok::Name;
+        case 'd': return wordIs(w, "delete") ? Tok::KwDelete : Tok::Name;
+        case 's': return wordIs(w, "switch") ? Tok::KwSwitch : Tok::Name;
+        case 'e': return wordIs(w, "export") ? Tok::KwExport : Tok::Name;
+        case 'i': return wordIs(w, "import") ? Tok::KwImport : Tok::Name;
         default: return Tok::Name;
       }
     case 7:
       switch (w[0]) {
-        case 'd': return is("default") ? Tok::KwDefault : Tok::Name;
-        case 'e': return is("extends") ? Tok::KwExtends : Tok::Name;
-        case 'f': return is("finally") ? Tok::KwFinally : Tok::Name;
+        case 'd': return wordIs(w, "default") ? Tok::KwDefault : Tok::Name;
+        case 'e': return wordIs(w, "extends") ? Tok::KwExtends : Tok::Name;
+        case 'f': return wordIs(w, "finally") ? Tok::KwFinally : Tok::Name;
         default: return Tok::Name;
       }
     case 8:
       switch (w[0]) {
-        case 'c': return is("continue") ? Tok::KwContinue : Tok::Name;
-        case 'd': return is("debugger") ? Tok::KwDebugger : Tok::Name;
-        case 'f': return is("function") ? Tok::KwFunction : Tok::Name;
+        case 'c': return wordIs(w, "continue") ? Tok::KwContinue : Tok::Name;
+        case 'd': return wordIs(w, "debugger") ? Tok::KwDebugger : Tok::Name;
+        case 'f': return wordIs(w, "function") ? Tok::KwFunction : Tok::Name;
         default: return Tok::Name;
       }
     case 10:
-      return is("instanceof") ? Tok::KwInstanceof : Tok::Name;
+      return wordIs(w, "instanceof") ? Tok::KwInstanceof : Tok::Name;
     default:
       return Tok::Name;
   }
@@ -89,6 +96,7 @@ inline constexpr uint8_t Blank = 8;     // space, tab, vertical tab, form feed
 inline constexpr uint8_t Newline = 16;  // '\n' and '\r'
 inline constexpr uint8_t JsxTextEnd = 32;  // the bytes that end or break JSX text: < { > }
 inline constexpr uint8_t MaySkip = 64;  // may start a comment or non-ASCII white space: / < - and lead bytes
+inline constexpr uint8_t StringStop = 128;  // ends the plain run of a string: quotes, '\\', '\n', '\r'
 }  // namespace CharClass
 
 struct CharTable {
@@ -104,6 +112,7 @@ struct CharTable {
     for (char c : {'\n', '\r'}) bits[static_cast<int>(c)] |= CharClass::Newline;
     for (char c : {'<', '{', '>', '}'}) bits[static_cast<int>(c)] |= CharClass::JsxTextEnd;
     for (int c : {int('/'), int('<'), int('-'), 0xC2, 0xE1, 0xE2, 0xE3, 0xEF}) bits[c] |= CharClass::MaySkip;
+    for (char c : {'"', '\'', '\\', '\n', '\r'}) bits[static_cast<int>(c)] |= CharClass::StringStop;
   }
 };
 inline constexpr CharTable kChars;
@@ -125,7 +134,7 @@ inline int digitValue(unsigned char c, int radix) {
 
 }  // namespace
 
-Tok keywordTok(std::string_view word) { return keywordOf(word); }
+Tok keywordTok(std::string_view word) { return keywordOf(word.data(), word.size()); }
 
 std::string_view tokText(Tok t) {
   switch (t) {
@@ -308,7 +317,9 @@ void Lexer::skipBlockComment() {
   if (sawNewline) newline_ = true;
 }
 
-void Lexer::skipSpace() {
+// The general loop: comments, HTML-like comments and non-ASCII white space, with the ASCII
+// cases too since it runs on until the next token.
+void Lexer::skipSpaceSlow() {
   while (pos_ < len_) {
     unsigned char c = static_cast<unsigned char>(src_[pos_]);
     // Indentation and line breaks, the bulk of all white space, stay in this loop.
@@ -405,8 +416,37 @@ void Lexer::skipSpace() {
   }
 }
 
+// Indentation and line breaks, the bulk of all white space, stay in this loop with the position
+// in a register; anything that may start a comment or is not ASCII goes to skipSpaceSlow.
+inline void Lexer::skipSpace() {
+  const char* const base = src_;
+  const char* p = base + pos_;
+  const char* const end = base + len_;
+  bool nl = false;
+  for (; p != end; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    uint8_t cls = charClass(c);
+    if (cls & (CharClass::Blank | CharClass::Newline)) {
+      nl |= (cls & CharClass::Newline) != 0;
+      continue;
+    }
+    if (cls & CharClass::MaySkip) [[unlikely]] {
+      bool slow = c >= 0x80 || (p + 1 != end && (c == '/' ? p[1] == '/' || p[1] == '*'
+                                                         : !module_ && p[1] == (c == '<' ? '!' : '-')));
+      if (slow) {
+        pos_ = static_cast<uint32_t>(p - base);
+        newline_ = nl;
+        skipSpaceSlow();
+        return;
+      }
+    }
+    break;
+  }
+  pos_ = static_cast<uint32_t>(p - base);
+  newline_ = nl;
+}
+
 void Lexer::next() {
-  newline_ = false;
   skipSpace();
   if (diags_.fatal) return;
   tok_.newlineBefore = newline_;
@@ -426,65 +466,68 @@ void Lexer::next() {
 }
 
 void Lexer::scanToken() {
-  uint32_t start = pos_;
-  unsigned char c = static_cast<unsigned char>(src_[pos_]);
-  if (isAsciiIdStart(c) || c == '\\' || c >= 0x80) {
-    scanIdentifier(start, false);
+  const uint32_t start = pos_;
+  const char* const p = src_ + start;
+  const char* const end = src_ + len_;
+  const unsigned char c = static_cast<unsigned char>(*p);
+  if (isAsciiIdStart(c)) {
+    // ASCII words end on the first byte that is not an identifier part; only an escape or a
+    // non-ASCII byte there needs the general scanner.
+    const char* q = p + 1;
+    while (q != end && isAsciiIdPart(static_cast<unsigned char>(*q))) ++q;
+    if (q != end && (*q == '\\' || static_cast<unsigned char>(*q) >= 0x80)) [[unlikely]] {
+      scanIdentifier(start, false);
+      return;
+    }
+    uint32_t n = static_cast<uint32_t>(q - p);
+    pos_ = start + n;
+    tok_.value = std::string_view(p, n);
+    // Keywords are lower case; '$', '_' and capitals sort below 'a'.
+    finish(c >= 'a' ? keywordOf(p, n) : Tok::Name, start);
     return;
   }
-  if (isDigit(c)) {
-    scanNumber(start);
-    return;
-  }
+  // The byte `i` places on, or 0 past the end (no token goes on with a 0 byte).
+  auto at = [&](uint32_t i) -> char { return static_cast<size_t>(end - p) > i ? p[i] : '\0'; };
+  Tok t;
+  uint32_t n = 1;
   switch (c) {
+    case '(': t = Tok::LParen; break;
+    case ')': t = Tok::RParen; break;
+    case ',': t = Tok::Comma; break;
+    case ';': t = Tok::Semi; break;
+    case '{': t = Tok::LBrace; break;
+    case '}': t = Tok::RBrace; break;
+    case '[': t = Tok::LBracket; break;
+    case ']': t = Tok::RBracket; break;
+    case ':': t = Tok::Colon; break;
+    case '~': t = Tok::Tilde; break;
+    case '@': t = Tok::At; break;
     case '"':
     case '\'':
       scanString(static_cast<char>(c));
+      return;
+    case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+      scanNumber(start);
       return;
     case '`':
       pos_ = start + 1;
       scanTemplateChunk(start, start + 1);
       return;
-    case '.':
-      if (pos_ + 1 < len_ && isDigit(static_cast<unsigned char>(src_[pos_ + 1]))) {
-        scanNumber(start);
-        return;
-      }
-      break;
     case '#':
       if (pos_ + 1 < len_) {
-        unsigned char n = static_cast<unsigned char>(src_[pos_ + 1]);
-        if (isAsciiIdStart(n) || n == '\\' || n >= 0x80) {
+        unsigned char n1 = static_cast<unsigned char>(src_[pos_ + 1]);
+        if (isAsciiIdStart(n1) || n1 == '\\' || n1 >= 0x80) {
           scanIdentifier(start, true);
           return;
         }
       }
       error(start, start + 1, "Unexpected character `#`");
       return;
-    default:
-      break;
-  }
-  scanPunctuator(static_cast<char>(c));
-}
-
-void Lexer::scanPunctuator(char c) {
-  uint32_t start = pos_;
-  auto at = [&](uint32_t i) -> char { return pos_ + i < len_ ? src_[pos_ + i] : '\0'; };
-  Tok t;
-  uint32_t n = 1;
-  switch (c) {
-    case '{': t = Tok::LBrace; break;
-    case '}': t = Tok::RBrace; break;
-    case '(': t = Tok::LParen; break;
-    case ')': t = Tok::RParen; break;
-    case '[': t = Tok::LBracket; break;
-    case ']': t = Tok::RBracket; break;
-    case ';': t = Tok::Semi; break;
-    case ',': t = Tok::Comma; break;
-    case ':': t = Tok::Colon; break;
-    case '~': t = Tok::Tilde; break;
-    case '@': t = Tok::At; break;
     case '.':
+      if (isDigit(static_cast<unsigned char>(at(1)))) {
+        scanNumber(start);
+        return;
+      }
       if (at(1) == '.' && at(2) == '.') t = Tok::Ellipsis, n = 3;
       else t = Tok::Dot;
       break;
@@ -571,17 +614,26 @@ void Lexer::scanPunctuator(char c) {
       if (at(1) == '=') t = Tok::CaretEq, n = 2;
       else t = Tok::Caret;
       break;
-    default: {
-      uint32_t len;
-      uint32_t cp = decodeUtf8(start, len);
-      (void)cp;
-      std::string_view ch(src_ + start, len);
-      error(start, start + len, arena_.concat({"Unexpected character `", ch, "`"}));
+    default:
+      unexpectedCharacter(start);
       return;
-    }
   }
   pos_ = start + n;
   finish(t, start);
+}
+
+// A byte no token starts with: an escape or a non-ASCII letter starts a word, anything else is
+// an error.
+void Lexer::unexpectedCharacter(uint32_t start) {
+  unsigned char c = static_cast<unsigned char>(src_[start]);
+  if (c == '\\' || c >= 0x80) {
+    scanIdentifier(start, false);
+    return;
+  }
+  uint32_t len;
+  decodeUtf8(start, len);
+  std::string_view ch(src_ + start, len);
+  error(start, start + len, arena_.concat({"Unexpected character `", ch, "`"}));
 }
 
 void Lexer::rescanGreater() {
@@ -747,7 +799,7 @@ void Lexer::scanIdentifier(uint32_t start, bool privateName) {
     finish(Tok::PrivateName, start);
     return;
   }
-  finish(keywordOf(name), start);
+  finish(keywordOf(name.data(), name.size()), start);
 }
 
 // ---- numbers --------------------------------------------------------------------------------
@@ -785,6 +837,29 @@ double parseDecimal(const char* digits, size_t n) {
 }  // namespace
 
 void Lexer::scanNumber(uint32_t start) {
+  // Plain decimal integers, nearly all numbers in code, with fewer digits than a double holds
+  // exactly. Whatever else may follow the digits (a fraction, an exponent, a suffix, a separator,
+  // a letter that makes it an error) takes the general path below.
+  {
+    const char* const p = src_ + start;
+    const char* const end = src_ + len_;
+    const char* q = p;
+    uint64_t v = 0;
+    while (q != end && isDigit(static_cast<unsigned char>(*q)) && q - p < 16) {
+      v = v * 10 + static_cast<uint64_t>(*q - '0');
+      ++q;
+    }
+    size_t n = static_cast<size_t>(q - p);
+    if (n > 0 && n < 16 && (n == 1 || *p != '0')) {
+      unsigned char next = q != end ? static_cast<unsigned char>(*q) : 0;
+      if (!isAsciiIdPart(next) && next != '.' && next != '\\' && next < 0x80) {
+        pos_ = start + static_cast<uint32_t>(n);
+        tok_.number = static_cast<double>(v);
+        finish(Tok::Number, start);
+        return;
+      }
+    }
+  }
   pos_ = start;
   auto cur = [&]() -> unsigned char { return pos_ < len_ ? static_cast<unsigned char>(src_[pos_]) : 0; };
   // Reads digits of `radix` with separators; returns the number of digits.
@@ -1018,19 +1093,21 @@ bool Lexer::readEscape(char*& out, bool& legacyOctal, bool inTemplate) {
 
 void Lexer::scanString(char quote) {
   uint32_t start = pos_;
-  uint32_t p = pos_ + 1;
-  // Fast path: no escapes.
-  while (p < len_) {
-    char c = src_[p];
-    if (c == quote) {
-      tok_.value = std::string_view(src_ + start + 1, p - start - 1);
-      pos_ = p + 1;
-      tok_.raw = std::string_view(src_ + start, pos_ - start);
-      finish(Tok::String, start);
-      return;
-    }
-    if (c == '\\' || c == '\n' || c == '\r') break;
-    ++p;
+  // Fast path: no escapes. The loop stops on quotes, backslashes and line breaks only.
+  const char* const end = src_ + len_;
+  const char* r = src_ + start + 1;
+  while (true) {
+    while (r != end && !(charClass(static_cast<unsigned char>(*r)) & CharClass::StringStop)) ++r;
+    if (r == end || *r != (quote == '"' ? '\'' : '"')) break;
+    ++r;  // the other quote
+  }
+  uint32_t p = static_cast<uint32_t>(r - src_);
+  if (r != end && *r == quote) {
+    tok_.value = std::string_view(src_ + start + 1, p - start - 1);
+    pos_ = p + 1;
+    tok_.raw = std::string_view(src_ + start, pos_ - start);
+    finish(Tok::String, start);
+    return;
   }
   if (p >= len_ || src_[p] != '\\') {
     error(start, p, "Unterminated string constant");
@@ -1299,7 +1376,6 @@ void Lexer::scanJsxString(char quote) {
 }
 
 void Lexer::nextJsxTag() {
-  newline_ = false;
   skipSpace();
   if (diags_.fatal) return;
   tok_.newlineBefore = newline_;
@@ -1312,6 +1388,17 @@ void Lexer::nextJsxTag() {
     return;
   }
   unsigned char c = static_cast<unsigned char>(src_[pos_]);
+  if (isAsciiIdStart(c)) {
+    const char* const end = src_ + len_;
+    const char* q = src_ + start + 1;
+    while (q != end && (charClass(static_cast<unsigned char>(*q)) & (CharClass::IdPart | CharClass::Dash))) ++q;
+    if (q == end || (*q != '\\' && static_cast<unsigned char>(*q) < 0x80)) [[likely]] {
+      pos_ = static_cast<uint32_t>(q - src_);
+      tok_.value = std::string_view(src_ + start, pos_ - start);
+      finish(Tok::Name, start);
+      return;
+    }
+  }
   if (isAsciiIdStart(c) || c >= 0x80 || c == '\\') {
     std::string_view name;
     bool escaped;

@@ -65,7 +65,9 @@ class Lexer {
   Arena& arena() { return arena_; }
 
  private:
+  /// White space and comments before the next token (newline_ tells whether a line ended).
   void skipSpace();
+  void skipSpaceSlow();
   void skipLineComment(uint32_t from, CommentKind kind, uint32_t skip);
   void skipBlockComment();
   void addComment(CommentKind kind, uint32_t start, uint32_t textStart, uint32_t textEnd, uint32_t end);
@@ -76,7 +78,7 @@ class Lexer {
   void scanString(char quote);
   void scanTemplateChunk(uint32_t start, uint32_t contentStart);
   void scanJsxString(char quote);
-  void scanPunctuator(char c);
+  void unexpectedCharacter(uint32_t start);
   /// Reads one escape after `\` at pos_ into `out`; returns false when it is not valid.
   /// `legacyOctal` reports `\1`-style escapes; templates reject them.
   bool readEscape(char*& out, bool& legacyOctal, bool inTemplate);
