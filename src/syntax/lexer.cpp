@@ -1,5 +1,6 @@
 #include "syntax/lexer.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -132,6 +133,23 @@ inline int digitValue(unsigned char c, int radix) {
   return v >= 0 && v < radix ? v : -1;
 }
 
+// The spaces of an indentation, eight at a time: the first byte that is not a space ends it.
+inline const char* skipIndentation(const char* p, const char* end) {
+  constexpr uint64_t kSpaces = 0x2020202020202020ull;
+  while (end - p >= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    uint64_t diff = word ^ kSpaces;
+    if (diff != 0) {
+      if constexpr (std::endian::native == std::endian::little) return p + (std::countr_zero(diff) >> 3);
+      else return p + (std::countl_zero(diff) >> 3);
+    }
+    p += 8;
+  }
+  while (p < end && *p == ' ') ++p;
+  return p;
+}
+
 }  // namespace
 
 Tok keywordTok(std::string_view word) { return keywordOf(word.data(), word.size()); }
@@ -191,6 +209,8 @@ Lexer::Lexer(Arena& arena, std::string_view source, ArenaVector<Comment>& commen
   }
   if (pos_ + 1 < len_ && src_[pos_] == '#' && src_[pos_ + 1] == '!') skipLineComment(pos_, CommentKind::Hashbang, 2);
   tok_.start = tok_.end = 0;
+  wordsEndInside_ = len_ > 0 && !(charClass(static_cast<unsigned char>(src_[len_ - 1])) &
+                                  (CharClass::IdPart | CharClass::Dash));
 }
 
 void Lexer::error(uint32_t start, uint32_t end, std::string_view message, bool fatal) {
@@ -416,6 +436,18 @@ void Lexer::skipSpaceSlow() {
   }
 }
 
+// The end of the run of bytes of class `part` from `q`. When the source ends on a byte no word
+// holds (a line break, nearly always), the run ends inside the source and the loop need not
+// test for the end.
+inline const char* Lexer::wordEnd(const char* q, const char* end, uint8_t part) const {
+  if (wordsEndInside_) [[likely]] {
+    while (charClass(static_cast<unsigned char>(*q)) & part) ++q;
+    return q;
+  }
+  while (q != end && (charClass(static_cast<unsigned char>(*q)) & part)) ++q;
+  return q;
+}
+
 // Indentation and line breaks, the bulk of all white space, stay in this loop with the position
 // in a register; anything that may start a comment or is not ASCII goes to skipSpaceSlow.
 inline void Lexer::skipSpace() {
@@ -423,11 +455,21 @@ inline void Lexer::skipSpace() {
   const char* p = base + pos_;
   const char* const end = base + len_;
   bool nl = false;
-  for (; p != end; ++p) {
+  while (p < end) {
     unsigned char c = static_cast<unsigned char>(*p);
     uint8_t cls = charClass(c);
-    if (cls & (CharClass::Blank | CharClass::Newline)) {
-      nl |= (cls & CharClass::Newline) != 0;
+    if (cls & CharClass::Blank) {
+      ++p;
+      continue;
+    }
+    if (c == '\n') {
+      nl = true;
+      p = skipIndentation(p + 1, end);
+      continue;
+    }
+    if (c == '\r') {
+      nl = true;
+      ++p;
       continue;
     }
     if (cls & CharClass::MaySkip) [[unlikely]] {
@@ -446,26 +488,8 @@ inline void Lexer::skipSpace() {
   newline_ = nl;
 }
 
-void Lexer::next() {
-  skipSpace();
-  if (diags_.fatal) return;
-  tok_.newlineBefore = newline_;
-  tok_.escaped = false;
-  tok_.legacyOctal = false;
-  tok_.invalidEscape = false;
-  tok_.templateTail = false;
-  tok_.value = {};
-  tok_.raw = {};
-  if (pos_ >= len_) {
-    finish(Tok::EndOfFile, len_);
-    tok_.start = tok_.end = len_;
-    return;
-  }
-  seenToken_ = true;
-  scanToken();
-}
-
-void Lexer::scanToken() {
+// Inlined into next() and nextJsxTag(): one call per token instead of two.
+[[gnu::always_inline]] inline void Lexer::scanToken() {
   const uint32_t start = pos_;
   const char* const p = src_ + start;
   const char* const end = src_ + len_;
@@ -473,8 +497,7 @@ void Lexer::scanToken() {
   if (isAsciiIdStart(c)) {
     // ASCII words end on the first byte that is not an identifier part; only an escape or a
     // non-ASCII byte there needs the general scanner.
-    const char* q = p + 1;
-    while (q != end && isAsciiIdPart(static_cast<unsigned char>(*q))) ++q;
+    const char* q = wordEnd(p + 1, end, CharClass::IdPart);
     if (q != end && (*q == '\\' || static_cast<unsigned char>(*q) >= 0x80)) [[unlikely]] {
       scanIdentifier(start, false);
       return;
@@ -634,6 +657,21 @@ void Lexer::unexpectedCharacter(uint32_t start) {
   decodeUtf8(start, len);
   std::string_view ch(src_ + start, len);
   error(start, start + len, arena_.concat({"Unexpected character `", ch, "`"}));
+}
+
+void Lexer::next() {
+  skipSpace();
+  // A fatal error leaves the position at the end, so one test covers both.
+  if (pos_ >= len_) [[unlikely]] {
+    if (diags_.fatal) return;
+    resetToken();
+    tok_.type = Tok::EndOfFile;
+    tok_.start = tok_.end = len_;
+    return;
+  }
+  resetToken();
+  seenToken_ = true;
+  scanToken();
 }
 
 void Lexer::rescanGreater() {
@@ -1377,21 +1415,21 @@ void Lexer::scanJsxString(char quote) {
 
 void Lexer::nextJsxTag() {
   skipSpace();
-  if (diags_.fatal) return;
+  bool atEnd = pos_ >= len_;
+  if (atEnd && diags_.fatal) [[unlikely]] return;
   tok_.newlineBefore = newline_;
   tok_.escaped = false;
   tok_.legacyOctal = false;
   tok_.value = tok_.raw = {};
   uint32_t start = pos_;
-  if (pos_ >= len_) {
+  if (atEnd) [[unlikely]] {
     finish(Tok::EndOfFile, len_);
     return;
   }
   unsigned char c = static_cast<unsigned char>(src_[pos_]);
   if (isAsciiIdStart(c)) {
     const char* const end = src_ + len_;
-    const char* q = src_ + start + 1;
-    while (q != end && (charClass(static_cast<unsigned char>(*q)) & (CharClass::IdPart | CharClass::Dash))) ++q;
+    const char* q = wordEnd(src_ + start + 1, end, CharClass::IdPart | CharClass::Dash);
     if (q == end || (*q != '\\' && static_cast<unsigned char>(*q) < 0x80)) [[likely]] {
       pos_ = static_cast<uint32_t>(q - src_);
       tok_.value = std::string_view(src_ + start, pos_ - start);

@@ -72,6 +72,7 @@ class Lexer {
   void skipBlockComment();
   void addComment(CommentKind kind, uint32_t start, uint32_t textStart, uint32_t textEnd, uint32_t end);
   void scanToken();
+  const char* wordEnd(const char* q, const char* end, uint8_t part) const;
   void scanIdentifier(uint32_t start, bool privateName);
   bool scanIdentifierTail(uint32_t start, std::string_view& out, bool& escaped, bool allowDash);
   void scanNumber(uint32_t start);
@@ -86,6 +87,16 @@ class Lexer {
   bool readCodePointEscape(uint32_t& cp);
   uint32_t decodeUtf8(uint32_t at, uint32_t& length) const;
   bool isLineTerminatorAt(uint32_t at, uint32_t& length) const;
+  /// Clears what the previous token may have left in the fields a scan sets only sometimes.
+  void resetToken() {
+    tok_.newlineBefore = newline_;
+    tok_.escaped = false;
+    tok_.legacyOctal = false;
+    tok_.invalidEscape = false;
+    tok_.templateTail = false;
+    tok_.value = {};
+    tok_.raw = {};
+  }
   void finish(Tok type, uint32_t start) {
     tok_.type = type;
     tok_.start = start;
@@ -102,6 +113,8 @@ class Lexer {
   bool module_ = false;
   bool newline_ = false;
   bool seenToken_ = false;
+  /// The last byte of the source is no part of a word, so word loops stop inside the source.
+  bool wordsEndInside_ = false;
 };
 
 /// The keyword token of `word`, or Tok::Name.
