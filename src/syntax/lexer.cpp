@@ -12,79 +12,66 @@
 namespace jsx::syntax {
 namespace {
 
-// Keywords by length and first letter: most words are ruled out by the two switches, and the
-// rest take one compare of a known size (a few integer compares, no call).
-template <size_t N>
-inline bool wordIs(const char* w, const char (&k)[N]) {
-  return std::memcmp(w, k, N - 1) == 0;
+// Keywords through a perfect hash of the first two letters and the length: one table slot, one
+// length test and, for a real candidate, two word-sized compares, with no branch on the length
+// or the letters for the predictor to miss.
+struct KeywordSlot {
+  char text[16] = {};
+  uint8_t len = 0;
+  Tok tok = Tok::Name;
+};
+
+constexpr uint32_t kKeywordSlots = 128;
+
+constexpr uint32_t keywordHash(unsigned char c0, unsigned char c1, size_t n) {
+  return (c0 + c1 + 26u * static_cast<uint32_t>(n)) & (kKeywordSlots - 1);
 }
 
-[[gnu::always_inline]] inline Tok keywordOf(const char* w, size_t n) {
-  switch (n) {
-    case 2:
-      if (w[0] == 'i') return w[1] == 'f' ? Tok::KwIf : w[1] == 'n' ? Tok::KwIn : Tok::Name;
-      return w[0] == 'd' && w[1] == 'o' ? Tok::KwDo : Tok::Name;
-    case 3:
-      switch (w[0]) {
-        case 'v': return wordIs(w, "var") ? Tok::KwVar : Tok::Name;
-        case 'f': return wordIs(w, "for") ? Tok::KwFor : Tok::Name;
-        case 'n': return wordIs(w, "new") ? Tok::KwNew : Tok::Name;
-        case 't': return wordIs(w, "try") ? Tok::KwTry : Tok::Name;
-        default: return Tok::Name;
-      }
-    case 4:
-      switch (w[0]) {
-        case 't': return wordIs(w, "this") ? Tok::KwThis : wordIs(w, "true") ? Tok::KwTrue : Tok::Name;
-        case 'n': return wordIs(w, "null") ? Tok::KwNull : Tok::Name;
-        case 'e': return wordIs(w, "else") ? Tok::KwElse : Tok::Name;
-        case 'c': return wordIs(w, "case") ? Tok::KwCase : Tok::Name;
-        case 'v': return wordIs(w, "void") ? Tok::KwVoid : Tok::Name;
-        case 'w': return wordIs(w, "with") ? Tok::KwWith : Tok::Name;
-        default: return Tok::Name;
-      }
-    case 5:
-      switch (w[0]) {
-        case 'b': return wordIs(w, "break") ? Tok::KwBreak : Tok::Name;
-        case 'c':
-          return wordIs(w, "const")   ? Tok::KwConst
-                 : wordIs(w, "class") ? Tok::KwClass
-                 : wordIs(w, "catch") ? Tok::KwCatch
-                                      : Tok::Name;
-        case 'f': return wordIs(w, "false") ? Tok::KwFalse : Tok::Name;
-        case 's': return wordIs(w, "super") ? Tok::KwSuper : Tok::Name;
-        case 't': return wordIs(w, "throw") ? Tok::KwThrow : Tok::Name;
-        case 'w': return wordIs(w, "while") ? Tok::KwWhile : Tok::Name;
-        default: return Tok::Name;
-      }
-    case 6:
-      switch (w[0]) {
-        case 'r': return wordIs(w, "return") ? Tok::KwReturn : Tok::Name;
-        case 't': return wordIs(w, "typeof") ? Tok::KwTypeof : Tok::Name;
-        case 'd': return wordIs(w, "delete") ? Tok::KwDelete : Tok::Name;
-        case 's': return wordIs(w, "switch") ? Tok::KwSwitch : Tok::Name;
-        case 'e': return wordIs(w, "export") ? Tok::KwExport : Tok::Name;
-        case 'i': return wordIs(w, "import") ? Tok::KwImport : Tok::Name;
-        default: return Tok::Name;
-      }
-    case 7:
-      switch (w[0]) {
-        case 'd': return wordIs(w, "default") ? Tok::KwDefault : Tok::Name;
-        case 'e': return wordIs(w, "extends") ? Tok::KwExtends : Tok::Name;
-        case 'f': return wordIs(w, "finally") ? Tok::KwFinally : Tok::Name;
-        default: return Tok::Name;
-      }
-    case 8:
-      switch (w[0]) {
-        case 'c': return wordIs(w, "continue") ? Tok::KwContinue : Tok::Name;
-        case 'd': return wordIs(w, "debugger") ? Tok::KwDebugger : Tok::Name;
-        case 'f': return wordIs(w, "function") ? Tok::KwFunction : Tok::Name;
-        default: return Tok::Name;
-      }
-    case 10:
-      return wordIs(w, "instanceof") ? Tok::KwInstanceof : Tok::Name;
-    default:
-      return Tok::Name;
+struct KeywordTable {
+  KeywordSlot slots[kKeywordSlots];
+  bool perfect = true;
+  constexpr KeywordTable() {
+    struct Entry {
+      std::string_view text;
+      Tok tok;
+    };
+    const Entry entries[] = {
+#define X(Name, Text) {Text, Tok::Kw##Name},
+        JSX_KEYWORDS(X)
+#undef X
+    };
+    for (const Entry& e : entries) {
+      KeywordSlot& slot = slots[keywordHash(static_cast<unsigned char>(e.text[0]), static_cast<unsigned char>(e.text[1]),
+                                            e.text.size())];
+      if (slot.len != 0) perfect = false;
+      for (size_t i = 0; i < e.text.size(); ++i) slot.text[i] = e.text[i];
+      slot.len = static_cast<uint8_t>(e.text.size());
+      slot.tok = e.tok;
+    }
   }
+};
+inline constexpr KeywordTable kKeywords;
+static_assert(kKeywords.perfect, "two keywords share a hash slot: pick other hash constants");
+
+template <typename T>
+inline T load(const char* p) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Compares the first `n` (2 to 16) bytes with two loads that overlap in the middle.
+inline bool sameWord(const char* w, const char* k, size_t n) {
+  if (n >= 8) return load<uint64_t>(w) == load<uint64_t>(k) && load<uint64_t>(w + n - 8) == load<uint64_t>(k + n - 8);
+  if (n >= 4) return load<uint32_t>(w) == load<uint32_t>(k) && load<uint32_t>(w + n - 4) == load<uint32_t>(k + n - 4);
+  return load<uint16_t>(w) == load<uint16_t>(k) && load<uint16_t>(w + n - 2) == load<uint16_t>(k + n - 2);
+}
+
+inline Tok keywordOf(const char* w, size_t n) {
+  if (n < 2 || n > 10) return Tok::Name;
+  const KeywordSlot& slot =
+      kKeywords.slots[keywordHash(static_cast<unsigned char>(w[0]), static_cast<unsigned char>(w[1]), n)];
+  return slot.len == n && sameWord(w, slot.text, n) ? slot.tok : Tok::Name;
 }
 
 // Byte classes for the tight scanning loops: one table load per byte instead of a chain of
@@ -308,7 +295,12 @@ void Lexer::addComment(CommentKind kind, uint32_t start, uint32_t textStart, uin
 void Lexer::skipLineComment(uint32_t from, CommentKind kind, uint32_t skip) {
   uint32_t p = from + skip;
   uint32_t lt = 0;
-  while (p < len_ && !isLineTerminatorAt(p, lt)) ++p;
+  // Only '\n', '\r' and the lead byte of U+2028/U+2029 can end the comment.
+  while (p < len_) {
+    unsigned char c = static_cast<unsigned char>(src_[p]);
+    if ((charClass(c) & CharClass::Newline || c == 0xE2) && isLineTerminatorAt(p, lt)) break;
+    ++p;
+  }
   addComment(kind, from, from + skip, p, p);
   pos_ = p;
 }
@@ -441,8 +433,14 @@ void Lexer::skipSpaceSlow() {
 // test for the end.
 inline const char* Lexer::wordEnd(const char* q, const char* end, uint8_t part) const {
   if (wordsEndInside_) [[likely]] {
-    while (charClass(static_cast<unsigned char>(*q)) & part) ++q;
-    return q;
+    auto in = [&](unsigned char c) { return (charClass(c) & part) != 0; };
+    while (true) {
+      if (!in(q[0])) return q;
+      if (!in(q[1])) return q + 1;
+      if (!in(q[2])) return q + 2;
+      if (!in(q[3])) return q + 3;
+      q += 4;
+    }
   }
   while (q != end && (charClass(static_cast<unsigned char>(*q)) & part)) ++q;
   return q;
@@ -455,6 +453,9 @@ inline void Lexer::skipSpace() {
   const char* p = base + pos_;
   const char* const end = base + len_;
   bool nl = false;
+  // Whether one space stands before a token is a coin toss for the branch predictor: step over
+  // it without a branch, so the loop below mostly exits on its first test.
+  if (p < end) [[likely]] p += *p == ' ';
   while (p < end) {
     unsigned char c = static_cast<unsigned char>(*p);
     uint8_t cls = charClass(c);
@@ -1378,7 +1379,8 @@ void Lexer::nextJsxChild() {
   while (p < len_) {
     char d = src_[p];
     if (!(charClass(static_cast<unsigned char>(d)) & CharClass::JsxTextEnd)) {
-      ++p;
+      // Text between tags is mostly a line break and the next line's indentation.
+      p = d == '\n' ? static_cast<uint32_t>(skipIndentation(src_ + p + 1, src_ + len_) - src_) : p + 1;
       continue;
     }
     if (d == '<' || d == '{') break;
