@@ -196,8 +196,8 @@ Lexer::Lexer(Arena& arena, std::string_view source, ArenaVector<Comment>& commen
   }
   if (pos_ + 1 < len_ && src_[pos_] == '#' && src_[pos_ + 1] == '!') skipLineComment(pos_, CommentKind::Hashbang, 2);
   tok_.start = tok_.end = 0;
-  wordsEndInside_ = len_ > 0 && !(charClass(static_cast<unsigned char>(src_[len_ - 1])) &
-                                  (CharClass::IdPart | CharClass::Dash));
+  lastClass_ = len_ > 0 ? charClass(static_cast<unsigned char>(src_[len_ - 1])) : 0;
+  wordsEndInside_ = len_ > 0 && !(lastClass_ & (CharClass::IdPart | CharClass::Dash));
 }
 
 void Lexer::error(uint32_t start, uint32_t end, std::string_view message, bool fatal) {
@@ -320,8 +320,19 @@ void Lexer::skipBlockComment() {
     if ((c == '\n' || c == '\r' || static_cast<unsigned char>(c) == 0xE2) && isLineTerminatorAt(p, lt)) {
       sawNewline = true;
       p += lt;
-      continue;
+      break;
     }
+    ++p;
+  }
+  // Past the first line break only the closing `*/` matters: look for the stars alone.
+  while (sawNewline) {
+    const void* star = p + 1 < len_ ? std::memchr(src_ + p, '*', len_ - 1 - p) : nullptr;
+    if (star == nullptr) {
+      error(start, start + 2, "Unterminated comment");
+      return;
+    }
+    p = static_cast<uint32_t>(static_cast<const char*>(star) - src_);
+    if (src_[p + 1] == '/') break;
     ++p;
   }
   addComment(CommentKind::Block, start, start + 2, p, p + 2);
@@ -1135,8 +1146,14 @@ void Lexer::scanString(char quote) {
   // Fast path: no escapes. The loop stops on quotes, backslashes and line breaks only.
   const char* const end = src_ + len_;
   const char* r = src_ + start + 1;
-  while (true) {
-    while (r != end && !(charClass(static_cast<unsigned char>(*r)) & CharClass::StringStop)) ++r;
+  // A source that ends on a line break (nearly all do) stops the plain run inside the source.
+  const bool bounded = lastClass_ & CharClass::StringStop;
+  while (r != end) {
+    if (bounded) [[likely]] {
+      while (!(charClass(static_cast<unsigned char>(*r)) & CharClass::StringStop)) ++r;
+    } else {
+      while (r != end && !(charClass(static_cast<unsigned char>(*r)) & CharClass::StringStop)) ++r;
+    }
     if (r == end || *r != (quote == '"' ? '\'' : '"')) break;
     ++r;  // the other quote
   }

@@ -115,6 +115,9 @@ class Lexer {
   bool seenToken_ = false;
   /// The last byte of the source is no part of a word, so word loops stop inside the source.
   bool wordsEndInside_ = false;
+  /// Byte class of the last byte of the source (0 when empty): a loop that stops on a class it
+  /// holds needs no end test.
+  uint8_t lastClass_ = 0;
 };
 
 /// The keyword token of `word`, or Tok::Name.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,7 +20,11 @@ enum class Mode { Module, Script, JsxTag };
 
 /// Every token of `source` as `[^]kind@start-end[(value)][=number][!esc][!oct]`, `^` marking a
 /// line break before it, then comments as `#start-end[nl]` and diagnostics as `ERR@span:text`.
-std::string tokens(std::string_view source, Mode mode) {
+std::string tokens(std::string_view text, Mode mode) {
+  // An exact-size copy, so a sanitizer build sees any read past the end of the source.
+  std::unique_ptr<char[]> copy(new char[text.size() + (text.empty() ? 1 : 0)]);
+  std::memcpy(copy.get(), text.data(), text.size());
+  std::string_view source(copy.get(), text.size());
   Arena arena;
   ArenaVector<Comment> comments;
   DiagnosticSink diags;
@@ -148,6 +154,14 @@ TEST(Lexer, NumbersAndStrings) {
        "string@0-5(a\"b) string@6-11(a'b) string@12-14() end of input@14-14 "},
       {Mode::Module, "'x\\ny' \"tab\\t\" '\\''",
        "string@0-6(x\ny) string@7-14(tab\t) string@15-19(') end of input@19-19 "},
+      {Mode::Module, "x '",
+       "identifier@0-1(x) end of input@3-3 ERR@2-3:Unterminated string constant "},
+      {Mode::Module, "\"x\" 'y",
+       "string@0-3(x) end of input@6-6 ERR@4-6:Unterminated string constant "},
+      {Mode::Module, "\"x'",
+       "end of input@3-3 ERR@0-3:Unterminated string constant "},
+      {Mode::Module, "'\n",
+       "end of input@2-2 ERR@0-1:Unterminated string constant "},
       {Mode::Module, "'abc",
        "end of input@4-4 ERR@0-4:Unterminated string constant "},
       {Mode::Module, "\"abc\\",
@@ -179,6 +193,18 @@ TEST(Lexer, SpaceAndComments) {
        "identifier@0-1(a) ^identifier@11-12(b) end of input@12-12 #2-10 "},
       {Mode::Module, "a /* c */ b",
        "identifier@0-1(a) identifier@10-11(b) end of input@11-11 #2-9 "},
+      {Mode::Module, "a /* x\n y * z */ b",
+       "identifier@0-1(a) ^identifier@17-18(b) end of input@18-18 #2-16 "},
+      {Mode::Module, "a /* x\n y *\\/ */b",
+       "identifier@0-1(a) ^identifier@16-17(b) end of input@17-17 #2-16 "},
+      {Mode::Module, "a /* x\r\n */b",
+       "identifier@0-1(a) ^identifier@11-12(b) end of input@12-12 #2-11 "},
+      {Mode::Module, "a /* x\xE2\x80\xA8 */b",
+       "identifier@0-1(a) ^identifier@12-13(b) end of input@13-13 #2-12 "},
+      {Mode::Module, "a /* x\n y */",
+       "identifier@0-1(a) ^end of input@12-12 #2-12 "},
+      {Mode::Module, "a /* x\n y *",
+       "identifier@0-1(a) end of input@11-11 ERR@2-4:Unterminated comment "},
       {Mode::Module, "a // x\nb",
        "identifier@0-1(a) ^identifier@7-8(b) end of input@8-8 #2-6 "},
       {Mode::Module, "a\r\nb",
