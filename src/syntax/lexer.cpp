@@ -459,14 +459,11 @@ inline const char* Lexer::wordEnd(const char* q, const char* end, uint8_t part) 
 
 // Indentation and line breaks, the bulk of all white space, stay in this loop with the position
 // in a register; anything that may start a comment or is not ASCII goes to skipSpaceSlow.
-inline void Lexer::skipSpace() {
+void Lexer::skipSpaceRun(uint32_t at) {
   const char* const base = src_;
-  const char* p = base + pos_;
+  const char* p = base + at;
   const char* const end = base + len_;
   bool nl = false;
-  // Whether one space stands before a token is a coin toss for the branch predictor: step over
-  // it without a branch, so the loop below mostly exits on its first test.
-  if (p < end) [[likely]] p += *p == ' ';
   while (p < end) {
     unsigned char c = static_cast<unsigned char>(*p);
     uint8_t cls = charClass(c);
@@ -498,6 +495,22 @@ inline void Lexer::skipSpace() {
   }
   pos_ = static_cast<uint32_t>(p - base);
   newline_ = nl;
+}
+
+// Whether one space stands before a token is a coin toss for the branch predictor: step over it
+// without a branch. Then most tokens start right there, which one class test tells.
+[[gnu::always_inline]] inline void Lexer::skipSpace() {
+  const char* const base = src_;
+  const char* p = base + pos_;
+  const char* const end = base + len_;
+  if (p < end) [[likely]] p += *p == ' ';
+  constexpr uint8_t kMore = CharClass::Blank | CharClass::Newline | CharClass::MaySkip;
+  if (p >= end || !(charClass(static_cast<unsigned char>(*p)) & kMore)) [[likely]] {
+    pos_ = static_cast<uint32_t>(p - base);
+    newline_ = false;
+    return;
+  }
+  skipSpaceRun(static_cast<uint32_t>(p - base));
 }
 
 // Inlined into next() and nextJsxTag(): one call per token instead of two.

@@ -67,6 +67,7 @@ class Lexer {
  private:
   /// White space and comments before the next token (newline_ tells whether a line ended).
   void skipSpace();
+  void skipSpaceRun(uint32_t at);
   void skipSpaceSlow();
   void skipLineComment(uint32_t from, CommentKind kind, uint32_t skip);
   void skipBlockComment();
