@@ -122,6 +122,7 @@ class Parser {
     next();
     return true;
   }
+  /// Reports the current token when it is a keyword written with escapes (unless ignored).
   void checkEscapedKeyword(bool ignoreEscapedKeyword);
   void expect(Tok t);
   bool isContextual(std::string_view word) const {
