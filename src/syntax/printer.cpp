@@ -23,9 +23,12 @@ bool isPureAnnotation(std::string_view text) {
 }
 
 Printer::Printer(std::string_view source, const ArenaVector<Comment>& comments, const PrintOptions& options)
-    : source_(source), comments_(comments), options_(options), done_(comments.size(), false) {
-  // Output is usually close to the input in size.
-  out_.reserve(source.size() + source.size() / 4 + 64);
+    : source_(source),
+      comments_(comments),
+      options_(options),
+      // Output is usually close to the input in size.
+      out_(source.size() + source.size() / 4 + 64),
+      done_(comments.size(), false) {
   if (options.sourceMap) map_ = std::make_unique<SourceMapBuilder>(source, out_);
 }
 

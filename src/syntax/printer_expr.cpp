@@ -92,7 +92,7 @@ bool needsParensAsMemberObject(const Literal* lit) {
   return true;
 }
 
-void appendHex4(std::string& out, uint32_t v) {
+void appendHex4(OutputBuffer& out, uint32_t v) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   out.append("\\u");
   out.push_back(kHex[(v >> 12) & 15]);
@@ -101,7 +101,7 @@ void appendHex4(std::string& out, uint32_t v) {
   out.push_back(kHex[v & 15]);
 }
 
-void appendNumber(std::string& out, double v) {
+void appendNumber(OutputBuffer& out, double v) {
   if (std::isnan(v)) {
     out.append("NaN");
     return;

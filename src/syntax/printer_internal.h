@@ -11,6 +11,7 @@
 #include "syntax/ast.h"
 #include "syntax/line_index.h"
 #include "syntax/printer.h"
+#include "syntax/printer_buffer.h"
 #include "syntax/source_map.h"
 #include "syntax/stack_guard.h"
 
@@ -57,7 +58,7 @@ class Printer {
   void printProgram(const Program* program);
   void printHeaderComments(const NodeList& body);
   bool overflowed() const { return guard_.overflowed(); }
-  std::string takeCode() { return std::move(out_); }
+  std::string takeCode() { return out_.take(); }
   std::string mapJson();
 
   // ---- statements (printer_stmt.cpp) ----
@@ -184,7 +185,7 @@ class Printer {
   std::string_view source_;
   const ArenaVector<Comment>& comments_;
   const PrintOptions& options_;
-  std::string out_;
+  OutputBuffer out_;
   std::unique_ptr<SourceMapBuilder> map_;
   mutable std::unique_ptr<LineIndex> lines_;
   StackGuard guard_;
