@@ -56,13 +56,14 @@ void Printer::closeLine() {
   }
 }
 
-void Printer::markName(const Node* node, std::string_view name) {
-  if (!map_) return;
+void Printer::markNameSlow(const Node* node, std::string_view name) {
   uint32_t start = node->span.start;
   if ((node->flags & NodeFlags::Generated) && node->span.end <= start) return;
   if (start > source_.size()) return;
-  // An input identifier spelled as it is printed (the usual case) has no separate name.
-  if (!(node->flags & NodeFlags::Generated) && source_.compare(start, name.size(), name) == 0) {
+  // An input identifier spelled as it is printed (the usual case) has no separate name; its
+  // name is then mostly a view of the input at that very place.
+  if (!(node->flags & NodeFlags::Generated) &&
+      (name.data() == source_.data() + start || source_.compare(start, name.size(), name) == 0)) {
     map_->addMapping(start);
     return;
   }
@@ -238,9 +239,8 @@ void Printer::flushOwnLine(uint32_t offset) {
   }
 }
 
-void Printer::flushInline(uint32_t offset) {
+void Printer::flushInlineSlow(uint32_t offset) {
   const uint32_t n = comments_.size();
-  if (next_ >= n) return;
   const size_t before = out_.size();
   while (next_ < n && (done_[next_] || comments_[next_].span.start < offset)) {
     uint32_t i = next_++;

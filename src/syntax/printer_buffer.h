@@ -4,6 +4,7 @@
 // bytes at a time without running off the allocation.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -36,7 +37,15 @@ class OutputBuffer {
   void append(const char* text, size_t n) { append(std::string_view(text, n)); }
   void append(size_t n, char c) {
     if (n > storage_.size() - kSlack - size_) grow(n);
-    std::memset(storage_.data() + size_, c, n);
+    char* p = storage_.data() + size_;
+    if (n <= kSlack) {
+      // Indentation, a few tabs: two stores, running into the slack.
+      uint64_t word = 0x0101010101010101ull * static_cast<unsigned char>(c);
+      std::memcpy(p, &word, 8);
+      std::memcpy(p + 8, &word, 8);
+    } else {
+      std::memset(p, c, n);
+    }
     size_ += n;
   }
   /// Ends with `text`.

@@ -135,7 +135,11 @@ class Printer {
         node->span.start <= source_.size())
       map_->addMapping(node->span.start);
   }
-  void markName(const Node* node, std::string_view name);
+  /// mark() for an identifier printed as `name`: a renamed one records its input name.
+  void markName(const Node* node, std::string_view name) {
+    if (map_) markNameSlow(node, name);
+  }
+  void markNameSlow(const Node* node, std::string_view name);
 
   // ---- comments (printer.cpp) ----
   static bool anchored(const Node* node) { return node && !(node->flags & NodeFlags::Generated); }
@@ -148,7 +152,11 @@ class Printer {
   /// Comments before `offset` on their own lines (the printer stands at the start of a line).
   void flushOwnLine(uint32_t offset);
   /// Comments before `offset` inside a line: `/* x */ `.
-  void flushInline(uint32_t offset);
+  void flushInline(uint32_t offset) {
+    // Called before nearly every node: most calls have no comment to place.
+    if (next_ < comments_.size() && (done_[next_] || comments_[next_].span.start < offset)) flushInlineSlow(offset);
+  }
+  void flushInlineSlow(uint32_t offset);
   /// Comments on the same source line after `end`, before the line break that follows.
   void printTrailing(uint32_t end);
   void flushInlineBefore(const Node* node) {

@@ -187,8 +187,28 @@ int32_t SourceMapBuilder::nameIndex(std::string_view name) {
 
 void SourceMapBuilder::flushPending() {
   if (pendingOutput_ == kNone) return;
-  // Catch up to the pending mapping's position only: the output may have grown since.
-  catchUpTo(pendingOutput_);
+  // Catch up to the pending mapping's position only: the output may have grown since. The gap
+  // since the previous segment is usually a few plain bytes and line feeds.
+  size_t end = pendingOutput_ < output_.size() ? pendingOutput_ : output_.size();
+  if (end > scanned_ && end - scanned_ <= scan::kWidth) {
+    const uint32_t n = static_cast<uint32_t>(end - scanned_);
+    const uint32_t keep = (uint32_t(1) << n) - 1;
+    scan::LineMasks masks = scan::lineMasks(output_.data() + scanned_);
+    if (!(masks.special & ~masks.feeds & keep)) {
+      uint32_t feeds = masks.feeds & keep;
+      if (feeds) {
+        genLine_ += static_cast<uint32_t>(std::popcount(feeds));
+        genColumn_ = n - static_cast<uint32_t>(std::bit_width(feeds));
+      } else {
+        genColumn_ += n;
+      }
+      scanned_ = end;
+    } else {
+      catchUpTo(end);
+    }
+  } else {
+    catchUpTo(end);
+  }
   LineColumn src = index_.lookup(pendingSource_);
   // The lines passed since the last segment, then one segment: separator, generated column,
   // source 0, line, column and maybe the name.

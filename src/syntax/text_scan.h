@@ -58,4 +58,25 @@ inline uint32_t jsonSpecial(const char* p) {
 #endif
 }
 
+/// Bytes a double-quoted JavaScript string literal is not sure to hold as they are: below 0x20,
+/// '"', '\\', 0x7F and every non-ASCII byte.
+inline uint32_t stringSpecial(const char* p) {
+#if defined(__SSE2__)
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // c - 0x20 (wrapping) is 0x5F or more exactly when c is below 0x20 or 0x7F and above.
+  __m128i shifted = _mm_sub_epi8(v, _mm_set1_epi8(0x20));
+  __m128i outside = _mm_cmpeq_epi8(_mm_max_epu8(shifted, _mm_set1_epi8(0x5F)), shifted);
+  __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
+  __m128i backslash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(outside, _mm_or_si128(quote, backslash))));
+#else
+  uint32_t mask = 0;
+  for (size_t i = 0; i < kWidth; ++i) {
+    unsigned char c = static_cast<unsigned char>(p[i]);
+    mask |= static_cast<uint32_t>(c < 0x20 || c >= 0x7F || c == '"' || c == '\\') << i;
+  }
+  return mask;
+#endif
+}
+
 }  // namespace jsx::syntax::scan
