@@ -4,8 +4,10 @@
 #include "syntax/printer.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "syntax/printer_internal.h"
+#include "syntax/text_scan.h"
 
 namespace jsx::syntax {
 
@@ -146,14 +148,23 @@ bool Printer::sourceLineBreakBetween(uint32_t from, uint32_t to) const {
   if (from >= to) return false;
   if (to > source_.size()) to = static_cast<uint32_t>(source_.size());
   if (from >= to) return false;
-  // Short gaps (the usual whitespace between a comment and its token) are scanned directly.
-  if (to - from <= 64) {
-    for (uint32_t i = from; i < to; ++i) {
-      char c = source_[i];
+  // Gaps up to a few pages are scanned directly, sixteen bytes at a time: cheaper than a line
+  // table of the whole input, and the source map's table keeps its place.
+  if (to - from <= 4096) {
+    auto separatorAt = [&](uint32_t i) {
+      unsigned char c = static_cast<unsigned char>(source_[i]);
       if (c == '\n' || c == '\r') return true;
-      if (static_cast<unsigned char>(c) == 0xE2 && i + 2 < to && static_cast<unsigned char>(source_[i + 1]) == 0x80 &&
-          (static_cast<unsigned char>(source_[i + 2]) & 0xFE) == 0xA8)
-        return true;
+      return c == 0xE2 && i + 2 < to && static_cast<unsigned char>(source_[i + 1]) == 0x80 &&
+             (static_cast<unsigned char>(source_[i + 2]) & 0xFE) == 0xA8;
+    };
+    uint32_t i = from;
+    for (; to - i >= scan::kWidth; i += scan::kWidth) {
+      for (uint32_t bits = scan::lineMasks(source_.data() + i).special; bits; bits &= bits - 1) {
+        if (separatorAt(i + static_cast<uint32_t>(std::countr_zero(bits)))) return true;
+      }
+    }
+    for (; i < to; ++i) {
+      if (separatorAt(i)) return true;
     }
     return false;
   }

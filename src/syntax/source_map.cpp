@@ -10,14 +10,22 @@ namespace jsx::syntax {
 
 namespace {
 
+// Set bits of a mask that usually has one or two (std::popcount is a library call without POPCNT).
+inline uint32_t countBits(uint32_t mask) {
+  uint32_t n = 0;
+  for (; mask; mask &= mask - 1) ++n;
+  return n;
+}
+
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // Writes the VLQ digits of `value` at `p`; returns the end. Seven digits hold any int32.
 inline char* writeVlq(char* p, int32_t value) {
-  uint32_t v = value < 0 ? ((static_cast<uint32_t>(-static_cast<int64_t>(value)) << 1) | 1)
-                         : (static_cast<uint32_t>(value) << 1);
-  // Sign in the lowest bit, then five bits per digit, low digits first. Small deltas (most of
-  // them) take one digit.
+  // Magnitude shifted up, sign in the lowest bit (no branch: most deltas are small, of either sign).
+  const uint32_t sign = value < 0 ? 1u : 0u;
+  const uint32_t magnitude = sign ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  uint32_t v = (magnitude << 1) | sign;
+  // Five bits per digit, low digits first. Small deltas (most of them) take one digit.
   if (v < 32) {
     *p++ = kBase64[v];
     return p;
@@ -147,7 +155,7 @@ void SourceMapBuilder::catchUpTo(size_t end) {
     uint32_t plain = other ? static_cast<uint32_t>(std::countr_zero(other)) : static_cast<uint32_t>(n);
     uint32_t feeds = masks.feeds & ((uint32_t(1) << plain) - 1);
     if (feeds) {
-      line += static_cast<uint32_t>(std::popcount(feeds));
+      line += countBits(feeds);
       column = plain - static_cast<uint32_t>(std::bit_width(feeds));
     } else {
       column += plain;
@@ -197,7 +205,7 @@ void SourceMapBuilder::flushPending() {
     if (!(masks.special & ~masks.feeds & keep)) {
       uint32_t feeds = masks.feeds & keep;
       if (feeds) {
-        genLine_ += static_cast<uint32_t>(std::popcount(feeds));
+        genLine_ += countBits(feeds);
         genColumn_ = n - static_cast<uint32_t>(std::bit_width(feeds));
       } else {
         genColumn_ += n;
