@@ -1,6 +1,7 @@
 #include "syntax/source_map.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -19,17 +20,25 @@ inline uint32_t countBits(uint32_t mask) {
 
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+// The one-digit VLQ of each value from -15 to 15 (sign in the lowest bit of the digit).
+constexpr auto kSmallVlq = [] {
+  std::array<char, 31> digits{};
+  for (int32_t value = -15; value <= 15; ++value) {
+    uint32_t v = value < 0 ? (static_cast<uint32_t>(-value) << 1) | 1 : static_cast<uint32_t>(value) << 1;
+    digits[static_cast<size_t>(value + 15)] = kBase64[v];
+  }
+  return digits;
+}();
+
 // Writes the VLQ digits of `value` at `p`; returns the end. Seven digits hold any int32.
 inline char* writeVlq(char* p, int32_t value) {
-  // Magnitude shifted up, sign in the lowest bit (no branch: most deltas are small, of either sign).
-  const uint32_t sign = value < 0 ? 1u : 0u;
-  const uint32_t magnitude = sign ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-  uint32_t v = (magnitude << 1) | sign;
-  // Five bits per digit, low digits first. Small deltas (most of them) take one digit.
-  if (v < 32) {
-    *p++ = kBase64[v];
+  // Most deltas are small: one digit from the table.
+  if (static_cast<uint32_t>(value) + 15u <= 30u) {
+    *p++ = kSmallVlq[static_cast<size_t>(value + 15)];
     return p;
   }
+  uint32_t v = value < 0 ? ((0u - static_cast<uint32_t>(value)) << 1) | 1 : static_cast<uint32_t>(value) << 1;
+  // Sign in the lowest bit, then five bits per digit, low digits first.
   do {
     uint32_t digit = v & 31;
     v >>= 5;

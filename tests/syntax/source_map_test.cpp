@@ -70,7 +70,7 @@ TEST(SourceMap, VlqDigits) {
   struct Row {
     int32_t value;
     const char* text;
-  } rows[] = {{0, "A"}, {1, "C"}, {-1, "D"}, {15, "e"}, {16, "gB"}, {-16, "hB"}, {123, "2H"}, {1000000, "gkh9B"}};
+  } rows[] = {{0, "A"}, {1, "C"}, {-1, "D"}, {15, "e"}, {-15, "f"}, {16, "gB"}, {-16, "hB"}, {123, "2H"}, {1000000, "gkh9B"}};
   for (const Row& row : rows) {
     std::string out;
     appendVlq(out, row.value);
