@@ -99,6 +99,18 @@ bool isAscii(std::string_view text) {
   size_t n = text.size();
   uint64_t high = 0;
   size_t i = 0;
+  // Four words per step, checked once per 256 bytes: compiled code is nearly always ASCII, and
+  // a non-ASCII byte early on is found soon enough.
+  uint64_t lanes[4] = {0, 0, 0, 0};
+  for (; i + 32 <= n; i += 32) {
+    for (size_t k = 0; k < 4; ++k) {
+      uint64_t v;
+      std::memcpy(&v, p + i + 8 * k, 8);
+      lanes[k] |= v;
+    }
+    if ((i & 255) == 224 && ((lanes[0] | lanes[1] | lanes[2] | lanes[3]) & 0x8080808080808080ull)) return false;
+  }
+  high = lanes[0] | lanes[1] | lanes[2] | lanes[3];
   for (; i + 8 <= n; i += 8) {
     uint64_t v;
     std::memcpy(&v, p + i, 8);

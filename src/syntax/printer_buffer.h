@@ -30,6 +30,7 @@ class OutputBuffer {
     storage_[size_++] = c;
   }
   void append(std::string_view text) {
+    if (text.empty()) return;  // an empty view's data may be null, which memcpy may not see
     if (text.size() > storage_.size() - kSlack - size_) grow(text.size());
     std::memcpy(storage_.data() + size_, text.data(), text.size());
     size_ += text.size();

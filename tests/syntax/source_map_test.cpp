@@ -148,7 +148,8 @@ TEST(SourceMap, PrinterMapsTokensAndRenamedNames) {
   auto out = print(program, source, comments, options);
   ASSERT_TRUE(out.ok());
   EXPECT_EQ(out->code, "/*\xC3\xA9\xF0\x9F\x98\x80*/ foo(_self$);");
-  auto segments = decode(out->map.substr(out->map.find("\"mappings\":\"") + 12));
+  size_t mappingsAt = out->map.find("\"mappings\":\"") + 12;
+  auto segments = decode(out->map.substr(mappingsAt, out->map.find('"', mappingsAt) - mappingsAt));
   // `foo` sits after 8 UTF-16 units on both sides; `_self$` maps to `this` with its name.
   bool fooMapped = false, selfMapped = false;
   for (const Segment& s : segments) {
