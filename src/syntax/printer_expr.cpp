@@ -267,14 +267,11 @@ void Printer::printIdentifier(const Node* node) {
   }
 }
 
-std::string_view Printer::identifierSpelling(const Identifier* id) const {
+std::string_view Printer::identifierSpellingSlow(const Identifier* id) const {
   // An input identifier written with escapes (`aw\u0061it`) keeps them: the escaped form of a
   // keyword is an identifier, the plain one is not.
-  if (!anchored(id)) return id->name;
   uint32_t start = id->span.start;
-  if (start >= source_.size() || id->name.data() == source_.data() + start ||
-      source_.compare(start, id->name.size(), id->name) == 0)
-    return id->name;
+  if (start >= source_.size() || source_.compare(start, id->name.size(), id->name) == 0) return id->name;
   std::string_view token = identifierToken(start, id->span.end);
   if (token.find('\\') == std::string_view::npos) return id->name;
   return token;

@@ -85,7 +85,13 @@ class Printer {
   void printExprInner(const Node* node, Prec level, uint8_t flags);
   void printPattern(const Node* node);  // binding and assignment targets, parameters
   void printIdentifier(const Node* node);
-  std::string_view identifierSpelling(const Identifier* id) const;
+  /// How an identifier is written: its input spelling when that has escapes, else its name.
+  std::string_view identifierSpelling(const Identifier* id) const {
+    // Generated names, and input names that are views of the input at their own place.
+    if (!anchored(id) || id->name.data() == source_.data() + id->span.start) return id->name;
+    return identifierSpellingSlow(id);
+  }
+  std::string_view identifierSpellingSlow(const Identifier* id) const;
   /// The identifier-like token of the input at `start`, escapes included, ending by `limit`.
   std::string_view identifierToken(uint32_t start, uint32_t limit) const;
   void printLiteral(const Literal* lit);
