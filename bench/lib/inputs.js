@@ -64,10 +64,18 @@ function loadInputs({ quick }) {
   }
 
   const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'jsx-bench-'));
-  const { many, deep, small, shape } = stress.writeStressFiles(tmp, quick);
+  const { many, manySmall, dense, deep, small, shape } = stress.writeStressFiles(tmp, quick);
   const manyFiles = load([many]);
   const deepFiles = load([deep]);
-  sets.push(makeSet('stress-many', `generated TSX, many components (${(manyFiles[0].bytes / 1048576).toFixed(1)} MB)`, manyFiles, { linearity: true }));
+  const mb = (files) => `${(files[0].bytes / 1048576).toFixed(1)} MB`;
+  sets.push(makeSet('stress-many', `generated TSX, many components (${mb(manyFiles)})`, manyFiles, { linearity: true }));
+  // As many calls on a 100 KB file of the same code as make up the big file, so both passes
+  // take about as long.
+  const manySmallFile = load([manySmall])[0];
+  const manySmallFiles = Array.from({ length: Math.max(1, Math.round(manyFiles[0].bytes / manySmallFile.bytes)) }, () => manySmallFile);
+  sets.push(makeSet('stress-many-100k', `the same generated TSX, ${(manySmallFile.bytes / 1024).toFixed(0)} KB files, ${manySmallFiles.length} calls`, manySmallFiles));
+  const denseFiles = load([dense]);
+  sets.push(makeSet('stress-dense', `generated TSX, components only (${mb(denseFiles)}, about twice the corpus's JSX share)`, denseFiles));
   sets.push(makeSet('stress-deep', `generated JSX, ${shape.blocks} trees nested ${shape.depth} levels deep`, deepFiles));
   // The same small module as many calls: shows the fixed cost of one call.
   const smallFile = load([small])[0];

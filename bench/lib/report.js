@@ -66,15 +66,19 @@ function targets(run) {
   versus('realworld-jsx', 'esbuild +map', 2.0, 'real-world JSX/TSX');
   versus('realworld-jsx', 'oxc-transform +map', 1.2, 'real-world JSX/TSX');
   versus('realworld-jsx-sample', 'babel +map', 20, 'JSX/TSX sample');
-  const corpus = findRow(run, 'realworld-jsx', oursMap);
-  const big = findRow(run, 'stress-many', oursMap);
-  const lin = { goal: 'linear time: 5 MB file MB/s within 20% of the corpus', set: 'stress-many', wanted: 0.8 };
-  if (!corpus || !big) out.push({ ...lin, status: 'not measured (set skipped)' });
-  else if (corpus.unavailable || big.unavailable) out.push({ ...lin, status: 'not measured (ours unavailable)' });
-  else {
-    const value = big.mbPerSecond / corpus.mbPerSecond;
-    out.push({ ...lin, value, status: value >= 0.8 ? 'met' : 'missed' });
-  }
+  // Linear time, two ways: the 5 MB file against the corpus (its mix of JSX and other code is
+  // the corpus's), and against the same generator's output at 100 KB (same content, 50x size).
+  const ratioOf = (goal, setId, baseId) => {
+    const item = { goal, set: setId, wanted: 0.8 };
+    const big = findRow(run, setId, oursMap);
+    const base = findRow(run, baseId, oursMap);
+    if (!big || !base) return out.push({ ...item, status: 'not measured (set skipped)' });
+    if (big.unavailable || base.unavailable) return out.push({ ...item, status: 'not measured (ours unavailable)' });
+    const value = big.mbPerSecond / base.mbPerSecond;
+    out.push({ ...item, value, status: value >= 0.8 ? 'met' : 'missed' });
+  };
+  ratioOf('linear time: 5 MB file MB/s within 20% of the corpus', 'stress-many', 'realworld-jsx');
+  ratioOf('linear time: 5 MB file MB/s within 20% of the same code at 100 KB', 'stress-many', 'stress-many-100k');
   // The tree's real footprint (parse + DOM transform) against the goal; what the chunk sizing
   // reserves on top is shown beside it.
   const nativeRows = (run.native && run.native.rows) || [];

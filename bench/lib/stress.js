@@ -1,5 +1,5 @@
 'use strict';
-// Generated stress inputs. Both files are deterministic so runs stay comparable, and both stay
+// Generated stress inputs. All files are deterministic so runs stay comparable, and all stay
 // inside the JSX forms every measured compiler accepts (no fragments under native elements, no
 // JSX written directly as an attribute value, no namespaced attributes).
 
@@ -106,12 +106,177 @@ export function Form${i}<T extends { name: string }>(props: { value: T; onChange
   }
 }
 
-/** A TSX module of many components, at least `targetBytes` long. */
-function manyComponents(targetBytes) {
-  const parts = ['// Generated stress input: many components.\n', 'import { createSignal, createMemo, For, Show } from "r";\n'];
+/**
+ * The code around a component in an ordinary module: types, state logic, a class, utilities.
+ * Three shapes rotate like the components.
+ */
+function support(i) {
+  switch (i % 3) {
+    case 0:
+      return `
+export enum Status${i} {
+  Idle = "idle",
+  Loading = "loading",
+  Ready = "ready",
+  Failed = "failed",
+}
+
+export interface Entry${i} {
+  readonly id: number;
+  name: string;
+  createdAt: Date;
+  tags: string[];
+  meta?: Record<string, unknown>;
+}
+
+type Action${i} =
+  | { type: "add"; entry: Entry${i} }
+  | { type: "remove"; id: number }
+  | { type: "rename"; id: number; name: string }
+  | { type: "reset" };
+
+export function reduce${i}(state: readonly Entry${i}[], action: Action${i}): Entry${i}[] {
+  switch (action.type) {
+    case "add":
+      return [...state, action.entry];
+    case "remove":
+      return state.filter((entry) => entry.id !== action.id);
+    case "rename":
+      return state.map((entry) => (entry.id === action.id ? { ...entry, name: action.name.trim() } : entry));
+    case "reset":
+    default:
+      return [];
+  }
+}
+
+export function summarize${i}(entries: readonly Entry${i}[], limit = ${(i % 9) + 3}): string {
+  const counts = new Map<string, number>();
+  for (const entry of entries) {
+    for (const tag of entry.tags) counts.set(tag, (counts.get(tag) ?? 0) + 1);
+  }
+  const top = [...counts.entries()].sort((a, b) => b[1] - a[1] || a[0].localeCompare(b[0])).slice(0, limit);
+  return top.map(([tag, n]) => \`\${tag} (\${n})\`).join(", ") || "no tags";
+}
+
+export async function load${i}(url: string, signal?: AbortSignal): Promise<Entry${i}[]> {
+  const response = await fetch(\`\${url}/entries?page=${i % 17}\`, { signal, headers: { Accept: "application/json" } });
+  if (!response.ok) throw new Error(\`request failed with \${response.status}: \${response.statusText}\`);
+  const body = (await response.json()) as { items: Array<Omit<Entry${i}, "createdAt"> & { createdAt: string }> };
+  return body.items.map((item) => ({ ...item, createdAt: new Date(item.createdAt) }));
+}
+`;
+    case 1:
+      return `
+export class Cache${i}<K, V> {
+  private readonly entries = new Map<K, { value: V; expires: number }>();
+  private hits = 0;
+  private misses = 0;
+
+  constructor(private readonly ttl: number = ${(i % 5 + 1) * 1000}, private readonly max = ${64 + (i % 32)}) {}
+
+  get(key: K, now = Date.now()): V | undefined {
+    const found = this.entries.get(key);
+    if (!found || found.expires < now) {
+      this.misses++;
+      if (found) this.entries.delete(key);
+      return undefined;
+    }
+    this.hits++;
+    return found.value;
+  }
+
+  set(key: K, value: V, now = Date.now()): this {
+    if (this.entries.size >= this.max) {
+      const oldest = this.entries.keys().next();
+      if (!oldest.done) this.entries.delete(oldest.value);
+    }
+    this.entries.set(key, { value, expires: now + this.ttl });
+    return this;
+  }
+
+  get ratio(): number {
+    const total = this.hits + this.misses;
+    return total === 0 ? 0 : this.hits / total;
+  }
+}
+
+export const formatters${i} = {
+  currency(value: number, currency = "EUR"): string {
+    return new Intl.NumberFormat("en-GB", { style: "currency", currency }).format(value);
+  },
+  percent(value: number, digits = ${i % 3}): string {
+    return \`\${(value * 100).toFixed(digits)}%\`;
+  },
+  date(value: Date | string | number): string {
+    const d = value instanceof Date ? value : new Date(value);
+    return Number.isNaN(d.getTime()) ? "invalid date" : d.toISOString().slice(0, 10);
+  },
+};
+
+export function debounce${i}<A extends unknown[]>(fn: (...args: A) => void, wait = ${100 + i % 200}): (...args: A) => void {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  return (...args: A) => {
+    if (timer !== undefined) clearTimeout(timer);
+    timer = setTimeout(() => {
+      timer = undefined;
+      fn(...args);
+    }, wait);
+  };
+}
+`;
+    default:
+      return `
+export interface Validation${i} {
+  field: string;
+  message: string;
+  severity: "error" | "warning";
+}
+
+const rules${i}: Array<[RegExp, string]> = [
+  [/^\\s+|\\s+$/, "must not start or end with spaces"],
+  [/[<>]/, "must not contain angle brackets"],
+  [/^.{0,${i % 4 + 1}}$/, "is too short"],
+];
+
+export function validate${i}(values: Record<string, string | undefined>): Validation${i}[] {
+  const problems: Validation${i}[] = [];
+  for (const [field, value] of Object.entries(values)) {
+    if (value === undefined || value === "") {
+      problems.push({ field, message: \`\${field} is required\`, severity: "error" });
+      continue;
+    }
+    for (const [pattern, message] of rules${i}) {
+      if (pattern.test(value)) problems.push({ field, message: \`\${field} \${message}\`, severity: "warning" });
+    }
+  }
+  return problems.sort((a, b) => (a.severity === b.severity ? a.field.localeCompare(b.field) : a.severity === "error" ? -1 : 1));
+}
+
+export function groupBy${i}<T, K extends PropertyKey>(items: Iterable<T>, key: (item: T) => K): Record<K, T[]> {
+  const out = {} as Record<K, T[]>;
+  for (const item of items) {
+    const k = key(item);
+    (out[k] ??= []).push(item);
+  }
+  return out;
+}
+
+export const clamp${i} = (value: number, min = 0, max = ${(i % 10 + 1) * 10}): number => Math.min(max, Math.max(min, value));
+`;
+  }
+}
+
+/**
+ * A TSX module of many components, at least `targetBytes` long. Each component comes with the
+ * ordinary code around it, so the mix of JSX and other code is close to the real-world set's
+ * (about 30% of the bytes inside JSX, about three elements per KB); with `dense` the file is
+ * components only (about 65% JSX, nine elements per KB).
+ */
+function manyComponents(targetBytes, { dense = false } = {}) {
+  const parts = [`// Generated stress input: many components${dense ? ', JSX only' : ''}.\n`, 'import { createSignal, createMemo, For, Show } from "r";\n'];
   let size = parts[0].length + parts[1].length;
   for (let i = 0; size < targetBytes; i++) {
-    const text = component(i);
+    const text = dense ? component(i) : support(i) + component(i);
     parts.push(text);
     size += text.length;
   }
@@ -172,19 +337,26 @@ function stressShape(quick) {
   return quick ? { manyBytes: 1024 * 1024, depth: 200, blocks: 5 } : { manyBytes: 5 * 1024 * 1024, depth: 500, blocks: 20 };
 }
 
-/** Writes both stress files into `dir` and returns their paths. */
+/** Size of the copy of the many-components file that shows how time grows with size. */
+const kScaleBytes = 100 * 1024;
+
+/** Writes the stress files into `dir` and returns their paths. */
 function writeStressFiles(dir, quick) {
   const fs = require('node:fs');
   const path = require('node:path');
   const shape = stressShape(quick);
   fs.mkdirSync(dir, { recursive: true });
   const many = path.join(dir, 'many-components.tsx');
+  const manySmall = path.join(dir, 'many-components-100k.tsx');
+  const dense = path.join(dir, 'dense-components.tsx');
   const deep = path.join(dir, 'deep-nesting.jsx');
   const small = path.join(dir, 'small-module.jsx');
   fs.writeFileSync(many, manyComponents(shape.manyBytes));
+  fs.writeFileSync(manySmall, manyComponents(kScaleBytes));
+  fs.writeFileSync(dense, manyComponents(shape.manyBytes, { dense: true }));
   fs.writeFileSync(deep, deepNesting(shape.depth, shape.blocks));
   fs.writeFileSync(small, smallModule());
-  return { many, deep, small, shape };
+  return { many, manySmall, dense, deep, small, shape };
 }
 
 module.exports = { manyComponents, deepNesting, smallModule, kSmallCopies, stressShape, writeStressFiles };

@@ -19,10 +19,15 @@ Result<napi_value> buildResult(napi_env env, const pipeline::TransformResult& re
 
   Result<napi_value> code = createString(env, result.code);
   if (!code) return code.error();
+  // Named by cached keys: a descriptor named by text would internalize the name on every call.
+  Result<napi_value> codeKey = createKey(env, "code");
+  if (!codeKey) return codeKey.error();
+  Result<napi_value> mapKey = createKey(env, "map");
+  if (!mapKey) return mapKey.error();
   constexpr auto kPlain = static_cast<napi_property_attributes>(napi_writable | napi_enumerable | napi_configurable);
   napi_property_descriptor descriptors[2] = {
-      {"code", nullptr, nullptr, nullptr, nullptr, *code, kPlain, nullptr},
-      {"map", nullptr, nullptr, nullptr, nullptr, nullptr, kPlain, nullptr},
+      {nullptr, *codeKey, nullptr, nullptr, nullptr, *code, kPlain, nullptr},
+      {nullptr, *mapKey, nullptr, nullptr, nullptr, nullptr, kPlain, nullptr},
   };
   size_t count = 1;
   if (result.map) {

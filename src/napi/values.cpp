@@ -1,5 +1,7 @@
 #include "napi/values.h"
 
+#include <dlfcn.h>
+
 #include <cstring>
 #include <map>
 #include <memory>
@@ -39,22 +41,40 @@ Result<napi_valuetype> typeOf(napi_env env, napi_value value) {
 
 namespace {
 
-/// Property keys made once per environment: every call reads the same twenty option names.
+using CreatePropertyKey = napi_status (*)(napi_env, const char*, size_t, napi_value*);
+
+/// Property keys made once per environment: every call reads the same twenty option names. The
+/// keys live in one array held by a reference, since hosts before Node-API 10 refuse references
+/// to strings.
 struct KeyCache {
-  std::map<std::string, napi_ref, std::less<>> keys;
+  std::map<std::string, uint32_t, std::less<>> slots;
+  napi_ref holder = nullptr;
+  /// The host's internalized-key constructor, when it has one. A key made as a plain string is
+  /// internalized again by every property read, which costs more than reading the option.
+  CreatePropertyKey createPropertyKey = nullptr;
 };
 
 void finalizeKeyCache(napi_env env, void* data, void*) {
   std::unique_ptr<KeyCache> cache(static_cast<KeyCache*>(data));
-  for (auto& entry : cache->keys) napi_delete_reference(env, entry.second);
+  if (cache->holder) napi_delete_reference(env, cache->holder);
 }
 
 }  // namespace
 
 napi_status initKeyCache(napi_env env) {
   auto cache = std::make_unique<KeyCache>();
-  napi_status status = napi_set_instance_data(env, cache.get(), finalizeKeyCache, nullptr);
-  if (status == napi_ok) cache.release();
+  // Looked up at run time: hosts older than Node-API 10 lack it, and a direct reference would
+  // fail to resolve there.
+  cache->createPropertyKey = reinterpret_cast<CreatePropertyKey>(dlsym(RTLD_DEFAULT, "node_api_create_property_key_latin1"));
+  napi_value holder = nullptr;
+  napi_status status = napi_create_array(env, &holder);
+  if (status == napi_ok) status = napi_create_reference(env, holder, 1, &cache->holder);
+  if (status == napi_ok) status = napi_set_instance_data(env, cache.get(), finalizeKeyCache, nullptr);
+  if (status == napi_ok) {
+    cache.release();
+  } else if (cache->holder) {
+    napi_delete_reference(env, cache->holder);
+  }
   return status;
 }
 
@@ -62,15 +82,21 @@ Result<napi_value> createKey(napi_env env, std::string_view key) {
   KeyCache* cache = nullptr;
   void* data = nullptr;
   if (napi_get_instance_data(env, &data) == napi_ok) cache = static_cast<KeyCache*>(data);
+  napi_value holder = nullptr;
+  if (cache && (napi_get_reference_value(env, cache->holder, &holder) != napi_ok || !holder)) holder = nullptr;
   napi_value out = nullptr;
-  if (cache) {
-    auto found = cache->keys.find(key);
-    if (found != cache->keys.end() && napi_get_reference_value(env, found->second, &out) == napi_ok && out) return out;
+  if (holder) {
+    auto found = cache->slots.find(key);
+    if (found != cache->slots.end() && napi_get_element(env, holder, found->second, &out) == napi_ok && out) return out;
   }
-  napi_status status = napi_create_string_utf8(env, key.data(), key.size(), &out);
+  // Option names are ASCII, so their one-byte form is exact.
+  napi_status status = cache && cache->createPropertyKey ? cache->createPropertyKey(env, key.data(), key.size(), &out)
+                                                         : napi_create_string_utf8(env, key.data(), key.size(), &out);
   if (status != napi_ok) return hostError(env, status, "Failed to create property key with `" + std::string(key) + "`");
-  napi_ref ref = nullptr;
-  if (cache && napi_create_reference(env, out, 1, &ref) == napi_ok) cache->keys.insert_or_assign(std::string(key), ref);
+  if (holder) {
+    auto slot = static_cast<uint32_t>(cache->slots.size());
+    if (napi_set_element(env, holder, slot, out) == napi_ok) cache->slots.emplace(std::string(key), slot);
+  }
   return out;
 }
 

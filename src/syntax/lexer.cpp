@@ -1,5 +1,6 @@
 #include "syntax/lexer.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -11,72 +12,66 @@
 namespace jsx::syntax {
 namespace {
 
-// Keywords by length and first letter, so most identifiers are ruled out after two compares.
-Tok keywordOf(std::string_view w) {
-  auto is = [&](std::string_view k) { return w == k; };
-  switch (w.size()) {
-    case 2:
-      if (is("if")) return Tok::KwIf;
-      if (is("in")) return Tok::KwIn;
-      if (is("do")) return Tok::KwDo;
-      return Tok::Name;
-    case 3:
-      switch (w[0]) {
-        case 'v': return is("var") ? Tok::KwVar : Tok::Name;
-        case 'f': return is("for") ? Tok::KwFor : Tok::Name;
-        case 'n': return is("new") ? Tok::KwNew : Tok::Name;
-        case 't': return is("try") ? Tok::KwTry : Tok::Name;
-        default: return Tok::Name;
-      }
-    case 4:
-      switch (w[0]) {
-        case 't': return is("this") ? Tok::KwThis : is("true") ? Tok::KwTrue : Tok::Name;
-        case 'n': return is("null") ? Tok::KwNull : Tok::Name;
-        case 'e': return is("else") ? Tok::KwElse : Tok::Name;
-        case 'c': return is("case") ? Tok::KwCase : Tok::Name;
-        case 'v': return is("void") ? Tok::KwVoid : Tok::Name;
-        case 'w': return is("with") ? Tok::KwWith : Tok::Name;
-        default: return Tok::Name;
-      }
-    case 5:
-      switch (w[0]) {
-        case 'b': return is("break") ? Tok::KwBreak : Tok::Name;
-        case 'c': return is("catch") ? Tok::KwCatch : is("class") ? Tok::KwClass : is("const") ? Tok::KwConst : Tok::Name;
-        case 'f': return is("false") ? Tok::KwFalse : Tok::Name;
-        case 's': return is("super") ? Tok::KwSuper : Tok::Name;
-        case 't': return is("throw") ? Tok::KwThrow : Tok::Name;
-        case 'w': return is("while") ? Tok::KwWhile : Tok::Name;
-        default: return Tok::Name;
-      }
-    case 6:
-      switch (w[0]) {
-        case 'r': return is("return") ? Tok::KwReturn : Tok::Name;
-        case 't': return is("typeof") ? Tok::KwTypeof : Tok::Name;
-        case 'd': return is("delete") ? Tok::KwDelete : Tok::Name;
-        case 's': return is("switch") ? Tok::KwSwitch : Tok::Name;
-        case 'e': return is("export") ? Tok::KwExport : Tok::Name;
-        case 'i': return is("import") ? Tok::KwImport : Tok::Name;
-        default: return Tok::Name;
-      }
-    case 7:
-      switch (w[0]) {
-        case 'd': return is("default") ? Tok::KwDefault : Tok::Name;
-        case 'e': return is("extends") ? Tok::KwExtends : Tok::Name;
-        case 'f': return is("finally") ? Tok::KwFinally : Tok::Name;
-        default: return Tok::Name;
-      }
-    case 8:
-      switch (w[0]) {
-        case 'c': return is("continue") ? Tok::KwContinue : Tok::Name;
-        case 'd': return is("debugger") ? Tok::KwDebugger : Tok::Name;
-        case 'f': return is("function") ? Tok::KwFunction : Tok::Name;
-        default: return Tok::Name;
-      }
-    case 10:
-      return is("instanceof") ? Tok::KwInstanceof : Tok::Name;
-    default:
-      return Tok::Name;
+// Keywords through a perfect hash of the first two letters and the length: one table slot, one
+// length test and, for a real candidate, two word-sized compares, with no branch on the length
+// or the letters for the predictor to miss.
+struct KeywordSlot {
+  char text[16] = {};
+  uint8_t len = 0;
+  Tok tok = Tok::Name;
+};
+
+constexpr uint32_t kKeywordSlots = 128;
+
+constexpr uint32_t keywordHash(unsigned char c0, unsigned char c1, size_t n) {
+  return (c0 + c1 + 26u * static_cast<uint32_t>(n)) & (kKeywordSlots - 1);
+}
+
+struct KeywordTable {
+  KeywordSlot slots[kKeywordSlots];
+  bool perfect = true;
+  constexpr KeywordTable() {
+    struct Entry {
+      std::string_view text;
+      Tok tok;
+    };
+    const Entry entries[] = {
+#define X(Name, Text) {Text, Tok::Kw##Name},
+        JSX_KEYWORDS(X)
+#undef X
+    };
+    for (const Entry& e : entries) {
+      KeywordSlot& slot = slots[keywordHash(static_cast<unsigned char>(e.text[0]), static_cast<unsigned char>(e.text[1]),
+                                            e.text.size())];
+      if (slot.len != 0) perfect = false;
+      for (size_t i = 0; i < e.text.size(); ++i) slot.text[i] = e.text[i];
+      slot.len = static_cast<uint8_t>(e.text.size());
+      slot.tok = e.tok;
+    }
   }
+};
+inline constexpr KeywordTable kKeywords;
+static_assert(kKeywords.perfect, "two keywords share a hash slot: pick other hash constants");
+
+template <typename T>
+inline T load(const char* p) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Compares the first `n` (2 to 16) bytes with two loads that overlap in the middle.
+inline bool sameWord(const char* w, const char* k, size_t n) {
+  if (n >= 8) return load<uint64_t>(w) == load<uint64_t>(k) && load<uint64_t>(w + n - 8) == load<uint64_t>(k + n - 8);
+  if (n >= 4) return load<uint32_t>(w) == load<uint32_t>(k) && load<uint32_t>(w + n - 4) == load<uint32_t>(k + n - 4);
+  return load<uint16_t>(w) == load<uint16_t>(k) && load<uint16_t>(w + n - 2) == load<uint16_t>(k + n - 2);
+}
+
+inline Tok keywordOf(const char* w, size_t n) {
+  if (n < 2 || n > 10) return Tok::Name;
+  const KeywordSlot& slot =
+      kKeywords.slots[keywordHash(static_cast<unsigned char>(w[0]), static_cast<unsigned char>(w[1]), n)];
+  return slot.len == n && sameWord(w, slot.text, n) ? slot.tok : Tok::Name;
 }
 
 // Byte classes for the tight scanning loops: one table load per byte instead of a chain of
@@ -89,6 +84,7 @@ inline constexpr uint8_t Blank = 8;     // space, tab, vertical tab, form feed
 inline constexpr uint8_t Newline = 16;  // '\n' and '\r'
 inline constexpr uint8_t JsxTextEnd = 32;  // the bytes that end or break JSX text: < { > }
 inline constexpr uint8_t MaySkip = 64;  // may start a comment or non-ASCII white space: / < - and lead bytes
+inline constexpr uint8_t StringStop = 128;  // ends the plain run of a string: quotes, '\\', '\n', '\r'
 }  // namespace CharClass
 
 struct CharTable {
@@ -104,6 +100,7 @@ struct CharTable {
     for (char c : {'\n', '\r'}) bits[static_cast<int>(c)] |= CharClass::Newline;
     for (char c : {'<', '{', '>', '}'}) bits[static_cast<int>(c)] |= CharClass::JsxTextEnd;
     for (int c : {int('/'), int('<'), int('-'), 0xC2, 0xE1, 0xE2, 0xE3, 0xEF}) bits[c] |= CharClass::MaySkip;
+    for (char c : {'"', '\'', '\\', '\n', '\r'}) bits[static_cast<int>(c)] |= CharClass::StringStop;
   }
 };
 inline constexpr CharTable kChars;
@@ -123,9 +120,26 @@ inline int digitValue(unsigned char c, int radix) {
   return v >= 0 && v < radix ? v : -1;
 }
 
+// The spaces of an indentation, eight at a time: the first byte that is not a space ends it.
+inline const char* skipIndentation(const char* p, const char* end) {
+  constexpr uint64_t kSpaces = 0x2020202020202020ull;
+  while (end - p >= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    uint64_t diff = word ^ kSpaces;
+    if (diff != 0) {
+      if constexpr (std::endian::native == std::endian::little) return p + (std::countr_zero(diff) >> 3);
+      else return p + (std::countl_zero(diff) >> 3);
+    }
+    p += 8;
+  }
+  while (p < end && *p == ' ') ++p;
+  return p;
+}
+
 }  // namespace
 
-Tok keywordTok(std::string_view word) { return keywordOf(word); }
+Tok keywordTok(std::string_view word) { return keywordOf(word.data(), word.size()); }
 
 std::string_view tokText(Tok t) {
   switch (t) {
@@ -182,6 +196,8 @@ Lexer::Lexer(Arena& arena, std::string_view source, ArenaVector<Comment>& commen
   }
   if (pos_ + 1 < len_ && src_[pos_] == '#' && src_[pos_ + 1] == '!') skipLineComment(pos_, CommentKind::Hashbang, 2);
   tok_.start = tok_.end = 0;
+  lastClass_ = len_ > 0 ? charClass(static_cast<unsigned char>(src_[len_ - 1])) : 0;
+  wordsEndInside_ = len_ > 0 && !(lastClass_ & (CharClass::IdPart | CharClass::Dash));
 }
 
 void Lexer::error(uint32_t start, uint32_t end, std::string_view message, bool fatal) {
@@ -279,7 +295,12 @@ void Lexer::addComment(CommentKind kind, uint32_t start, uint32_t textStart, uin
 void Lexer::skipLineComment(uint32_t from, CommentKind kind, uint32_t skip) {
   uint32_t p = from + skip;
   uint32_t lt = 0;
-  while (p < len_ && !isLineTerminatorAt(p, lt)) ++p;
+  // Only '\n', '\r' and the lead byte of U+2028/U+2029 can end the comment.
+  while (p < len_) {
+    unsigned char c = static_cast<unsigned char>(src_[p]);
+    if ((charClass(c) & CharClass::Newline || c == 0xE2) && isLineTerminatorAt(p, lt)) break;
+    ++p;
+  }
   addComment(kind, from, from + skip, p, p);
   pos_ = p;
 }
@@ -299,8 +320,19 @@ void Lexer::skipBlockComment() {
     if ((c == '\n' || c == '\r' || static_cast<unsigned char>(c) == 0xE2) && isLineTerminatorAt(p, lt)) {
       sawNewline = true;
       p += lt;
-      continue;
+      break;
     }
+    ++p;
+  }
+  // Past the first line break only the closing `*/` matters: look for the stars alone.
+  while (sawNewline) {
+    const void* star = p + 1 < len_ ? std::memchr(src_ + p, '*', len_ - 1 - p) : nullptr;
+    if (star == nullptr) {
+      error(start, start + 2, "Unterminated comment");
+      return;
+    }
+    p = static_cast<uint32_t>(static_cast<const char*>(star) - src_);
+    if (src_[p + 1] == '/') break;
     ++p;
   }
   addComment(CommentKind::Block, start, start + 2, p, p + 2);
@@ -308,7 +340,9 @@ void Lexer::skipBlockComment() {
   if (sawNewline) newline_ = true;
 }
 
-void Lexer::skipSpace() {
+// The general loop: comments, HTML-like comments and non-ASCII white space, with the ASCII
+// cases too since it runs on until the next token.
+void Lexer::skipSpaceSlow() {
   while (pos_ < len_) {
     unsigned char c = static_cast<unsigned char>(src_[pos_]);
     // Indentation and line breaks, the bulk of all white space, stay in this loop.
@@ -405,86 +439,143 @@ void Lexer::skipSpace() {
   }
 }
 
-void Lexer::next() {
-  newline_ = false;
-  skipSpace();
-  if (diags_.fatal) return;
-  tok_.newlineBefore = newline_;
-  tok_.escaped = false;
-  tok_.legacyOctal = false;
-  tok_.invalidEscape = false;
-  tok_.templateTail = false;
-  tok_.value = {};
-  tok_.raw = {};
-  if (pos_ >= len_) {
-    finish(Tok::EndOfFile, len_);
-    tok_.start = tok_.end = len_;
-    return;
+// The end of the run of bytes of class `part` from `q`. When the source ends on a byte no word
+// holds (a line break, nearly always), the run ends inside the source and the loop need not
+// test for the end.
+inline const char* Lexer::wordEnd(const char* q, const char* end, uint8_t part) const {
+  if (wordsEndInside_) [[likely]] {
+    auto in = [&](unsigned char c) { return (charClass(c) & part) != 0; };
+    while (true) {
+      if (!in(q[0])) return q;
+      if (!in(q[1])) return q + 1;
+      if (!in(q[2])) return q + 2;
+      if (!in(q[3])) return q + 3;
+      q += 4;
+    }
   }
-  seenToken_ = true;
-  scanToken();
+  while (q != end && (charClass(static_cast<unsigned char>(*q)) & part)) ++q;
+  return q;
 }
 
-void Lexer::scanToken() {
-  uint32_t start = pos_;
-  unsigned char c = static_cast<unsigned char>(src_[pos_]);
-  if (isAsciiIdStart(c) || c == '\\' || c >= 0x80) {
-    scanIdentifier(start, false);
+// Indentation and line breaks, the bulk of all white space, stay in this loop with the position
+// in a register; anything that may start a comment or is not ASCII goes to skipSpaceSlow.
+void Lexer::skipSpaceRun(uint32_t at) {
+  const char* const base = src_;
+  const char* p = base + at;
+  const char* const end = base + len_;
+  bool nl = false;
+  while (p < end) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    uint8_t cls = charClass(c);
+    if (cls & CharClass::Blank) {
+      ++p;
+      continue;
+    }
+    if (c == '\n') {
+      nl = true;
+      p = skipIndentation(p + 1, end);
+      continue;
+    }
+    if (c == '\r') {
+      nl = true;
+      ++p;
+      continue;
+    }
+    if (cls & CharClass::MaySkip) [[unlikely]] {
+      bool slow = c >= 0x80 || (p + 1 != end && (c == '/' ? p[1] == '/' || p[1] == '*'
+                                                         : !module_ && p[1] == (c == '<' ? '!' : '-')));
+      if (slow) {
+        pos_ = static_cast<uint32_t>(p - base);
+        newline_ = nl;
+        skipSpaceSlow();
+        return;
+      }
+    }
+    break;
+  }
+  pos_ = static_cast<uint32_t>(p - base);
+  newline_ = nl;
+}
+
+// Whether one space stands before a token is a coin toss for the branch predictor: step over it
+// without a branch. Then most tokens start right there, which one class test tells.
+[[gnu::always_inline]] inline void Lexer::skipSpace() {
+  const char* const base = src_;
+  const char* p = base + pos_;
+  const char* const end = base + len_;
+  if (p < end) [[likely]] p += *p == ' ';
+  constexpr uint8_t kMore = CharClass::Blank | CharClass::Newline | CharClass::MaySkip;
+  if (p >= end || !(charClass(static_cast<unsigned char>(*p)) & kMore)) [[likely]] {
+    pos_ = static_cast<uint32_t>(p - base);
+    newline_ = false;
     return;
   }
-  if (isDigit(c)) {
-    scanNumber(start);
+  skipSpaceRun(static_cast<uint32_t>(p - base));
+}
+
+// Inlined into next() and nextJsxTag(): one call per token instead of two.
+[[gnu::always_inline]] inline void Lexer::scanToken() {
+  const uint32_t start = pos_;
+  const char* const p = src_ + start;
+  const char* const end = src_ + len_;
+  const unsigned char c = static_cast<unsigned char>(*p);
+  if (isAsciiIdStart(c)) {
+    // ASCII words end on the first byte that is not an identifier part; only an escape or a
+    // non-ASCII byte there needs the general scanner.
+    const char* q = wordEnd(p + 1, end, CharClass::IdPart);
+    if (q != end && (*q == '\\' || static_cast<unsigned char>(*q) >= 0x80)) [[unlikely]] {
+      scanIdentifier(start, false);
+      return;
+    }
+    uint32_t n = static_cast<uint32_t>(q - p);
+    pos_ = start + n;
+    tok_.value = std::string_view(p, n);
+    // Keywords are lower case; '$', '_' and capitals sort below 'a'.
+    finish(c >= 'a' ? keywordOf(p, n) : Tok::Name, start);
     return;
   }
+  // The byte `i` places on, or 0 past the end (no token goes on with a 0 byte).
+  auto at = [&](uint32_t i) -> char { return static_cast<size_t>(end - p) > i ? p[i] : '\0'; };
+  Tok t;
+  uint32_t n = 1;
   switch (c) {
+    case '(': t = Tok::LParen; break;
+    case ')': t = Tok::RParen; break;
+    case ',': t = Tok::Comma; break;
+    case ';': t = Tok::Semi; break;
+    case '{': t = Tok::LBrace; break;
+    case '}': t = Tok::RBrace; break;
+    case '[': t = Tok::LBracket; break;
+    case ']': t = Tok::RBracket; break;
+    case ':': t = Tok::Colon; break;
+    case '~': t = Tok::Tilde; break;
+    case '@': t = Tok::At; break;
     case '"':
     case '\'':
       scanString(static_cast<char>(c));
+      return;
+    case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+      scanNumber(start);
       return;
     case '`':
       pos_ = start + 1;
       scanTemplateChunk(start, start + 1);
       return;
-    case '.':
-      if (pos_ + 1 < len_ && isDigit(static_cast<unsigned char>(src_[pos_ + 1]))) {
-        scanNumber(start);
-        return;
-      }
-      break;
     case '#':
       if (pos_ + 1 < len_) {
-        unsigned char n = static_cast<unsigned char>(src_[pos_ + 1]);
-        if (isAsciiIdStart(n) || n == '\\' || n >= 0x80) {
+        unsigned char n1 = static_cast<unsigned char>(src_[pos_ + 1]);
+        if (isAsciiIdStart(n1) || n1 == '\\' || n1 >= 0x80) {
           scanIdentifier(start, true);
           return;
         }
       }
       error(start, start + 1, "Unexpected character `#`");
       return;
-    default:
-      break;
-  }
-  scanPunctuator(static_cast<char>(c));
-}
-
-void Lexer::scanPunctuator(char c) {
-  uint32_t start = pos_;
-  auto at = [&](uint32_t i) -> char { return pos_ + i < len_ ? src_[pos_ + i] : '\0'; };
-  Tok t;
-  uint32_t n = 1;
-  switch (c) {
-    case '{': t = Tok::LBrace; break;
-    case '}': t = Tok::RBrace; break;
-    case '(': t = Tok::LParen; break;
-    case ')': t = Tok::RParen; break;
-    case '[': t = Tok::LBracket; break;
-    case ']': t = Tok::RBracket; break;
-    case ';': t = Tok::Semi; break;
-    case ',': t = Tok::Comma; break;
-    case ':': t = Tok::Colon; break;
-    case '~': t = Tok::Tilde; break;
-    case '@': t = Tok::At; break;
     case '.':
+      if (isDigit(static_cast<unsigned char>(at(1)))) {
+        scanNumber(start);
+        return;
+      }
       if (at(1) == '.' && at(2) == '.') t = Tok::Ellipsis, n = 3;
       else t = Tok::Dot;
       break;
@@ -571,17 +662,41 @@ void Lexer::scanPunctuator(char c) {
       if (at(1) == '=') t = Tok::CaretEq, n = 2;
       else t = Tok::Caret;
       break;
-    default: {
-      uint32_t len;
-      uint32_t cp = decodeUtf8(start, len);
-      (void)cp;
-      std::string_view ch(src_ + start, len);
-      error(start, start + len, arena_.concat({"Unexpected character `", ch, "`"}));
+    default:
+      unexpectedCharacter(start);
       return;
-    }
   }
   pos_ = start + n;
   finish(t, start);
+}
+
+// A byte no token starts with: an escape or a non-ASCII letter starts a word, anything else is
+// an error.
+void Lexer::unexpectedCharacter(uint32_t start) {
+  unsigned char c = static_cast<unsigned char>(src_[start]);
+  if (c == '\\' || c >= 0x80) {
+    scanIdentifier(start, false);
+    return;
+  }
+  uint32_t len;
+  decodeUtf8(start, len);
+  std::string_view ch(src_ + start, len);
+  error(start, start + len, arena_.concat({"Unexpected character `", ch, "`"}));
+}
+
+void Lexer::next() {
+  skipSpace();
+  // A fatal error leaves the position at the end, so one test covers both.
+  if (pos_ >= len_) [[unlikely]] {
+    if (diags_.fatal) return;
+    resetToken();
+    tok_.type = Tok::EndOfFile;
+    tok_.start = tok_.end = len_;
+    return;
+  }
+  resetToken();
+  seenToken_ = true;
+  scanToken();
 }
 
 void Lexer::rescanGreater() {
@@ -747,7 +862,7 @@ void Lexer::scanIdentifier(uint32_t start, bool privateName) {
     finish(Tok::PrivateName, start);
     return;
   }
-  finish(keywordOf(name), start);
+  finish(keywordOf(name.data(), name.size()), start);
 }
 
 // ---- numbers --------------------------------------------------------------------------------
@@ -785,6 +900,29 @@ double parseDecimal(const char* digits, size_t n) {
 }  // namespace
 
 void Lexer::scanNumber(uint32_t start) {
+  // Plain decimal integers, nearly all numbers in code, with fewer digits than a double holds
+  // exactly. Whatever else may follow the digits (a fraction, an exponent, a suffix, a separator,
+  // a letter that makes it an error) takes the general path below.
+  {
+    const char* const p = src_ + start;
+    const char* const end = src_ + len_;
+    const char* q = p;
+    uint64_t v = 0;
+    while (q != end && isDigit(static_cast<unsigned char>(*q)) && q - p < 16) {
+      v = v * 10 + static_cast<uint64_t>(*q - '0');
+      ++q;
+    }
+    size_t n = static_cast<size_t>(q - p);
+    if (n > 0 && n < 16 && (n == 1 || *p != '0')) {
+      unsigned char next = q != end ? static_cast<unsigned char>(*q) : 0;
+      if (!isAsciiIdPart(next) && next != '.' && next != '\\' && next < 0x80) {
+        pos_ = start + static_cast<uint32_t>(n);
+        tok_.number = static_cast<double>(v);
+        finish(Tok::Number, start);
+        return;
+      }
+    }
+  }
   pos_ = start;
   auto cur = [&]() -> unsigned char { return pos_ < len_ ? static_cast<unsigned char>(src_[pos_]) : 0; };
   // Reads digits of `radix` with separators; returns the number of digits.
@@ -1018,19 +1156,27 @@ bool Lexer::readEscape(char*& out, bool& legacyOctal, bool inTemplate) {
 
 void Lexer::scanString(char quote) {
   uint32_t start = pos_;
-  uint32_t p = pos_ + 1;
-  // Fast path: no escapes.
-  while (p < len_) {
-    char c = src_[p];
-    if (c == quote) {
-      tok_.value = std::string_view(src_ + start + 1, p - start - 1);
-      pos_ = p + 1;
-      tok_.raw = std::string_view(src_ + start, pos_ - start);
-      finish(Tok::String, start);
-      return;
+  // Fast path: no escapes. The loop stops on quotes, backslashes and line breaks only.
+  const char* const end = src_ + len_;
+  const char* r = src_ + start + 1;
+  // A source that ends on a line break (nearly all do) stops the plain run inside the source.
+  const bool bounded = lastClass_ & CharClass::StringStop;
+  while (r != end) {
+    if (bounded) [[likely]] {
+      while (!(charClass(static_cast<unsigned char>(*r)) & CharClass::StringStop)) ++r;
+    } else {
+      while (r != end && !(charClass(static_cast<unsigned char>(*r)) & CharClass::StringStop)) ++r;
     }
-    if (c == '\\' || c == '\n' || c == '\r') break;
-    ++p;
+    if (r == end || *r != (quote == '"' ? '\'' : '"')) break;
+    ++r;  // the other quote
+  }
+  uint32_t p = static_cast<uint32_t>(r - src_);
+  if (r != end && *r == quote) {
+    tok_.value = std::string_view(src_ + start + 1, p - start - 1);
+    pos_ = p + 1;
+    tok_.raw = std::string_view(src_ + start, pos_ - start);
+    finish(Tok::String, start);
+    return;
   }
   if (p >= len_ || src_[p] != '\\') {
     error(start, p, "Unterminated string constant");
@@ -1263,7 +1409,8 @@ void Lexer::nextJsxChild() {
   while (p < len_) {
     char d = src_[p];
     if (!(charClass(static_cast<unsigned char>(d)) & CharClass::JsxTextEnd)) {
-      ++p;
+      // Text between tags is mostly a line break and the next line's indentation.
+      p = d == '\n' ? static_cast<uint32_t>(skipIndentation(src_ + p + 1, src_ + len_) - src_) : p + 1;
       continue;
     }
     if (d == '<' || d == '{') break;
@@ -1299,19 +1446,29 @@ void Lexer::scanJsxString(char quote) {
 }
 
 void Lexer::nextJsxTag() {
-  newline_ = false;
   skipSpace();
-  if (diags_.fatal) return;
+  bool atEnd = pos_ >= len_;
+  if (atEnd && diags_.fatal) [[unlikely]] return;
   tok_.newlineBefore = newline_;
   tok_.escaped = false;
   tok_.legacyOctal = false;
   tok_.value = tok_.raw = {};
   uint32_t start = pos_;
-  if (pos_ >= len_) {
+  if (atEnd) [[unlikely]] {
     finish(Tok::EndOfFile, len_);
     return;
   }
   unsigned char c = static_cast<unsigned char>(src_[pos_]);
+  if (isAsciiIdStart(c)) {
+    const char* const end = src_ + len_;
+    const char* q = wordEnd(src_ + start + 1, end, CharClass::IdPart | CharClass::Dash);
+    if (q == end || (*q != '\\' && static_cast<unsigned char>(*q) < 0x80)) [[likely]] {
+      pos_ = static_cast<uint32_t>(q - src_);
+      tok_.value = std::string_view(src_ + start, pos_ - start);
+      finish(Tok::Name, start);
+      return;
+    }
+  }
   if (isAsciiIdStart(c) || c >= 0x80 || c == '\\') {
     std::string_view name;
     bool escaped;

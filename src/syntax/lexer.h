@@ -65,18 +65,22 @@ class Lexer {
   Arena& arena() { return arena_; }
 
  private:
+  /// White space and comments before the next token (newline_ tells whether a line ended).
   void skipSpace();
+  void skipSpaceRun(uint32_t at);
+  void skipSpaceSlow();
   void skipLineComment(uint32_t from, CommentKind kind, uint32_t skip);
   void skipBlockComment();
   void addComment(CommentKind kind, uint32_t start, uint32_t textStart, uint32_t textEnd, uint32_t end);
   void scanToken();
+  const char* wordEnd(const char* q, const char* end, uint8_t part) const;
   void scanIdentifier(uint32_t start, bool privateName);
   bool scanIdentifierTail(uint32_t start, std::string_view& out, bool& escaped, bool allowDash);
   void scanNumber(uint32_t start);
   void scanString(char quote);
   void scanTemplateChunk(uint32_t start, uint32_t contentStart);
   void scanJsxString(char quote);
-  void scanPunctuator(char c);
+  void unexpectedCharacter(uint32_t start);
   /// Reads one escape after `\` at pos_ into `out`; returns false when it is not valid.
   /// `legacyOctal` reports `\1`-style escapes; templates reject them.
   bool readEscape(char*& out, bool& legacyOctal, bool inTemplate);
@@ -84,6 +88,16 @@ class Lexer {
   bool readCodePointEscape(uint32_t& cp);
   uint32_t decodeUtf8(uint32_t at, uint32_t& length) const;
   bool isLineTerminatorAt(uint32_t at, uint32_t& length) const;
+  /// Clears what the previous token may have left in the fields a scan sets only sometimes.
+  void resetToken() {
+    tok_.newlineBefore = newline_;
+    tok_.escaped = false;
+    tok_.legacyOctal = false;
+    tok_.invalidEscape = false;
+    tok_.templateTail = false;
+    tok_.value = {};
+    tok_.raw = {};
+  }
   void finish(Tok type, uint32_t start) {
     tok_.type = type;
     tok_.start = start;
@@ -100,6 +114,11 @@ class Lexer {
   bool module_ = false;
   bool newline_ = false;
   bool seenToken_ = false;
+  /// The last byte of the source is no part of a word, so word loops stop inside the source.
+  bool wordsEndInside_ = false;
+  /// Byte class of the last byte of the source (0 when empty): a loop that stops on a class it
+  /// holds needs no end test.
+  uint8_t lastClass_ = 0;
 };
 
 /// The keyword token of `word`, or Tok::Name.

@@ -199,13 +199,10 @@ Program* Parser::parseTopLevel() {
 
 // ---- tokens ---------------------------------------------------------------------------------
 
-void Parser::next(bool ignoreEscapedKeyword) {
-  if (!ignoreEscapedKeyword && isKeyword(type()) && tok().escaped) {
+void Parser::checkEscapedKeyword(bool ignoreEscapedKeyword) {
+  if (!ignoreEscapedKeyword && isKeyword(type())) {
     raiseRecoverable(start(), concat({"Keyword `", tokText(type()), "` must not contain escaped characters"}));
   }
-  lastTokStart_ = tok().start;
-  lastTokEnd_ = tok().end;
-  lex_.next();
 }
 
 void Parser::nextJsxChild() {
@@ -218,12 +215,6 @@ void Parser::nextJsxTag() {
   lastTokStart_ = tok().start;
   lastTokEnd_ = tok().end;
   lex_.nextJsxTag();
-}
-
-bool Parser::eat(Tok t) {
-  if (type() != t) return false;
-  next();
-  return true;
 }
 
 void Parser::expect(Tok t) {

@@ -110,8 +110,20 @@ class Parser {
   const Token& tok() const { return lex_.token(); }
   Tok type() const { return lex_.token().type; }
   uint32_t start() const { return lex_.token().start; }
-  void next(bool ignoreEscapedKeyword = false);
-  bool eat(Tok t);
+  void next(bool ignoreEscapedKeyword = false) {
+    // Only a word written with escapes can be an escaped keyword.
+    if (tok().escaped) [[unlikely]] checkEscapedKeyword(ignoreEscapedKeyword);
+    lastTokStart_ = tok().start;
+    lastTokEnd_ = tok().end;
+    lex_.next();
+  }
+  bool eat(Tok t) {
+    if (type() != t) return false;
+    next();
+    return true;
+  }
+  /// Reports the current token when it is a keyword written with escapes (unless ignored).
+  void checkEscapedKeyword(bool ignoreEscapedKeyword);
   void expect(Tok t);
   bool isContextual(std::string_view word) const {
     return type() == Tok::Name && !tok().escaped && tok().value == word;
