@@ -118,19 +118,56 @@ Result<napi_value> getProperty(napi_env env, napi_value object, std::string_view
   return hostError(env, status, std::move(reason));
 }
 
+namespace {
+
+bool isAscii(std::string_view text) {
+  const char* p = text.data();
+  size_t n = text.size();
+  uint64_t high = 0;
+  size_t i = 0;
+  // Four words per step, checked once per 256 bytes: compiled code is nearly always ASCII, and
+  // a non-ASCII byte early on is found soon enough.
+  uint64_t lanes[4] = {0, 0, 0, 0};
+  for (; i + 32 <= n; i += 32) {
+    for (size_t k = 0; k < 4; ++k) {
+      uint64_t v;
+      std::memcpy(&v, p + i + 8 * k, 8);
+      lanes[k] |= v;
+    }
+    if ((i & 255) == 224 && ((lanes[0] | lanes[1] | lanes[2] | lanes[3]) & 0x8080808080808080ull)) return false;
+  }
+  high = lanes[0] | lanes[1] | lanes[2] | lanes[3];
+  for (; i + 8 <= n; i += 8) {
+    uint64_t v;
+    std::memcpy(&v, p + i, 8);
+    high |= v;
+  }
+  for (; i < n; ++i) high |= static_cast<unsigned char>(p[i]);
+  return (high & 0x8080808080808080ull) == 0;
+}
+
+}  // namespace
+
 Result<std::string> toString(napi_env env, napi_value value, napi_valuetype type) {
-  // One conversion pass: the UTF-16 length is known without a scan, and no code unit takes more
-  // than three UTF-8 bytes, so a buffer of three bytes per unit always holds the text.
+  // The UTF-16 length is known without a scan. Most inputs are ASCII, one byte per unit, so the
+  // first conversion gets a buffer of that size: a result of only ASCII bytes filling it holds
+  // every unit, so it is the whole text. Other text is measured first and converted once more.
   size_t units = 0;
   napi_status status = napi_get_value_string_utf16(env, value, nullptr, 0, &units);
   if (status == napi_ok) {
-    std::string text(units * 3, '\0');
+    std::string text(units, '\0');
     size_t length = 0;
-    // The buffer size includes room for the terminator the host always writes.
-    status = napi_get_value_string_utf8(env, value, text.data(), text.size() + 1, &length);
+    // Buffer sizes include room for the terminator the host always writes (the string's own).
+    status = napi_get_value_string_utf8(env, value, text.data(), units + 1, &length);
+    if (status == napi_ok && length == units && isAscii(text)) return text;
+    if (status == napi_ok) status = napi_get_value_string_utf8(env, value, nullptr, 0, &length);
     if (status == napi_ok) {
       text.resize(length);
-      return text;
+      status = napi_get_value_string_utf8(env, value, text.data(), length + 1, &length);
+      if (status == napi_ok) {
+        text.resize(length);
+        return text;
+      }
     }
   }
   return hostError(env, status,
@@ -161,23 +198,6 @@ Result<napi_value> arrayElement(napi_env env, napi_value array, uint32_t index) 
   return out;
 }
 
-namespace {
-
-bool isAscii(std::string_view text) {
-  const char* p = text.data();
-  size_t n = text.size();
-  uint64_t high = 0;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t v;
-    std::memcpy(&v, p + i, 8);
-    high |= v;
-  }
-  for (; i < n; ++i) high |= static_cast<unsigned char>(p[i]);
-  return (high & 0x8080808080808080ull) == 0;
-}
-
-}  // namespace
 
 Result<napi_value> createString(napi_env env, std::string_view text) {
   napi_value out = nullptr;

@@ -24,18 +24,31 @@ class LineIndex {
 
   /// Position of byte `offset` (clamped to the text's end). Queries with rising offsets on the
   /// same line reuse the previous answer and only count the bytes in between.
-  LineColumn lookup(uint32_t offset) const;
+  LineColumn lookup(uint32_t offset) const {
+    // The printer asks for positions in nearly rising order, mostly on one line at a time.
+    if (offset >= lastOffset_ && offset < lastLineEnd_ && !lastWide_) {
+      last_.column += offset - lastOffset_;
+      lastOffset_ = offset;
+      return last_;
+    }
+    return lookupSlow(offset);
+  }
 
   uint32_t lineCount() const { return static_cast<uint32_t>(lineStarts_.size()); }
   uint32_t lineStart(uint32_t line) const { return lineStarts_[line]; }
 
  private:
+  LineColumn lookupSlow(uint32_t offset) const;
+
   std::string_view source_;
   std::vector<uint32_t> lineStarts_;
   // One flag per line: true when the line holds a non-ASCII byte.
   std::vector<uint8_t> wide_;
-  // Cache of the last answer (lookups come in nearly rising order).
+  // Cache of the last answer (lookups come in nearly rising order): its offset, the start of the
+  // line after it (one past the text's end on the last line) and whether its line is wide.
   mutable uint32_t lastOffset_ = 0;
+  mutable uint32_t lastLineEnd_ = 0;
+  mutable bool lastWide_ = true;
   mutable LineColumn last_;
 };
 

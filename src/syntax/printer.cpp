@@ -4,8 +4,10 @@
 #include "syntax/printer.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "syntax/printer_internal.h"
+#include "syntax/text_scan.h"
 
 namespace jsx::syntax {
 
@@ -23,9 +25,12 @@ bool isPureAnnotation(std::string_view text) {
 }
 
 Printer::Printer(std::string_view source, const ArenaVector<Comment>& comments, const PrintOptions& options)
-    : source_(source), comments_(comments), options_(options), done_(comments.size(), false) {
-  // Output is usually close to the input in size.
-  out_.reserve(source.size() + source.size() / 4 + 64);
+    : source_(source),
+      comments_(comments),
+      options_(options),
+      // Output is usually close to the input in size.
+      out_(source.size() + source.size() / 4 + 64),
+      done_(comments.size(), false) {
   if (options.sourceMap) map_ = std::make_unique<SourceMapBuilder>(source, out_);
 }
 
@@ -53,13 +58,14 @@ void Printer::closeLine() {
   }
 }
 
-void Printer::markName(const Node* node, std::string_view name) {
-  if (!map_) return;
+void Printer::markNameSlow(const Node* node, std::string_view name) {
   uint32_t start = node->span.start;
   if ((node->flags & NodeFlags::Generated) && node->span.end <= start) return;
   if (start > source_.size()) return;
-  // An input identifier spelled as it is printed (the usual case) has no separate name.
-  if (!(node->flags & NodeFlags::Generated) && source_.compare(start, name.size(), name) == 0) {
+  // An input identifier spelled as it is printed (the usual case) has no separate name; its
+  // name is then mostly a view of the input at that very place.
+  if (!(node->flags & NodeFlags::Generated) &&
+      (name.data() == source_.data() + start || source_.compare(start, name.size(), name) == 0)) {
     map_->addMapping(start);
     return;
   }
@@ -142,14 +148,23 @@ bool Printer::sourceLineBreakBetween(uint32_t from, uint32_t to) const {
   if (from >= to) return false;
   if (to > source_.size()) to = static_cast<uint32_t>(source_.size());
   if (from >= to) return false;
-  // Short gaps (the usual whitespace between a comment and its token) are scanned directly.
-  if (to - from <= 64) {
-    for (uint32_t i = from; i < to; ++i) {
-      char c = source_[i];
+  // Gaps up to a few pages are scanned directly, sixteen bytes at a time: cheaper than a line
+  // table of the whole input, and the source map's table keeps its place.
+  if (to - from <= 4096) {
+    auto separatorAt = [&](uint32_t i) {
+      unsigned char c = static_cast<unsigned char>(source_[i]);
       if (c == '\n' || c == '\r') return true;
-      if (static_cast<unsigned char>(c) == 0xE2 && i + 2 < to && static_cast<unsigned char>(source_[i + 1]) == 0x80 &&
-          (static_cast<unsigned char>(source_[i + 2]) & 0xFE) == 0xA8)
-        return true;
+      return c == 0xE2 && i + 2 < to && static_cast<unsigned char>(source_[i + 1]) == 0x80 &&
+             (static_cast<unsigned char>(source_[i + 2]) & 0xFE) == 0xA8;
+    };
+    uint32_t i = from;
+    for (; to - i >= scan::kWidth; i += scan::kWidth) {
+      for (uint32_t bits = scan::lineMasks(source_.data() + i).special; bits; bits &= bits - 1) {
+        if (separatorAt(i + static_cast<uint32_t>(std::countr_zero(bits)))) return true;
+      }
+    }
+    for (; i < to; ++i) {
+      if (separatorAt(i)) return true;
     }
     return false;
   }
@@ -235,9 +250,8 @@ void Printer::flushOwnLine(uint32_t offset) {
   }
 }
 
-void Printer::flushInline(uint32_t offset) {
+void Printer::flushInlineSlow(uint32_t offset) {
   const uint32_t n = comments_.size();
-  if (next_ >= n) return;
   const size_t before = out_.size();
   while (next_ < n && (done_[next_] || comments_[next_].span.start < offset)) {
     uint32_t i = next_++;

@@ -1,8 +1,10 @@
 // Expressions, patterns and literals, with the parentheses their positions need.
+#include <bit>
 #include <charconv>
 #include <cmath>
 
 #include "syntax/printer_internal.h"
+#include "syntax/text_scan.h"
 
 namespace jsx::syntax::detail {
 
@@ -92,7 +94,7 @@ bool needsParensAsMemberObject(const Literal* lit) {
   return true;
 }
 
-void appendHex4(std::string& out, uint32_t v) {
+void appendHex4(OutputBuffer& out, uint32_t v) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   out.append("\\u");
   out.push_back(kHex[(v >> 12) & 15]);
@@ -101,7 +103,7 @@ void appendHex4(std::string& out, uint32_t v) {
   out.push_back(kHex[v & 15]);
 }
 
-void appendNumber(std::string& out, double v) {
+void appendNumber(OutputBuffer& out, double v) {
   if (std::isnan(v)) {
     out.append("NaN");
     return;
@@ -135,6 +137,16 @@ void Printer::printStringLiteral(std::string_view value) {
   size_t run = 0;
   auto flush = [&](size_t i) { out_.append(value.data() + run, i - run); };
   for (size_t i = 0; i < n; ++i) {
+    // Skip runs of plain ASCII sixteen bytes at a time.
+    while (n - i >= scan::kWidth) {
+      uint32_t special = scan::stringSpecial(value.data() + i);
+      if (special) {
+        i += static_cast<size_t>(std::countr_zero(special));
+        break;
+      }
+      i += scan::kWidth;
+    }
+    if (i >= n) break;
     unsigned char c = static_cast<unsigned char>(value[i]);
     if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') continue;
     if (c >= 0x80) {
@@ -255,10 +267,9 @@ void Printer::printIdentifier(const Node* node) {
   }
 }
 
-std::string_view Printer::identifierSpelling(const Identifier* id) const {
+std::string_view Printer::identifierSpellingSlow(const Identifier* id) const {
   // An input identifier written with escapes (`aw\u0061it`) keeps them: the escaped form of a
   // keyword is an identifier, the plain one is not.
-  if (!anchored(id)) return id->name;
   uint32_t start = id->span.start;
   if (start >= source_.size() || source_.compare(start, id->name.size(), id->name) == 0) return id->name;
   std::string_view token = identifierToken(start, id->span.end);

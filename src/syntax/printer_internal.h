@@ -11,6 +11,7 @@
 #include "syntax/ast.h"
 #include "syntax/line_index.h"
 #include "syntax/printer.h"
+#include "syntax/printer_buffer.h"
 #include "syntax/source_map.h"
 #include "syntax/stack_guard.h"
 
@@ -57,7 +58,7 @@ class Printer {
   void printProgram(const Program* program);
   void printHeaderComments(const NodeList& body);
   bool overflowed() const { return guard_.overflowed(); }
-  std::string takeCode() { return std::move(out_); }
+  std::string takeCode() { return out_.take(); }
   std::string mapJson();
 
   // ---- statements (printer_stmt.cpp) ----
@@ -84,7 +85,13 @@ class Printer {
   void printExprInner(const Node* node, Prec level, uint8_t flags);
   void printPattern(const Node* node);  // binding and assignment targets, parameters
   void printIdentifier(const Node* node);
-  std::string_view identifierSpelling(const Identifier* id) const;
+  /// How an identifier is written: its input spelling when that has escapes, else its name.
+  std::string_view identifierSpelling(const Identifier* id) const {
+    // Generated names, and input names that are views of the input at their own place.
+    if (!anchored(id) || id->name.data() == source_.data() + id->span.start) return id->name;
+    return identifierSpellingSlow(id);
+  }
+  std::string_view identifierSpellingSlow(const Identifier* id) const;
   /// The identifier-like token of the input at `start`, escapes included, ending by `limit`.
   std::string_view identifierToken(uint32_t start, uint32_t limit) const;
   void printLiteral(const Literal* lit);
@@ -134,7 +141,11 @@ class Printer {
         node->span.start <= source_.size())
       map_->addMapping(node->span.start);
   }
-  void markName(const Node* node, std::string_view name);
+  /// mark() for an identifier printed as `name`: a renamed one records its input name.
+  void markName(const Node* node, std::string_view name) {
+    if (map_) markNameSlow(node, name);
+  }
+  void markNameSlow(const Node* node, std::string_view name);
 
   // ---- comments (printer.cpp) ----
   static bool anchored(const Node* node) { return node && !(node->flags & NodeFlags::Generated); }
@@ -147,7 +158,11 @@ class Printer {
   /// Comments before `offset` on their own lines (the printer stands at the start of a line).
   void flushOwnLine(uint32_t offset);
   /// Comments before `offset` inside a line: `/* x */ `.
-  void flushInline(uint32_t offset);
+  void flushInline(uint32_t offset) {
+    // Called before nearly every node: most calls have no comment to place.
+    if (next_ < comments_.size() && (done_[next_] || comments_[next_].span.start < offset)) flushInlineSlow(offset);
+  }
+  void flushInlineSlow(uint32_t offset);
   /// Comments on the same source line after `end`, before the line break that follows.
   void printTrailing(uint32_t end);
   void flushInlineBefore(const Node* node) {
@@ -184,7 +199,7 @@ class Printer {
   std::string_view source_;
   const ArenaVector<Comment>& comments_;
   const PrintOptions& options_;
-  std::string out_;
+  OutputBuffer out_;
   std::unique_ptr<SourceMapBuilder> map_;
   mutable std::unique_ptr<LineIndex> lines_;
   StackGuard guard_;

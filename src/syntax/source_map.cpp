@@ -1,53 +1,43 @@
 #include "syntax/source_map.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+
+#include "syntax/text_scan.h"
 
 namespace jsx::syntax {
 
 namespace {
 
-// True when one of the eight bytes is below 0x20, or is '"' or '\\' when `jsonQuotes`. Bytes of
-// 0x80 and above pass: JSON keeps UTF-8 text as it is.
-inline bool needsAttention(const char* p, bool jsonQuotes) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHigh = 0x8080808080808080ull;
-  uint64_t special = (v - kOnes * 0x20) & ~v;
-  if (jsonQuotes) {
-    uint64_t q = v ^ (kOnes * '"');
-    uint64_t b = v ^ (kOnes * '\\');
-    special |= (q - kOnes) & ~q;
-    special |= (b - kOnes) & ~b;
-  }
-  return special & kHigh;
+// Set bits of a mask that usually has one or two (std::popcount is a library call without POPCNT).
+inline uint32_t countBits(uint32_t mask) {
+  uint32_t n = 0;
+  for (; mask; mask &= mask - 1) ++n;
+  return n;
 }
-
-// The high bit of each of the eight bytes that ends a line ('\n', '\r') or is 0x80 and above
-// (multi-byte characters, U+2028 and U+2029); tabs and other ASCII only add columns. A set bit
-// may be spurious only above a real one, so the lowest set bit is always exact.
-inline uint64_t columnBreaks(const char* p) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHigh = 0x8080808080808080ull;
-  uint64_t n = v ^ (kOnes * '\n');
-  uint64_t r = v ^ (kOnes * '\r');
-  return (((n - kOnes) & ~n) | ((r - kOnes) & ~r) | v) & kHigh;
-}
-
-constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-}
 
-namespace {
+// The one-digit VLQ of each value from -15 to 15 (sign in the lowest bit of the digit).
+constexpr auto kSmallVlq = [] {
+  std::array<char, 31> digits{};
+  for (int32_t value = -15; value <= 15; ++value) {
+    uint32_t v = value < 0 ? (static_cast<uint32_t>(-value) << 1) | 1 : static_cast<uint32_t>(value) << 1;
+    digits[static_cast<size_t>(value + 15)] = kBase64[v];
+  }
+  return digits;
+}();
 
 // Writes the VLQ digits of `value` at `p`; returns the end. Seven digits hold any int32.
 inline char* writeVlq(char* p, int32_t value) {
-  uint32_t v = value < 0 ? ((static_cast<uint32_t>(-static_cast<int64_t>(value)) << 1) | 1)
-                         : (static_cast<uint32_t>(value) << 1);
+  // Most deltas are small: one digit from the table.
+  if (static_cast<uint32_t>(value) + 15u <= 30u) {
+    *p++ = kSmallVlq[static_cast<size_t>(value + 15)];
+    return p;
+  }
+  uint32_t v = value < 0 ? ((0u - static_cast<uint32_t>(value)) << 1) | 1 : static_cast<uint32_t>(value) << 1;
   // Sign in the lowest bit, then five bits per digit, low digits first.
   do {
     uint32_t digit = v & 31;
@@ -58,6 +48,30 @@ inline char* writeVlq(char* p, int32_t value) {
   return p;
 }
 
+// Writes the escape of the byte `c` (one the JSON string cannot hold as it is) at `p`.
+inline char* writeJsonEscape(char* p, unsigned char c) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  *p++ = '\\';
+  switch (c) {
+    case '"': *p++ = '"'; break;
+    case '\\': *p++ = '\\'; break;
+    case '\n': *p++ = 'n'; break;
+    case '\r': *p++ = 'r'; break;
+    case '\t': *p++ = 't'; break;
+    case '\b': *p++ = 'b'; break;
+    case '\f': *p++ = 'f'; break;
+    default:
+      *p++ = 'u';
+      *p++ = '0';
+      *p++ = '0';
+      *p++ = kHex[c >> 4];
+      *p++ = kHex[c & 15];
+  }
+  return p;
+}
+
+inline bool jsonSafe(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\'; }
+
 }  // namespace
 
 void appendVlq(std::string& out, int32_t value) {
@@ -66,75 +80,104 @@ void appendVlq(std::string& out, int32_t value) {
 }
 
 void appendJsonString(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out.push_back('"');
-  size_t run = 0;
+  // One pass over the text, written straight into `out`: room for the text and a short escape
+  // per four bytes is made up front (source code escapes every line break and indenting tab),
+  // and more only when the escapes run over.
+  const size_t start = out.size();
   const size_t n = text.size();
-  for (size_t i = 0; i < n; ++i) {
-    while (i + 8 <= n && !needsAttention(text.data() + i, true)) i += 8;
-    if (i >= n) break;
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(text.data() + run, i - run);
-    run = i + 1;
-    switch (c) {
-      case '"': out.append("\\\""); break;
-      case '\\': out.append("\\\\"); break;
-      case '\n': out.append("\\n"); break;
-      case '\r': out.append("\\r"); break;
-      case '\t': out.append("\\t"); break;
-      case '\b': out.append("\\b"); break;
-      case '\f': out.append("\\f"); break;
-      default:
-        out.append("\\u00");
-        out.push_back(kHex[c >> 4]);
-        out.push_back(kHex[c & 15]);
+  out.resize(start + n + n / 4 + 32);
+  char* base = out.data();
+  char* p = base + start;
+  char* limit = base + out.size();
+  const char* s = text.data();
+  const char* const end = s + n;
+  *p++ = '"';
+  // A step stores sixteen bytes, keeps up to fifteen of them and adds an escape of up to six;
+  // the closing quote follows.
+  constexpr size_t kStep = scan::kWidth + 8;
+  while (s < end) {
+    if (static_cast<size_t>(limit - p) < kStep) {
+      size_t used = static_cast<size_t>(p - base);
+      size_t left = static_cast<size_t>(end - s);
+      out.resize(used + left + left / 2 + kStep * 2);
+      base = out.data();
+      p = base + used;
+      limit = base + out.size();
+    }
+    if (static_cast<size_t>(end - s) >= scan::kWidth) {
+      // Copy sixteen bytes, then keep only those before the first one that needs an escape.
+      std::memcpy(p, s, scan::kWidth);
+      uint32_t special = scan::jsonSpecial(s);
+      if (!special) {
+        p += scan::kWidth;
+        s += scan::kWidth;
+        continue;
+      }
+      size_t plain = static_cast<size_t>(std::countr_zero(special));
+      p += plain;
+      s += plain;
+      p = writeJsonEscape(p, static_cast<unsigned char>(*s++));
+      continue;
+    }
+    unsigned char c = static_cast<unsigned char>(*s++);
+    if (jsonSafe(c)) {
+      *p++ = static_cast<char>(c);
+    } else {
+      p = writeJsonEscape(p, c);
     }
   }
-  out.append(text.data() + run, text.size() - run);
-  out.push_back('"');
+  *p++ = '"';
+  out.resize(static_cast<size_t>(p - base));
 }
 
-SourceMapBuilder::SourceMapBuilder(std::string_view source, const std::string& output)
+SourceMapBuilder::SourceMapBuilder(std::string_view source, const OutputBuffer& output)
     : source_(source), output_(output), index_(source) {
-  mappings_.reserve(source.size() / 2 + 16);
+  // Mappings take about half the input's size; untouched room costs nothing.
+  mappingsCapacity_ = source.size() - source.size() / 4 + 64;
+  mappings_.reset(new char[mappingsCapacity_]);
+}
+
+void SourceMapBuilder::growMappings(size_t bytes) {
+  size_t capacity = std::max(mappingsCapacity_ * 2, mappingsSize_ + bytes + 64);
+  std::unique_ptr<char[]> grown(new char[capacity]);
+  std::memcpy(grown.get(), mappings_.get(), mappingsSize_);
+  mappings_ = std::move(grown);
+  mappingsCapacity_ = capacity;
 }
 
 void SourceMapBuilder::catchUpTo(size_t end) {
-  if (end > output_.size()) end = output_.size();
+  const size_t size = output_.size();
+  if (end > size) end = size;
   const char* data = output_.data();
   uint32_t line = genLine_;
   uint32_t column = genColumn_;
-  const size_t size = output_.size();
   size_t i = scanned_;
   while (i < end) {
-    // Mappings are a few bytes apart: one eight-byte test usually covers the whole gap.
-    if (kLittleEndian && i + 8 <= size) {
-      size_t n = end - i < 8 ? end - i : 8;
-      uint64_t breaks = columnBreaks(data + i);
-      if (n < 8) breaks &= (uint64_t(1) << (n * 8)) - 1;
-      if (!breaks) {
-        column += static_cast<uint32_t>(n);
-        i += n;
-        continue;
-      }
-      size_t plain = static_cast<size_t>(std::countr_zero(breaks)) / 8;
-      column += static_cast<uint32_t>(plain);
-      i += plain;
+    // Mappings are a few bytes apart: one sixteen-byte test usually covers the whole gap, line
+    // feeds and indentation included. The output buffer keeps readable bytes past its end.
+    static_assert(OutputBuffer::kSlack >= scan::kWidth);
+    size_t n = end - i < scan::kWidth ? end - i : scan::kWidth;
+    uint32_t keep = (uint32_t(1) << n) - 1;
+    scan::LineMasks masks = scan::lineMasks(data + i);
+    uint32_t other = masks.special & ~masks.feeds & keep;
+    // The plain bytes before the first '\r' or non-ASCII byte (or the whole window).
+    uint32_t plain = other ? static_cast<uint32_t>(std::countr_zero(other)) : static_cast<uint32_t>(n);
+    uint32_t feeds = masks.feeds & ((uint32_t(1) << plain) - 1);
+    if (feeds) {
+      line += countBits(feeds);
+      column = plain - static_cast<uint32_t>(std::bit_width(feeds));
+    } else {
+      column += plain;
     }
+    i += plain;
+    if (!other) continue;
     unsigned char c = static_cast<unsigned char>(data[i]);
-    if (c < 0x80) {
-      if (c == '\n') {
+    if (c == '\r') {
+      // Input comments, templates and JSX text may hold any JavaScript line terminator; "\r\n"
+      // counts once, at its '\n'.
+      if (!(i + 1 < size && data[i + 1] == '\n')) {
         ++line;
         column = 0;
-      } else if (c == '\r') {
-        // Input comments, templates and JSX text may hold any JavaScript line terminator.
-        if (!(i + 1 < size && data[i + 1] == '\n')) {
-          ++line;
-          column = 0;
-        }
-      } else {
-        ++column;
       }
     } else if (c == 0xE2 && i + 2 < size && static_cast<unsigned char>(data[i + 1]) == 0x80 &&
                (static_cast<unsigned char>(data[i + 2]) & 0xFE) == 0xA8) {
@@ -148,8 +191,7 @@ void SourceMapBuilder::catchUpTo(size_t end) {
     ++i;
   }
   if (i > end) end = i;  // a line separator straddled the end
-  if (end < scanned_) end = scanned_;
-  scanned_ = end;
+  if (end > scanned_) scanned_ = end;
   genLine_ = line;
   genColumn_ = column;
 }
@@ -161,19 +203,41 @@ int32_t SourceMapBuilder::nameIndex(std::string_view name) {
 }
 
 void SourceMapBuilder::flushPending() {
-  if (pendingOutput_ == SIZE_MAX) return;
-  // Catch up to the pending mapping's position only: the output may have grown since.
-  catchUpTo(pendingOutput_);
-  while (mappedLine_ < genLine_) {
-    mappings_.push_back(';');
-    ++mappedLine_;
+  if (pendingOutput_ == kNone) return;
+  // Catch up to the pending mapping's position only: the output may have grown since. The gap
+  // since the previous segment is usually a few plain bytes and line feeds.
+  size_t end = pendingOutput_ < output_.size() ? pendingOutput_ : output_.size();
+  if (end > scanned_ && end - scanned_ <= scan::kWidth) {
+    const uint32_t n = static_cast<uint32_t>(end - scanned_);
+    const uint32_t keep = (uint32_t(1) << n) - 1;
+    scan::LineMasks masks = scan::lineMasks(output_.data() + scanned_);
+    if (!(masks.special & ~masks.feeds & keep)) {
+      uint32_t feeds = masks.feeds & keep;
+      if (feeds) {
+        genLine_ += countBits(feeds);
+        genColumn_ = n - static_cast<uint32_t>(std::bit_width(feeds));
+      } else {
+        genColumn_ += n;
+      }
+      scanned_ = end;
+    } else {
+      catchUpTo(end);
+    }
+  } else {
+    catchUpTo(end);
+  }
+  LineColumn src = index_.lookup(pendingSource_);
+  // The lines passed since the last segment, then one segment: separator, generated column,
+  // source 0, line, column and maybe the name.
+  const uint32_t lines = genLine_ - mappedLine_;
+  char* p = mappingsRoom(lines + 40);
+  if (lines) {
+    std::memset(p, ';', lines);
+    p += lines;
+    mappedLine_ = genLine_;
     state_.genColumn = 0;
     state_.lineHasSegment = false;
   }
-  LineColumn src = index_.lookup(pendingSource_);
-  // One segment: separator, generated column, source 0, line, column and maybe the name.
-  char buf[40];
-  char* p = buf;
   if (state_.lineHasSegment) *p++ = ',';
   p = writeVlq(p, static_cast<int32_t>(genColumn_) - state_.genColumn);
   *p++ = 'A';
@@ -184,18 +248,21 @@ void SourceMapBuilder::flushPending() {
     p = writeVlq(p, id - state_.name);
     state_.name = id;
   }
-  mappings_.append(buf, static_cast<size_t>(p - buf));
+  mappingsSize_ = static_cast<size_t>(p - mappings_.get());
   state_.genColumn = static_cast<int32_t>(genColumn_);
   state_.srcLine = static_cast<int32_t>(src.line);
   state_.srcColumn = static_cast<int32_t>(src.column);
   state_.lineHasSegment = true;
-  pendingOutput_ = SIZE_MAX;
+  pendingOutput_ = kNone;
 }
 
 std::string SourceMapBuilder::toJson(std::string_view sourceName) {
   flushPending();
   std::string json;
-  json.reserve(source_.size() + mappings_.size() + sourceName.size() + 128);
+  // Each appendJsonString call makes room for a quarter more than its text.
+  size_t namesBytes = 0;
+  for (std::string_view name : names_) namesBytes += name.size() + name.size() / 4 + 20;
+  json.reserve(source_.size() + source_.size() / 4 + mappingsSize_ + namesBytes + sourceName.size() * 2 + 160);
   json.append("{\"version\":3,\"sources\":[");
   appendJsonString(json, sourceName);
   json.append("],\"sourcesContent\":[");
@@ -205,9 +272,10 @@ std::string SourceMapBuilder::toJson(std::string_view sourceName) {
     if (i) json.push_back(',');
     appendJsonString(json, names_[i]);
   }
-  json.append("],\"mappings\":");
-  appendJsonString(json, mappings_);
-  json.push_back('}');
+  // Mappings use only Base64 digits, ',' and ';': nothing to escape.
+  json.append("],\"mappings\":\"");
+  json.append(mappings_.get(), mappingsSize_);
+  json.append("\"}");
   return json;
 }
 

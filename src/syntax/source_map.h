@@ -4,12 +4,15 @@
 // the bytes written since the previous mapping, so the output is never rescanned.
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "syntax/line_index.h"
+#include "syntax/printer_buffer.h"
 
 namespace jsx::syntax {
 
@@ -22,15 +25,16 @@ void appendJsonString(std::string& out, std::string_view text);
 class SourceMapBuilder {
  public:
   /// `output` is the printer's buffer; it only ever grows while mappings are added.
-  SourceMapBuilder(std::string_view source, const std::string& output);
+  SourceMapBuilder(std::string_view source, const OutputBuffer& output);
 
   /// The next byte written to the output comes from byte `sourceOffset` of the input. `name` is
   /// the original name of a renamed identifier, else empty. A later mapping at the same output
   /// position replaces the earlier one (the innermost node is the token).
   void addMapping(uint32_t sourceOffset, std::string_view name = {}) {
     // Nested nodes often start at one output position: keep only the last (innermost) one.
-    if (output_.size() != pendingOutput_) flushPending();
-    pendingOutput_ = output_.size();
+    const size_t at = output_.size();
+    if (at != pendingOutput_ && pendingOutput_ != kNone) flushPending();
+    pendingOutput_ = at;
     pendingSource_ = sourceOffset;
     pendingName_ = name;
   }
@@ -42,12 +46,14 @@ class SourceMapBuilder {
   const LineIndex& lineIndex() const { return index_; }
 
   /// The "mappings" field alone (for tests).
-  const std::string& mappings() {
+  std::string_view mappings() {
     flushPending();
-    return mappings_;
+    return {mappings_.get(), mappingsSize_};
   }
 
  private:
+  static constexpr size_t kNone = SIZE_MAX;
+
   struct State {
     int32_t genColumn = 0;
     int32_t srcLine = 0;
@@ -58,12 +64,21 @@ class SourceMapBuilder {
 
   void flushPending();
   void catchUpTo(size_t end);
+  /// Room for `bytes` more bytes of mappings; returns where they go.
+  char* mappingsRoom(size_t bytes) {
+    if (mappingsCapacity_ - mappingsSize_ < bytes) growMappings(bytes);
+    return mappings_.get() + mappingsSize_;
+  }
+  void growMappings(size_t bytes);
   int32_t nameIndex(std::string_view name);
 
   std::string_view source_;
-  const std::string& output_;
+  const OutputBuffer& output_;
   LineIndex index_;
-  std::string mappings_;
+  // The encoded "mappings" text (not zero-filled: only the first mappingsSize_ bytes are set).
+  std::unique_ptr<char[]> mappings_;
+  size_t mappingsSize_ = 0;
+  size_t mappingsCapacity_ = 0;
   std::vector<std::string_view> names_;
   std::unordered_map<std::string_view, int32_t> nameIds_;
 
@@ -75,8 +90,8 @@ class SourceMapBuilder {
   uint32_t mappedLine_ = 0;
   // Delta bases after the last segment.
   State state_;
-  // The mapping not yet encoded (SIZE_MAX: none).
-  size_t pendingOutput_ = SIZE_MAX;
+  // The mapping not yet encoded (kNone: none).
+  size_t pendingOutput_ = kNone;
   uint32_t pendingSource_ = 0;
   std::string_view pendingName_;
 };

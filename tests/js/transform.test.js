@@ -165,6 +165,21 @@ test('the result has code and, only when asked, map', { skip: needsPrinter }, ()
   assert.deepEqual(transform('let a = 1;', { moduleName: 'r' }), transform('let a = 1;', { moduleName: 'r' }));
 });
 
+test('source text of every width crosses into the compiler and back intact', { skip: needsPrinter }, () => {
+  // ASCII, Latin-1 (one byte per unit in the host, two in UTF-8), wider BMP text and astral
+  // characters, alone and after ASCII runs of several lengths; the map's sourcesContent must
+  // hold the input exactly.
+  const texts = ['plain', '\u00e9', 'caf\u00e9', '\u00e9' + 'x'.repeat(40), '\u4e2d\u6587', '\u{1F600}', 'x'.repeat(17) + '\u00ff'];
+  for (const text of texts) {
+    for (const pad of [0, 1, 15, 16, 100]) {
+      const code = `const s = "${'a'.repeat(pad)}${text}";`;
+      const result = transform(code, { moduleName: 'r', sourceMap: true });
+      assert.equal(result.code, code, JSON.stringify(text));
+      assert.deepEqual(JSON.parse(result.map).sourcesContent, [code]);
+    }
+  }
+});
+
 test('a module without JSX prints the same in every mode', { skip: needsPrinter }, () => {
   const code = 'import { a } from "x";\nexport const b = a + 1;\nfunction f(c) {\n\treturn c * b;\n}\n';
   const outputs = ['dom', 'ssr', 'universal', 'dynamic', undefined].map(

@@ -101,6 +101,22 @@ TEST(PrinterRoundTrip, ExactOutput) {
   for (const Row& row : rows) EXPECT_EQ(roundTrip(row.input), row.output) << row.input;
 }
 
+TEST(PrinterRoundTrip, BlockCommentKeepsItsLineHoweverFarTheNextToken) {
+  // Whether a line break separates a block comment from what follows decides its line; the gap
+  // is read the same way whatever its length, for every kind of line terminator.
+  const std::string breaks[] = {"", "\n", "\r\n", "\r", "\xE2\x80\xA8", "\xE2\x80\xA9"};
+  for (const std::string& brk : breaks) {
+    std::string expected = roundTrip("x();\n/* c */ " + brk + "foo();");
+    EXPECT_EQ(expected, brk.empty() ? "x();\n/* c */ foo();" : "x();\n/* c */\nfoo();");
+    for (size_t gap : {7, 20, 40, 200, 5000}) {
+      std::string pad(gap, ' ');
+      std::string input = "x();\n/* c */" + pad + brk + pad + "/* \xC3\xA9 */ foo();";
+      EXPECT_EQ(roundTrip(input), brk.empty() ? "x();\n/* c */ /* \xC3\xA9 */ foo();" : "x();\n/* c */\n/* \xC3\xA9 */ foo();")
+          << gap << " " << brk.size();
+    }
+  }
+}
+
 TEST(PrinterRoundTrip, CommentsStayInPlace) {
   const char* input =
       "/*! licence */\n"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -68,7 +70,7 @@ TEST(SourceMap, VlqDigits) {
   struct Row {
     int32_t value;
     const char* text;
-  } rows[] = {{0, "A"}, {1, "C"}, {-1, "D"}, {15, "e"}, {16, "gB"}, {-16, "hB"}, {123, "2H"}, {1000000, "gkh9B"}};
+  } rows[] = {{0, "A"}, {1, "C"}, {-1, "D"}, {15, "e"}, {-15, "f"}, {16, "gB"}, {-16, "hB"}, {123, "2H"}, {1000000, "gkh9B"}};
   for (const Row& row : rows) {
     std::string out;
     appendVlq(out, row.value);
@@ -102,16 +104,16 @@ TEST(SourceMap, LineIndexCountsUtf16Units) {
 
 TEST(SourceMap, BuilderTracksGeneratedColumnsLazily) {
   std::string source = "let \xC3\xA9 = 1;\nfoo(\xF0\x9F\x98\x80, bar);";
-  std::string output;
+  OutputBuffer output;
   SourceMapBuilder map(source, output);
-  output += "\xF0\x9F\x98\x80;";  // astral: two units
+  output.append("\xF0\x9F\x98\x80;");  // astral: two units
   map.addMapping(static_cast<uint32_t>(source.find("foo")));
-  output += "foo(";
+  output.append("foo(");
   map.addMapping(static_cast<uint32_t>(source.find("bar")), "baz");
-  output += "baz);\n\t";
+  output.append("baz);\n\t");
   map.addMapping(0);
   map.addMapping(4);  // same output position: replaces the previous segment
-  output += "x";
+  output.append("x");
   auto segments = decode(map.mappings());
   std::vector<Segment> expected = {{0, 3, 1, 0, -1}, {0, 7, 1, 8, 0}, {1, 1, 0, 4, -1}};
   EXPECT_EQ(segments, expected);
@@ -146,7 +148,8 @@ TEST(SourceMap, PrinterMapsTokensAndRenamedNames) {
   auto out = print(program, source, comments, options);
   ASSERT_TRUE(out.ok());
   EXPECT_EQ(out->code, "/*\xC3\xA9\xF0\x9F\x98\x80*/ foo(_self$);");
-  auto segments = decode(out->map.substr(out->map.find("\"mappings\":\"") + 12));
+  size_t mappingsAt = out->map.find("\"mappings\":\"") + 12;
+  auto segments = decode(out->map.substr(mappingsAt, out->map.find('"', mappingsAt) - mappingsAt));
   // `foo` sits after 8 UTF-16 units on both sides; `_self$` maps to `this` with its name.
   bool fooMapped = false, selfMapped = false;
   for (const Segment& s : segments) {
@@ -157,6 +160,114 @@ TEST(SourceMap, PrinterMapsTokensAndRenamedNames) {
   EXPECT_TRUE(selfMapped) << out->map;
   EXPECT_NE(out->map.find("\"names\":[\"this\"]"), std::string::npos) << out->map;
   EXPECT_NE(out->map.find("\"sources\":[\"App.jsx\"]"), std::string::npos);
+}
+
+// Texts mixing every byte class the scans tell apart, at every offset of a sixteen-byte window:
+// line feeds, "\r\n", lone '\r', U+2028, two- and four-byte characters, tabs, quotes, backslashes
+// and control bytes.
+std::vector<std::string> mixedTexts() {
+  const std::string pieces[] = {"\n", "\r\n", "\r", "\xE2\x80\xA8", "\xC3\xA9", "\xF0\x9F\x98\x80", "\t",
+                                "\"", "\\", "\x01", "\x1F", "abc"};
+  std::vector<std::string> texts;
+  for (size_t pad = 0; pad < 20; ++pad) {
+    for (size_t k = 0; k < std::size(pieces); ++k) {
+      std::string t(pad, 'x');
+      t += pieces[k];
+      t += std::string(pad % 7, 'y');
+      t += pieces[(k * 5 + pad) % std::size(pieces)];
+      t += "tail of some length";
+      texts.push_back(t);
+    }
+  }
+  return texts;
+}
+
+// Position of byte `offset` counted one byte at a time.
+LineColumn naivePosition(std::string_view text, size_t offset) {
+  LineColumn at;
+  for (size_t i = 0; i < offset; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    bool separator = c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+                     (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xA8;
+    if (c == '\n' || (c == '\r' && !(i + 1 < text.size() && text[i + 1] == '\n')) || separator) {
+      ++at.line;
+      at.column = 0;
+      if (separator) i += 2;
+    } else if (c != '\r') {
+      at.column += ((c & 0xC0) != 0x80) + (c >= 0xF0);
+    }
+  }
+  return at;
+}
+
+TEST(SourceMap, WideScansMatchByteByByteCounting) {
+  for (const std::string& text : mixedTexts()) {
+    // JSON escapes.
+    std::string expected = "\"";
+    for (unsigned char c : text) {
+      static const char* kShort[] = {"\\b", "\\t", "\\n", nullptr, "\\f", "\\r"};
+      if (c == '"' || c == '\\') {
+        expected += '\\';
+        expected += static_cast<char>(c);
+      } else if (c >= 8 && c <= 13 && kShort[c - 8]) {
+        expected += kShort[c - 8];
+      } else if (c < 0x20) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+        expected += buf;
+      } else {
+        expected += static_cast<char>(c);
+      }
+    }
+    expected += '"';
+    std::string json = "[";
+    appendJsonString(json, text);
+    EXPECT_EQ(json, "[" + expected) << text;
+
+    // Source positions, asked in rising order and then backwards (never inside a character or
+    // between the two bytes of "\r\n").
+    LineIndex index(text);
+    auto inside = [&](size_t i) {
+      return i < text.size() && ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80 ||
+                                 (i > 0 && text[i] == '\n' && text[i - 1] == '\r'));
+    };
+    for (size_t i = 0; i <= text.size(); ++i) {
+      if (inside(i)) continue;
+      LineColumn got = index.lookup(static_cast<uint32_t>(i)), want = naivePosition(text, i);
+      EXPECT_EQ(std::make_pair(got.line, got.column), std::make_pair(want.line, want.column)) << text << " @" << i;
+    }
+    for (size_t i = text.size(); i-- > 0;) {
+      if (inside(i)) continue;
+      LineColumn got = index.lookup(static_cast<uint32_t>(i)), want = naivePosition(text, i);
+      EXPECT_EQ(std::make_pair(got.line, got.column), std::make_pair(want.line, want.column)) << text << " @" << i;
+    }
+
+    // Generated positions: a mapping after every piece of output.
+    OutputBuffer output;
+    SourceMapBuilder map("x", output);
+    std::vector<Segment> want;
+    for (size_t i = 0; i < text.size();) {
+      size_t len = 1 + (i * 7 + text.size()) % 23;
+      if (i + len > text.size()) len = text.size() - i;
+      // Keep characters whole: a mapping never points inside one.
+      while (i + len < text.size() && (static_cast<unsigned char>(text[i + len]) & 0xC0) == 0x80) ++len;
+      output.append(std::string_view(text).substr(i, len));
+      i += len;
+      // A separator cut in two by a mapping counts at its end, as the builder reads it.
+      if (i + 2 <= text.size() && text.compare(i - 1, 3, "\xE2\x80\xA8") == 0) continue;
+      map.addMapping(0);
+      LineColumn at = naivePosition(text, i);
+      want.push_back({static_cast<int>(at.line), static_cast<int>(at.column), 0, 0, -1});
+      output.append("");  // the same position: the next mapping replaces this one unless output grows
+    }
+    std::vector<Segment> got = decode(map.mappings());
+    // The last mapping at the very end of the output is kept too.
+    ASSERT_EQ(got.size(), want.size()) << text;
+    for (size_t k = 0; k < got.size(); ++k) {
+      EXPECT_EQ(got[k].genLine, want[k].genLine) << text << " #" << k;
+      EXPECT_EQ(got[k].genColumn, want[k].genColumn) << text << " #" << k;
+    }
+  }
 }
 
 TEST(SourceMap, NoMapUnlessAsked) {

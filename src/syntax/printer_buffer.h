@@ -1,0 +1,74 @@
+#pragma once
+// The printer's output buffer: a byte string with inline appends and a few readable bytes past
+// its end, so scans over the text just written (the source map's column count) may load sixteen
+// bytes at a time without running off the allocation.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace jsx::syntax {
+
+class OutputBuffer {
+ public:
+  /// Bytes past size() that may always be read (their values mean nothing).
+  static constexpr size_t kSlack = 16;
+
+  explicit OutputBuffer(size_t expected = 0) { storage_.resize(expected + kSlack); }
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const char* data() const { return storage_.data(); }
+  char operator[](size_t i) const { return storage_[i]; }
+  char back() const { return storage_[size_ - 1]; }
+  void pop_back() { --size_; }
+
+  void push_back(char c) {
+    if (size_ + kSlack >= storage_.size()) grow(1);
+    storage_[size_++] = c;
+  }
+  void append(std::string_view text) {
+    if (text.empty()) return;  // an empty view's data may be null, which memcpy may not see
+    if (text.size() > storage_.size() - kSlack - size_) grow(text.size());
+    std::memcpy(storage_.data() + size_, text.data(), text.size());
+    size_ += text.size();
+  }
+  void append(const char* text, size_t n) { append(std::string_view(text, n)); }
+  void append(size_t n, char c) {
+    if (n > storage_.size() - kSlack - size_) grow(n);
+    char* p = storage_.data() + size_;
+    if (n <= kSlack) {
+      // Indentation, a few tabs: two stores, running into the slack.
+      uint64_t word = 0x0101010101010101ull * static_cast<unsigned char>(c);
+      std::memcpy(p, &word, 8);
+      std::memcpy(p + 8, &word, 8);
+    } else {
+      std::memset(p, c, n);
+    }
+    size_ += n;
+  }
+  /// Ends with `text`.
+  bool endsWith(std::string_view text) const {
+    return size_ >= text.size() && std::memcmp(storage_.data() + size_ - text.size(), text.data(), text.size()) == 0;
+  }
+
+  /// The text written, as a string; the buffer is empty afterwards.
+  std::string take() {
+    storage_.resize(size_);
+    size_ = 0;
+    std::string out = std::move(storage_);
+    storage_.assign(kSlack, '\0');
+    return out;
+  }
+
+ private:
+  void grow(size_t more) { storage_.resize(std::max(storage_.size() * 2, size_ + more + kSlack)); }
+
+  // Holds size_ bytes of text and at least kSlack more.
+  std::string storage_;
+  size_t size_ = 0;
+};
+
+}  // namespace jsx::syntax

@@ -1,0 +1,82 @@
+#pragma once
+// Sixteen-byte classifiers for the printer's and the source maps' scans over text: each returns a
+// bit mask, bit i for byte p[i]. SSE2 on x86-64; elsewhere a plain loop the compiler can widen.
+
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace jsx::syntax::scan {
+
+inline constexpr size_t kWidth = 16;
+
+/// Bytes that may end a line or widen a column: '\n', '\r' and every byte of 0x80 and above
+/// (multi-byte characters, U+2028 and U+2029 among them); and the line feeds alone.
+struct LineMasks {
+  uint32_t special;
+  uint32_t feeds;
+};
+
+inline LineMasks lineMasks(const char* p) {
+#if defined(__SSE2__)
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i lf = _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'));
+  __m128i cr = _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'));
+  return {static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(lf, cr), v))),
+          static_cast<uint32_t>(_mm_movemask_epi8(lf))};
+#else
+  LineMasks masks{0, 0};
+  for (size_t i = 0; i < kWidth; ++i) {
+    unsigned char c = static_cast<unsigned char>(p[i]);
+    masks.special |= static_cast<uint32_t>(c == '\n' || c == '\r' || c >= 0x80) << i;
+    masks.feeds |= static_cast<uint32_t>(c == '\n') << i;
+  }
+  return masks;
+#endif
+}
+
+/// Bytes a JSON string cannot hold as they are: below 0x20, '"' and '\\'. Bytes of 0x80 and
+/// above pass (JSON keeps UTF-8 text as it is).
+inline uint32_t jsonSpecial(const char* p) {
+#if defined(__SSE2__)
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Unsigned c < 0x20 exactly when max(c, 0x1F) == 0x1F.
+  __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
+  __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
+  __m128i backslash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(control, _mm_or_si128(quote, backslash))));
+#else
+  uint32_t mask = 0;
+  for (size_t i = 0; i < kWidth; ++i) {
+    unsigned char c = static_cast<unsigned char>(p[i]);
+    mask |= static_cast<uint32_t>(c < 0x20 || c == '"' || c == '\\') << i;
+  }
+  return mask;
+#endif
+}
+
+/// Bytes a double-quoted JavaScript string literal is not sure to hold as they are: below 0x20,
+/// '"', '\\', 0x7F and every non-ASCII byte.
+inline uint32_t stringSpecial(const char* p) {
+#if defined(__SSE2__)
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // c - 0x20 (wrapping) is 0x5F or more exactly when c is below 0x20 or 0x7F and above.
+  __m128i shifted = _mm_sub_epi8(v, _mm_set1_epi8(0x20));
+  __m128i outside = _mm_cmpeq_epi8(_mm_max_epu8(shifted, _mm_set1_epi8(0x5F)), shifted);
+  __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
+  __m128i backslash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(outside, _mm_or_si128(quote, backslash))));
+#else
+  uint32_t mask = 0;
+  for (size_t i = 0; i < kWidth; ++i) {
+    unsigned char c = static_cast<unsigned char>(p[i]);
+    mask |= static_cast<uint32_t>(c < 0x20 || c >= 0x7F || c == '"' || c == '\\') << i;
+  }
+  return mask;
+#endif
+}
+
+}  // namespace jsx::syntax::scan
