@@ -92,12 +92,22 @@ VariableDeclarator* singleDeclarator(Node* statement) {
 
 void DomCompiler::processStatements(NodeList& list) {
   uint32_t d = depth_++;
+  // Most lists gain no statement: they are edited in place, and only a list that does is
+  // copied, once, from the first insertion on.
   NodeList out;
-  out.reserve(arena_, list.size());
+  bool rebuilt = false;
+  auto insertBefore = [&](uint32_t i, Node* statement) {
+    if (!rebuilt) {
+      out.reserve(arena_, list.size() + 4);
+      for (uint32_t k = 0; k < i; ++k) out.push(arena_, list[k]);
+      rebuilt = true;
+    }
+    out.push(arena_, statement);
+  };
   for (uint32_t i = 0; i < list.size(); ++i) {
     Node* s = list[i];
     if (error_ || !s) {
-      out.push(arena_, s);
+      if (rebuilt) out.push(arena_, s);
       continue;
     }
     // The slot of a declaration's initializer or a `return`'s argument that holds JSX; a
@@ -142,12 +152,13 @@ void DomCompiler::processStatements(NodeList& list) {
     }
     recordBindings(s);
     if (d <= 1) {
-      if (Node* self = takeSelfDeclaration(s->span)) out.push(arena_, self);
+      if (Node* self = takeSelfDeclaration(s->span)) insertBefore(i, self);
     }
-    for (Node* h : held) out.push(arena_, h);
-    out.push(arena_, s);
+    for (Node* h : held) insertBefore(i, h);
+    if (rebuilt) out.push(arena_, s);
+    else list[i] = s;
   }
-  list = out;
+  if (rebuilt) list = out;
   --depth_;
 }
 
@@ -260,20 +271,22 @@ void DomCompiler::processExpression(Node*& slot) {
     if (!scope.ok()) return;
     for (uint32_t i = 0; i < arrow->params.size(); ++i)
       if (arrow->params[i] && !isType(arrow->params[i])) visit(arrow->params[i]);
-    // An expression body is a statement list of one expression statement.
-    auto* stmt = shared::makeExpressionStatement(arena_, arrow->body, arrow->body->span);
-    NodeList list = shared::makeNodeList(arena_, {stmt});
-    processStatements(list);
-    if (list.size() == 1 && list[0] == stmt) {
-      arrow->body = stmt->expression;
-    } else {
-      NodeList body;
-      for (uint32_t i = 0; i + 1 < list.size(); ++i) body.push(arena_, list[i]);
-      Node* last = list[list.size() - 1];
-      auto* es = as<NodeKind::ExpressionStatement>(last);
-      body.push(arena_, es ? static_cast<Node*>(shared::makeReturn(arena_, es->expression, es->span)) : last);
-      arrow->body = shared::makeBlock(arena_, body, arrow->span);
-      arrow->expression = false;
+    // An expression body is processed as a statement list of one expression statement; such a
+    // list gains nothing but a `this` alias, so the statement is only built when one is needed.
+    Span bodySpan = arrow->body->span;
+    bool skipped = error_.has_value();
+    uint32_t d = depth_++;
+    if (!skipped && guard_.enter()) {
+      visit(arrow->body);
+      guard_.leave();
+    }
+    --depth_;
+    if (d <= 1 && !skipped) {
+      if (Node* self = takeSelfDeclaration(bodySpan)) {
+        NodeList body = shared::makeNodeList(arena_, {self, shared::makeReturn(arena_, arrow->body, bodySpan)});
+        arrow->body = shared::makeBlock(arena_, body, arrow->span);
+        arrow->expression = false;
+      }
     }
     return;
   }
