@@ -32,15 +32,19 @@ using syntax::NodeKind;
 using syntax::NodeList;
 using syntax::Span;
 
-/// The working set of one native element while it is compiled.
+/// The working set of one native element while it is compiled. The elements of one template
+/// share its text and statement list: each appends its part in place, so nothing is copied up.
 struct ElementContext {
+  ElementContext(std::string& templateText, NodeList& templateStatements)
+      : html(templateText), statements(templateStatements) {}
+
   std::string_view tag;
   /// Variable that holds the element's cloned node (`_el$`, `_el$2`, ...).
   std::string_view elementVar;
-  /// Template text built so far for this element and its descendants.
-  std::string html;
-  /// Statements to run after the node exists, in order of generation.
-  NodeList statements;
+  /// Template text built so far; this element and its descendants write at its end.
+  std::string& html;
+  /// Statements to run after the nodes exist, in order of generation.
+  NodeList& statements;
 };
 
 /// Outcome of compiling one JSX element: statements to run first, then the expression.
@@ -98,8 +102,9 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   Status compileNativeElement(syntax::JSXElement* element, const shared::ClosingContext& closingContext,
                               ElementContext& context);
   Result<Node*> elementToExpression(Node* element);
-  /// Template text of a child subtree that needs no run-time code; nullopt when it does.
-  Result<std::optional<std::string>> buildStaticSubtree(Node* element, const shared::ClosingContext& context);
+  /// Appends the template text of a child subtree that needs no run-time code and returns true;
+  /// false, with `html` as it was, when the subtree does need some.
+  Result<bool> appendStaticSubtree(Node* element, const shared::ClosingContext& context, std::string& html);
   std::string_view registerTemplate(std::string_view html, bool customElement);
   bool isCustomElement(const syntax::JSXOpeningElement* opening, std::string_view tag) const;
 

@@ -5,10 +5,9 @@
 namespace jsx::shared {
 
 // Matches the UTF-8 encodings directly: the text is never decoded as a whole.
-size_t whiteSpaceAt(std::string_view text, size_t i) {
+size_t nonAsciiWhiteSpaceAt(std::string_view text, size_t i) {
   auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
   unsigned char b = byte(i);
-  if (b < 0x80) return (b >= 0x09 && b <= 0x0D) || b == 0x20 ? 1 : 0;
   size_t left = text.size() - i;
   if (b == 0xC2) return left >= 2 && (byte(i + 1) == 0x85 || byte(i + 1) == 0xA0) ? 2 : 0;
   if (left < 3) return 0;
@@ -100,12 +99,14 @@ bool isUnicodeWhiteSpace(char32_t cp) {
          cp == 0x3000;
 }
 
-std::string_view normalizeJsxText(syntax::Arena& arena, std::string_view raw) {
-  if (raw.empty()) return {};
+namespace {
+
+/// The normalisation of normalizeJsxText, handing each output byte to `put`; returns the
+/// number of bytes produced.
+template <typename Put>
+size_t normalizeInto(std::string_view raw, Put&& put) {
+  if (raw.empty()) return 0;
   const bool multiline = raw.find('\n') != std::string_view::npos;
-  // The result is never longer than the input: every run of white space shrinks to at most one
-  // byte, and the edge spaces of a single-line text replace runs of at least one byte.
-  char* out = static_cast<char*>(arena.allocate(raw.size(), 1));
   size_t n = 0;
   bool pendingSpace = false;  // a white-space run was seen since the last piece
   bool startsWithSpace = false;
@@ -118,19 +119,69 @@ std::string_view normalizeJsxText(syntax::Arena& arena, std::string_view raw) {
       i += ws;
       continue;
     }
-    if (pendingSpace && (n > 0 || (startsWithSpace && !multiline))) out[n++] = ' ';
+    if (pendingSpace && (n > 0 || (startsWithSpace && !multiline))) {
+      put(' ');
+      ++n;
+    }
     pendingSpace = false;
-    out[n++] = raw[i++];
+    put(raw[i++]);
+    ++n;
   }
-  if (n == 0) {
-    // Only white space: nothing for a multi-line text, one space on a single line.
-    if (multiline) return {};
-    out[0] = ' ';
-    return {out, 1};
+  // A single line keeps one space for a trailing run, and a text of only white space is one
+  // space (its one run is pending); over several lines both are dropped.
+  if (pendingSpace && !multiline) {
+    put(' ');
+    ++n;
   }
-  if (pendingSpace && !multiline) out[n++] = ' ';
-  std::string_view result(out, n);
-  return result == raw ? raw : result;
+  return n;
+}
+
+/// True when normalisation leaves `raw` as it is: a single line whose white-space runs are all
+/// one plain space.
+bool isNormalJsxText(std::string_view raw) {
+  bool afterSpace = false;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    unsigned char b = static_cast<unsigned char>(raw[i]);
+    if (b == ' ') {
+      if (afterSpace) return false;
+      afterSpace = true;
+      continue;
+    }
+    afterSpace = false;
+    if (b < 0x80 ? (b >= 0x09 && b <= 0x0D) : nonAsciiWhiteSpaceAt(raw, i) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string_view normalizeJsxText(syntax::Arena& arena, std::string_view raw) {
+  if (raw.empty()) return {};
+  if (isNormalJsxText(raw)) return raw;
+  // The result is never longer than the input: every run of white space shrinks to at most one
+  // byte, and the edge spaces of a single-line text replace runs of at least one byte.
+  char* out = static_cast<char*>(arena.allocate(raw.size(), 1));
+  size_t w = 0;
+  normalizeInto(raw, [&](char c) { out[w++] = c; });
+  return {out, w};
+}
+
+bool isBlankJsxText(std::string_view raw) {
+  if (raw.find('\n') == std::string_view::npos) return raw.empty();
+  for (size_t i = 0; i < raw.size();) {
+    size_t ws = whiteSpaceAt(raw, i);
+    if (!ws) return false;
+    i += ws;
+  }
+  return true;
+}
+
+bool appendTemplateJsxText(std::string& out, std::string_view raw) {
+  size_t n = normalizeInto(raw, [&](char c) {
+    if (c == '<') out += "&lt;";
+    else out += c;
+  });
+  return n > 0;
 }
 
 std::string_view escapeTemplateText(syntax::Arena& arena, std::string_view text) {
