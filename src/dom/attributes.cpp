@@ -180,8 +180,8 @@ class AttributePass {
   }
 
   Node* classToggle(std::string_view key, Node* value, Span span) {
-    Node* classList = shared::makeMember(a_, elementVar(span), "classList", span);
-    Node* toggle = shared::makeMember(a_, classList, "toggle", span);
+    Node* classList = c_.member(elementVar(span), "classList", span);
+    Node* toggle = c_.member(classList, "toggle", span);
     return shared::makeCall(a_, toggle, {shared::makeStringLiteral(a_, key, span), value}, span);
   }
 

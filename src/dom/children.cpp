@@ -76,8 +76,8 @@ namespace {
 
 // `parent.firstChild.nextSibling...` reaching the child node at `index`.
 Node* walkTo(DomCompiler& c, std::string_view parentVar, uint32_t index, Span span) {
-  Node* e = shared::makeMember(c.arena(), c.ident(parentVar, span), "firstChild", span);
-  for (uint32_t i = 0; i < index; ++i) e = shared::makeMember(c.arena(), e, "nextSibling", span);
+  Node* e = c.member(c.ident(parentVar, span), "firstChild", span);
+  for (uint32_t i = 0; i < index; ++i) e = c.member(e, "nextSibling", span);
   return e;
 }
 
@@ -272,7 +272,7 @@ class ChildPass {
     if (index <= kLongestParentWalk || !lastVariable_ || lastVariableIndex_ > index)
       return walkTo(c_, context_.elementVar, index, span);
     Node* e = c_.ident(*lastVariable_, span);
-    for (uint32_t i = lastVariableIndex_; i < index; ++i) e = shared::makeMember(c_.arena(), e, "nextSibling", span);
+    for (uint32_t i = lastVariableIndex_; i < index; ++i) e = c_.member(e, "nextSibling", span);
     return e;
   }
 

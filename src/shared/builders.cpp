@@ -110,9 +110,13 @@ syntax::CallExpression* makeCall(Arena& arena, Node* callee, std::initializer_li
 }
 
 syntax::MemberExpression* makeMember(Arena& arena, Node* object, std::string_view property, Span span) {
+  return makeMember(arena, object, makeIdentifier(arena, property, span), span);
+}
+
+syntax::MemberExpression* makeMember(Arena& arena, Node* object, syntax::Identifier* property, Span span) {
   auto* member = make<NodeKind::MemberExpression>(arena, span, kGenerated);
   member->object = object;
-  member->property = makeIdentifier(arena, property, span);
+  member->property = property;
   return member;
 }
 
