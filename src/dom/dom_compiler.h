@@ -63,6 +63,22 @@ struct StyleValue {
   std::string text;
 };
 
+/// Names recorded as the walk goes, asked about rarely (component refs): adding is a push, and
+/// the hashed index is brought up to date only when asked.
+class NameSet {
+ public:
+  void add(std::string_view name) { log_.push_back(name); }
+  bool contains(std::string_view name) const {
+    for (; indexed_ < log_.size(); ++indexed_) index_.insert(log_[indexed_]);
+    return index_.contains(name);
+  }
+
+ private:
+  std::vector<std::string_view> log_;
+  mutable std::unordered_set<std::string_view> index_;
+  mutable size_t indexed_ = 0;
+};
+
 class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
  public:
   DomCompiler(Arena& arena, std::string_view sourceText, std::string_view moduleName,
@@ -184,16 +200,21 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   shared::DomOptions options_;
   shared::HelperRegistry registry_;
 
-  /// Recently made identifiers, by a hash of name and span (see ident).
-  std::array<syntax::Identifier*, 1024> recentIdentifiers_{};
+  /// Recently made identifiers, by a hash of name and span (see ident). The key is kept in the
+  /// entry, so a miss does not read the (long cold) node of an earlier construct.
+  struct RecentIdentifier {
+    Span span;
+    std::string_view name;
+    syntax::Identifier* node = nullptr;
+  };
+  std::array<RecentIdentifier, 256> recentIdentifiers_{};
   std::vector<shared::TemplateEntry> templates_;
   /// Template number by text, for plain and custom-element templates.
   std::unordered_map<std::string_view, uint32_t> templateIndex_[2];
   std::vector<std::string_view> delegatedEvents_;
   std::vector<shared::ConstBinding> constBindings_;
-  // Membership only (nothing iterates them), so hashed.
-  std::unordered_set<std::string_view> knownNames_;
-  std::unordered_set<std::string_view> functionNames_;
+  NameSet knownNames_;
+  NameSet functionNames_;
 
   std::optional<std::string> error_;
   long errorOffset_ = -1;

@@ -31,7 +31,10 @@ DomCompiler::DomCompiler(Arena& arena, std::string_view sourceText, std::string_
     : arena_(arena),
       sourceText_(sourceText),
       options_(options),
-      registry_(arena, shared::OutputMode::Dom, moduleName) {}
+      registry_(arena, shared::OutputMode::Dom, moduleName) {
+  // The hooks look for JSX and rewrite arrows and statement lists; leaves hold none of them.
+  skipLeaves_ = true;
+}
 
 void DomCompiler::transformProgram(Program* program) {
   if (!program) return;
@@ -70,10 +73,11 @@ shared::StaticValue DomCompiler::staticValue(const Node* expression) {
 Identifier* DomCompiler::ident(std::string_view name, Span span) {
   uint32_t h = span.start * 0x9E3779B1u ^ span.end * 0x85EBCA77u ^ static_cast<uint32_t>(name.size()) * 0xC2B2AE3Du;
   if (!name.empty()) h ^= static_cast<unsigned char>(name.back()) * 0x27D4EB2Fu;
-  Identifier*& slot = recentIdentifiers_[(h >> 16) % recentIdentifiers_.size()];
-  if (slot && slot->span.start == span.start && slot->span.end == span.end && slot->name == name) return slot;
-  slot = shared::makeIdentifier(arena_, name, span);
-  return slot;
+  RecentIdentifier& entry = recentIdentifiers_[(h >> 16) % recentIdentifiers_.size()];
+  if (entry.node && entry.span.start == span.start && entry.span.end == span.end && entry.name == name)
+    return entry.node;
+  entry = {span, name, shared::makeIdentifier(arena_, name, span)};
+  return entry.node;
 }
 
 MemberExpression* DomCompiler::member(Node* object, std::string_view property, Span span) {
@@ -309,7 +313,7 @@ void DomCompiler::processExpression(Node*& slot) {
 // ---- Bindings ------------------------------------------------------------------------------
 
 void DomCompiler::addKnownName(std::string_view name) {
-  knownNames_.insert(name);
+  knownNames_.add(name);
 }
 
 void DomCompiler::addPatternNames(Node* pattern) {
@@ -358,7 +362,7 @@ void DomCompiler::recordBindings(Node* statement) {
   }
   if (auto* fn = as<NodeKind::FunctionDeclaration>(statement)) {
     if (auto* id = as<NodeKind::Identifier>(fn->id))
-      functionNames_.insert(id->name);
+      functionNames_.add(id->name);
     return;
   }
   if (auto* imp = as<NodeKind::ImportDeclaration>(statement)) {
