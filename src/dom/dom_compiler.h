@@ -104,7 +104,21 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   /// when none is pending.
   Node* takeSelfDeclaration(Span span);
   /// Replaces every `this` within the expression in `slot`, at any depth, by selfReference.
+  /// Inside a RewrittenScope it does nothing: the code there was rewritten as a whole already.
   void rewriteThis(Node*& slot);
+  /// Marks the compilation of code whose `this` reads rewriteThis has just replaced: nested
+  /// component values and children within it need no second pass (no generated code holds a
+  /// `this` before it is compiled), which keeps nested components linear.
+  class RewrittenScope {
+   public:
+    explicit RewrittenScope(DomCompiler& compiler) : compiler_(compiler) { ++compiler_.rewrittenScopes_; }
+    ~RewrittenScope() { --compiler_.rewrittenScopes_; }
+    RewrittenScope(const RewrittenScope&) = delete;
+    RewrittenScope& operator=(const RewrittenScope&) = delete;
+
+   private:
+    DomCompiler& compiler_;
+  };
 
   /// Records `error` in place of an earlier one. Its position is the error's own offset, else
   /// the start of `failed`, the JSX whose transform failed.
@@ -222,6 +236,7 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   std::optional<std::string_view> pendingSelf_;
 
   uint32_t depth_ = 0;
+  uint32_t rewrittenScopes_ = 0;
   uint32_t elementCounter_ = 0;
   uint32_t selfCounter_ = 0;
   uint32_t refCounter_ = 0;

@@ -410,7 +410,7 @@ class ThisRewriter : public Walker {
 }  // namespace
 
 void DomCompiler::rewriteThis(Node*& slot) {
-  if (!slot) return;
+  if (!slot || rewrittenScopes_) return;
   ThisRewriter rewriter(*this);
   rewriter.visit(slot);
   if (rewriter.overflowed() && !error_) recordError(nestedTooDeeply());
