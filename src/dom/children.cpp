@@ -38,6 +38,7 @@ ChildScan::ChildScan(DomCompiler& compiler, const NodeList& children) {
     bool text = false;
     if (auto* t = as<NodeKind::JSXText>(child)) {
       text = !shared::isBlankJsxText(jsxTextRaw(t));
+      if (!text) f |= kBlankText;
     } else if (auto* c = as<NodeKind::JSXExpressionContainer>(child)) {
       text = !isEmptyContainer(c) && compiler.staticValue(c->expression).isStatic();
       if (text) f |= kStaticContainer;
@@ -104,7 +105,8 @@ class ChildPass {
       }
       switch (child->type) {
         case NodeKind::JSXText: {
-          if (shared::appendTemplateJsxText(context_.html, jsxTextRaw(as<NodeKind::JSXText>(child)))) countText();
+          if (!scan_.isBlankText(i) && shared::appendTemplateJsxText(context_.html, jsxTextRaw(as<NodeKind::JSXText>(child))))
+            countText();
           ++i;
           break;
         }

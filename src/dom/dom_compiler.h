@@ -4,7 +4,6 @@
 // elements, expressions); the element, attribute, child, event, effect, spread and component
 // passes are its member functions, split over the files of src/dom/.
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -178,12 +177,11 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   std::string_view elementName() { return shared::uniqueName(arena_, "_el", elementCounter_); }
   std::string_view refName() { return shared::uniqueName(arena_, "_ref", refCounter_); }
   std::string_view conditionName() { return shared::uniqueName(arena_, "_c", conditionCounter_); }
-  /// Identifier `name` at `span`. Generated identifiers are never edited once made, so one node
-  /// serves the uses of a name at one position that follow each other closely (`_el$3` in
-  /// `_$insert(_el$3, ..., _el$3.firstChild)`, `_v$` as parameter and argument).
-  syntax::Identifier* ident(std::string_view name, Span span = {});
-  /// `object.property` with the property identifier from ident.
-  syntax::MemberExpression* member(Node* object, std::string_view property, Span span = {});
+  syntax::Identifier* ident(std::string_view name, Span span = {}) { return shared::makeIdentifier(arena_, name, span); }
+  /// `object.property` (generated property name).
+  syntax::MemberExpression* member(Node* object, std::string_view property, Span span = {}) {
+    return shared::makeMember(arena_, object, property, span);
+  }
   const shared::DomOptions& options() const { return options_; }
   shared::ClosingOptions closing() const { return shared::closingOptions(options_); }
   std::string_view sourceText() const { return sourceText_; }
@@ -214,14 +212,6 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   shared::DomOptions options_;
   shared::HelperRegistry registry_;
 
-  /// Recently made identifiers, by a hash of name and span (see ident). The key is kept in the
-  /// entry, so a miss does not read the (long cold) node of an earlier construct.
-  struct RecentIdentifier {
-    Span span;
-    std::string_view name;
-    syntax::Identifier* node = nullptr;
-  };
-  std::array<RecentIdentifier, 256> recentIdentifiers_{};
   std::vector<shared::TemplateEntry> templates_;
   /// Template number by text, for plain and custom-element templates.
   std::unordered_map<std::string_view, uint32_t> templateIndex_[2];

@@ -70,20 +70,6 @@ shared::StaticValue DomCompiler::staticValue(const Node* expression) {
   return shared::staticExpressionValue(arena_, expression, constBindings_);
 }
 
-Identifier* DomCompiler::ident(std::string_view name, Span span) {
-  uint32_t h = span.start * 0x9E3779B1u ^ span.end * 0x85EBCA77u ^ static_cast<uint32_t>(name.size()) * 0xC2B2AE3Du;
-  if (!name.empty()) h ^= static_cast<unsigned char>(name.back()) * 0x27D4EB2Fu;
-  RecentIdentifier& entry = recentIdentifiers_[(h >> 16) % recentIdentifiers_.size()];
-  if (entry.node && entry.span.start == span.start && entry.span.end == span.end && entry.name == name)
-    return entry.node;
-  entry = {span, name, shared::makeIdentifier(arena_, name, span)};
-  return entry.node;
-}
-
-MemberExpression* DomCompiler::member(Node* object, std::string_view property, Span span) {
-  return shared::makeMember(arena_, object, ident(property, span), span);
-}
-
 bool DomCompiler::isKnownName(std::string_view name) const { return knownNames_.contains(name); }
 
 bool DomCompiler::isFunctionName(std::string_view name) const { return functionNames_.contains(name); }

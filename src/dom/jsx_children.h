@@ -40,9 +40,11 @@ class ChildScan {
   bool isStaticContainer(uint32_t index) const;
   /// The element at `index` is the last element child and nothing after it writes content.
   bool isLastNode(uint32_t index) const;
+  /// The child is JSX text that normalises to nothing (white space over several lines).
+  bool isBlankText(uint32_t index) const { return flags_[index] & kBlankText; }
 
  private:
-  enum : uint8_t { kStaticContainer = 1, kComponent = 2, kContentFrom = 4 };
+  enum : uint8_t { kStaticContainer = 1, kComponent = 2, kContentFrom = 4, kBlankText = 8 };
   /// Children an element usually has fit in the scan itself; more take the heap.
   static constexpr uint32_t kInline = 24;
 

@@ -137,7 +137,7 @@ Result<bool> DomCompiler::appendStaticSubtree(Node* node, const shared::ClosingC
     for (uint32_t i = 0; i < element->children.size(); ++i) {
       Node* child = element->children[i];
       if (auto* t = as<NodeKind::JSXText>(child)) {
-        shared::appendTemplateJsxText(html, jsxTextRaw(t));
+        if (!scan.isBlankText(i)) shared::appendTemplateJsxText(html, jsxTextRaw(t));
         continue;
       }
       if (auto* c = as<NodeKind::JSXExpressionContainer>(child)) {

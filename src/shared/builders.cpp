@@ -47,8 +47,10 @@ syntax::Binary* makeBinaryOfKind(Arena& arena, syntax::Op op, Node* left, Node* 
 
 NodeList makeNodeList(Arena& arena, std::initializer_list<Node*> nodes) {
   NodeList list;
-  list.reserve(arena, static_cast<uint32_t>(nodes.size()));
-  for (Node* n : nodes) list.push(arena, n);
+  auto n = static_cast<uint32_t>(nodes.size());
+  if (n == 0) return list;
+  list.reserve(arena, n);
+  list.splice(arena, 0, 0, nodes.begin(), n);
   return list;
 }
 
@@ -110,13 +112,9 @@ syntax::CallExpression* makeCall(Arena& arena, Node* callee, std::initializer_li
 }
 
 syntax::MemberExpression* makeMember(Arena& arena, Node* object, std::string_view property, Span span) {
-  return makeMember(arena, object, makeIdentifier(arena, property, span), span);
-}
-
-syntax::MemberExpression* makeMember(Arena& arena, Node* object, syntax::Identifier* property, Span span) {
   auto* member = make<NodeKind::MemberExpression>(arena, span, kGenerated);
   member->object = object;
-  member->property = property;
+  member->property = makeIdentifier(arena, property, span);
   return member;
 }
 

@@ -48,8 +48,6 @@ syntax::CallExpression* makeCall(Arena& arena, Node* callee, std::initializer_li
                                  bool pure = false);
 /// `object.property` with a non-computed identifier property.
 syntax::MemberExpression* makeMember(Arena& arena, Node* object, std::string_view property, Span span = {});
-/// The same with the property identifier given.
-syntax::MemberExpression* makeMember(Arena& arena, Node* object, syntax::Identifier* property, Span span = {});
 /// `object[property]`.
 syntax::MemberExpression* makeComputedMember(Arena& arena, Node* object, Node* property, Span span = {});
 /// `left op right` for arithmetic, comparison and bitwise operators.

@@ -50,7 +50,7 @@ bool isComponentName(const syntax::Node* name) {
 
 namespace {
 
-/// The names a TagSet holds as bits, sorted bytewise for binary search.
+/// The names a TagSet holds as bits.
 constexpr std::string_view kKnownTags[] = {
     "a", "abbr", "acronym", "address", "area", "article", "aside", "audio", "b", "base", "bdi", "bdo", "big",
     "blockquote", "body", "br", "button", "canvas", "caption", "circle", "cite", "clipPath", "code", "col",
@@ -65,12 +65,44 @@ constexpr std::string_view kKnownTags[] = {
     "textarea", "tfoot", "th", "thead", "time", "title", "tr", "track", "tspan", "tt", "u", "ul", "use", "var",
     "video", "wbr"};
 constexpr size_t kKnownCount = std::size(kKnownTags);
-static_assert(std::is_sorted(std::begin(kKnownTags), std::end(kKnownTags)));
+
+/// Open-addressed hash table over kKnownTags (FNV-1a, linear probing), built at compile time:
+/// every element asks for its tag's index, so a lookup is a hash and usually one compare.
+constexpr uint32_t tagHash(std::string_view s) {
+  uint32_t h = 2166136261u;
+  for (char c : s) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 16777619u;
+  }
+  return h;
+}
+
+constexpr size_t kTagSlots = 512;
+static_assert(kKnownCount * 3 < kTagSlots);
+
+struct TagTable {
+  int16_t slot[kTagSlots];
+};
+
+constexpr TagTable buildTagTable() {
+  TagTable table{};
+  for (int16_t& s : table.slot) s = -1;
+  for (size_t i = 0; i < kKnownCount; ++i) {
+    size_t at = tagHash(kKnownTags[i]) % kTagSlots;
+    while (table.slot[at] >= 0) at = (at + 1) % kTagSlots;
+    table.slot[at] = static_cast<int16_t>(i);
+  }
+  return table;
+}
+constexpr TagTable kTagTable = buildTagTable();
 
 /// Index of `tag` in kKnownTags, or -1.
 constexpr int knownTagIndex(std::string_view tag) {
-  const std::string_view* at = std::lower_bound(std::begin(kKnownTags), std::end(kKnownTags), tag);
-  return at != std::end(kKnownTags) && *at == tag ? static_cast<int>(at - std::begin(kKnownTags)) : -1;
+  for (size_t at = tagHash(tag) % kTagSlots;; at = (at + 1) % kTagSlots) {
+    int index = kTagTable.slot[at];
+    if (index < 0) return -1;
+    if (kKnownTags[index] == tag) return index;
+  }
 }
 
 /// The names of `table` as a bit mask over kKnownTags.

@@ -101,36 +101,49 @@ bool isUnicodeWhiteSpace(char32_t cp) {
 
 namespace {
 
-/// The normalisation of normalizeJsxText, handing each output byte to `put`; returns the
-/// number of bytes produced.
-template <typename Put>
-size_t normalizeInto(std::string_view raw, Put&& put) {
-  if (raw.empty()) return 0;
-  const bool multiline = raw.find('\n') != std::string_view::npos;
+/// The normalisation of normalizeJsxText, handing the output to `sink` as runs of text
+/// (`sink.text(view)`) and single spaces (`sink.space()`); returns the number of bytes produced.
+/// One pass: whether the text spans several lines is only needed before the first piece when
+/// the text starts with white space (and only then looked for ahead), and at the end.
+template <typename Sink>
+size_t normalizeInto(std::string_view raw, Sink& sink) {
+  const size_t size = raw.size();
   size_t n = 0;
   bool pendingSpace = false;  // a white-space run was seen since the last piece
   bool startsWithSpace = false;
+  bool sawNewline = false;
   size_t i = 0;
-  while (i < raw.size()) {
+  while (i < size) {
     size_t ws = whiteSpaceAt(raw, i);
     if (ws) {
       if (i == 0) startsWithSpace = true;
+      if (raw[i] == '\n') sawNewline = true;
       pendingSpace = true;
       i += ws;
       continue;
     }
-    if (pendingSpace && (n > 0 || (startsWithSpace && !multiline))) {
-      put(' ');
-      ++n;
+    if (pendingSpace) {
+      if (n > 0 || (startsWithSpace && !sawNewline && raw.find('\n', i) == std::string_view::npos)) {
+        sink.space();
+        ++n;
+      }
+      pendingSpace = false;
     }
-    pendingSpace = false;
-    put(raw[i++]);
-    ++n;
+    // The piece runs to the next white space.
+    size_t end = i + 1;
+    while (end < size) {
+      unsigned char b = static_cast<unsigned char>(raw[end]);
+      if (b < 0x80 ? (b == ' ' || (b >= 0x09 && b <= 0x0D)) : nonAsciiWhiteSpaceAt(raw, end) != 0) break;
+      ++end;
+    }
+    sink.text(raw.substr(i, end - i));
+    n += end - i;
+    i = end;
   }
   // A single line keeps one space for a trailing run, and a text of only white space is one
   // space (its one run is pending); over several lines both are dropped.
-  if (pendingSpace && !multiline) {
-    put(' ');
+  if (pendingSpace && !sawNewline) {
+    sink.space();
     ++n;
   }
   return n;
@@ -160,28 +173,37 @@ std::string_view normalizeJsxText(syntax::Arena& arena, std::string_view raw) {
   if (isNormalJsxText(raw)) return raw;
   // The result is never longer than the input: every run of white space shrinks to at most one
   // byte, and the edge spaces of a single-line text replace runs of at least one byte.
-  char* out = static_cast<char*>(arena.allocate(raw.size(), 1));
-  size_t w = 0;
-  normalizeInto(raw, [&](char c) { out[w++] = c; });
-  return {out, w};
+  struct Sink {
+    char* out;
+    size_t w = 0;
+    void space() { out[w++] = ' '; }
+    void text(std::string_view piece) {
+      std::memcpy(out + w, piece.data(), piece.size());
+      w += piece.size();
+    }
+  } sink{static_cast<char*>(arena.allocate(raw.size(), 1))};
+  normalizeInto(raw, sink);
+  return {sink.out, sink.w};
 }
 
 bool isBlankJsxText(std::string_view raw) {
-  if (raw.find('\n') == std::string_view::npos) return raw.empty();
+  bool sawNewline = false;
   for (size_t i = 0; i < raw.size();) {
     size_t ws = whiteSpaceAt(raw, i);
     if (!ws) return false;
+    if (raw[i] == '\n') sawNewline = true;
     i += ws;
   }
-  return true;
+  return raw.empty() || sawNewline;
 }
 
 bool appendTemplateJsxText(std::string& out, std::string_view raw) {
-  size_t n = normalizeInto(raw, [&](char c) {
-    if (c == '<') out += "&lt;";
-    else out += c;
-  });
-  return n > 0;
+  struct Sink {
+    std::string& out;
+    void space() { out += ' '; }
+    void text(std::string_view piece) { appendEscapedTemplateText(out, piece); }
+  } sink{out};
+  return normalizeInto(raw, sink) > 0;
 }
 
 std::string_view escapeTemplateText(syntax::Arena& arena, std::string_view text) {
@@ -189,7 +211,13 @@ std::string_view escapeTemplateText(syntax::Arena& arena, std::string_view text)
 }
 
 void appendEscapedTemplateText(std::string& out, std::string_view text) {
-  appendReplacingBytes(out, text, kTemplateBytes, kTemplateReplacements);
+  // One byte to replace: a plain search beats the set search of appendReplacingBytes.
+  size_t start = 0;
+  for (size_t hit; (hit = text.find('<', start)) != std::string_view::npos; start = hit + 1) {
+    out.append(text.substr(start, hit - start));
+    out.append(kTemplateReplacements[0]);
+  }
+  out.append(text.substr(start));
 }
 
 std::string_view escapeStaticText(syntax::Arena& arena, std::string_view text) {
