@@ -30,25 +30,40 @@ size_t nonAsciiWhiteSpaceAt(std::string_view text, size_t i) {
 
 namespace {
 
+/// Position in `bytes` (a short set given as a string literal) of `c`, or -1. The sets are a
+/// byte or two, so a compare per member beats a library search per byte.
+template <size_t N>
+int indexIn(char c, const char (&bytes)[N]) {
+  for (size_t k = 0; k + 1 < N; ++k)
+    if (c == bytes[k]) return static_cast<int>(k);
+  return -1;
+}
+
+template <size_t N>
+size_t findAnyOf(std::string_view text, size_t start, const char (&bytes)[N]) {
+  for (size_t i = start; i < text.size(); ++i)
+    if (indexIn(text[i], bytes) >= 0) return i;
+  return std::string_view::npos;
+}
+
 /// Copies `text` with each byte in `bytes` replaced by its text from `replacements` (parallel
 /// arrays). Returns `text` itself when no byte occurs.
 template <size_t N>
 std::string_view replaceBytes(syntax::Arena& arena, std::string_view text, const char (&bytes)[N],
                               const std::string_view (&replacements)[N - 1]) {
-  std::string_view set(bytes, N - 1);
-  size_t first = text.find_first_of(set);
+  size_t first = findAnyOf(text, 0, bytes);
   if (first == std::string_view::npos) return text;
   size_t size = first;
   for (size_t i = first; i < text.size(); ++i) {
-    size_t k = set.find(text[i]);
-    size += k == std::string_view::npos ? 1 : replacements[k].size();
+    int k = indexIn(text[i], bytes);
+    size += k < 0 ? 1 : replacements[k].size();
   }
   char* out = static_cast<char*>(arena.allocate(size, 1));
   std::memcpy(out, text.data(), first);
   char* w = out + first;
   for (size_t i = first; i < text.size(); ++i) {
-    size_t k = set.find(text[i]);
-    if (k == std::string_view::npos) {
+    int k = indexIn(text[i], bytes);
+    if (k < 0) {
       *w++ = text[i];
     } else {
       std::memcpy(w, replacements[k].data(), replacements[k].size());
@@ -61,13 +76,12 @@ std::string_view replaceBytes(syntax::Arena& arena, std::string_view text, const
 template <size_t N>
 void appendReplacingBytes(std::string& out, std::string_view text, const char (&bytes)[N],
                           const std::string_view (&replacements)[N - 1]) {
-  std::string_view set(bytes, N - 1);
   size_t start = 0;
   while (true) {
-    size_t hit = text.find_first_of(set, start);
+    size_t hit = findAnyOf(text, start, bytes);
     if (hit == std::string_view::npos) break;
     out.append(text.substr(start, hit - start));
-    out.append(replacements[set.find(text[hit])]);
+    out.append(replacements[indexIn(text[hit], bytes)]);
     start = hit + 1;
   }
   out.append(text.substr(start));
@@ -189,9 +203,16 @@ std::string_view normalizeJsxText(syntax::Arena& arena, std::string_view raw) {
 bool isBlankJsxText(std::string_view raw) {
   bool sawNewline = false;
   for (size_t i = 0; i < raw.size();) {
-    size_t ws = whiteSpaceAt(raw, i);
+    unsigned char b = static_cast<unsigned char>(raw[i]);
+    if (b < 0x80) {
+      // Most blank texts are a line break and indentation.
+      if (b == '\n') sawNewline = true;
+      else if (b != ' ' && (b < 0x09 || b > 0x0D)) return false;
+      ++i;
+      continue;
+    }
+    size_t ws = nonAsciiWhiteSpaceAt(raw, i);
     if (!ws) return false;
-    if (raw[i] == '\n') sawNewline = true;
     i += ws;
   }
   return raw.empty() || sawNewline;
@@ -266,8 +287,14 @@ std::string_view decodeJsxEntities(syntax::Arena& arena, std::string_view text) 
 }
 
 std::string_view templateLiteralRaw(syntax::Arena& arena, std::string_view text) {
-  size_t first = text.find_first_of("\\`\r$");
-  if (first == std::string_view::npos) return text;
+  // A byte loop: find_first_of tests each byte against the set with a library call.
+  size_t first = 0;
+  while (first < text.size()) {
+    char c = text[first];
+    if (c == '\\' || c == '`' || c == '\r' || c == '$') break;
+    ++first;
+  }
+  if (first == text.size()) return text;
   std::string out(text.substr(0, first));
   out.reserve(text.size() + 8);
   for (size_t i = first; i < text.size(); ++i) {
