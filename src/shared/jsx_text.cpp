@@ -143,10 +143,18 @@ size_t normalizeInto(std::string_view raw, Sink& sink) {
       }
       pendingSpace = false;
     }
-    // The piece runs to the next white space.
+    // The piece runs to the next white space other than one plain space between two visible
+    // ASCII characters, which normalises to itself.
     size_t end = i + 1;
     while (end < size) {
       unsigned char b = static_cast<unsigned char>(raw[end]);
+      if (b == ' ' && end + 1 < size) {
+        unsigned char next = static_cast<unsigned char>(raw[end + 1]);
+        if (next > ' ' && next < 0x80) {
+          end += 2;
+          continue;
+        }
+      }
       if (b < 0x80 ? (b == ' ' || (b >= 0x09 && b <= 0x0D)) : nonAsciiWhiteSpaceAt(raw, end) != 0) break;
       ++end;
     }
