@@ -216,7 +216,7 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   /// Template number by text, for plain and custom-element templates.
   std::unordered_map<std::string_view, uint32_t> templateIndex_[2];
   std::vector<std::string_view> delegatedEvents_;
-  std::vector<shared::ConstBinding> constBindings_;
+  shared::ConstantTable constBindings_;
   NameSet knownNames_;
   NameSet functionNames_;
 

@@ -341,8 +341,7 @@ void DomCompiler::recordBindings(Node* statement) {
       if (!id) continue;
       shared::StaticValue v = shared::staticOperandValue(arena_, vd->init, constBindings_);
       if (!v.isStatic()) continue;
-      std::erase_if(constBindings_, [&](const shared::ConstBinding& b) { return b.name == id->name; });
-      constBindings_.push_back(shared::ConstBinding{id->name, v});
+      constBindings_.set(id->name, v);
     }
     return;
   }
