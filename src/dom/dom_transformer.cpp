@@ -379,7 +379,7 @@ namespace {
 
 class ThisRewriter : public Walker {
  public:
-  explicit ThisRewriter(DomCompiler& compiler) : compiler_(compiler) {}
+  explicit ThisRewriter(DomCompiler& compiler) : compiler_(compiler) { skipLeaves_ = true; }
   void visitExpression(Node*& slot) override {
     if (slot->type == NodeKind::ThisExpression) {
       slot = compiler_.selfReference(slot->span);

@@ -53,10 +53,11 @@ constexpr bool kKindHasChildren[] = {
 };
 
 /// A node the walk has nothing to descend into: no child fields, or an identifier without
-/// decorators (its type annotation is a type, which the walk skips).
+/// decorators (its type annotation is a type, which the walk skips). `this` is never skipped:
+/// rewriting it is what some walkers are for.
 bool isLeaf(const Node* node) {
   if (node->type == NodeKind::Identifier) return static_cast<const Identifier*>(node)->decorators.empty();
-  return !kKindHasChildren[static_cast<size_t>(node->type)];
+  return !kKindHasChildren[static_cast<size_t>(node->type)] && node->type != NodeKind::ThisExpression;
 }
 
 }  // namespace

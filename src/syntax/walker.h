@@ -32,8 +32,9 @@ class Walker {
 
  protected:
   StackGuard guard_;
-  /// Set by a walker whose hooks do nothing for nodes without children (no JSX, nothing to
-  /// replace): visit() then skips identifiers, literals and the like without calling a hook.
+  /// Set by a walker whose hooks do nothing for nodes without children other than `this` (no
+  /// JSX, nothing else to replace): visit() then skips identifiers, literals and the like
+  /// without calling a hook.
   bool skipLeaves_ = false;
 
  private:
