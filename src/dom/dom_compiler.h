@@ -4,6 +4,7 @@
 // elements, expressions); the element, attribute, child, event, effect, spread and component
 // passes are its member functions, split over the files of src/dom/.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -225,6 +226,8 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   /// The `this` alias in use, until its declaration is placed.
   std::optional<std::string_view> pendingSelf_;
 
+  /// The walk of rewriteThis, made on first use.
+  std::unique_ptr<syntax::Walker> thisRewriter_;
   uint32_t depth_ = 0;
   uint32_t rewrittenScopes_ = 0;
   uint32_t elementCounter_ = 0;

@@ -396,9 +396,10 @@ class ThisRewriter : public Walker {
 
 void DomCompiler::rewriteThis(Node*& slot) {
   if (!slot || rewrittenScopes_) return;
-  ThisRewriter rewriter(*this);
-  rewriter.visit(slot);
-  if (rewriter.overflowed() && !error_) recordError(nestedTooDeeply());
+  // One rewriter serves the call: measuring the stack for a new one costs more than a small walk.
+  if (!thisRewriter_) thisRewriter_ = std::make_unique<ThisRewriter>(*this);
+  thisRewriter_->visit(slot);
+  if (thisRewriter_->overflowed() && !error_) recordError(nestedTooDeeply());
 }
 
 }  // namespace jsx::dom
