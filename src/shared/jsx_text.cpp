@@ -1,5 +1,6 @@
 #include "shared/jsx_text.h"
 
+#include <array>
 #include <cstring>
 
 namespace jsx::shared {
@@ -115,6 +116,17 @@ bool isUnicodeWhiteSpace(char32_t cp) {
 
 namespace {
 
+/// Bytes at which a white-space code point may start: the ASCII ones and the lead bytes of the
+/// others (U+0085 and U+00A0 start with 0xC2, the rest with 0xE1..0xE3). At any other byte
+/// whiteSpaceAt is 0, so the scans below test this table first and ask whiteSpaceAt only here.
+constexpr auto kMaybeSpace = [] {
+  std::array<bool, 256> table{};
+  for (int b : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0xC2, 0xE1, 0xE2, 0xE3}) table[b] = true;
+  return table;
+}();
+
+inline bool maybeSpace(char c) { return kMaybeSpace[static_cast<unsigned char>(c)]; }
+
 /// The normalisation of normalizeJsxText, handing the output to `sink` as runs of text
 /// (`sink.text(view)`) and single spaces (`sink.space()`); returns the number of bytes produced.
 /// One pass: whether the text spans several lines is only needed before the first piece when
@@ -134,6 +146,11 @@ size_t normalizeInto(std::string_view raw, Sink& sink) {
       if (raw[i] == '\n') sawNewline = true;
       pendingSpace = true;
       i += ws;
+      // The rest of an indentation run, without the general test per byte.
+      while (i < size && (raw[i] == ' ' || raw[i] == '\t' || raw[i] == '\n' || raw[i] == '\r')) {
+        if (raw[i] == '\n') sawNewline = true;
+        ++i;
+      }
       continue;
     }
     if (pendingSpace) {
@@ -147,6 +164,10 @@ size_t normalizeInto(std::string_view raw, Sink& sink) {
     // ASCII characters, which normalises to itself.
     size_t end = i + 1;
     while (end < size) {
+      if (!maybeSpace(raw[end])) {
+        ++end;
+        continue;
+      }
       unsigned char b = static_cast<unsigned char>(raw[end]);
       if (b == ' ' && end + 1 < size) {
         unsigned char next = static_cast<unsigned char>(raw[end + 1]);
@@ -155,7 +176,7 @@ size_t normalizeInto(std::string_view raw, Sink& sink) {
           continue;
         }
       }
-      if (b < 0x80 ? (b == ' ' || (b >= 0x09 && b <= 0x0D)) : nonAsciiWhiteSpaceAt(raw, end) != 0) break;
+      if (whiteSpaceAt(raw, end) != 0) break;
       ++end;
     }
     sink.text(raw.substr(i, end - i));
@@ -176,14 +197,17 @@ size_t normalizeInto(std::string_view raw, Sink& sink) {
 bool isNormalJsxText(std::string_view raw) {
   bool afterSpace = false;
   for (size_t i = 0; i < raw.size(); ++i) {
-    unsigned char b = static_cast<unsigned char>(raw[i]);
-    if (b == ' ') {
+    if (!maybeSpace(raw[i])) {
+      afterSpace = false;
+      continue;
+    }
+    if (raw[i] == ' ') {
       if (afterSpace) return false;
       afterSpace = true;
       continue;
     }
+    if (whiteSpaceAt(raw, i) != 0) return false;
     afterSpace = false;
-    if (b < 0x80 ? (b >= 0x09 && b <= 0x0D) : nonAsciiWhiteSpaceAt(raw, i) != 0) return false;
   }
   return true;
 }
