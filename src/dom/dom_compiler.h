@@ -136,6 +136,8 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   /// Appends the template text of a child subtree that needs no run-time code and returns true;
   /// false, with `html` as it was, when the subtree does need some.
   Result<bool> appendStaticSubtree(Node* element, const shared::ClosingContext& context, std::string& html);
+  Result<bool> appendStaticSubtree(Node* element, const shared::ClosingContext& context, std::string& html,
+                                   bool nested);
   std::string_view registerTemplate(std::string_view html, bool customElement);
   bool isCustomElement(const syntax::JSXOpeningElement* opening, std::string_view tag) const;
 
@@ -226,6 +228,9 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   /// The `this` alias in use, until its declaration is placed.
   std::optional<std::string_view> pendingSelf_;
 
+  /// Elements below the root of a failed static-subtree attempt, on the way to its first
+  /// dynamic part: each is asked about once more (see appendStaticSubtree).
+  std::vector<const Node*> knownDynamic_;
   /// The walk of rewriteThis, made on first use.
   std::unique_ptr<syntax::Walker> thisRewriter_;
   uint32_t depth_ = 0;

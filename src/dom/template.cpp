@@ -107,6 +107,21 @@ Result<ElementResult> DomCompiler::transformDomElement(Node* node) {
 }
 
 Result<bool> DomCompiler::appendStaticSubtree(Node* node, const shared::ClosingContext& context, std::string& html) {
+  return appendStaticSubtree(node, context, html, false);
+}
+
+Result<bool> DomCompiler::appendStaticSubtree(Node* node, const shared::ClosingContext& context, std::string& html,
+                                              bool nested) {
+  // An element found not static inside an earlier attempt is asked about once more, when its
+  // parent is compiled; the answer is still no (everything before the first dynamic part was
+  // static, and compiling static parts changes nothing the test reads).
+  for (size_t k = knownDynamic_.size(); k-- > 0;) {
+    if (knownDynamic_[k] == node) {
+      knownDynamic_[k] = knownDynamic_.back();
+      knownDynamic_.pop_back();
+      return false;
+    }
+  }
   NestedScope scope(*this);
   if (!scope.ok()) return nestedTooDeeply();
   auto* element = as<NodeKind::JSXElement>(node);
@@ -119,6 +134,9 @@ Result<bool> DomCompiler::appendStaticSubtree(Node* node, const shared::ClosingC
   const size_t mark = html.size();
   auto notStatic = [&]() -> Result<bool> {
     html.resize(mark);
+    // The attempt's own root is not asked again; the elements below it on the way to the
+    // dynamic part are, once each.
+    if (nested) knownDynamic_.push_back(node);
     return false;
   };
   html += '<';
@@ -150,7 +168,7 @@ Result<bool> DomCompiler::appendStaticSubtree(Node* node, const shared::ClosingC
       auto* childElement = as<NodeKind::JSXElement>(child);
       if (!childElement || scan.isComponent(i)) return notStatic();
       childContext.isLast = scan.isLastNode(i);
-      auto r = appendStaticSubtree(childElement, childContext, html);
+      auto r = appendStaticSubtree(childElement, childContext, html, true);
       if (!r) return r.error();
       if (!*r) return notStatic();
     }
