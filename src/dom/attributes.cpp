@@ -180,8 +180,8 @@ class AttributePass {
   }
 
   Node* classToggle(std::string_view key, Node* value, Span span) {
-    Node* classList = shared::makeMember(a_, elementVar(span), "classList", span);
-    Node* toggle = shared::makeMember(a_, classList, "toggle", span);
+    Node* classList = c_.member(elementVar(span), "classList", span);
+    Node* toggle = c_.member(classList, "toggle", span);
     return shared::makeCall(a_, toggle, {shared::makeStringLiteral(a_, key, span), value}, span);
   }
 
@@ -259,7 +259,8 @@ class AttributePass {
           case Truth::Off:
             break;
           case Truth::Dynamic: {
-            Node* v = c_.copy(property->value);
+            // The array is dropped once folded, so its values are used in place.
+            Node* v = property->value;
             c_.processExpression(v);
             Span span = property->span;
             std::string_view k = a_.copy(key);
@@ -298,7 +299,7 @@ class AttributePass {
         text += v.text;
         continue;
       }
-      Node* value = c_.copy(property->value);
+      Node* value = property->value;  // the folded object is dropped
       c_.processExpression(value);
       Span span = property->span;
       std::string_view k = a_.copy(key);
@@ -340,7 +341,8 @@ class AttributePass {
     if (!entries) return nullptr;
     NodeList toggles;
     for (auto& [key, property] : *entries) {
-      Node* v = c_.copy(property->value);
+      // The object is dropped once its toggles exist, so its values are used in place.
+      Node* v = property->value;
       toggles.push(a_, statement(classToggle(a_.copy(key), notNot(a_, v), property->span)));
     }
     return shared::makeBlock(a_, toggles, span);

@@ -22,42 +22,53 @@ constexpr std::string_view kFragmentChild =
 
 ChildScan::ChildScan(DomCompiler& compiler, const NodeList& children) {
   uint32_t n = children.size();
-  staticContainer_.assign(n, 0);
-  component_.assign(n, 0);
-  staticTextBefore_.assign(n + 1, 0);
-  contentFrom_.assign(n + 1, 0);
-  std::vector<uint8_t> content(n, 0);
+  if (n <= kInline) {
+    flags_ = inlineFlags_;
+    staticTextBefore_ = inlineCounts_;
+  } else {
+    heapFlags_.resize(n + 1);
+    heapCounts_.resize(n + 1);
+    flags_ = heapFlags_.data();
+    staticTextBefore_ = heapCounts_.data();
+  }
+  staticTextBefore_[0] = 0;
   for (uint32_t i = 0; i < n; ++i) {
     Node* child = children[i];
+    uint8_t f = 0;
     bool text = false;
     if (auto* t = as<NodeKind::JSXText>(child)) {
-      text = !shared::normalizeJsxText(compiler.arena(), jsxTextRaw(t)).empty();
+      text = !shared::isBlankJsxText(jsxTextRaw(t));
+      if (!text) f |= kBlankText;
     } else if (auto* c = as<NodeKind::JSXExpressionContainer>(child)) {
       text = !isEmptyContainer(c) && compiler.staticValue(c->expression).isStatic();
-      staticContainer_[i] = text;
+      if (text) f |= kStaticContainer;
     } else if (auto* e = as<NodeKind::JSXElement>(child)) {
       lastElementIndex_ = i;
-      component_[i] = shared::isComponentName(as<NodeKind::JSXOpeningElement>(e->openingElement)->name);
-      content[i] = !component_[i];
+      if (shared::isComponentName(as<NodeKind::JSXOpeningElement>(e->openingElement)->name)) f |= kComponent;
+      else f |= kContentFrom;  // a native element writes content
     }
-    if (text) content[i] = 1;
+    if (text) f |= kContentFrom;
+    flags_[i] = f;
     staticTextBefore_[i + 1] = staticTextBefore_[i] + (text ? 1 : 0);
   }
-  for (uint32_t i = n; i-- > 0;) contentFrom_[i] = contentFrom_[i + 1] || content[i];
+  // Each child's own content bit becomes "content from here on".
+  flags_[n] = 0;
+  for (uint32_t i = n; i-- > 0;)
+    if (flags_[i + 1] & kContentFrom) flags_[i] |= kContentFrom;
 }
 
-bool ChildScan::isComponent(uint32_t index) const { return component_[index]; }
+bool ChildScan::isComponent(uint32_t index) const { return flags_[index] & kComponent; }
 
-bool ChildScan::isStaticContainer(uint32_t index) const { return staticContainer_[index]; }
+bool ChildScan::isStaticContainer(uint32_t index) const { return flags_[index] & kStaticContainer; }
 
-bool ChildScan::contentFrom(uint32_t index) const { return contentFrom_[index]; }
+bool ChildScan::contentFrom(uint32_t index) const { return flags_[index] & kContentFrom; }
 
 bool ChildScan::hasStaticText(uint32_t from, uint32_t to) const {
   return staticTextBefore_[to] - staticTextBefore_[from] > 0;
 }
 
 bool ChildScan::isLastNode(uint32_t index) const {
-  return int64_t(index) == lastElementIndex_ && !contentFrom_[index + 1];
+  return int64_t(index) == lastElementIndex_ && !(flags_[index + 1] & kContentFrom);
 }
 
 // ---- Child pass ----------------------------------------------------------------------------
@@ -66,8 +77,8 @@ namespace {
 
 // `parent.firstChild.nextSibling...` reaching the child node at `index`.
 Node* walkTo(DomCompiler& c, std::string_view parentVar, uint32_t index, Span span) {
-  Node* e = shared::makeMember(c.arena(), c.ident(parentVar, span), "firstChild", span);
-  for (uint32_t i = 0; i < index; ++i) e = shared::makeMember(c.arena(), e, "nextSibling", span);
+  Node* e = c.member(c.ident(parentVar, span), "firstChild", span);
+  for (uint32_t i = 0; i < index; ++i) e = c.member(e, "nextSibling", span);
   return e;
 }
 
@@ -94,11 +105,8 @@ class ChildPass {
       }
       switch (child->type) {
         case NodeKind::JSXText: {
-          std::string_view norm = shared::normalizeJsxText(c_.arena(), jsxTextRaw(as<NodeKind::JSXText>(child)));
-          if (!norm.empty()) {
-            shared::appendEscapedTemplateText(context_.html, norm);
+          if (!scan_.isBlankText(i) && shared::appendTemplateJsxText(context_.html, jsxTextRaw(as<NodeKind::JSXText>(child))))
             countText();
-          }
           ++i;
           break;
         }
@@ -224,18 +232,20 @@ class ChildPass {
     shared::ClosingContext closing;
     closing.mustClose = childSet_;
     closing.isLast = scan_.isLastNode(k);
-    auto subtree = c_.buildStaticSubtree(child, closing);
+    auto subtree = c_.appendStaticSubtree(child, closing, context_.html);
     if (!subtree) return subtree.error();
     if (*subtree) {
-      context_.html += **subtree;
       countNode();
       return {};
     }
 
+    // The child's variable is declared before its own statements; the declaration is made once
+    // the child has its name.
     Span span = child->span;
-    ElementContext childContext;
+    uint32_t declarationAt = context_.statements.size();
+    context_.statements.push(c_.arena(), nullptr);
+    ElementContext childContext(context_.html, context_.statements);
     if (Status s = c_.compileNativeElement(child, closing, childContext); !s) return s;
-    context_.html += childContext.html;
 
     std::string_view parentVar = context_.elementVar;
     Node* walk;
@@ -248,9 +258,8 @@ class ChildPass {
     } else {
       walk = this->walk(nodeIndex_, span);
     }
-    context_.statements.push(c_.arena(),
-                             shared::makeVariableDeclaration(c_.arena(), "var", childContext.elementVar, walk, span));
-    for (Node* s : childContext.statements) context_.statements.push(c_.arena(), s);
+    context_.statements[declarationAt] =
+        shared::makeVariableDeclaration(c_.arena(), "var", childContext.elementVar, walk, span);
     rememberVariable(childContext.elementVar, nodeIndex_);
     countNode();
     return {};
@@ -265,7 +274,7 @@ class ChildPass {
     if (index <= kLongestParentWalk || !lastVariable_ || lastVariableIndex_ > index)
       return walkTo(c_, context_.elementVar, index, span);
     Node* e = c_.ident(*lastVariable_, span);
-    for (uint32_t i = lastVariableIndex_; i < index; ++i) e = shared::makeMember(c_.arena(), e, "nextSibling", span);
+    for (uint32_t i = lastVariableIndex_; i < index; ++i) e = c_.member(e, "nextSibling", span);
     return e;
   }
 

@@ -36,7 +36,10 @@ struct ComponentChildren {
 Node* DomCompiler::prepareDynamicValue(Node* expression) {
   if (expression->type == NodeKind::ThisExpression) return selfReference(expression->span);
   rewriteThis(expression);
-  processExpression(expression);
+  {
+    RewrittenScope rewritten(*this);
+    processExpression(expression);
+  }
   return wrapConditional(expression);
 }
 
@@ -65,7 +68,10 @@ Result<std::optional<ComponentChildren>> compileComponentChildren(DomCompiler& c
   // object: the element's own `this` reads go through the alias.
   auto addElement = [&](Node*& element) -> Status {
     c.rewriteThis(element);
-    auto r = c.transformDomElement(element);
+    Result<ElementResult> r = [&] {
+      DomCompiler::RewrittenScope rewritten(c);
+      return c.transformDomElement(element);
+    }();
     if (!r) return r.error();
     items.push_back({r->expression, false});
     for (Node* s : r->statements) out.statements.push(a, s);

@@ -4,6 +4,7 @@
 // elements, expressions); the element, attribute, child, event, effect, spread and component
 // passes are its member functions, split over the files of src/dom/.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,15 +33,19 @@ using syntax::NodeKind;
 using syntax::NodeList;
 using syntax::Span;
 
-/// The working set of one native element while it is compiled.
+/// The working set of one native element while it is compiled. The elements of one template
+/// share its text and statement list: each appends its part in place, so nothing is copied up.
 struct ElementContext {
+  ElementContext(std::string& templateText, NodeList& templateStatements)
+      : html(templateText), statements(templateStatements) {}
+
   std::string_view tag;
   /// Variable that holds the element's cloned node (`_el$`, `_el$2`, ...).
   std::string_view elementVar;
-  /// Template text built so far for this element and its descendants.
-  std::string html;
-  /// Statements to run after the node exists, in order of generation.
-  NodeList statements;
+  /// Template text built so far; this element and its descendants write at its end.
+  std::string& html;
+  /// Statements to run after the nodes exist, in order of generation.
+  NodeList& statements;
 };
 
 /// Outcome of compiling one JSX element: statements to run first, then the expression.
@@ -56,6 +61,22 @@ enum class StaticAttribute : uint8_t { Written, Dynamic, Spread };
 struct StyleValue {
   enum Kind : uint8_t { Skipped, Text, NotStatic } kind = NotStatic;
   std::string text;
+};
+
+/// Names recorded as the walk goes, asked about rarely (component refs): adding is a push, and
+/// the hashed index is brought up to date only when asked.
+class NameSet {
+ public:
+  void add(std::string_view name) { log_.push_back(name); }
+  bool contains(std::string_view name) const {
+    for (; indexed_ < log_.size(); ++indexed_) index_.insert(log_[indexed_]);
+    return index_.contains(name);
+  }
+
+ private:
+  std::vector<std::string_view> log_;
+  mutable std::unordered_set<std::string_view> index_;
+  mutable size_t indexed_ = 0;
 };
 
 class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
@@ -83,7 +104,21 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   /// when none is pending.
   Node* takeSelfDeclaration(Span span);
   /// Replaces every `this` within the expression in `slot`, at any depth, by selfReference.
+  /// Inside a RewrittenScope it does nothing: the code there was rewritten as a whole already.
   void rewriteThis(Node*& slot);
+  /// Marks the compilation of code whose `this` reads rewriteThis has just replaced: nested
+  /// component values and children within it need no second pass (no generated code holds a
+  /// `this` before it is compiled), which keeps nested components linear.
+  class RewrittenScope {
+   public:
+    explicit RewrittenScope(DomCompiler& compiler) : compiler_(compiler) { ++compiler_.rewrittenScopes_; }
+    ~RewrittenScope() { --compiler_.rewrittenScopes_; }
+    RewrittenScope(const RewrittenScope&) = delete;
+    RewrittenScope& operator=(const RewrittenScope&) = delete;
+
+   private:
+    DomCompiler& compiler_;
+  };
 
   /// Records `error` in place of an earlier one. Its position is the error's own offset, else
   /// the start of `failed`, the JSX whose transform failed.
@@ -98,8 +133,11 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   Status compileNativeElement(syntax::JSXElement* element, const shared::ClosingContext& closingContext,
                               ElementContext& context);
   Result<Node*> elementToExpression(Node* element);
-  /// Template text of a child subtree that needs no run-time code; nullopt when it does.
-  Result<std::optional<std::string>> buildStaticSubtree(Node* element, const shared::ClosingContext& context);
+  /// Appends the template text of a child subtree that needs no run-time code and returns true;
+  /// false, with `html` as it was, when the subtree does need some.
+  Result<bool> appendStaticSubtree(Node* element, const shared::ClosingContext& context, std::string& html);
+  Result<bool> appendStaticSubtree(Node* element, const shared::ClosingContext& context, std::string& html,
+                                   bool nested);
   std::string_view registerTemplate(std::string_view html, bool customElement);
   bool isCustomElement(const syntax::JSXOpeningElement* opening, std::string_view tag) const;
 
@@ -135,11 +173,18 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
 
   // ---- Shared small services ----------------------------------------------------------------
   Arena& arena() { return arena_; }
-  syntax::Identifier* helper(Helper h, Span span = {}) { return shared::useHelper(registry_, h, span); }
+  syntax::Identifier* helper(Helper h, Span span = {}) {
+    registry_.markUsed(h);
+    return ident(registry_.alias(h), span);
+  }
   std::string_view elementName() { return shared::uniqueName(arena_, "_el", elementCounter_); }
   std::string_view refName() { return shared::uniqueName(arena_, "_ref", refCounter_); }
   std::string_view conditionName() { return shared::uniqueName(arena_, "_c", conditionCounter_); }
   syntax::Identifier* ident(std::string_view name, Span span = {}) { return shared::makeIdentifier(arena_, name, span); }
+  /// `object.property` (generated property name).
+  syntax::MemberExpression* member(Node* object, std::string_view property, Span span = {}) {
+    return shared::makeMember(arena_, object, property, span);
+  }
   const shared::DomOptions& options() const { return options_; }
   shared::ClosingOptions closing() const { return shared::closingOptions(options_); }
   std::string_view sourceText() const { return sourceText_; }
@@ -174,17 +219,22 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   /// Template number by text, for plain and custom-element templates.
   std::unordered_map<std::string_view, uint32_t> templateIndex_[2];
   std::vector<std::string_view> delegatedEvents_;
-  std::vector<shared::ConstBinding> constBindings_;
-  // Membership only (nothing iterates them), so hashed.
-  std::unordered_set<std::string_view> knownNames_;
-  std::unordered_set<std::string_view> functionNames_;
+  shared::ConstantTable constBindings_;
+  NameSet knownNames_;
+  NameSet functionNames_;
 
   std::optional<std::string> error_;
   long errorOffset_ = -1;
   /// The `this` alias in use, until its declaration is placed.
   std::optional<std::string_view> pendingSelf_;
 
+  /// Elements below the root of a failed static-subtree attempt, on the way to its first
+  /// dynamic part: each is asked about once more (see appendStaticSubtree).
+  std::vector<const Node*> knownDynamic_;
+  /// The walk of rewriteThis, made on first use.
+  std::unique_ptr<syntax::Walker> thisRewriter_;
   uint32_t depth_ = 0;
+  uint32_t rewrittenScopes_ = 0;
   uint32_t elementCounter_ = 0;
   uint32_t selfCounter_ = 0;
   uint32_t refCounter_ = 0;

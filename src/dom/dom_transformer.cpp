@@ -31,7 +31,10 @@ DomCompiler::DomCompiler(Arena& arena, std::string_view sourceText, std::string_
     : arena_(arena),
       sourceText_(sourceText),
       options_(options),
-      registry_(arena, shared::OutputMode::Dom, moduleName) {}
+      registry_(arena, shared::OutputMode::Dom, moduleName) {
+  // The hooks look for JSX and rewrite arrows and statement lists; leaves hold none of them.
+  skipLeaves_ = true;
+}
 
 void DomCompiler::transformProgram(Program* program) {
   if (!program) return;
@@ -92,12 +95,22 @@ VariableDeclarator* singleDeclarator(Node* statement) {
 
 void DomCompiler::processStatements(NodeList& list) {
   uint32_t d = depth_++;
+  // Most lists gain no statement: they are edited in place, and only a list that does is
+  // copied, once, from the first insertion on.
   NodeList out;
-  out.reserve(arena_, list.size());
+  bool rebuilt = false;
+  auto insertBefore = [&](uint32_t i, Node* statement) {
+    if (!rebuilt) {
+      out.reserve(arena_, list.size() + 4);
+      for (uint32_t k = 0; k < i; ++k) out.push(arena_, list[k]);
+      rebuilt = true;
+    }
+    out.push(arena_, statement);
+  };
   for (uint32_t i = 0; i < list.size(); ++i) {
     Node* s = list[i];
     if (error_ || !s) {
-      out.push(arena_, s);
+      if (rebuilt) out.push(arena_, s);
       continue;
     }
     // The slot of a declaration's initializer or a `return`'s argument that holds JSX; a
@@ -142,12 +155,13 @@ void DomCompiler::processStatements(NodeList& list) {
     }
     recordBindings(s);
     if (d <= 1) {
-      if (Node* self = takeSelfDeclaration(s->span)) out.push(arena_, self);
+      if (Node* self = takeSelfDeclaration(s->span)) insertBefore(i, self);
     }
-    for (Node* h : held) out.push(arena_, h);
-    out.push(arena_, s);
+    for (Node* h : held) insertBefore(i, h);
+    if (rebuilt) out.push(arena_, s);
+    else list[i] = s;
   }
-  list = out;
+  if (rebuilt) list = out;
   --depth_;
 }
 
@@ -260,20 +274,22 @@ void DomCompiler::processExpression(Node*& slot) {
     if (!scope.ok()) return;
     for (uint32_t i = 0; i < arrow->params.size(); ++i)
       if (arrow->params[i] && !isType(arrow->params[i])) visit(arrow->params[i]);
-    // An expression body is a statement list of one expression statement.
-    auto* stmt = shared::makeExpressionStatement(arena_, arrow->body, arrow->body->span);
-    NodeList list = shared::makeNodeList(arena_, {stmt});
-    processStatements(list);
-    if (list.size() == 1 && list[0] == stmt) {
-      arrow->body = stmt->expression;
-    } else {
-      NodeList body;
-      for (uint32_t i = 0; i + 1 < list.size(); ++i) body.push(arena_, list[i]);
-      Node* last = list[list.size() - 1];
-      auto* es = as<NodeKind::ExpressionStatement>(last);
-      body.push(arena_, es ? static_cast<Node*>(shared::makeReturn(arena_, es->expression, es->span)) : last);
-      arrow->body = shared::makeBlock(arena_, body, arrow->span);
-      arrow->expression = false;
+    // An expression body is processed as a statement list of one expression statement; such a
+    // list gains nothing but a `this` alias, so the statement is only built when one is needed.
+    Span bodySpan = arrow->body->span;
+    bool skipped = error_.has_value();
+    uint32_t d = depth_++;
+    if (!skipped && guard_.enter()) {
+      visit(arrow->body);
+      guard_.leave();
+    }
+    --depth_;
+    if (d <= 1 && !skipped) {
+      if (Node* self = takeSelfDeclaration(bodySpan)) {
+        NodeList body = shared::makeNodeList(arena_, {self, shared::makeReturn(arena_, arrow->body, bodySpan)});
+        arrow->body = shared::makeBlock(arena_, body, arrow->span);
+        arrow->expression = false;
+      }
     }
     return;
   }
@@ -283,7 +299,7 @@ void DomCompiler::processExpression(Node*& slot) {
 // ---- Bindings ------------------------------------------------------------------------------
 
 void DomCompiler::addKnownName(std::string_view name) {
-  knownNames_.insert(name);
+  knownNames_.add(name);
 }
 
 void DomCompiler::addPatternNames(Node* pattern) {
@@ -325,14 +341,13 @@ void DomCompiler::recordBindings(Node* statement) {
       if (!id) continue;
       shared::StaticValue v = shared::staticOperandValue(arena_, vd->init, constBindings_);
       if (!v.isStatic()) continue;
-      std::erase_if(constBindings_, [&](const shared::ConstBinding& b) { return b.name == id->name; });
-      constBindings_.push_back(shared::ConstBinding{id->name, v});
+      constBindings_.set(id->name, v);
     }
     return;
   }
   if (auto* fn = as<NodeKind::FunctionDeclaration>(statement)) {
     if (auto* id = as<NodeKind::Identifier>(fn->id))
-      functionNames_.insert(id->name);
+      functionNames_.add(id->name);
     return;
   }
   if (auto* imp = as<NodeKind::ImportDeclaration>(statement)) {
@@ -364,7 +379,7 @@ namespace {
 
 class ThisRewriter : public Walker {
  public:
-  explicit ThisRewriter(DomCompiler& compiler) : compiler_(compiler) {}
+  explicit ThisRewriter(DomCompiler& compiler) : compiler_(compiler) { skipLeaves_ = true; }
   void visitExpression(Node*& slot) override {
     if (slot->type == NodeKind::ThisExpression) {
       slot = compiler_.selfReference(slot->span);
@@ -380,10 +395,11 @@ class ThisRewriter : public Walker {
 }  // namespace
 
 void DomCompiler::rewriteThis(Node*& slot) {
-  if (!slot) return;
-  ThisRewriter rewriter(*this);
-  rewriter.visit(slot);
-  if (rewriter.overflowed() && !error_) recordError(nestedTooDeeply());
+  if (!slot || rewrittenScopes_) return;
+  // One rewriter serves the call: measuring the stack for a new one costs more than a small walk.
+  if (!thisRewriter_) thisRewriter_ = std::make_unique<ThisRewriter>(*this);
+  thisRewriter_->visit(slot);
+  if (thisRewriter_->overflowed() && !error_) recordError(nestedTooDeeply());
 }
 
 }  // namespace jsx::dom

@@ -31,7 +31,7 @@ Node* DomCompiler::reactiveUpdateWithPrevious(Node* value, Node* update) {
 }
 
 Node* DomCompiler::assignElementProperty(std::string_view elementVar, std::string_view name, Node* value, Span span) {
-  Node* target = shared::makeMember(arena_, ident(elementVar, span), name, span);
+  Node* target = member(ident(elementVar, span), name, span);
   return shared::makeExpressionStatement(arena_, shared::makeAssignment(arena_, target, value, span), span);
 }
 

@@ -118,7 +118,7 @@ void DomCompiler::compileEvent(ElementContext& context, std::string_view attribu
   }
 
   auto listen = [&](Node* listener) {
-    Node* callee = shared::makeMember(arena_, element, "addEventListener", span);
+    Node* callee = member(element, "addEventListener", span);
     push(exprStatement(shared::makeCall(arena_, callee, {shared::makeStringLiteral(arena_, n, span), listener}, span)));
   };
   if (array) {

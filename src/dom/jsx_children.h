@@ -26,6 +26,8 @@ inline bool isEmptyContainer(const syntax::JSXExpressionContainer* c) {
 class ChildScan {
  public:
   ChildScan(DomCompiler& compiler, const syntax::NodeList& children);
+  ChildScan(const ChildScan&) = delete;
+  ChildScan& operator=(const ChildScan&) = delete;
 
   /// The child is a JSX element whose name is a component.
   bool isComponent(uint32_t index) const;
@@ -38,15 +40,23 @@ class ChildScan {
   bool isStaticContainer(uint32_t index) const;
   /// The element at `index` is the last element child and nothing after it writes content.
   bool isLastNode(uint32_t index) const;
+  /// The child is JSX text that normalises to nothing (white space over several lines).
+  bool isBlankText(uint32_t index) const { return flags_[index] & kBlankText; }
 
  private:
+  enum : uint8_t { kStaticContainer = 1, kComponent = 2, kContentFrom = 4, kBlankText = 8 };
+  /// Children an element usually has fit in the scan itself; more take the heap.
+  static constexpr uint32_t kInline = 24;
+
   int64_t lastElementIndex_ = -1;
-  std::vector<uint8_t> staticContainer_;
+  /// Per child (and one past the end): the k* bits.
+  uint8_t* flags_;
   /// staticTextBefore_[i]: number of static-text children in [0, i).
-  std::vector<uint32_t> staticTextBefore_;
-  /// contentFrom_[i]: some child in [i, n) produces template content.
-  std::vector<uint8_t> contentFrom_;
-  std::vector<uint8_t> component_;
+  uint32_t* staticTextBefore_;
+  uint8_t inlineFlags_[kInline + 1];
+  uint32_t inlineCounts_[kInline + 1];
+  std::vector<uint8_t> heapFlags_;
+  std::vector<uint32_t> heapCounts_;
 };
 
 }  // namespace jsx::dom

@@ -31,7 +31,7 @@ Status DomCompiler::compileSpreadAttributes(JSXOpeningElement* opening, ElementC
     if (auto* spread = as<NodeKind::JSXSpreadAttribute>(item)) {
       flush(spread->span);
       processExpression(spread->argument);
-      Node* value = copy(spread->argument);
+      Node* value = spread->argument;
       if (value->type == NodeKind::CallExpression) value = shared::makeThunk(arena_, value, value->span);
       sources.push(arena_, value);
       continue;

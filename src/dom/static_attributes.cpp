@@ -36,6 +36,23 @@ std::string collapseWhiteSpace(std::string_view value) {
   return out;
 }
 
+// True when collapseWhiteSpace would leave `value` as it is: no carriage return and no white
+// space other than single plain spaces.
+bool isCollapsed(std::string_view value) {
+  bool afterSpace = false;
+  for (size_t i = 0; i < value.size(); ++i) {
+    unsigned char b = static_cast<unsigned char>(value[i]);
+    if (b == ' ') {
+      if (afterSpace) return false;
+      afterSpace = true;
+      continue;
+    }
+    afterSpace = false;
+    if (b < 0x80 ? (b >= 0x09 && b <= 0x0D) : shared::whiteSpaceAt(value, i) != 0) return false;
+  }
+  return true;
+}
+
 void replaceAll(std::string& s, std::string_view from, std::string_view to) {
   size_t at = 0;
   while ((at = s.find(from, at)) != std::string::npos) {
@@ -52,13 +69,19 @@ bool isStaticNamespacePrefix(std::string_view prefix) {
 
 void DomCompiler::appendAttributeText(std::string& html, std::string_view name, std::string_view value) const {
   std::string normalized;
-  if (name == "class" || name == "style") {
-    normalized = collapseWhiteSpace(value);
-    if (name == "style") {
-      replaceAll(normalized, "; ", ";");
-      replaceAll(normalized, ": ", ":");
+  bool isStyle = name == "style";
+  if (name == "class" || isStyle) {
+    // Most values are already in their normal form and are written as they are.
+    bool plain = isCollapsed(value) &&
+                 (!isStyle || (value.find("; ") == std::string_view::npos && value.find(": ") == std::string_view::npos));
+    if (!plain) {
+      normalized = collapseWhiteSpace(value);
+      if (isStyle) {
+        replaceAll(normalized, "; ", ";");
+        replaceAll(normalized, ": ", ":");
+      }
+      value = normalized;
     }
-    value = normalized;
   }
   bool separator = true;
   if (!options_.omitQuotes && options_.omitAttributeSpacing) separator = html.empty() || html.back() != '"';

@@ -49,7 +49,6 @@ Status DomCompiler::compileNativeElement(JSXElement* element, const shared::Clos
   auto tag = shared::elementTagName(arena_, opening->name);
   if (!tag) return tag.error();
   context.tag = *tag;
-  context.html.clear();
   context.html += '<';
   context.html += *tag;
   // Taken before attributes and children, so a parent's number is lower than its descendants'.
@@ -74,7 +73,9 @@ Result<ElementResult> DomCompiler::transformDomElement(Node* node) {
   if (shared::isComponentName(opening->name)) return transformComponent(element);
 
   Span span = element->span;
-  ElementContext context;
+  std::string html;
+  NodeList statements;
+  ElementContext context(html, statements);
   shared::ClosingContext own;
   own.isLast = true;
   if (Status s = compileNativeElement(element, own, context); !s) return s.error();
@@ -83,18 +84,18 @@ Result<ElementResult> DomCompiler::transformDomElement(Node* node) {
   bool custom = isCustomElement(opening, tag);
   bool owner = options_.contextToCustomElements && (tag == "slot" || custom);
   registry_.markUsed(Helper::Template);
-  std::string_view name = registerTemplate(context.html, custom);
+  std::string_view name = registerTemplate(html, custom);
   Node* clone = options_.hydratable
                     ? static_cast<Node*>(shared::makeCall(arena_, helper(Helper::GetNextElement, span), {ident(name, span)}, span))
                     : static_cast<Node*>(shared::makeCall(arena_, ident(name, span), NodeList{}, span));
 
   ElementResult result;
-  if (context.statements.empty() && !owner) {
+  if (statements.empty() && !owner) {
     result.expression = clone;
     return result;
   }
-  result.statements.push(arena_, shared::makeVariableDeclaration(arena_, "var", context.elementVar, clone, span));
-  for (Node* s : context.statements) result.statements.push(arena_, s);
+  result.statements = statements;
+  result.statements.insert(arena_, 0, shared::makeVariableDeclaration(arena_, "var", context.elementVar, clone, span));
   if (owner) {
     Node* target = shared::makeMember(arena_, ident(context.elementVar, span), "_$owner", span);
     Node* value = shared::makeCall(arena_, helper(Helper::GetOwner, span), NodeList{}, span);
@@ -105,23 +106,47 @@ Result<ElementResult> DomCompiler::transformDomElement(Node* node) {
   return result;
 }
 
-Result<std::optional<std::string>> DomCompiler::buildStaticSubtree(Node* node, const shared::ClosingContext& context) {
+Result<bool> DomCompiler::appendStaticSubtree(Node* node, const shared::ClosingContext& context, std::string& html) {
+  return appendStaticSubtree(node, context, html, false);
+}
+
+Result<bool> DomCompiler::appendStaticSubtree(Node* node, const shared::ClosingContext& context, std::string& html,
+                                              bool nested) {
+  // An element found not static inside an earlier attempt is asked about once more, when its
+  // parent is compiled; the answer is still no (everything before the first dynamic part was
+  // static, and compiling static parts changes nothing the test reads).
+  for (size_t k = knownDynamic_.size(); k-- > 0;) {
+    if (knownDynamic_[k] == node) {
+      knownDynamic_[k] = knownDynamic_.back();
+      knownDynamic_.pop_back();
+      return false;
+    }
+  }
   NestedScope scope(*this);
   if (!scope.ok()) return nestedTooDeeply();
   auto* element = as<NodeKind::JSXElement>(node);
   auto* opening = as<NodeKind::JSXOpeningElement>(element->openingElement);
-  if (shared::isComponentName(opening->name)) return std::optional<std::string>();
+  if (shared::isComponentName(opening->name)) return false;
   auto tag = shared::elementTagName(arena_, opening->name);
   if (!tag) return tag.error();
 
-  std::string text = "<";
-  text += *tag;
+  // Written in place; a subtree found to need run-time code takes its text back out.
+  const size_t mark = html.size();
+  auto notStatic = [&]() -> Result<bool> {
+    html.resize(mark);
+    // The attempt's own root is not asked again; the elements below it on the way to the
+    // dynamic part are, once each.
+    if (nested) knownDynamic_.push_back(node);
+    return false;
+  };
+  html += '<';
+  html += *tag;
   for (Node* attribute : opening->attributes) {
-    auto r = tryStaticAttribute(attribute, text);
+    auto r = tryStaticAttribute(attribute, html);
     if (!r) return r.error();
-    if (*r != StaticAttribute::Written) return std::optional<std::string>();
+    if (*r != StaticAttribute::Written) return notStatic();
   }
-  text += '>';
+  html += '>';
 
   if (*tag != "noscript") {
     shared::ClosingContext childContext;
@@ -130,32 +155,30 @@ Result<std::optional<std::string>> DomCompiler::buildStaticSubtree(Node* node, c
     for (uint32_t i = 0; i < element->children.size(); ++i) {
       Node* child = element->children[i];
       if (auto* t = as<NodeKind::JSXText>(child)) {
-        std::string_view norm = shared::normalizeJsxText(arena_, jsxTextRaw(t));
-        if (!norm.empty()) shared::appendEscapedTemplateText(text, norm);
+        if (!scan.isBlankText(i)) shared::appendTemplateJsxText(html, jsxTextRaw(t));
         continue;
       }
       if (auto* c = as<NodeKind::JSXExpressionContainer>(child)) {
         if (c->expression && c->expression->type == NodeKind::JSXEmptyExpression) continue;
         shared::StaticValue v = staticValue(c->expression);
-        if (!v.isStatic()) return std::optional<std::string>();
-        shared::appendEscapedStaticText(text, shared::staticValueText(arena_, v));
+        if (!v.isStatic()) return notStatic();
+        shared::appendEscapedStaticText(html, shared::staticValueText(arena_, v));
         continue;
       }
       auto* childElement = as<NodeKind::JSXElement>(child);
-      if (!childElement || scan.isComponent(i)) return std::optional<std::string>();
+      if (!childElement || scan.isComponent(i)) return notStatic();
       childContext.isLast = scan.isLastNode(i);
-      auto r = buildStaticSubtree(childElement, childContext);
+      auto r = appendStaticSubtree(childElement, childContext, html, true);
       if (!r) return r.error();
-      if (!*r) return std::optional<std::string>();
-      text += **r;
+      if (!*r) return notStatic();
     }
   }
   if (shared::shouldCloseTag(*tag, context, closing())) {
-    text += "</";
-    text += *tag;
-    text += '>';
+    html += "</";
+    html += *tag;
+    html += '>';
   }
-  return std::optional<std::string>(std::move(text));
+  return true;
 }
 
 }  // namespace jsx::dom

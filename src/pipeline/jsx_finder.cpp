@@ -4,6 +4,7 @@ namespace jsx::pipeline {
 
 bool JsxFinder::find(syntax::Program* program) {
   first_ = nullptr;
+  skipLeaves_ = true;  // JSX nodes always have children
   walkChildren(program);
   return first_ != nullptr;
 }

@@ -38,20 +38,30 @@ Status runDom(syntax::Arena& arena, std::string_view code, const std::string& mo
 }
 
 // ---- Mode dispatch: the one place that maps a mode to its transformer. ----
+/// Modes without a transformer search the tree for the first JSX node: the parser's flag may
+/// come from a speculative parse that was rolled back, and such a module still passes through.
+Status runWithoutTransformer(GenerateMode mode, syntax::Program* program) {
+  JsxFinder finder;
+  bool found = finder.find(program);
+  if (finder.overflowed()) return genericFailure(syntax::kNestedTooDeeply);
+  if (!found) return {};
+  return withoutTransformer(mode, finder.first());
+}
+
 Status runMode(GenerateMode mode, syntax::Arena& arena, std::string_view code, const std::string& moduleName,
-               const TransformOptions& options, syntax::Program* program, const syntax::Node* firstJsx) {
+               const TransformOptions& options, syntax::Program* program) {
   switch (mode) {
     case GenerateMode::Dom:
       return runDom(arena, code, moduleName, options, program);
     case GenerateMode::Ssr:
     case GenerateMode::Universal:
-      return withoutTransformer(mode, firstJsx);
+      return runWithoutTransformer(mode, program);
     case GenerateMode::Dynamic: {
       // Without a renderer named "dom" this is universal mode; with one, the universal
       // transformer embeds a DOM transformer for the claimed tags. Both need the universal side.
       std::optional<DynamicConfiguration> config = selectDynamicConfiguration(options, moduleName);
       (void)config;
-      return withoutTransformer(mode, firstJsx);
+      return runWithoutTransformer(mode, program);
     }
   }
   return genericFailure(kUnknownMode);
@@ -75,12 +85,9 @@ Result<TransformResult> transform(std::string_view code, const TransformOptions&
   if (!mode) return genericFailure(kUnknownMode);
 
   // Every mode prints a module without JSX unchanged, so such a module (utilities, stores, types)
-  // skips the transformer. The search stops at the first JSX node, so it costs little otherwise.
-  JsxFinder finder;
-  bool hasJsx = finder.find(parsed.program);
-  if (finder.overflowed()) return genericFailure(syntax::kNestedTooDeeply);
-  if (hasJsx) {
-    Status status = runMode(*mode, arena, code, *options.moduleName, options, parsed.program, finder.first());
+  // skips the transformer; the parser tells, so no walk is spent on finding out.
+  if (parsed.hasJsx) {
+    Status status = runMode(*mode, arena, code, *options.moduleName, options, parsed.program);
     if (!status) return status.error();
   }
 

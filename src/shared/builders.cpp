@@ -47,8 +47,10 @@ syntax::Binary* makeBinaryOfKind(Arena& arena, syntax::Op op, Node* left, Node* 
 
 NodeList makeNodeList(Arena& arena, std::initializer_list<Node*> nodes) {
   NodeList list;
-  list.reserve(arena, static_cast<uint32_t>(nodes.size()));
-  for (Node* n : nodes) list.push(arena, n);
+  auto n = static_cast<uint32_t>(nodes.size());
+  if (n == 0) return list;
+  list.reserve(arena, n);
+  list.splice(arena, 0, 0, nodes.begin(), n);
   return list;
 }
 

@@ -14,6 +14,16 @@ Identifier* componentIdentifier(CalleeContext& context, std::string_view text, S
 
 namespace {
 
+/// A simple component name: its identifier, `this` through the self reference.
+Result<Node*> resolveName(CalleeContext& context, const JSXIdentifier* id) {
+  if (id->name == "this") {
+    if (!context.self) return genericFailure(std::string(kUniversalThisCallee), static_cast<long>(id->span.start));
+    return static_cast<Node*>(context.self->selfReference(id->span));
+  }
+  // The name keeps its place in the input so the source map points at it.
+  return static_cast<Node*>(componentIdentifier(context, id->name, id->span));
+}
+
 Result<Node*> resolve(CalleeContext& context, const Node* name, StackGuard& guard) {
   if (!guard.enter()) {
     guard.leave();
@@ -35,17 +45,14 @@ Result<Node*> resolve(CalleeContext& context, const Node* name, StackGuard& guar
   }
   auto* id = as<NodeKind::JSXIdentifier>(name);
   if (!id) return genericFailure("Expected a component name");
-  if (id->name == "this") {
-    if (!context.self) return genericFailure(std::string(kUniversalThisCallee), static_cast<long>(id->span.start));
-    return static_cast<Node*>(context.self->selfReference(id->span));
-  }
-  // The name keeps its place in the input so the source map points at it.
-  return static_cast<Node*>(componentIdentifier(context, id->name, id->span));
+  return resolveName(context, id);
 }
 
 }  // namespace
 
 Result<Node*> resolveComponentCallee(CalleeContext& context, const Node* name) {
+  // Most names are one identifier: no descent, so no stack budget to measure.
+  if (auto* id = as<NodeKind::JSXIdentifier>(name)) return resolveName(context, id);
   StackGuard guard;
   return resolve(context, name, guard);
 }

@@ -5,6 +5,7 @@
 // compared exactly; nothing folds case.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -60,24 +61,23 @@ bool isAlwaysCloseElement(std::string_view tag);
 bool isInlineElement(std::string_view tag);
 bool isBlockElement(std::string_view tag);
 
-/// An ordered set of tag names: first-insertion order, each name once. Only membership is
-/// queried by the closing rules; the order is kept so output never depends on hashing.
+/// A set of tag names. Names of a fixed table of common HTML and SVG elements (every name of the
+/// tables above among them) are bits, so the set is small and copies without allocating; other
+/// names go to an overflow list. Only membership is queried.
 class TagSet {
  public:
   bool contains(std::string_view tag) const;
   /// Adds `tag` unless present.
   void add(std::string_view tag);
-  /// Adds every always-close element, then every block element, in table order (each list is
-  /// walked once per set: a set copied down a tree of inline elements already holds them).
+  /// Adds every always-close element, then every block element.
   void addAlwaysCloseElements();
   void addBlockElements();
-  size_t size() const { return names_.size(); }
-  const std::vector<std::string_view>& names() const { return names_; }
+  size_t size() const;
 
  private:
-  std::vector<std::string_view> names_;
-  bool hasAlwaysClose_ = false;
-  bool hasBlocks_ = false;
+  static constexpr size_t kWords = 3;
+  uint64_t bits_[kWords] = {};
+  std::vector<std::string_view> others_;
 };
 
 /// Decides an element's closing tag; built by the element's parent.

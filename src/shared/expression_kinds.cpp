@@ -1,5 +1,6 @@
 #include "shared/expression_kinds.h"
 
+#include <initializer_list>
 #include <vector>
 
 namespace jsx::shared {
@@ -11,13 +12,41 @@ using namespace jsx::syntax;
 
 namespace {
 
+/// The work stack of those tests: most expressions fit in the inline part, so a test does not
+/// allocate; a deep chain spills to the heap.
+class WorkStack {
+ public:
+  explicit WorkStack(Node* first) { push(first); }
+  bool empty() const { return size_ == 0; }
+  void push(Node* n) {
+    if (size_ < kInline) inline_[size_] = n;
+    else heap_.push_back(n);
+    ++size_;
+  }
+  void push(std::initializer_list<Node*> nodes) {
+    for (Node* n : nodes) push(n);
+  }
+  Node* pop() {
+    --size_;
+    if (size_ < kInline) return inline_[size_];
+    Node* n = heap_.back();
+    heap_.pop_back();
+    return n;
+  }
+
+ private:
+  static constexpr size_t kInline = 32;
+  Node* inline_[kInline];
+  std::vector<Node*> heap_;
+  size_t size_ = 0;
+};
+
 // Calls, optional chains and public member accesses, looked for through conditionals and
 // logicals, and through binary operators too where `throughBinary`.
 bool hasDynamicPart(Node* e, bool throughBinary) {
-  std::vector<Node*> work{e};
+  WorkStack work(e);
   while (!work.empty()) {
-    Node* x = unwrapExpression(work.back());
-    work.pop_back();
+    Node* x = unwrapExpression(work.pop());
     if (!x) continue;
     switch (x->type) {
       case NodeKind::CallExpression:
@@ -28,14 +57,14 @@ bool hasDynamicPart(Node* e, bool throughBinary) {
         break;
       case NodeKind::ConditionalExpression: {
         auto* c = as<NodeKind::ConditionalExpression>(x);
-        work.insert(work.end(), {c->alternate, c->consequent, c->test});
+        work.push({c->alternate, c->consequent, c->test});
         break;
       }
       case NodeKind::BinaryExpression:
         if (!throughBinary) break;
         [[fallthrough]];
       case NodeKind::LogicalExpression:
-        work.insert(work.end(), {cast<Binary>(x)->right, cast<Binary>(x)->left});
+        work.push({cast<Binary>(x)->right, cast<Binary>(x)->left});
         break;
       default:
         break;
@@ -52,13 +81,12 @@ bool isDynamicCondition(Node* e) { return hasDynamicPart(e, true); }
 // A call, optional chain or public member access anywhere inside the operator expression,
 // outside nested functions, classes and JSX. Every part isDynamicExpression finds is among them.
 bool readsReactively(Node* e) {
-  std::vector<Node*> work{e};
+  WorkStack work(e);
   auto pushAll = [&](const NodeList& list) {
-    for (Node* x : list) work.push_back(x);
+    for (Node* x : list) work.push(x);
   };
   while (!work.empty()) {
-    Node* x = unwrapExpression(work.back());
-    work.pop_back();
+    Node* x = unwrapExpression(work.pop());
     if (!x) continue;
     switch (x->type) {
       case NodeKind::CallExpression:
@@ -67,25 +95,25 @@ bool readsReactively(Node* e) {
         return true;
       case NodeKind::MemberExpression:
         if (isPublicMember(x)) return true;
-        work.push_back(as<NodeKind::MemberExpression>(x)->object);
+        work.push(as<NodeKind::MemberExpression>(x)->object);
         break;
       case NodeKind::BinaryExpression:
       case NodeKind::LogicalExpression:
-        work.insert(work.end(), {cast<Binary>(x)->right, cast<Binary>(x)->left});
+        work.push({cast<Binary>(x)->right, cast<Binary>(x)->left});
         break;
       case NodeKind::ConditionalExpression: {
         auto* c = as<NodeKind::ConditionalExpression>(x);
-        work.insert(work.end(), {c->alternate, c->consequent, c->test});
+        work.push({c->alternate, c->consequent, c->test});
         break;
       }
       case NodeKind::UnaryExpression:
-        work.push_back(as<NodeKind::UnaryExpression>(x)->argument);
+        work.push(as<NodeKind::UnaryExpression>(x)->argument);
         break;
       case NodeKind::AwaitExpression:
-        work.push_back(as<NodeKind::AwaitExpression>(x)->argument);
+        work.push(as<NodeKind::AwaitExpression>(x)->argument);
         break;
       case NodeKind::SpreadElement:
-        work.push_back(as<NodeKind::SpreadElement>(x)->argument);
+        work.push(as<NodeKind::SpreadElement>(x)->argument);
         break;
       case NodeKind::TemplateLiteral:
         pushAll(as<NodeKind::TemplateLiteral>(x)->expressions);
@@ -102,10 +130,10 @@ bool readsReactively(Node* e) {
       case NodeKind::ObjectExpression:
         for (Node* p : as<NodeKind::ObjectExpression>(x)->properties) {
           if (auto* prop = as<NodeKind::Property>(p)) {
-            if (prop->computed) work.push_back(prop->key);
-            if (prop->kind == "init" && !prop->method) work.push_back(prop->value);
+            if (prop->computed) work.push(prop->key);
+            if (prop->kind == "init" && !prop->method) work.push(prop->value);
           } else {
-            work.push_back(p);
+            work.push(p);
           }
         }
         break;

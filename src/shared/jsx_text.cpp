@@ -1,14 +1,14 @@
 #include "shared/jsx_text.h"
 
+#include <array>
 #include <cstring>
 
 namespace jsx::shared {
 
 // Matches the UTF-8 encodings directly: the text is never decoded as a whole.
-size_t whiteSpaceAt(std::string_view text, size_t i) {
+size_t nonAsciiWhiteSpaceAt(std::string_view text, size_t i) {
   auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
   unsigned char b = byte(i);
-  if (b < 0x80) return (b >= 0x09 && b <= 0x0D) || b == 0x20 ? 1 : 0;
   size_t left = text.size() - i;
   if (b == 0xC2) return left >= 2 && (byte(i + 1) == 0x85 || byte(i + 1) == 0xA0) ? 2 : 0;
   if (left < 3) return 0;
@@ -31,25 +31,40 @@ size_t whiteSpaceAt(std::string_view text, size_t i) {
 
 namespace {
 
+/// Position in `bytes` (a short set given as a string literal) of `c`, or -1. The sets are a
+/// byte or two, so a compare per member beats a library search per byte.
+template <size_t N>
+int indexIn(char c, const char (&bytes)[N]) {
+  for (size_t k = 0; k + 1 < N; ++k)
+    if (c == bytes[k]) return static_cast<int>(k);
+  return -1;
+}
+
+template <size_t N>
+size_t findAnyOf(std::string_view text, size_t start, const char (&bytes)[N]) {
+  for (size_t i = start; i < text.size(); ++i)
+    if (indexIn(text[i], bytes) >= 0) return i;
+  return std::string_view::npos;
+}
+
 /// Copies `text` with each byte in `bytes` replaced by its text from `replacements` (parallel
 /// arrays). Returns `text` itself when no byte occurs.
 template <size_t N>
 std::string_view replaceBytes(syntax::Arena& arena, std::string_view text, const char (&bytes)[N],
                               const std::string_view (&replacements)[N - 1]) {
-  std::string_view set(bytes, N - 1);
-  size_t first = text.find_first_of(set);
+  size_t first = findAnyOf(text, 0, bytes);
   if (first == std::string_view::npos) return text;
   size_t size = first;
   for (size_t i = first; i < text.size(); ++i) {
-    size_t k = set.find(text[i]);
-    size += k == std::string_view::npos ? 1 : replacements[k].size();
+    int k = indexIn(text[i], bytes);
+    size += k < 0 ? 1 : replacements[k].size();
   }
   char* out = static_cast<char*>(arena.allocate(size, 1));
   std::memcpy(out, text.data(), first);
   char* w = out + first;
   for (size_t i = first; i < text.size(); ++i) {
-    size_t k = set.find(text[i]);
-    if (k == std::string_view::npos) {
+    int k = indexIn(text[i], bytes);
+    if (k < 0) {
       *w++ = text[i];
     } else {
       std::memcpy(w, replacements[k].data(), replacements[k].size());
@@ -62,13 +77,12 @@ std::string_view replaceBytes(syntax::Arena& arena, std::string_view text, const
 template <size_t N>
 void appendReplacingBytes(std::string& out, std::string_view text, const char (&bytes)[N],
                           const std::string_view (&replacements)[N - 1]) {
-  std::string_view set(bytes, N - 1);
   size_t start = 0;
   while (true) {
-    size_t hit = text.find_first_of(set, start);
+    size_t hit = findAnyOf(text, start, bytes);
     if (hit == std::string_view::npos) break;
     out.append(text.substr(start, hit - start));
-    out.append(replacements[set.find(text[hit])]);
+    out.append(replacements[indexIn(text[hit], bytes)]);
     start = hit + 1;
   }
   out.append(text.substr(start));
@@ -100,37 +114,149 @@ bool isUnicodeWhiteSpace(char32_t cp) {
          cp == 0x3000;
 }
 
-std::string_view normalizeJsxText(syntax::Arena& arena, std::string_view raw) {
-  if (raw.empty()) return {};
-  const bool multiline = raw.find('\n') != std::string_view::npos;
-  // The result is never longer than the input: every run of white space shrinks to at most one
-  // byte, and the edge spaces of a single-line text replace runs of at least one byte.
-  char* out = static_cast<char*>(arena.allocate(raw.size(), 1));
+namespace {
+
+/// Bytes at which a white-space code point may start: the ASCII ones and the lead bytes of the
+/// others (U+0085 and U+00A0 start with 0xC2, the rest with 0xE1..0xE3). At any other byte
+/// whiteSpaceAt is 0, so the scans below test this table first and ask whiteSpaceAt only here.
+constexpr auto kMaybeSpace = [] {
+  std::array<bool, 256> table{};
+  for (int b : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0xC2, 0xE1, 0xE2, 0xE3}) table[b] = true;
+  return table;
+}();
+
+inline bool maybeSpace(char c) { return kMaybeSpace[static_cast<unsigned char>(c)]; }
+
+/// The normalisation of normalizeJsxText, handing the output to `sink` as runs of text
+/// (`sink.text(view)`) and single spaces (`sink.space()`); returns the number of bytes produced.
+/// One pass: whether the text spans several lines is only needed before the first piece when
+/// the text starts with white space (and only then looked for ahead), and at the end.
+template <typename Sink>
+size_t normalizeInto(std::string_view raw, Sink& sink) {
+  const size_t size = raw.size();
   size_t n = 0;
   bool pendingSpace = false;  // a white-space run was seen since the last piece
   bool startsWithSpace = false;
+  bool sawNewline = false;
   size_t i = 0;
-  while (i < raw.size()) {
+  while (i < size) {
     size_t ws = whiteSpaceAt(raw, i);
     if (ws) {
       if (i == 0) startsWithSpace = true;
+      if (raw[i] == '\n') sawNewline = true;
       pendingSpace = true;
       i += ws;
+      // The rest of an indentation run, without the general test per byte.
+      while (i < size && (raw[i] == ' ' || raw[i] == '\t' || raw[i] == '\n' || raw[i] == '\r')) {
+        if (raw[i] == '\n') sawNewline = true;
+        ++i;
+      }
       continue;
     }
-    if (pendingSpace && (n > 0 || (startsWithSpace && !multiline))) out[n++] = ' ';
-    pendingSpace = false;
-    out[n++] = raw[i++];
+    if (pendingSpace) {
+      if (n > 0 || (startsWithSpace && !sawNewline && raw.find('\n', i) == std::string_view::npos)) {
+        sink.space();
+        ++n;
+      }
+      pendingSpace = false;
+    }
+    // The piece runs to the next white space other than one plain space between two visible
+    // ASCII characters, which normalises to itself.
+    size_t end = i + 1;
+    while (end < size) {
+      if (!maybeSpace(raw[end])) {
+        ++end;
+        continue;
+      }
+      unsigned char b = static_cast<unsigned char>(raw[end]);
+      if (b == ' ' && end + 1 < size) {
+        unsigned char next = static_cast<unsigned char>(raw[end + 1]);
+        if (next > ' ' && next < 0x80) {
+          end += 2;
+          continue;
+        }
+      }
+      if (whiteSpaceAt(raw, end) != 0) break;
+      ++end;
+    }
+    sink.text(raw.substr(i, end - i));
+    n += end - i;
+    i = end;
   }
-  if (n == 0) {
-    // Only white space: nothing for a multi-line text, one space on a single line.
-    if (multiline) return {};
-    out[0] = ' ';
-    return {out, 1};
+  // A single line keeps one space for a trailing run, and a text of only white space is one
+  // space (its one run is pending); over several lines both are dropped.
+  if (pendingSpace && !sawNewline) {
+    sink.space();
+    ++n;
   }
-  if (pendingSpace && !multiline) out[n++] = ' ';
-  std::string_view result(out, n);
-  return result == raw ? raw : result;
+  return n;
+}
+
+/// True when normalisation leaves `raw` as it is: a single line whose white-space runs are all
+/// one plain space.
+bool isNormalJsxText(std::string_view raw) {
+  bool afterSpace = false;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (!maybeSpace(raw[i])) {
+      afterSpace = false;
+      continue;
+    }
+    if (raw[i] == ' ') {
+      if (afterSpace) return false;
+      afterSpace = true;
+      continue;
+    }
+    if (whiteSpaceAt(raw, i) != 0) return false;
+    afterSpace = false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string_view normalizeJsxText(syntax::Arena& arena, std::string_view raw) {
+  if (raw.empty()) return {};
+  if (isNormalJsxText(raw)) return raw;
+  // The result is never longer than the input: every run of white space shrinks to at most one
+  // byte, and the edge spaces of a single-line text replace runs of at least one byte.
+  struct Sink {
+    char* out;
+    size_t w = 0;
+    void space() { out[w++] = ' '; }
+    void text(std::string_view piece) {
+      std::memcpy(out + w, piece.data(), piece.size());
+      w += piece.size();
+    }
+  } sink{static_cast<char*>(arena.allocate(raw.size(), 1))};
+  normalizeInto(raw, sink);
+  return {sink.out, sink.w};
+}
+
+bool isBlankJsxText(std::string_view raw) {
+  bool sawNewline = false;
+  for (size_t i = 0; i < raw.size();) {
+    unsigned char b = static_cast<unsigned char>(raw[i]);
+    if (b < 0x80) {
+      // Most blank texts are a line break and indentation.
+      if (b == '\n') sawNewline = true;
+      else if (b != ' ' && (b < 0x09 || b > 0x0D)) return false;
+      ++i;
+      continue;
+    }
+    size_t ws = nonAsciiWhiteSpaceAt(raw, i);
+    if (!ws) return false;
+    i += ws;
+  }
+  return raw.empty() || sawNewline;
+}
+
+bool appendTemplateJsxText(std::string& out, std::string_view raw) {
+  struct Sink {
+    std::string& out;
+    void space() { out += ' '; }
+    void text(std::string_view piece) { appendEscapedTemplateText(out, piece); }
+  } sink{out};
+  return normalizeInto(raw, sink) > 0;
 }
 
 std::string_view escapeTemplateText(syntax::Arena& arena, std::string_view text) {
@@ -138,7 +264,13 @@ std::string_view escapeTemplateText(syntax::Arena& arena, std::string_view text)
 }
 
 void appendEscapedTemplateText(std::string& out, std::string_view text) {
-  appendReplacingBytes(out, text, kTemplateBytes, kTemplateReplacements);
+  // One byte to replace: a plain search beats the set search of appendReplacingBytes.
+  size_t start = 0;
+  for (size_t hit; (hit = text.find('<', start)) != std::string_view::npos; start = hit + 1) {
+    out.append(text.substr(start, hit - start));
+    out.append(kTemplateReplacements[0]);
+  }
+  out.append(text.substr(start));
 }
 
 std::string_view escapeStaticText(syntax::Arena& arena, std::string_view text) {
@@ -187,8 +319,14 @@ std::string_view decodeJsxEntities(syntax::Arena& arena, std::string_view text) 
 }
 
 std::string_view templateLiteralRaw(syntax::Arena& arena, std::string_view text) {
-  size_t first = text.find_first_of("\\`\r$");
-  if (first == std::string_view::npos) return text;
+  // A byte loop: find_first_of tests each byte against the set with a library call.
+  size_t first = 0;
+  while (first < text.size()) {
+    char c = text[first];
+    if (c == '\\' || c == '`' || c == '\r' || c == '$') break;
+    ++first;
+  }
+  if (first == text.size()) return text;
   std::string out(text.substr(0, first));
   out.reserve(text.size() + 8);
   for (size_t i = first; i < text.size(); ++i) {

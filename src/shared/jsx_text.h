@@ -17,9 +17,16 @@ namespace jsx::shared {
 /// True for the Unicode White_Space code point `cp` (25 code points).
 bool isUnicodeWhiteSpace(char32_t cp);
 
+/// whiteSpaceAt for a lead byte of 0x80 or more.
+size_t nonAsciiWhiteSpaceAt(std::string_view text, size_t i);
+
 /// Byte length of the White_Space code point whose UTF-8 encoding starts at `text[i]`; 0 when
 /// none does (other characters, malformed or truncated sequences).
-size_t whiteSpaceAt(std::string_view text, size_t i);
+inline size_t whiteSpaceAt(std::string_view text, size_t i) {
+  unsigned char b = static_cast<unsigned char>(text[i]);
+  if (b < 0x80) return (b >= 0x09 && b <= 0x0D) || b == 0x20 ? 1 : 0;
+  return nonAsciiWhiteSpaceAt(text, i);
+}
 
 /// Normalises one raw JSX text child: every run of white space becomes one space; a text that
 /// contains a line feed loses its leading and trailing white space entirely (and is dropped when
@@ -27,6 +34,13 @@ size_t whiteSpaceAt(std::string_view text, size_t i);
 /// `Hello   world` -> `Hello world`; `  Hello ` -> ` Hello `; "\n  Hello\n  world\n" -> `Hello world`;
 /// `   ` -> ` `; "\n   " -> empty.
 std::string_view normalizeJsxText(syntax::Arena& arena, std::string_view raw);
+
+/// True when normalizeJsxText(raw) is empty (no text, or only white space over several lines).
+bool isBlankJsxText(std::string_view raw);
+
+/// Appends normalizeJsxText(raw) escaped as by appendEscapedTemplateText, without building the
+/// normalised text first; true when it appended anything.
+bool appendTemplateJsxText(std::string& out, std::string_view raw);
 
 /// JSX text into an HTML template: `<` becomes "&lt;"; `&` is left alone so character references
 /// written in JSX reach the browser's parser untouched.

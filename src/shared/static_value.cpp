@@ -23,23 +23,23 @@ const syntax::Binary* asPlus(const Node* n) {
   return b->op == syntax::Op::Plus ? b : nullptr;
 }
 
-StaticValue operandValue(syntax::Arena& arena, const Node* expr, std::span<const ConstBinding> constants,
+StaticValue operandValue(syntax::Arena& arena, const Node* expr, const ConstantTable& constants,
                          int depth);
 
 /// Value of a leaf operand: number or string literal, or a constant.
-StaticValue leafValue(const Node* expr, std::span<const ConstBinding> constants) {
+StaticValue leafValue(const Node* expr, const ConstantTable& constants) {
   if (auto* lit = syntax::as<NodeKind::Literal>(expr)) {
     if (lit->literalKind == LiteralKind::Number) return StaticValue::ofNumber(lit->number);
     if (lit->literalKind == LiteralKind::String) return StaticValue::ofText(lit->value);
     return StaticValue::none();
   }
   if (auto* id = syntax::as<NodeKind::Identifier>(expr)) {
-    if (const ConstBinding* binding = findConstBinding(constants, id->name)) return binding->value;
+    if (const StaticValue* value = constants.find(id->name)) return *value;
   }
   return StaticValue::none();
 }
 
-StaticValue foldPlus(syntax::Arena& arena, const syntax::Binary* top, std::span<const ConstBinding> constants,
+StaticValue foldPlus(syntax::Arena& arena, const syntax::Binary* top, const ConstantTable& constants,
                      int depth) {
   std::vector<const Node*> rights;
   const Node* leftmost = top;
@@ -74,7 +74,7 @@ StaticValue foldPlus(syntax::Arena& arena, const syntax::Binary* top, std::span<
   return isNumber ? StaticValue::ofNumber(number) : StaticValue::ofText(arena.copy(text));
 }
 
-StaticValue operandValue(syntax::Arena& arena, const Node* expr, std::span<const ConstBinding> constants,
+StaticValue operandValue(syntax::Arena& arena, const Node* expr, const ConstantTable& constants,
                          int depth) {
   if (const syntax::Binary* plus = asPlus(expr)) {
     if (depth > kMaxOperandDepth) return StaticValue::none();
@@ -85,19 +85,22 @@ StaticValue operandValue(syntax::Arena& arena, const Node* expr, std::span<const
 
 }  // namespace
 
-const ConstBinding* findConstBinding(std::span<const ConstBinding> constants, std::string_view name) {
-  for (const ConstBinding& binding : constants) {
-    if (binding.name == name) return &binding;
-  }
-  return nullptr;
+ConstantTable::ConstantTable(std::initializer_list<ConstBinding> bindings) {
+  for (const ConstBinding& binding : bindings) values_.try_emplace(binding.name, binding.value);
 }
 
-StaticValue staticOperandValue(syntax::Arena& arena, const Node* expression, std::span<const ConstBinding> constants) {
+const StaticValue* ConstantTable::find(std::string_view name) const {
+  if (values_.empty()) return nullptr;
+  auto found = values_.find(name);
+  return found == values_.end() ? nullptr : &found->second;
+}
+
+StaticValue staticOperandValue(syntax::Arena& arena, const Node* expression, const ConstantTable& constants) {
   return operandValue(arena, expression, constants, 0);
 }
 
 StaticValue staticExpressionValue(syntax::Arena& arena, const Node* expression,
-                                  std::span<const ConstBinding> constants) {
+                                  const ConstantTable& constants) {
   if (auto* lit = syntax::as<NodeKind::Literal>(expression)) {
     if (lit->literalKind == LiteralKind::Boolean) return StaticValue::ofText(lit->boolean ? "true" : "false");
     if (lit->literalKind == LiteralKind::Null) return StaticValue::ofText("null");

@@ -3,9 +3,10 @@
 // static number is written as text.
 
 #include <cstdint>
-#include <span>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "syntax/arena.h"
 #include "syntax/ast.h"
@@ -30,11 +31,29 @@ struct StaticValue {
   bool isNumber() const { return kind == Kind::Number; }
 };
 
-/// A name with a known compile-time value (text or number), collected by the transformer from
-/// declarations in source order. Lookup takes the first entry of equal name, ignoring scopes.
+/// A name with a known compile-time value (text or number).
 struct ConstBinding {
   std::string_view name;
   StaticValue value;
+};
+
+/// The constants a transformer collected from declarations in source order, by name, ignoring
+/// scopes: a name declared again takes its new value. Hashed, so a module with many constants
+/// stays linear.
+class ConstantTable {
+ public:
+  ConstantTable() = default;
+  /// A table of the given bindings; where a name repeats, the first entry counts.
+  ConstantTable(std::initializer_list<ConstBinding> bindings);
+
+  /// Records `value` for `name`, replacing an earlier value.
+  void set(std::string_view name, StaticValue value) { values_[name] = value; }
+  /// The value recorded for `name`, or null.
+  const StaticValue* find(std::string_view name) const;
+  bool empty() const { return values_.empty(); }
+
+ private:
+  std::unordered_map<std::string_view, StaticValue> values_;
 };
 
 /// Value of `expression`: booleans give "true"/"false", `null` gives "null", number and string
@@ -42,15 +61,12 @@ struct ConstBinding {
 /// else the concatenated texts (operands by staticOperandValue). Everything else is not static.
 /// Concatenated text lives in the arena.
 StaticValue staticExpressionValue(syntax::Arena& arena, const syntax::Node* expression,
-                                  std::span<const ConstBinding> constants);
+                                  const ConstantTable& constants);
 
 /// The operand rule: like staticExpressionValue, except that boolean literals and `null` are not
 /// static (`"n" + true` is not static). Also decides which declarations record a constant.
 StaticValue staticOperandValue(syntax::Arena& arena, const syntax::Node* expression,
-                               std::span<const ConstBinding> constants);
-
-/// First constant named `name`, or null.
-const ConstBinding* findConstBinding(std::span<const ConstBinding> constants, std::string_view name);
+                               const ConstantTable& constants);
 
 /// Writes a static number: integral values as a decimal integer (`3`, `-42`, `0` also for -0);
 /// others as the shortest decimal that reads back as the same double, positional, never with an

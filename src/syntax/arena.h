@@ -144,23 +144,19 @@ class ArenaVector {
   T& back() { return data_[size_ - 1]; }
   const T& back() const { return data_[size_ - 1]; }
 
+  /// Room for exactly `n` elements (a list whose final size is known takes no more); growth by
+  /// push, insert and splice doubles instead.
   void reserve(Arena& arena, uint32_t n) {
-    if (n <= capacity_) return;
-    uint32_t cap = capacity_ ? capacity_ : 4;
-    while (cap < n) cap = cap * 2;
-    T* fresh = arena.allocateArray<T>(cap);
-    if (size_) std::memcpy(static_cast<void*>(fresh), data_, sizeof(T) * size_);
-    data_ = fresh;
-    capacity_ = cap;
+    if (n > capacity_) reallocate(arena, n);
   }
 
   void push(Arena& arena, T value) {
-    if (size_ == capacity_) reserve(arena, size_ + 1);
+    if (size_ == capacity_) grow(arena, size_ + 1);
     data_[size_++] = value;
   }
 
   void insert(Arena& arena, uint32_t at, T value) {
-    if (size_ == capacity_) reserve(arena, size_ + 1);
+    if (size_ == capacity_) grow(arena, size_ + 1);
     std::memmove(static_cast<void*>(data_ + at + 1), data_ + at, sizeof(T) * (size_ - at));
     data_[at] = value;
     ++size_;
@@ -173,7 +169,7 @@ class ArenaVector {
 
   /// Replaces `count` elements at `at` with the elements of `items`.
   void splice(Arena& arena, uint32_t at, uint32_t count, const T* items, uint32_t n) {
-    if (n > count) reserve(arena, size_ + (n - count));
+    if (n > count) grow(arena, size_ + (n - count));
     std::memmove(static_cast<void*>(data_ + at + n), data_ + at + count, sizeof(T) * (size_ - at - count));
     if (n) std::memcpy(static_cast<void*>(data_ + at), items, sizeof(T) * n);
     size_ = size_ - count + n;
@@ -183,6 +179,20 @@ class ArenaVector {
   void pop() { --size_; }
 
  private:
+  /// Room for at least `n`, doubling from the current capacity (or 4).
+  void grow(Arena& arena, uint32_t n) {
+    if (n <= capacity_) return;
+    uint32_t cap = capacity_ ? capacity_ : 4;
+    while (cap < n) cap = cap * 2;
+    reallocate(arena, cap);
+  }
+  void reallocate(Arena& arena, uint32_t cap) {
+    T* fresh = arena.allocateArray<T>(cap);
+    if (size_) std::memcpy(static_cast<void*>(fresh), data_, sizeof(T) * size_);
+    data_ = fresh;
+    capacity_ = cap;
+  }
+
   T* data_ = nullptr;
   uint32_t size_ = 0;
   uint32_t capacity_ = 0;

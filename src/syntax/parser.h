@@ -27,6 +27,9 @@ struct ParseResult {
   ArenaVector<Comment> comments;
   /// Errors in source order; empty when the source is valid.
   ArenaVector<Diagnostic> diagnostics;
+  /// Some JSX element or fragment was parsed. Also set by a speculative parse that was rolled
+  /// back, so true does not promise JSX in the tree; false does promise none.
+  bool hasJsx = false;
 };
 
 /// Parses `source` (UTF-8; a leading BOM is skipped) into `arena`. Never fails outright: a

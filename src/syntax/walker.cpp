@@ -31,6 +31,35 @@ namespace {
 #include "syntax/nodes.def"
 #undef F
 
+// Whether a layout has any child field at all, and the same per kind.
+#define JSX_HAS_N(name) true ||
+#define JSX_HAS_L(name) true ||
+#define JSX_HAS_S(name) true ||
+#define JSX_HAS_M(name) true ||
+#define JSX_HAS_STR(name)
+#define JSX_HAS_BOOL(name)
+#define JSX_HAS_NUM(name)
+#define JSX_HAS_OP(name)
+#define JSX_HAS_MOD(name)
+#define JSX_HAS_LIT(name)
+#define F(kind, name) JSX_HAS_##kind(name)
+#define LAYOUT(Layout, FIELDS) [[maybe_unused]] constexpr bool kLayoutHasChildren_##Layout = FIELDS false;
+#include "syntax/nodes.def"
+#undef F
+
+constexpr bool kKindHasChildren[] = {
+#define KIND(Name, Layout, Cat) kLayoutHasChildren_##Layout,
+#include "syntax/nodes.def"
+};
+
+/// A node the walk has nothing to descend into: no child fields, or an identifier without
+/// decorators (its type annotation is a type, which the walk skips). `this` is never skipped:
+/// rewriting it is what some walkers are for.
+bool isLeaf(const Node* node) {
+  if (node->type == NodeKind::Identifier) return static_cast<const Identifier*>(node)->decorators.empty();
+  return !kKindHasChildren[static_cast<size_t>(node->type)] && node->type != NodeKind::ThisExpression;
+}
+
 }  // namespace
 
 void Walker::visitStatementList(NodeList& list) {
@@ -44,6 +73,7 @@ void Walker::visitClassElement(Node*& slot) { walkChildren(slot); }
 void Walker::visitExpression(Node*& slot) { walkChildren(slot); }
 
 void Walker::visit(Node*& slot) {
+  if (skipLeaves_ && isLeaf(slot)) return;
   if (isExpression(slot)) {
     visitExpression(slot);
   } else {

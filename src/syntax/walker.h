@@ -32,6 +32,10 @@ class Walker {
 
  protected:
   StackGuard guard_;
+  /// Set by a walker whose hooks do nothing for nodes without children other than `this` (no
+  /// JSX, nothing else to replace): visit() then skips identifiers, literals and the like
+  /// without calling a hook.
+  bool skipLeaves_ = false;
 
  private:
   void walkBinaryChain(Binary* top);

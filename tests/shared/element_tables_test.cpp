@@ -155,8 +155,10 @@ TEST(CloseSetForChildren, SeedsExtendsAndPassesThrough) {
   for (std::string_view name : kBlockElements) {
     if (name != "table" && name != "fieldset") expected.push_back(name);  // already in the seed
   }
-  EXPECT_EQ(span->names(), expected);
+  for (std::string_view name : expected) EXPECT_TRUE(span->contains(name)) << name;
+  EXPECT_EQ(span->size(), expected.size());
   EXPECT_EQ(span->size(), 21u + 1u + 34u - 2u);
+  EXPECT_FALSE(span->contains("td"));
 
   // A closed div adds only itself.
   std::optional<TagSet> div = closeSetForChildren("div", notLastIn(std::nullopt), defaults);
@@ -171,6 +173,15 @@ TEST(CloseSetForChildren, SeedsExtendsAndPassesThrough) {
   EXPECT_EQ(inner->size(), 22u + 34u - 3u);  // b is inline: blocks join, minus div, table, fieldset
   EXPECT_EQ(div->size(), 22u);               // the parent's set is untouched
   EXPECT_EQ(closeSetForChildren("div", notLastIn(div), defaults)->size(), 22u);
+
+  // Names outside the common tables are held too, once each, and copied with the set.
+  std::optional<TagSet> custom = closeSetForChildren("my-widget", notLastIn(div), defaults);
+  ASSERT_TRUE(custom);
+  EXPECT_TRUE(custom->contains("my-widget") && custom->contains("div"));
+  EXPECT_FALSE(custom->contains("my-widge"));
+  std::optional<TagSet> again = closeSetForChildren("my-widget", notLastIn(custom), defaults);
+  EXPECT_EQ(again->size(), 23u);
+  EXPECT_TRUE(closeSetForChildren("x-other", notLastIn(again), defaults)->contains("my-widget"));
 
   // An element that is not closed hands its context's set on unchanged.
   EXPECT_FALSE(closeSetForChildren("span", lastIn(std::nullopt), defaults));

@@ -56,7 +56,7 @@ std::string describe(const StaticValue& v) {
 
 TEST(StaticExpressionValue, LiteralsConstantsAndPlus) {
   Exprs e;
-  std::vector<ConstBinding> constants = {
+  ConstantTable constants = {
       {"title", StaticValue::ofText("Hi")},
       {"N", StaticValue::ofNumber(3)},
       {"title", StaticValue::ofText("shadowed")},  // the first entry wins
@@ -105,9 +105,12 @@ TEST(StaticExpressionValue, OperandRuleRejectsBooleansAndNull) {
   EXPECT_FALSE(staticOperandValue(e.arena, e.null(), {}).isStatic());
   EXPECT_EQ(describe(staticOperandValue(e.arena, e.plus(e.str("a"), e.num(1)), {})), "text:a1");
   // Without the constants (look-ahead tests) a constant's name is not static.
-  std::vector<ConstBinding> constants = {{"x", StaticValue::ofNumber(1)}};
+  ConstantTable constants = {{"x", StaticValue::ofNumber(1)}};
   EXPECT_TRUE(staticExpressionValue(e.arena, e.id("x"), constants).isStatic());
   EXPECT_FALSE(staticExpressionValue(e.arena, e.id("x"), {}).isStatic());
+  // A name recorded again takes its new value.
+  constants.set("x", StaticValue::ofText("two"));
+  EXPECT_EQ(describe(staticExpressionValue(e.arena, e.plus(e.id("x"), e.num(1)), constants)), "text:two1");
 }
 
 TEST(StaticExpressionValue, LongChainsFoldWithoutDeepRecursion) {
