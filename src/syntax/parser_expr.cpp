@@ -742,7 +742,6 @@ Node* Parser::parseLiteral() {
     case Tok::RegExp:
       node->literalKind = LiteralKind::RegExp;
       node->value = t.value;
-      node->regexFlags = t.raw;
       validateRegExp(t.start, t.value, t.raw);
       break;
     case Tok::KwNull:
