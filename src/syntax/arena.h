@@ -97,12 +97,23 @@ class Arena {
   size_t reservedBytes_ = 0;
 };
 
-/// A growable array whose storage lives in an arena. Sixteen bytes; the arena is passed to every
-/// operation that may grow it, so lists inside nodes stay small. Supports the in-place edits that
-/// transformers need (insert, erase, splice, replace).
+/// A growable array whose storage lives in an arena. One pointer: the size and capacity sit in a
+/// header just before the elements, so the many empty and fixed lists inside nodes cost eight
+/// bytes each. The arena is passed to every operation that may grow it. Supports the in-place
+/// edits that transformers need (insert, erase, splice, replace).
+///
+/// Copies share their storage, size included: a list is owned by one place in the tree, and an
+/// edit through a copy is an edit of the list.
 template <typename T>
 class ArenaVector {
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+  struct Header {
+    uint32_t size;
+    uint32_t capacity;
+  };
+  /// Elements start this far after the header's start, aligned for T.
+  static constexpr size_t kHeaderBytes = alignof(T) > sizeof(Header) ? alignof(T) : sizeof(Header);
 
  public:
   ArenaVector() = default;
@@ -111,91 +122,114 @@ class ArenaVector {
   static ArenaVector copyOf(Arena& arena, const T* items, uint32_t n) {
     ArenaVector v;
     if (n == 0) return v;
-    v.data_ = arena.allocateArray<T>(n);
+    v.allocateBlock(arena, n);
     // Most lists are short: copy those inline rather than through a library call.
     if (n <= 4) {
       for (uint32_t i = 0; i < n; ++i) v.data_[i] = items[i];
     } else {
       std::memcpy(static_cast<void*>(v.data_), items, sizeof(T) * n);
     }
-    v.size_ = v.capacity_ = n;
+    v.header()->size = n;
     return v;
   }
 
-  /// A list over `n` elements already in the arena at `items` (exactly that capacity).
-  static ArenaVector adopt(T* items, uint32_t n) {
+  /// A list of `n` elements, exactly that capacity, to be filled through data().
+  static ArenaVector ofSize(Arena& arena, uint32_t n) {
     ArenaVector v;
     if (n == 0) return v;
-    v.data_ = items;
-    v.size_ = v.capacity_ = n;
+    v.allocateBlock(arena, n);
+    v.header()->size = n;
     return v;
   }
 
-  uint32_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
+  uint32_t size() const { return data_ ? header()->size : 0; }
+  bool empty() const { return size() == 0; }
   T* data() { return data_; }
   const T* data() const { return data_; }
   T& operator[](uint32_t i) { return data_[i]; }
   const T& operator[](uint32_t i) const { return data_[i]; }
   T* begin() { return data_; }
-  T* end() { return data_ + size_; }
+  T* end() { return data_ + size(); }
   const T* begin() const { return data_; }
-  const T* end() const { return data_ + size_; }
-  T& back() { return data_[size_ - 1]; }
-  const T& back() const { return data_[size_ - 1]; }
+  const T* end() const { return data_ + size(); }
+  T& back() { return data_[size() - 1]; }
+  const T& back() const { return data_[size() - 1]; }
 
   /// Room for exactly `n` elements (a list whose final size is known takes no more); growth by
   /// push, insert and splice doubles instead.
   void reserve(Arena& arena, uint32_t n) {
-    if (n > capacity_) reallocate(arena, n);
+    if (n > capacity()) reallocate(arena, n);
   }
 
   void push(Arena& arena, T value) {
-    if (size_ == capacity_) grow(arena, size_ + 1);
-    data_[size_++] = value;
+    uint32_t n = size();
+    if (n == capacity()) grow(arena, n + 1);
+    data_[n] = value;
+    header()->size = n + 1;
   }
 
   void insert(Arena& arena, uint32_t at, T value) {
-    if (size_ == capacity_) grow(arena, size_ + 1);
-    std::memmove(static_cast<void*>(data_ + at + 1), data_ + at, sizeof(T) * (size_ - at));
+    uint32_t n = size();
+    if (n == capacity()) grow(arena, n + 1);
+    std::memmove(static_cast<void*>(data_ + at + 1), data_ + at, sizeof(T) * (n - at));
     data_[at] = value;
-    ++size_;
+    header()->size = n + 1;
   }
 
   void erase(uint32_t at, uint32_t count = 1) {
-    std::memmove(static_cast<void*>(data_ + at), data_ + at + count, sizeof(T) * (size_ - at - count));
-    size_ -= count;
+    if (count == 0) return;
+    uint32_t n = size();
+    std::memmove(static_cast<void*>(data_ + at), data_ + at + count, sizeof(T) * (n - at - count));
+    header()->size = n - count;
   }
 
   /// Replaces `count` elements at `at` with the elements of `items`.
   void splice(Arena& arena, uint32_t at, uint32_t count, const T* items, uint32_t n) {
-    if (n > count) grow(arena, size_ + (n - count));
-    std::memmove(static_cast<void*>(data_ + at + n), data_ + at + count, sizeof(T) * (size_ - at - count));
+    uint32_t size0 = size();
+    if (n > count) grow(arena, size0 + (n - count));
+    if (!data_) return;
+    std::memmove(static_cast<void*>(data_ + at + n), data_ + at + count, sizeof(T) * (size0 - at - count));
     if (n) std::memcpy(static_cast<void*>(data_ + at), items, sizeof(T) * n);
-    size_ = size_ - count + n;
+    header()->size = size0 - count + n;
   }
 
-  void clear() { size_ = 0; }
-  void pop() { --size_; }
+  void clear() {
+    if (data_) header()->size = 0;
+  }
+  void pop() { --header()->size; }
 
  private:
+  Header* header() { return reinterpret_cast<Header*>(reinterpret_cast<char*>(data_) - kHeaderBytes); }
+  const Header* header() const {
+    return reinterpret_cast<const Header*>(reinterpret_cast<const char*>(data_) - kHeaderBytes);
+  }
+  uint32_t capacity() const { return data_ ? header()->capacity : 0; }
+
+  /// Fresh storage for `cap` elements with size 0; the old elements are not copied.
+  void allocateBlock(Arena& arena, uint32_t cap) {
+    constexpr size_t align = alignof(T) > alignof(Header) ? alignof(T) : alignof(Header);
+    char* block = static_cast<char*>(arena.allocate(kHeaderBytes + sizeof(T) * size_t(cap), align));
+    data_ = reinterpret_cast<T*>(block + kHeaderBytes);
+    *header() = Header{0, cap};
+  }
+
   /// Room for at least `n`, doubling from the current capacity (or 4).
   void grow(Arena& arena, uint32_t n) {
-    if (n <= capacity_) return;
-    uint32_t cap = capacity_ ? capacity_ : 4;
+    uint32_t cap = capacity();
+    if (n <= cap) return;
+    cap = cap ? cap : 4;
     while (cap < n) cap = cap * 2;
     reallocate(arena, cap);
   }
   void reallocate(Arena& arena, uint32_t cap) {
-    T* fresh = arena.allocateArray<T>(cap);
-    if (size_) std::memcpy(static_cast<void*>(fresh), data_, sizeof(T) * size_);
-    data_ = fresh;
-    capacity_ = cap;
+    uint32_t n = size();
+    T* old = data_;
+    allocateBlock(arena, cap);
+    if (n) std::memcpy(static_cast<void*>(data_), old, sizeof(T) * n);
+    header()->size = n;
   }
 
   T* data_ = nullptr;
-  uint32_t size_ = 0;
-  uint32_t capacity_ = 0;
 };
 
 }  // namespace jsx::syntax

@@ -176,6 +176,12 @@ inline bool isClass(const Node* n) {
 /// Whether an expression statement is a directive (`"use strict";`). An empty directive `"";`
 /// holds an empty view into the source, which differs from "no directive" (a null view).
 inline bool isDirective(const ExpressionStatement* s) { return s->directive.data() != nullptr; }
+/// The flags of a regular expression literal: what follows the closing `/` of its source text
+/// (a generated one sets `raw` too).
+inline std::string_view regexFlags(const Literal* lit) {
+  size_t slash = lit->raw.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : lit->raw.substr(slash + 1);
+}
 
 /// How a JSX element name is classified (the component test depends on it).
 enum class JsxNameKind : uint8_t {

@@ -99,7 +99,7 @@ struct Dumper {
       out += "{\"pattern\":";
       writeJsonString(out, lit->value);
       out += ",\"flags\":";
-      writeJsonString(out, lit->regexFlags);
+      writeJsonString(out, regexFlags(lit));
       out += '}';
     } else if (lit->literalKind == LiteralKind::BigInt) {
       key("bigint");
@@ -187,7 +187,7 @@ struct Comparer {
                fail("Literal number value");
       case LiteralKind::Boolean: return a->boolean == b->boolean || fail("Literal boolean");
       case LiteralKind::Null: return true;
-      case LiteralKind::RegExp: return (a->value == b->value && a->regexFlags == b->regexFlags) || fail("RegExp literal");
+      case LiteralKind::RegExp: return (a->value == b->value && regexFlags(a) == regexFlags(b)) || fail("RegExp literal");
       case LiteralKind::BigInt: return a->value == b->value || fail("BigInt literal");
     }
     return true;

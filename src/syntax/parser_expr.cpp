@@ -742,7 +742,6 @@ Node* Parser::parseLiteral() {
     case Tok::RegExp:
       node->literalKind = LiteralKind::RegExp;
       node->value = t.value;
-      node->regexFlags = t.raw;
       validateRegExp(t.start, t.value, t.raw);
       break;
     case Tok::KwNull:
@@ -923,11 +922,11 @@ Node* Parser::parseTemplate(bool isTagged) {
 
 void Parser::splitAlternating(ListBuilder& parts, NodeList& even, NodeList& odd) {
   uint32_t n = parts.size();
-  Node** a = arena_.allocateArray<Node*>((n + 1) / 2);
-  Node** b = arena_.allocateArray<Node*>(n / 2);
+  even = NodeList::ofSize(arena_, (n + 1) / 2);
+  odd = NodeList::ofSize(arena_, n / 2);
+  Node** a = even.data();
+  Node** b = odd.data();
   for (uint32_t i = 0; i < n; ++i) (i % 2 ? b[i / 2] : a[i / 2]) = parts[i];
-  even = NodeList::adopt(a, (n + 1) / 2);
-  odd = NodeList::adopt(b, n / 2);
 }
 
 bool Parser::isAsyncProp(Property* prop) const {

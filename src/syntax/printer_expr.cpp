@@ -230,7 +230,6 @@ void Printer::printLiteral(const Literal* lit) {
         write('/');
         write(lit->value);
         write('/');
-        write(lit->regexFlags);
       }
       return;
     case LiteralKind::BigInt:

@@ -22,7 +22,6 @@ TEST(Estree, DumpUsesEstreeNamesAndLiteralShapes) {
   re->literalKind = LiteralKind::RegExp;
   re->raw = "/x/g";
   re->value = "x";
-  re->regexFlags = "g";
   bin->left = str;
   bin->right = re;
   stmt->expression = bin;

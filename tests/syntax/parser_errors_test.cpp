@@ -189,7 +189,7 @@ TEST(ParserLiterals, ValuesAndRawText) {
   EXPECT_EQ(last->raw, "\\r\n");
   EXPECT_TRUE(last->tail);
   EXPECT_EQ(lit(9)->value, "a[/]");
-  EXPECT_EQ(lit(9)->regexFlags, "gu");
+  EXPECT_EQ(regexFlags(lit(9)), "gu");
   // A tagged template may hold an invalid escape; its cooked value is then absent.
   ParseResult tagged = parse(arena, "tag`\\unicode`; `\\unicode`;", jsSource());
   ASSERT_EQ(tagged.diagnostics.size(), 1u);
