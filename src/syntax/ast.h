@@ -53,6 +53,8 @@ namespace NodeFlags {
 inline constexpr uint16_t Generated = 1u << 0;
 /// Printed with a `/* @__PURE__ */` annotation (calls and `new`).
 inline constexpr uint16_t Pure = 1u << 1;
+/// The node's XL list is stored right after its struct (see withTrailingList).
+inline constexpr uint16_t TrailingList = 1u << 2;
 }  // namespace NodeFlags
 
 /// Common header of every node: its kind, flags and byte span in the UTF-8 source.
@@ -63,12 +65,15 @@ struct Node {
 };
 
 using NodeList = ArenaVector<Node*>;
+/// What an absent XL list reads as.
+inline constexpr NodeList kNoNodes{};
 
 // Each layout is built in two parts so that its one-byte fields (flags, operators, kinds) fill
 // the four bytes after the 12-byte header instead of padding between the pointer-sized fields:
-// Identifier, the most frequent node, is 56 bytes instead of 64.
+// the most frequent node, Identifier, takes 40 bytes.
 #define JSX_HEAD_N(name)
 #define JSX_HEAD_L(name)
+#define JSX_HEAD_XL(name)
 #define JSX_HEAD_S(name)
 #define JSX_HEAD_M(name)
 #define JSX_HEAD_STR(name)
@@ -88,6 +93,19 @@ using NodeList = ArenaVector<Node*>;
 
 #define JSX_FIELD_N(name) Node* name = nullptr;
 #define JSX_FIELD_L(name) NodeList name;
+// A rare list costs nothing in the struct: it follows the node when present. Member function
+// bodies see the complete struct, so the offset is the struct's size.
+#define JSX_FIELD_XL(name)                                                                          \
+  const NodeList& name() const {                                                                    \
+    return (flags & NodeFlags::TrailingList) ? *reinterpret_cast<const NodeList*>(                  \
+                                                   reinterpret_cast<const char*>(this) + sizeof(*this)) \
+                                             : kNoNodes;                                            \
+  }                                                                                                 \
+  NodeList* name##Slot() {                                                                          \
+    return (flags & NodeFlags::TrailingList)                                                        \
+               ? reinterpret_cast<NodeList*>(reinterpret_cast<char*>(this) + sizeof(*this))         \
+               : nullptr;                                                                           \
+  }
 #define JSX_FIELD_S(name) NodeList name;
 #define JSX_FIELD_M(name) NodeList name;
 #define JSX_FIELD_STR(name) std::string_view name;
@@ -129,6 +147,10 @@ inline constexpr NodeCategory kKindCategories[] = {
 inline NodeCategory kindCategory(NodeKind kind) { return kKindCategories[static_cast<size_t>(kind)]; }
 /// Size in bytes of the node struct used for a kind.
 size_t kindLayoutSize(NodeKind kind);
+/// Size in bytes of one node as allocated: its struct and a trailing list when it has one.
+inline size_t nodeAllocationSize(const Node* n) {
+  return kindLayoutSize(n->type) + ((n->flags & NodeFlags::TrailingList) ? sizeof(NodeList) : 0);
+}
 
 inline bool isExpression(const Node* n) { return n && kindCategory(n->type) == NodeCategory::Expr; }
 inline bool isType(const Node* n) { return n && kindCategory(n->type) == NodeCategory::Type; }
@@ -212,5 +234,22 @@ struct Diagnostic {
 
 /// Deep copy of a subtree into the arena (spans and flags kept). Null stays null.
 Node* cloneNode(Arena& arena, const Node* node);
+
+/// `node` with its XL list set to `list`: the node itself when it already has room for one (or
+/// the list is empty and it has none), otherwise a copy with room after it. Call it before
+/// anything else refers to the node, and use the node it returns.
+template <typename L>
+L* withTrailingList(Arena& arena, L* node, NodeList list) {
+  static_assert(sizeof(L) % alignof(NodeList) == 0);
+  if (!(node->flags & NodeFlags::TrailingList)) {
+    if (list.empty()) return node;
+    void* mem = arena.allocate(sizeof(L) + sizeof(NodeList), alignof(L) > alignof(NodeList) ? alignof(L) : alignof(NodeList));
+    std::memcpy(mem, static_cast<const void*>(node), sizeof(L));
+    node = static_cast<L*>(mem);
+    node->flags |= NodeFlags::TrailingList;
+  }
+  std::memcpy(reinterpret_cast<char*>(node) + sizeof(L), &list, sizeof(NodeList));
+  return node;
+}
 
 }  // namespace jsx::syntax

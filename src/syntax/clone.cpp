@@ -20,6 +20,8 @@ void cloneList(Arena& arena, NodeList& list, StackGuard& guard) {
 
 #define JSX_CLONE_N(name) n->name = cloneRec(arena, n->name, guard);
 #define JSX_CLONE_L(name) cloneList(arena, n->name, guard);
+#define JSX_CLONE_XL(name) \
+  if (NodeList* list = n->name##Slot()) cloneList(arena, *list, guard);
 #define JSX_CLONE_S(name) cloneList(arena, n->name, guard);
 #define JSX_CLONE_M(name) cloneList(arena, n->name, guard);
 #define JSX_CLONE_STR(name)
@@ -38,7 +40,7 @@ void cloneList(Arena& arena, NodeList& list, StackGuard& guard) {
 #undef F
 
 Node* copyShallow(Arena& arena, const Node* node) {
-  size_t size = kindLayoutSize(node->type);
+  size_t size = nodeAllocationSize(node);
   void* mem = arena.allocate(size, alignof(std::max_align_t));
   std::memcpy(mem, node, size);
   return static_cast<Node*>(mem);

@@ -578,7 +578,7 @@ Node* Parser::tsParseParameter() {
     return finish(prop);
   }
   switch (param->type) {
-    case NodeKind::Identifier: as<NodeKind::Identifier>(param)->decorators = decorators; break;
+    case NodeKind::Identifier: param = withTrailingList(arena_, as<NodeKind::Identifier>(param), decorators); break;
     case NodeKind::ObjectPattern: as<NodeKind::ObjectPattern>(param)->decorators = decorators; break;
     case NodeKind::ArrayPattern: as<NodeKind::ArrayPattern>(param)->decorators = decorators; break;
     case NodeKind::RestElement: as<NodeKind::RestElement>(param)->decorators = decorators; break;

@@ -328,7 +328,7 @@ void Printer::printPattern(const Node* node) {
   switch (node->type) {
     case NodeKind::Identifier: {
       auto* id = as<NodeKind::Identifier>(node);
-      printDecorators(id->decorators, false);
+      printDecorators(id->decorators(), false);
       printIdentifier(node);
       printOptionalAnnotation(node);
       return;

@@ -13,6 +13,12 @@ namespace {
   for (uint32_t i = 0; i < n->name.size(); ++i) {          \
     if (n->name[i] && !isType(n->name[i])) w.visit(n->name[i]); \
   }
+#define JSX_WALK_XL(name)                                           \
+  if (NodeList* list = n->name##Slot()) {                           \
+    for (uint32_t i = 0; i < list->size(); ++i) {                   \
+      if ((*list)[i] && !isType((*list)[i])) w.visit((*list)[i]);   \
+    }                                                               \
+  }
 #define JSX_WALK_S(name) w.visitStatementList(n->name);
 #define JSX_WALK_M(name)                                   \
   for (uint32_t i = 0; i < n->name.size(); ++i) {          \
@@ -34,6 +40,7 @@ namespace {
 // Whether a layout has any child field at all, and the same per kind.
 #define JSX_HAS_N(name) true ||
 #define JSX_HAS_L(name) true ||
+#define JSX_HAS_XL(name) true ||
 #define JSX_HAS_S(name) true ||
 #define JSX_HAS_M(name) true ||
 #define JSX_HAS_STR(name)
@@ -56,7 +63,7 @@ constexpr bool kKindHasChildren[] = {
 /// decorators (its type annotation is a type, which the walk skips). `this` is never skipped:
 /// rewriting it is what some walkers are for.
 bool isLeaf(const Node* node) {
-  if (node->type == NodeKind::Identifier) return static_cast<const Identifier*>(node)->decorators.empty();
+  if (node->type == NodeKind::Identifier) return static_cast<const Identifier*>(node)->decorators().empty();
   return !kKindHasChildren[static_cast<size_t>(node->type)] && node->type != NodeKind::ThisExpression;
 }
 

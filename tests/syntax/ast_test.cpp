@@ -50,6 +50,45 @@ TEST(Ast, CloneIsDeepAndKeepsSpans) {
   EXPECT_EQ(kindName(copy->type), "CallExpression");
 }
 
+// A parameter's decorators live after its identifier only when there are any; copies, walks and
+// comparisons must still see them.
+TEST(Ast, TrailingDecoratorListIsCopiedWalkedAndCompared) {
+  Arena arena;
+  auto* plain = make<NodeKind::Identifier>(arena, {0, 1});
+  plain->name = "x";
+  EXPECT_TRUE(plain->decorators().empty());
+  EXPECT_EQ(withTrailingList(arena, plain, NodeList{}), plain);
+
+  auto* dec = make<NodeKind::Identifier>(arena, {1, 2});
+  dec->name = "d";
+  NodeList decorators;
+  decorators.push(arena, dec);
+  auto* param = withTrailingList(arena, plain, decorators);
+  ASSERT_NE(param, plain);
+  EXPECT_EQ(param->name, "x");
+  ASSERT_EQ(param->decorators().size(), 1u);
+  EXPECT_TRUE(plain->decorators().empty());
+
+  auto* copy = as<NodeKind::Identifier>(cloneNode(arena, param));
+  ASSERT_EQ(copy->decorators().size(), 1u);
+  EXPECT_NE(copy->decorators()[0], dec);
+  EXPECT_TRUE(sameTree(param, copy));
+  as<NodeKind::Identifier>(copy->decorators()[0])->name = "e";
+  EXPECT_FALSE(sameTree(param, copy));
+  EXPECT_EQ(dec->name, "d");
+
+  struct Counter : Walker {
+    int seen = 0;
+    void visitExpression(Node*& slot) override {
+      ++seen;
+      Walker::visitExpression(slot);
+    }
+  } counter;
+  Node* root = param;
+  counter.walkChildren(root);
+  EXPECT_EQ(counter.seen, 1);
+}
+
 TEST(Ast, JsxElementNameKinds) {
   Arena arena;
   struct Row {
