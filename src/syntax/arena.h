@@ -70,12 +70,14 @@ class Arena {
   /// Bytes handed out by the system to this arena (chunk sizes), for memory reports.
   size_t reservedBytes() const { return reservedBytes_; }
 
-  /// The first chunk for a call on `sourceBytes` of input: what a whole DOM transform of
-  /// ordinary modules needs (about 10 bytes per input byte, measured on real-world code) with
-  /// room to spare, so most calls take one chunk. Pages of a chunk that stay unused cost no
-  /// memory: large chunks are mapped lazily.
+  /// The first chunk for a call on `sourceBytes` of input: what a whole DOM transform needs
+  /// (about 8 bytes per input byte on real-world code, up to 13 on dense generated code) with
+  /// room to spare, so nearly every call takes one chunk. A second chunk is costly out of
+  /// proportion: it is mapped and unmapped per call, and in a threaded host such as Node every
+  /// unmap interrupts the other threads. Pages of a chunk that stay unused cost no memory: large
+  /// chunks are mapped lazily.
   static size_t firstChunkFor(size_t sourceBytes) {
-    size_t want = sourceBytes * 12 + 16 * 1024;
+    size_t want = sourceBytes * 16 + 16 * 1024;
     return want < (size_t(32) << 20) ? want : (size_t(32) << 20);
   }
 
