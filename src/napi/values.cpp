@@ -43,14 +43,14 @@ namespace {
 
 using CreatePropertyKey = napi_status (*)(napi_env, const char*, size_t, napi_value*);
 
-/// Property keys made once per environment: every call reads the same twenty option names. The
-/// keys live in one array held by a reference, since hosts before Node-API 10 refuse references
-/// to strings.
+/// Property keys per environment: every call reads the same twenty option names. A host with an
+/// internalized-key constructor makes each key on demand; elsewhere the keys are made once and
+/// live in one array held by a reference, since hosts before Node-API 10 refuse references to
+/// strings.
 struct KeyCache {
   std::map<std::string, uint32_t, std::less<>> slots;
   napi_ref holder = nullptr;
-  /// The host's internalized-key constructor, when it has one. A key made as a plain string is
-  /// internalized again by every property read, which costs more than reading the option.
+  /// The host's internalized-key constructor, when it has one.
   CreatePropertyKey createPropertyKey = nullptr;
 };
 
@@ -82,16 +82,22 @@ Result<napi_value> createKey(napi_env env, std::string_view key) {
   KeyCache* cache = nullptr;
   void* data = nullptr;
   if (napi_get_instance_data(env, &data) == napi_ok) cache = static_cast<KeyCache*>(data);
+  napi_value out = nullptr;
+  if (cache && cache->createPropertyKey) {
+    // Internalizing the name finds the host's existing key by hash, which costs less than
+    // fetching a held key back out of the array.
+    napi_status status = cache->createPropertyKey(env, key.data(), key.size(), &out);
+    if (status != napi_ok) return hostError(env, status, "Failed to create property key with `" + std::string(key) + "`");
+    return out;
+  }
   napi_value holder = nullptr;
   if (cache && (napi_get_reference_value(env, cache->holder, &holder) != napi_ok || !holder)) holder = nullptr;
-  napi_value out = nullptr;
   if (holder) {
     auto found = cache->slots.find(key);
     if (found != cache->slots.end() && napi_get_element(env, holder, found->second, &out) == napi_ok && out) return out;
   }
   // Option names are ASCII, so their one-byte form is exact.
-  napi_status status = cache && cache->createPropertyKey ? cache->createPropertyKey(env, key.data(), key.size(), &out)
-                                                         : napi_create_string_utf8(env, key.data(), key.size(), &out);
+  napi_status status = napi_create_string_utf8(env, key.data(), key.size(), &out);
   if (status != napi_ok) return hostError(env, status, "Failed to create property key with `" + std::string(key) + "`");
   if (holder) {
     auto slot = static_cast<uint32_t>(cache->slots.size());
