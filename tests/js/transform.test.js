@@ -180,6 +180,30 @@ test('source text of every width crosses into the compiler and back intact', { s
   }
 });
 
+test('a lone surrogate in the source or an option reads as U+FFFD; a pair stays one character', { skip: needsPrinter }, () => {
+  // Lone halves at the start, middle and end of a run, two highs before a low, a low before a
+  // high, and a high cut off by the end of the text.
+  const rows = [
+    ['const s = "\uD800";', 'const s = "\uFFFD";'],
+    ['const s = "a\uDC00b";', 'const s = "a\uFFFDb";'],
+    ['// \uDBFF\uDBFF\uDC00\nx;', '// \uFFFD\u{10FC00}\nx;'],
+    ['const s = "\uDC00\uD800";', 'const s = "\uFFFD\uFFFD";'],
+    ['const s = "' + 'x'.repeat(20) + '\uD83D\uDE00\uD83D";', 'const s = "' + 'x'.repeat(20) + '\u{1F600}\uFFFD";'],
+    ['x; //\uD83D', 'x; //\uFFFD', 'x; //\uFFFD\n'],
+  ];
+  for (const [code, read, printed = read] of rows) {
+    const result = transform(code, { filename: 'a.jsx', moduleName: 'r', sourceMap: true });
+    assert.equal(result.code, printed, JSON.stringify(code));
+    assert.deepEqual(JSON.parse(result.map).sourcesContent, [read]);
+  }
+  const jsx = transform('const e = <p>\uD800 \uDE00</p>;', { filename: 'a.jsx', moduleName: 'm\uD800' }).code;
+  assert.ok(jsx.includes('from "m\uFFFD"'), jsx);
+  assert.ok(jsx.includes('<p>\uFFFD \uFFFD'), jsx);
+  // Error positions count the replacement as the one character it is.
+  assert.deepEqual(thrown(() => transform('let s = "\uD800" +;', { moduleName: 'r' })).loc, { line: 1, column: 13 });
+  assert.equal(thrown(() => transform('let \uD800 = 1;', { moduleName: 'r' })).message, 'Unexpected character `\uFFFD`');
+});
+
 test('a module without JSX prints the same in every mode', { skip: needsPrinter }, () => {
   const code = 'import { a } from "x";\nexport const b = a + 1;\nfunction f(c) {\n\treturn c * b;\n}\n';
   const outputs = ['dom', 'ssr', 'universal', 'dynamic', undefined].map(
