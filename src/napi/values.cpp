@@ -4,7 +4,6 @@
 
 #include <map>
 #include <memory>
-#include <vector>
 
 #include "napi/utf.h"
 
@@ -54,7 +53,8 @@ struct KeyCache {
   napi_ref holder = nullptr;
   /// The host's internalized-key constructor, when it has one.
   CreatePropertyKey createPropertyKey = nullptr;
-  std::vector<char16_t> units;
+  std::unique_ptr<char16_t[]> units;
+  size_t unitCapacity = 0;
 };
 
 void finalizeKeyCache(napi_env env, void* data, void*) {
@@ -68,27 +68,38 @@ KeyCache* instanceOf(napi_env env) {
 }
 
 /// Buffers of this many units or fewer are kept for the next call; larger ones are freed.
-constexpr size_t kKeptUnits = size_t{1} << 21;
+constexpr size_t kKeptUnits = size_t{1} << 22;
 
 /// The environment's UTF-16 buffer, taken for one conversion and given back after it. A call
 /// that somehow arrives meanwhile finds it taken and works in a buffer of its own.
 class UnitLease {
  public:
   UnitLease(KeyCache* owner, size_t count) : owner_(owner) {
-    if (owner_) buffer_.swap(owner_->units);
-    // Only growth is zero-filled, once per size the environment reaches.
-    if (buffer_.size() < count) buffer_.resize(count);
+    if (owner_) {
+      buffer_ = std::move(owner_->units);
+      capacity_ = owner_->unitCapacity;
+      owner_->unitCapacity = 0;
+    }
+    // Never zero-filled: every conversion writes the units it reads.
+    if (capacity_ < count) {
+      buffer_.reset(new char16_t[count]);
+      capacity_ = count;
+    }
   }
   ~UnitLease() {
-    if (owner_ && buffer_.capacity() <= kKeptUnits) owner_->units.swap(buffer_);
+    if (owner_ && capacity_ <= kKeptUnits) {
+      owner_->units = std::move(buffer_);
+      owner_->unitCapacity = capacity_;
+    }
   }
   UnitLease(const UnitLease&) = delete;
   UnitLease& operator=(const UnitLease&) = delete;
-  char16_t* data() { return buffer_.data(); }
+  char16_t* data() { return buffer_.get(); }
 
  private:
   KeyCache* owner_;
-  std::vector<char16_t> buffer_;
+  std::unique_ptr<char16_t[]> buffer_;
+  size_t capacity_ = 0;
 };
 
 }  // namespace
