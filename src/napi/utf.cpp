@@ -21,11 +21,17 @@ size_t narrowAscii(const char16_t* units, size_t count, char* out) {
 #if defined(__SSE2__)
   const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
   const __m128i zero = _mm_setzero_si128();
+  auto load = [units](size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at)); };
+  auto allAscii = [&](__m128i bits) { return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(bits, high), zero)) == 0xFFFF; };
+  for (; i + 32 <= count; i += 32) {
+    __m128i a = load(i), b = load(i + 8), c = load(i + 16), d = load(i + 24);
+    if (!allAscii(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 16), _mm_packus_epi16(c, d));
+  }
   for (; i + 16 <= count; i += 16) {
-    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
-    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8));
-    __m128i wide = _mm_and_si128(_mm_or_si128(a, b), high);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(wide, zero)) != 0xFFFF) break;
+    __m128i a = load(i), b = load(i + 8);
+    if (!allAscii(_mm_or_si128(a, b))) break;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
   }
 #else

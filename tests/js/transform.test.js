@@ -167,11 +167,11 @@ test('the result has code and, only when asked, map', { skip: needsPrinter }, ()
 
 test('source text of every width crosses into the compiler and back intact', { skip: needsPrinter }, () => {
   // ASCII, Latin-1 (one byte per unit in the host, two in UTF-8), wider BMP text and astral
-  // characters, alone and after ASCII runs of several lengths; the map's sourcesContent must
-  // hold the input exactly.
+  // characters, alone and after ASCII runs on either side of the 8, 16 and 32 unit steps of the
+  // conversions; the map's sourcesContent must hold the input exactly.
   const texts = ['plain', '\u00e9', 'caf\u00e9', '\u00e9' + 'x'.repeat(40), '\u4e2d\u6587', '\u{1F600}', 'x'.repeat(17) + '\u00ff'];
   for (const text of texts) {
-    for (const pad of [0, 1, 15, 16, 100]) {
+    for (const pad of [0, 1, 7, 8, 15, 16, 31, 32, 33, 100]) {
       const code = `const s = "${'a'.repeat(pad)}${text}";`;
       const result = transform(code, { moduleName: 'r', sourceMap: true });
       assert.equal(result.code, code, JSON.stringify(text));
