@@ -2,9 +2,10 @@
 
 #include <dlfcn.h>
 
-#include <cstring>
 #include <map>
 #include <memory>
+
+#include "napi/utf.h"
 
 namespace jsx::napi {
 
@@ -43,21 +44,63 @@ namespace {
 
 using CreatePropertyKey = napi_status (*)(napi_env, const char*, size_t, napi_value*);
 
-/// Property keys made once per environment: every call reads the same twenty option names. The
-/// keys live in one array held by a reference, since hosts before Node-API 10 refuse references
-/// to strings.
+/// What one environment keeps between calls: property keys (every call reads the same twenty
+/// option names) and a UTF-16 buffer for string conversions. A host with an internalized-key
+/// constructor makes each key on demand; elsewhere the keys are made once and live in one array
+/// held by a reference, since hosts before Node-API 10 refuse references to strings.
 struct KeyCache {
   std::map<std::string, uint32_t, std::less<>> slots;
   napi_ref holder = nullptr;
-  /// The host's internalized-key constructor, when it has one. A key made as a plain string is
-  /// internalized again by every property read, which costs more than reading the option.
+  /// The host's internalized-key constructor, when it has one.
   CreatePropertyKey createPropertyKey = nullptr;
+  std::unique_ptr<char16_t[]> units;
+  size_t unitCapacity = 0;
 };
 
 void finalizeKeyCache(napi_env env, void* data, void*) {
   std::unique_ptr<KeyCache> cache(static_cast<KeyCache*>(data));
   if (cache->holder) napi_delete_reference(env, cache->holder);
 }
+
+KeyCache* instanceOf(napi_env env) {
+  void* data = nullptr;
+  return napi_get_instance_data(env, &data) == napi_ok ? static_cast<KeyCache*>(data) : nullptr;
+}
+
+/// Buffers of this many units or fewer are kept for the next call; larger ones are freed.
+constexpr size_t kKeptUnits = size_t{1} << 22;
+
+/// The environment's UTF-16 buffer, taken for one conversion and given back after it. A call
+/// that somehow arrives meanwhile finds it taken and works in a buffer of its own.
+class UnitLease {
+ public:
+  UnitLease(KeyCache* owner, size_t count) : owner_(owner) {
+    if (owner_) {
+      buffer_ = std::move(owner_->units);
+      capacity_ = owner_->unitCapacity;
+      owner_->unitCapacity = 0;
+    }
+    // Never zero-filled: every conversion writes the units it reads.
+    if (capacity_ < count) {
+      buffer_.reset(new char16_t[count]);
+      capacity_ = count;
+    }
+  }
+  ~UnitLease() {
+    if (owner_ && capacity_ <= kKeptUnits) {
+      owner_->units = std::move(buffer_);
+      owner_->unitCapacity = capacity_;
+    }
+  }
+  UnitLease(const UnitLease&) = delete;
+  UnitLease& operator=(const UnitLease&) = delete;
+  char16_t* data() { return buffer_.get(); }
+
+ private:
+  KeyCache* owner_;
+  std::unique_ptr<char16_t[]> buffer_;
+  size_t capacity_ = 0;
+};
 
 }  // namespace
 
@@ -79,19 +122,23 @@ napi_status initKeyCache(napi_env env) {
 }
 
 Result<napi_value> createKey(napi_env env, std::string_view key) {
-  KeyCache* cache = nullptr;
-  void* data = nullptr;
-  if (napi_get_instance_data(env, &data) == napi_ok) cache = static_cast<KeyCache*>(data);
+  KeyCache* cache = instanceOf(env);
+  napi_value out = nullptr;
+  if (cache && cache->createPropertyKey) {
+    // Internalizing the name finds the host's existing key by hash, which costs less than
+    // fetching a held key back out of the array.
+    napi_status status = cache->createPropertyKey(env, key.data(), key.size(), &out);
+    if (status != napi_ok) return hostError(env, status, "Failed to create property key with `" + std::string(key) + "`");
+    return out;
+  }
   napi_value holder = nullptr;
   if (cache && (napi_get_reference_value(env, cache->holder, &holder) != napi_ok || !holder)) holder = nullptr;
-  napi_value out = nullptr;
   if (holder) {
     auto found = cache->slots.find(key);
     if (found != cache->slots.end() && napi_get_element(env, holder, found->second, &out) == napi_ok && out) return out;
   }
   // Option names are ASCII, so their one-byte form is exact.
-  napi_status status = cache && cache->createPropertyKey ? cache->createPropertyKey(env, key.data(), key.size(), &out)
-                                                         : napi_create_string_utf8(env, key.data(), key.size(), &out);
+  napi_status status = napi_create_string_utf8(env, key.data(), key.size(), &out);
   if (status != napi_ok) return hostError(env, status, "Failed to create property key with `" + std::string(key) + "`");
   if (holder) {
     auto slot = static_cast<uint32_t>(cache->slots.size());
@@ -118,56 +165,21 @@ Result<napi_value> getProperty(napi_env env, napi_value object, std::string_view
   return hostError(env, status, std::move(reason));
 }
 
-namespace {
-
-bool isAscii(std::string_view text) {
-  const char* p = text.data();
-  size_t n = text.size();
-  uint64_t high = 0;
-  size_t i = 0;
-  // Four words per step, checked once per 256 bytes: compiled code is nearly always ASCII, and
-  // a non-ASCII byte early on is found soon enough.
-  uint64_t lanes[4] = {0, 0, 0, 0};
-  for (; i + 32 <= n; i += 32) {
-    for (size_t k = 0; k < 4; ++k) {
-      uint64_t v;
-      std::memcpy(&v, p + i + 8 * k, 8);
-      lanes[k] |= v;
-    }
-    if ((i & 255) == 224 && ((lanes[0] | lanes[1] | lanes[2] | lanes[3]) & 0x8080808080808080ull)) return false;
-  }
-  high = lanes[0] | lanes[1] | lanes[2] | lanes[3];
-  for (; i + 8 <= n; i += 8) {
-    uint64_t v;
-    std::memcpy(&v, p + i, 8);
-    high |= v;
-  }
-  for (; i < n; ++i) high |= static_cast<unsigned char>(p[i]);
-  return (high & 0x8080808080808080ull) == 0;
-}
-
-}  // namespace
-
 Result<std::string> toString(napi_env env, napi_value value, napi_valuetype type) {
-  // The UTF-16 length is known without a scan. Most inputs are ASCII, one byte per unit, so the
-  // first conversion gets a buffer of that size: a result of only ASCII bytes filling it holds
-  // every unit, so it is the whole text. Other text is measured first and converted once more.
+  // The host copies its text out as UTF-16 (a plain widening for one-byte strings), and the
+  // conversion to UTF-8 here narrows ASCII sixteen units at a time; the host's own UTF-8 writer
+  // goes one character at a time.
   size_t units = 0;
   napi_status status = napi_get_value_string_utf16(env, value, nullptr, 0, &units);
   if (status == napi_ok) {
-    std::string text(units, '\0');
-    size_t length = 0;
-    // Buffer sizes include room for the terminator the host always writes (the string's own).
-    status = napi_get_value_string_utf8(env, value, text.data(), units + 1, &length);
-    if (status == napi_ok && length == units && isAscii(text)) return text;
-    if (status == napi_ok) status = napi_get_value_string_utf8(env, value, nullptr, 0, &length);
+    // Room for the terminator the host always writes.
+    UnitLease buffer(instanceOf(env), units + 1);
+    size_t copied = 0;
+    status = napi_get_value_string_utf16(env, value, buffer.data(), units + 1, &copied);
     if (status == napi_ok) {
-      text.resize(length);
-      status = napi_get_value_string_utf8(env, value, text.data(), length + 1, &length);
-      if (status == napi_ok) {
-        text.resize(length);
-        return text;
-      }
+      std::string text;
+      utf16ToUtf8(buffer.data(), copied, text);
+      return text;
     }
   }
   return hostError(env, status,
@@ -201,9 +213,18 @@ Result<napi_value> arrayElement(napi_env env, napi_value array, uint32_t index) 
 
 Result<napi_value> createString(napi_env env, std::string_view text) {
   napi_value out = nullptr;
-  // ASCII text (nearly all compiled code) is copied as one-byte text without UTF-8 decoding.
-  napi_status status = isAscii(text) ? napi_create_string_latin1(env, text.data(), text.size(), &out)
-                                     : napi_create_string_utf8(env, text.data(), text.size(), &out);
+  napi_status status = napi_ok;
+  if (isAscii(text)) {
+    // ASCII text (nearly all compiled code) is copied as one-byte text without UTF-8 decoding.
+    status = napi_create_string_latin1(env, text.data(), text.size(), &out);
+  } else {
+    // Decoded here with ASCII runs taken eight bytes at a time; the host's decoder goes one
+    // byte at a time. Malformed text is left to the host, whose replacements are the reference.
+    UnitLease buffer(instanceOf(env), text.size());
+    size_t units = utf8ToUtf16(text, buffer.data());
+    status = units != std::string_view::npos ? napi_create_string_utf16(env, buffer.data(), units, &out)
+                                             : napi_create_string_utf8(env, text.data(), text.size(), &out);
+  }
   if (status != napi_ok) return hostError(env, status, "Failed to create a string");
   return out;
 }

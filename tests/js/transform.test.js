@@ -167,17 +167,41 @@ test('the result has code and, only when asked, map', { skip: needsPrinter }, ()
 
 test('source text of every width crosses into the compiler and back intact', { skip: needsPrinter }, () => {
   // ASCII, Latin-1 (one byte per unit in the host, two in UTF-8), wider BMP text and astral
-  // characters, alone and after ASCII runs of several lengths; the map's sourcesContent must
-  // hold the input exactly.
+  // characters, alone and after ASCII runs on either side of the 8, 16 and 32 unit steps of the
+  // conversions; the map's sourcesContent must hold the input exactly.
   const texts = ['plain', '\u00e9', 'caf\u00e9', '\u00e9' + 'x'.repeat(40), '\u4e2d\u6587', '\u{1F600}', 'x'.repeat(17) + '\u00ff'];
   for (const text of texts) {
-    for (const pad of [0, 1, 15, 16, 100]) {
+    for (const pad of [0, 1, 7, 8, 15, 16, 31, 32, 33, 100]) {
       const code = `const s = "${'a'.repeat(pad)}${text}";`;
       const result = transform(code, { moduleName: 'r', sourceMap: true });
       assert.equal(result.code, code, JSON.stringify(text));
       assert.deepEqual(JSON.parse(result.map).sourcesContent, [code]);
     }
   }
+});
+
+test('a lone surrogate in the source or an option reads as U+FFFD; a pair stays one character', { skip: needsPrinter }, () => {
+  // Lone halves at the start, middle and end of a run, two highs before a low, a low before a
+  // high, and a high cut off by the end of the text.
+  const rows = [
+    ['const s = "\uD800";', 'const s = "\uFFFD";'],
+    ['const s = "a\uDC00b";', 'const s = "a\uFFFDb";'],
+    ['// \uDBFF\uDBFF\uDC00\nx;', '// \uFFFD\u{10FC00}\nx;'],
+    ['const s = "\uDC00\uD800";', 'const s = "\uFFFD\uFFFD";'],
+    ['const s = "' + 'x'.repeat(20) + '\uD83D\uDE00\uD83D";', 'const s = "' + 'x'.repeat(20) + '\u{1F600}\uFFFD";'],
+    ['x; //\uD83D', 'x; //\uFFFD', 'x; //\uFFFD\n'],
+  ];
+  for (const [code, read, printed = read] of rows) {
+    const result = transform(code, { filename: 'a.jsx', moduleName: 'r', sourceMap: true });
+    assert.equal(result.code, printed, JSON.stringify(code));
+    assert.deepEqual(JSON.parse(result.map).sourcesContent, [read]);
+  }
+  const jsx = transform('const e = <p>\uD800 \uDE00</p>;', { filename: 'a.jsx', moduleName: 'm\uD800' }).code;
+  assert.ok(jsx.includes('from "m\uFFFD"'), jsx);
+  assert.ok(jsx.includes('<p>\uFFFD \uFFFD'), jsx);
+  // Error positions count the replacement as the one character it is.
+  assert.deepEqual(thrown(() => transform('let s = "\uD800" +;', { moduleName: 'r' })).loc, { line: 1, column: 13 });
+  assert.equal(thrown(() => transform('let \uD800 = 1;', { moduleName: 'r' })).message, 'Unexpected character `\uFFFD`');
 });
 
 test('a module without JSX prints the same in every mode', { skip: needsPrinter }, () => {
