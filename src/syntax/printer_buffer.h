@@ -9,7 +9,27 @@
 #include <string>
 #include <string_view>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace jsx::syntax {
+
+/// Asks the system to back the whole 2 MiB pages inside `[data, data + bytes)` with huge pages
+/// (a hint; Linux only): a large output is then faulted in a few times rather than once per
+/// 4 KiB page, which on a multi-megabyte module cost as much as writing the map.
+inline void adviseHugePages(char* data, size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+  if (bytes < kHuge) return;
+  uintptr_t from = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+  uintptr_t to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
 
 class OutputBuffer {
  public:
@@ -23,6 +43,7 @@ class OutputBuffer {
   /// cache, and the pages of a large output are first touched by the printer's own writes.
   explicit OutputBuffer(size_t expected = 0) {
     storage_.reserve(expected + kSlack);
+    adviseHugePages(storage_.data(), storage_.capacity());
     storage_.resize(std::min(expected, kStretch) + kSlack);
   }
 

@@ -136,6 +136,7 @@ SourceMapBuilder::SourceMapBuilder(std::string_view source, const OutputBuffer& 
   // Mappings take about half the input's size; untouched room costs nothing.
   mappingsCapacity_ = source.size() - source.size() / 4 + 64;
   mappings_.reset(new char[mappingsCapacity_]);
+  adviseHugePages(mappings_.get(), mappingsCapacity_);
 }
 
 void SourceMapBuilder::growMappings(size_t bytes) {
@@ -281,6 +282,7 @@ std::string SourceMapBuilder::toJson(std::string_view sourceName) {
   size_t namesBytes = 0;
   for (std::string_view name : names_) namesBytes += name.size() + name.size() / 4 + 20;
   json.reserve(source_.size() + source_.size() / 4 + mappingsSize_ + namesBytes + sourceName.size() * 2 + 160);
+  adviseHugePages(json.data(), json.capacity());
   json.append("{\"version\":3,\"sources\":[");
   appendJsonString(json, sourceName);
   json.append("],\"sourcesContent\":[");
