@@ -19,40 +19,57 @@ uint32_t utf16Length(std::string_view utf8) {
 
 
 LineIndex::LineIndex(std::string_view source) : source_(source) {
-  lineStarts_.reserve(source.size() / 32 + 1);
-  wide_.reserve(source.size() / 32 + 1);
-  lineStarts_.push_back(0);
+  // The tables are sized ahead and written by index: a sixteen-byte block ends at most sixteen
+  // lines, so room is checked once per block rather than once per line.
+  size_t capacity = source.size() / 32 + scan::kWidth + 1;
+  lineStarts_.resize(capacity);
+  wide_.resize(capacity);
+  size_t count = 1;  // lineStarts_[0] = 0
   bool wide = false;
   const size_t n = source.size();
   const auto* data = reinterpret_cast<const unsigned char*>(source.data());
   // Bytes before `resume` belong to a line separator already counted.
   size_t resume = 0;
+  auto endLine = [&](size_t next) {
+    wide_[count - 1] = wide;
+    wide = false;
+    lineStarts_[count++] = static_cast<uint32_t>(next);
+  };
   auto visit = [&](size_t i) {
     if (i < resume) return;
     unsigned char c = data[i];
     if (c == '\n' || (c == '\r' && !(i + 1 < n && data[i + 1] == '\n'))) {
       // "\r\n" ends its line at the '\n'.
-      wide_.push_back(wide);
-      wide = false;
-      lineStarts_.push_back(static_cast<uint32_t>(i + 1));
+      endLine(i + 1);
     } else if (c >= 0x80) {
       wide = true;
       // U+2028 / U+2029: E2 80 A8 / E2 80 A9.
       if (c == 0xE2 && i + 2 < n && data[i + 1] == 0x80 && (data[i + 2] & 0xFE) == 0xA8) {
         resume = i + 3;
-        wide_.push_back(wide);
-        wide = false;
-        lineStarts_.push_back(static_cast<uint32_t>(i + 3));
+        endLine(i + 3);
       }
+    }
+  };
+  auto room = [&] {
+    if (count + scan::kWidth >= capacity) {
+      capacity *= 2;
+      lineStarts_.resize(capacity);
+      wide_.resize(capacity);
     }
   };
   const char* text = source.data();
   size_t i = 0;
   for (; i + scan::kWidth <= n; i += scan::kWidth) {
-    for (uint32_t bits = scan::lineMasks(text + i).special; bits; bits &= bits - 1) visit(i + std::countr_zero(bits));
+    uint32_t bits = scan::lineMasks(text + i).special;
+    if (!bits) continue;
+    room();
+    for (; bits; bits &= bits - 1) visit(i + std::countr_zero(bits));
   }
+  room();
   for (; i < n; ++i) visit(i);
-  wide_.push_back(wide);
+  wide_[count - 1] = wide;
+  lineStarts_.resize(count);
+  wide_.resize(count);
 }
 
 LineColumn LineIndex::lookupSlow(uint32_t offset) const {

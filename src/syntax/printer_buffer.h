@@ -9,14 +9,43 @@
 #include <string>
 #include <string_view>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace jsx::syntax {
+
+/// Asks the system to back the whole 2 MiB pages inside `[data, data + bytes)` with huge pages
+/// (a hint; Linux only): a large output is then faulted in a few times rather than once per
+/// 4 KiB page, which on a multi-megabyte module cost as much as writing the map.
+inline void adviseHugePages(char* data, size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+  if (bytes < kHuge) return;
+  uintptr_t from = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+  uintptr_t to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
 
 class OutputBuffer {
  public:
   /// Bytes past size() that may always be read (their values mean nothing).
   static constexpr size_t kSlack = 16;
+  /// Bytes made writable at a time within the reserved room.
+  static constexpr size_t kStretch = 64 * 1024;
 
-  explicit OutputBuffer(size_t expected = 0) { storage_.resize(expected + kSlack); }
+  /// Reserves room for `expected` bytes but sets (and so touches) only the first stretch of it:
+  /// the rest is zero-filled a stretch at a time just before it is written, while it is still in
+  /// cache, and the pages of a large output are first touched by the printer's own writes.
+  explicit OutputBuffer(size_t expected = 0) {
+    storage_.reserve(expected + kSlack);
+    adviseHugePages(storage_.data(), storage_.capacity());
+    storage_.resize(std::min(expected, kStretch) + kSlack);
+  }
 
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -64,7 +93,14 @@ class OutputBuffer {
   }
 
  private:
-  void grow(size_t more) { storage_.resize(std::max(storage_.size() * 2, size_ + more + kSlack)); }
+  void grow(size_t more) {
+    const size_t need = size_ + more + kSlack;
+    // Within the reserved room, one more stretch; past it, double (std::string reallocates).
+    const size_t size = storage_.size();
+    size_t step = size + kStretch;
+    if (step > storage_.capacity()) step = storage_.capacity() > size ? storage_.capacity() : size * 2;
+    storage_.resize(std::max(step, need));
+  }
 
   // Holds size_ bytes of text and at least kSlack more.
   std::string storage_;

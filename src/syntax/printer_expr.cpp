@@ -715,7 +715,8 @@ void Printer::printExpr(const Node* node, Prec level, uint8_t flags) {
 
 void Printer::printExprInner(const Node* node, Prec level, uint8_t flags) {
   const NodeKind kind = node->type;
-  bool wrap = exprPrec(node) < level;
+  // Nothing binds looser than a comma, and an identifier binds tightest: neither needs the lookup.
+  bool wrap = level > Prec::Comma && kind != NodeKind::Identifier && exprPrec(node) < level;
   const size_t here = pos();
   const bool atStmtStart = here == stmtStart_;
   const bool atArrowBody = here == arrowBodyStart_;

@@ -143,7 +143,14 @@ class Printer {
   }
   /// mark() for an identifier printed as `name`: a renamed one records its input name.
   void markName(const Node* node, std::string_view name) {
-    if (map_) markNameSlow(node, name);
+    if (!map_) return;
+    // Most names are views of the input at their own place: spelled as printed, no name entry.
+    const uint32_t start = node->span.start;
+    if (name.data() == source_.data() + start && !(node->flags & NodeFlags::Generated) && start <= source_.size()) {
+      map_->addMapping(start);
+      return;
+    }
+    markNameSlow(node, name);
   }
   void markNameSlow(const Node* node, std::string_view name);
 

@@ -80,12 +80,13 @@ void appendVlq(std::string& out, int32_t value) {
 }
 
 void appendJsonString(std::string& out, std::string_view text) {
-  // One pass over the text, written straight into `out`: room for the text and a short escape
-  // per four bytes is made up front (source code escapes every line break and indenting tab),
-  // and more only when the escapes run over.
+  // One pass over the text, written straight into `out`, which is sized (so zero-filled) a
+  // stretch at a time just ahead of the writes: room for the text and a short escape per four
+  // bytes (source code escapes every line break and indenting tab), more when escapes run over.
+  constexpr size_t kStretch = 64 * 1024;
   const size_t start = out.size();
   const size_t n = text.size();
-  out.resize(start + n + n / 4 + 32);
+  out.resize(start + std::min(n + n / 4, kStretch) + 32);
   char* base = out.data();
   char* p = base + start;
   char* limit = base + out.size();
@@ -99,7 +100,7 @@ void appendJsonString(std::string& out, std::string_view text) {
     if (static_cast<size_t>(limit - p) < kStep) {
       size_t used = static_cast<size_t>(p - base);
       size_t left = static_cast<size_t>(end - s);
-      out.resize(used + left + left / 2 + kStep * 2);
+      out.resize(used + std::min(left + left / 4, kStretch) + kStep * 2);
       base = out.data();
       p = base + used;
       limit = base + out.size();
@@ -135,6 +136,7 @@ SourceMapBuilder::SourceMapBuilder(std::string_view source, const OutputBuffer& 
   // Mappings take about half the input's size; untouched room costs nothing.
   mappingsCapacity_ = source.size() - source.size() / 4 + 64;
   mappings_.reset(new char[mappingsCapacity_]);
+  adviseHugePages(mappings_.get(), mappingsCapacity_);
 }
 
 void SourceMapBuilder::growMappings(size_t bytes) {
@@ -232,18 +234,35 @@ void SourceMapBuilder::flushPending() {
   const uint32_t lines = genLine_ - mappedLine_;
   char* p = mappingsRoom(lines + 40);
   if (lines) {
-    std::memset(p, ';', lines);
+    // Usually one line: a few stores, no call.
+    if (lines <= 8) {
+      std::memcpy(p, ";;;;;;;;", 8);
+    } else {
+      std::memset(p, ';', lines);
+    }
     p += lines;
     mappedLine_ = genLine_;
     state_.genColumn = 0;
-    state_.lineHasSegment = false;
+  } else if (state_.lineHasSegment) {
+    *p++ = ',';
   }
-  if (state_.lineHasSegment) *p++ = ',';
-  p = writeVlq(p, static_cast<int32_t>(genColumn_) - state_.genColumn);
-  *p++ = 'A';
-  p = writeVlq(p, static_cast<int32_t>(src.line) - state_.srcLine);
-  p = writeVlq(p, static_cast<int32_t>(src.column) - state_.srcColumn);
-  if (!pendingName_.empty()) {
+  const int32_t dColumn = static_cast<int32_t>(genColumn_) - state_.genColumn;
+  const int32_t dLine = static_cast<int32_t>(src.line) - state_.srcLine;
+  const int32_t dSrcColumn = static_cast<int32_t>(src.column) - state_.srcColumn;
+  if (static_cast<uint32_t>(dColumn) + 15u <= 30u && static_cast<uint32_t>(dLine) + 15u <= 30u &&
+      static_cast<uint32_t>(dSrcColumn) + 15u <= 30u) {
+    // The usual segment: four one-digit fields in one store.
+    char segment[4] = {kSmallVlq[static_cast<size_t>(dColumn + 15)], 'A', kSmallVlq[static_cast<size_t>(dLine + 15)],
+                       kSmallVlq[static_cast<size_t>(dSrcColumn + 15)]};
+    std::memcpy(p, segment, 4);
+    p += 4;
+  } else {
+    p = writeVlq(p, dColumn);
+    *p++ = 'A';
+    p = writeVlq(p, dLine);
+    p = writeVlq(p, dSrcColumn);
+  }
+  if (!pendingName_.empty()) [[unlikely]] {
     int32_t id = nameIndex(pendingName_);
     p = writeVlq(p, id - state_.name);
     state_.name = id;
@@ -263,6 +282,7 @@ std::string SourceMapBuilder::toJson(std::string_view sourceName) {
   size_t namesBytes = 0;
   for (std::string_view name : names_) namesBytes += name.size() + name.size() / 4 + 20;
   json.reserve(source_.size() + source_.size() / 4 + mappingsSize_ + namesBytes + sourceName.size() * 2 + 160);
+  adviseHugePages(json.data(), json.capacity());
   json.append("{\"version\":3,\"sources\":[");
   appendJsonString(json, sourceName);
   json.append("],\"sourcesContent\":[");
