@@ -161,7 +161,7 @@ typename LayoutOf<K>::type* make(Arena& arena, Span span, uint16_t flags = 0) {
   using T = typename LayoutOf<K>::type;
   T* n = arena.create<T>();
   n->type = K;
-  static_cast<Node*>(n)->flags = flags;  // Literal::flags (regex flags) hides Node::flags
+  n->flags = flags;
   n->span = span;
   return n;
 }
