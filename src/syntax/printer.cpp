@@ -28,8 +28,9 @@ Printer::Printer(std::string_view source, const ArenaVector<Comment>& comments, 
     : source_(source),
       comments_(comments),
       options_(options),
-      // Output is usually close to the input in size.
-      out_(source.size() + source.size() / 4 + 64),
+      // Printed code is usually close to the input in size; compiled JSX runs to about 1.4 times
+      // it. Room reserved but never written costs no memory.
+      out_(source.size() + source.size() / 2 + 64),
       done_(comments.size(), false) {
   if (options.sourceMap) map_ = std::make_unique<SourceMapBuilder>(source, out_);
 }
