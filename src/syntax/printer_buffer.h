@@ -106,6 +106,7 @@ class OutputBuffer {
         // stretch at a time (resizing to the doubled size would zero all of it at once).
         storage_.reserve(std::max(size * 2, need));
         adviseHugePages(storage_.data(), storage_.capacity());
+        step = std::min(size + kStretch, storage_.capacity());
       }
     }
     storage_.resize(std::max(step, need));
