@@ -16,6 +16,7 @@
 #include "shared/callee.h"
 #include "shared/helpers.h"
 #include "shared/element_tables.h"
+#include "shared/jsx_presence.h"
 #include "shared/jsx_text.h"
 #include "shared/static_value.h"
 #include "shared/options.h"
@@ -214,6 +215,8 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   std::string_view sourceText_;
   shared::DomOptions options_;
   shared::HelperRegistry registry_;
+  /// Which source stretches may hold JSX: statements parsed from the others are not walked.
+  shared::JsxPresence jsxPresence_;
 
   std::vector<shared::TemplateEntry> templates_;
   /// Template number by text, for plain and custom-element templates.
