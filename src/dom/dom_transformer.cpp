@@ -112,9 +112,11 @@ void DomCompiler::processStatements(NodeList& list) {
   // copied, once, from the first insertion on.
   NodeList out;
   bool rebuilt = false;
-  auto insertBefore = [&](uint32_t i, Node* statement) {
+  // `pending`: the statements about to go in before statement i, so the first copy has room
+  // for them and the common case (one element returned) never regrows the list.
+  auto insertBefore = [&](uint32_t i, Node* statement, uint32_t pending) {
     if (!rebuilt) {
-      out.reserve(arena_, list.size() + 4);
+      out.reserve(arena_, list.size() + pending + 2);
       for (uint32_t k = 0; k < i; ++k) out.push(arena_, list[k]);
       rebuilt = true;
     }
@@ -177,9 +179,9 @@ void DomCompiler::processStatements(NodeList& list) {
     }
     recordBindings(s);
     if (d <= 1) {
-      if (Node* self = takeSelfDeclaration(s->span)) insertBefore(i, self);
+      if (Node* self = takeSelfDeclaration(s->span)) insertBefore(i, self, held.size() + 1);
     }
-    for (Node* h : held) insertBefore(i, h);
+    for (Node* h : held) insertBefore(i, h, held.size());
     if (rebuilt) out.push(arena_, s);
     else list[i] = s;
   }

@@ -2,6 +2,8 @@
 // expression, and the static-subtree rule that writes child elements needing no run-time code
 // straight into their parent's template.
 
+#include <cstring>
+
 #include "dom/dom_compiler.h"
 #include "dom/jsx_children.h"
 
@@ -64,6 +66,28 @@ Status DomCompiler::compileNativeElement(JSXElement* element, const shared::Clos
   return {};
 }
 
+/// The scratch buffers of one open template, cleared; released to the next template on exit.
+class TemplateScratchLease {
+ public:
+  explicit TemplateScratchLease(DomCompiler& compiler) : compiler_(compiler) {
+    auto& pool = compiler.templateScratch_;
+    if (compiler.openTemplates_ == pool.size()) pool.push_back(std::make_unique<DomCompiler::TemplateScratch>());
+    scratch_ = pool[compiler.openTemplates_++].get();
+    scratch_->html.clear();
+    scratch_->statements.clear();
+  }
+  ~TemplateScratchLease() { --compiler_.openTemplates_; }
+  TemplateScratchLease(const TemplateScratchLease&) = delete;
+  TemplateScratchLease& operator=(const TemplateScratchLease&) = delete;
+
+  std::string& html() { return scratch_->html; }
+  std::vector<Node*>& statements() { return scratch_->statements; }
+
+ private:
+  DomCompiler& compiler_;
+  DomCompiler::TemplateScratch* scratch_;
+};
+
 Result<ElementResult> DomCompiler::transformDomElement(Node* node) {
   NestedScope scope(*this);
   if (!scope.ok()) return nestedTooDeeply();
@@ -73,8 +97,9 @@ Result<ElementResult> DomCompiler::transformDomElement(Node* node) {
   if (shared::isComponentName(opening->name)) return transformComponent(element);
 
   Span span = element->span;
-  std::string html;
-  NodeList statements;
+  TemplateScratchLease scratch(*this);
+  std::string& html = scratch.html();
+  std::vector<Node*>& statements = scratch.statements();
   ElementContext context(html, statements);
   shared::ClosingContext own;
   own.isLast = true;
@@ -94,13 +119,16 @@ Result<ElementResult> DomCompiler::transformDomElement(Node* node) {
     result.expression = clone;
     return result;
   }
-  result.statements = statements;
-  result.statements.insert(arena_, 0, shared::makeVariableDeclaration(arena_, "var", context.elementVar, clone, span));
+  // The clone's declaration first, then the statements in order, then the owner assignment.
+  uint32_t n = static_cast<uint32_t>(statements.size());
+  result.statements = NodeList::ofSize(arena_, n + 1 + (owner ? 1 : 0));
+  Node** out = result.statements.data();
+  out[0] = shared::makeVariableDeclaration(arena_, "var", context.elementVar, clone, span);
+  if (n) std::memcpy(static_cast<void*>(out + 1), statements.data(), sizeof(Node*) * n);
   if (owner) {
     Node* target = shared::makeMember(arena_, ident(context.elementVar, span), "_$owner", span);
     Node* value = shared::makeCall(arena_, helper(Helper::GetOwner, span), NodeList{}, span);
-    result.statements.push(arena_,
-                           shared::makeExpressionStatement(arena_, shared::makeAssignment(arena_, target, value, span), span));
+    out[n + 1] = shared::makeExpressionStatement(arena_, shared::makeAssignment(arena_, target, value, span), span);
   }
   result.expression = ident(context.elementVar, span);
   return result;
