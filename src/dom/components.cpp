@@ -141,15 +141,30 @@ Result<ElementResult> DomCompiler::transformComponent(JSXElement* element) {
 
   ElementResult result;
   NodeList group;
-  NodeList mergeArguments;
+  // The props sources (objects and spreads). Most components pass one object, which needs no
+  // list: one is made only for a merge call.
+  Node* firstSource = nullptr;
+  NodeList moreSources;
+  auto addSource = [&](Node* source) {
+    if (!firstSource) firstSource = source;
+    else moreSources.push(arena_, source);
+  };
   bool dynamicSpread = false;
   auto flush = [&](Span at) {
     if (group.empty()) return;
-    mergeArguments.push(arena_, shared::makeObject(arena_, group, at));
+    addSource(shared::makeObject(arena_, group, at));
     group = NodeList();
+  };
+  // A group of properties is made with room for this attribute, every one still to come and
+  // the children, so it is not regrown one property at a time.
+  uint32_t remaining = opening->attributes.size();
+  auto addProperty = [&](Node* property) {
+    if (group.empty()) group.reserve(arena_, remaining + 2);
+    group.push(arena_, property);
   };
 
   for (Node* item : opening->attributes) {
+    --remaining;
     if (auto* spread = as<NodeKind::JSXSpreadAttribute>(item)) {
       flush(spread->span);
       processExpression(spread->argument);
@@ -158,7 +173,7 @@ Result<ElementResult> DomCompiler::transformComponent(JSXElement* element) {
         v = shared::makeThunk(arena_, v, v->span);
         dynamicSpread = true;
       }
-      mergeArguments.push(arena_, v);
+      addSource(v);
       continue;
     }
     auto* attribute = as<NodeKind::JSXAttribute>(item);
@@ -182,11 +197,11 @@ Result<ElementResult> DomCompiler::transformComponent(JSXElement* element) {
     if (name == "ref") {
       Node* kind = unwrapExpression(value);
       if (kind->type == NodeKind::ArrowFunctionExpression || kind->type == NodeKind::FunctionExpression) {
-        group.push(arena_, shared::makeObjectProperty(arena_, "ref", value, at));
+        addProperty(shared::makeObjectProperty(arena_, "ref", value, at));
         continue;
       }
       if (auto* id = as<NodeKind::Identifier>(kind); id && isKnownName(id->name) && !isFunctionName(id->name)) {
-        group.push(arena_, shared::makeObjectProperty(arena_, "ref", value, at));
+        addProperty(shared::makeObjectProperty(arena_, "ref", value, at));
         continue;
       }
       Node* param = ident("r$", at);
@@ -195,9 +210,9 @@ Result<ElementResult> DomCompiler::transformComponent(JSXElement* element) {
         result.statements.push(arena_, shared::makeVariableDeclaration(arena_, "var", refVar, value, at));
         Node* apply = shared::makeCall(arena_, helper(Helper::ApplyRef, at), {ident(refVar, at), ident("r$", at)}, at);
         Node* body = shared::makeLogical(arena_, Op::And, shared::refCallableTest(arena_, ident(refVar, at), at), apply, at);
-        group.push(arena_, shared::makeMethodProperty(arena_, "ref", shared::makeNodeList(arena_, {param}),
-                                                      shared::makeNodeList(arena_, {shared::makeExpressionStatement(arena_, body, at)}),
-                                                      at));
+        addProperty(shared::makeMethodProperty(arena_, "ref", shared::makeNodeList(arena_, {param}),
+                                               shared::makeNodeList(arena_, {shared::makeExpressionStatement(arena_, body, at)}),
+                                               at));
         continue;
       }
       // Take the name only when the value can be assigned at all.
@@ -208,29 +223,35 @@ Result<ElementResult> DomCompiler::transformComponent(JSXElement* element) {
       Node* apply = shared::makeCall(arena_, helper(Helper::ApplyRef, at), {ident(refVar, at), ident("r$", at)}, at);
       Node* test = shared::refCallableTest(arena_, ident(refVar, at), at);
       Node* update = shared::makeConditional(arena_, test, apply, fallback, at);
-      group.push(arena_, shared::makeMethodProperty(
-                             arena_, "ref", shared::makeNodeList(arena_, {param}),
-                             shared::makeNodeList(arena_, {declaration, shared::makeExpressionStatement(arena_, update, at)}),
-                             at));
+      addProperty(shared::makeMethodProperty(
+          arena_, "ref", shared::makeNodeList(arena_, {param}),
+          shared::makeNodeList(arena_, {declaration, shared::makeExpressionStatement(arena_, update, at)}), at));
       continue;
     }
-    group.push(arena_, getter ? static_cast<Node*>(shared::makeGetterProperty(arena_, name, NodeList{}, value, at))
-                              : static_cast<Node*>(shared::makeObjectProperty(arena_, name, value, at)));
+    addProperty(getter ? static_cast<Node*>(shared::makeGetterProperty(arena_, name, NodeList{}, value, at))
+                       : static_cast<Node*>(shared::makeObjectProperty(arena_, name, value, at)));
   }
 
   auto children = compileComponentChildren(*this, element->children);
   if (!children) return children.error();
   if (*children) {
     auto& ch = **children;
-    group.push(arena_, ch.getter ? static_cast<Node*>(shared::makeGetterProperty(arena_, "children", ch.statements, ch.value, span))
-                                 : static_cast<Node*>(shared::makeObjectProperty(arena_, "children", ch.value, span)));
+    addProperty(ch.getter ? static_cast<Node*>(shared::makeGetterProperty(arena_, "children", ch.statements, ch.value, span))
+                          : static_cast<Node*>(shared::makeObjectProperty(arena_, "children", ch.value, span)));
   }
   flush(span);
 
   Node* props;
-  if (mergeArguments.empty()) props = shared::makeObject(arena_, NodeList{}, span);
-  else if (mergeArguments.size() == 1 && !dynamicSpread) props = mergeArguments[0];
-  else props = shared::makeCall(arena_, helper(Helper::MergeProps, span), mergeArguments, span);
+  if (!firstSource) {
+    props = shared::makeObject(arena_, NodeList{}, span);
+  } else if (moreSources.empty() && !dynamicSpread) {
+    props = firstSource;
+  } else {
+    NodeList sources = NodeList::ofSize(arena_, moreSources.size() + 1);
+    sources[0] = firstSource;
+    for (uint32_t k = 0; k < moreSources.size(); ++k) sources[k + 1] = moreSources[k];
+    props = shared::makeCall(arena_, helper(Helper::MergeProps, span), sources, span);
+  }
   result.expression = shared::makeCall(arena_, create, {*callee, props}, span);
   return result;
 }

@@ -2,8 +2,6 @@
 // expression, and the static-subtree rule that writes child elements needing no run-time code
 // straight into their parent's template.
 
-#include <cstring>
-
 #include "dom/dom_compiler.h"
 #include "dom/jsx_children.h"
 
@@ -15,7 +13,13 @@ Result<Node*> DomCompiler::elementToExpression(Node* element) {
   auto r = transformDomElement(element);
   if (!r) return r.error();
   if (r->statements.empty()) return r->expression;
-  return static_cast<Node*>(shared::makeIife(arena_, r->statements, r->expression, element->span));
+  // `(() => { statements; return expression; })()`. The list is the result's own, made with
+  // room for the return, so it takes it in place.
+  Span span = element->span;
+  NodeList body = r->statements;
+  body.push(arena_, shared::makeReturn(arena_, r->expression, span));
+  Node* arrow = shared::makeArrowBlock(arena_, NodeList{}, body, span);
+  return static_cast<Node*>(shared::makeCall(arena_, arrow, NodeList{}, span));
 }
 
 bool DomCompiler::isCustomElement(const JSXOpeningElement* opening, std::string_view tag) const {
@@ -119,16 +123,17 @@ Result<ElementResult> DomCompiler::transformDomElement(Node* node) {
     result.expression = clone;
     return result;
   }
-  // The clone's declaration first, then the statements in order, then the owner assignment.
+  // The clone's declaration first, then the statements in order, then the owner assignment;
+  // one slot more for the return of an immediately invoked arrow (elementToExpression).
   uint32_t n = static_cast<uint32_t>(statements.size());
-  result.statements = NodeList::ofSize(arena_, n + 1 + (owner ? 1 : 0));
-  Node** out = result.statements.data();
-  out[0] = shared::makeVariableDeclaration(arena_, "var", context.elementVar, clone, span);
-  if (n) std::memcpy(static_cast<void*>(out + 1), statements.data(), sizeof(Node*) * n);
+  result.statements.reserve(arena_, n + 2 + (owner ? 1 : 0));
+  result.statements.push(arena_, shared::makeVariableDeclaration(arena_, "var", context.elementVar, clone, span));
+  for (Node* statement : statements) result.statements.push(arena_, statement);
   if (owner) {
     Node* target = shared::makeMember(arena_, ident(context.elementVar, span), "_$owner", span);
     Node* value = shared::makeCall(arena_, helper(Helper::GetOwner, span), NodeList{}, span);
-    out[n + 1] = shared::makeExpressionStatement(arena_, shared::makeAssignment(arena_, target, value, span), span);
+    result.statements.push(arena_,
+                           shared::makeExpressionStatement(arena_, shared::makeAssignment(arena_, target, value, span), span));
   }
   result.expression = ident(context.elementVar, span);
   return result;
