@@ -155,16 +155,12 @@ Result<ElementResult> DomCompiler::transformComponent(JSXElement* element) {
     addSource(shared::makeObject(arena_, group, at));
     group = NodeList();
   };
-  // A group of properties is made with room for this attribute, every one still to come and
-  // the children, so it is not regrown one property at a time.
-  uint32_t remaining = opening->attributes.size();
-  auto addProperty = [&](Node* property) {
-    if (group.empty()) group.reserve(arena_, remaining + 2);
-    group.push(arena_, property);
-  };
+  // The first group has room for every attribute and the children, so it is not regrown one
+  // property at a time (after a spread, a new group grows as it goes).
+  if (!opening->attributes.empty() || !element->children.empty())
+    group.reserve(arena_, opening->attributes.size() + 1);
 
   for (Node* item : opening->attributes) {
-    --remaining;
     if (auto* spread = as<NodeKind::JSXSpreadAttribute>(item)) {
       flush(spread->span);
       processExpression(spread->argument);
@@ -197,11 +193,11 @@ Result<ElementResult> DomCompiler::transformComponent(JSXElement* element) {
     if (name == "ref") {
       Node* kind = unwrapExpression(value);
       if (kind->type == NodeKind::ArrowFunctionExpression || kind->type == NodeKind::FunctionExpression) {
-        addProperty(shared::makeObjectProperty(arena_, "ref", value, at));
+        group.push(arena_, shared::makeObjectProperty(arena_, "ref", value, at));
         continue;
       }
       if (auto* id = as<NodeKind::Identifier>(kind); id && isKnownName(id->name) && !isFunctionName(id->name)) {
-        addProperty(shared::makeObjectProperty(arena_, "ref", value, at));
+        group.push(arena_, shared::makeObjectProperty(arena_, "ref", value, at));
         continue;
       }
       Node* param = ident("r$", at);
@@ -210,9 +206,9 @@ Result<ElementResult> DomCompiler::transformComponent(JSXElement* element) {
         result.statements.push(arena_, shared::makeVariableDeclaration(arena_, "var", refVar, value, at));
         Node* apply = shared::makeCall(arena_, helper(Helper::ApplyRef, at), {ident(refVar, at), ident("r$", at)}, at);
         Node* body = shared::makeLogical(arena_, Op::And, shared::refCallableTest(arena_, ident(refVar, at), at), apply, at);
-        addProperty(shared::makeMethodProperty(arena_, "ref", shared::makeNodeList(arena_, {param}),
-                                               shared::makeNodeList(arena_, {shared::makeExpressionStatement(arena_, body, at)}),
-                                               at));
+        group.push(arena_, shared::makeMethodProperty(arena_, "ref", shared::makeNodeList(arena_, {param}),
+                                                      shared::makeNodeList(arena_, {shared::makeExpressionStatement(arena_, body, at)}),
+                                                      at));
         continue;
       }
       // Take the name only when the value can be assigned at all.
@@ -223,21 +219,22 @@ Result<ElementResult> DomCompiler::transformComponent(JSXElement* element) {
       Node* apply = shared::makeCall(arena_, helper(Helper::ApplyRef, at), {ident(refVar, at), ident("r$", at)}, at);
       Node* test = shared::refCallableTest(arena_, ident(refVar, at), at);
       Node* update = shared::makeConditional(arena_, test, apply, fallback, at);
-      addProperty(shared::makeMethodProperty(
-          arena_, "ref", shared::makeNodeList(arena_, {param}),
-          shared::makeNodeList(arena_, {declaration, shared::makeExpressionStatement(arena_, update, at)}), at));
+      group.push(arena_, shared::makeMethodProperty(
+                             arena_, "ref", shared::makeNodeList(arena_, {param}),
+                             shared::makeNodeList(arena_, {declaration, shared::makeExpressionStatement(arena_, update, at)}),
+                             at));
       continue;
     }
-    addProperty(getter ? static_cast<Node*>(shared::makeGetterProperty(arena_, name, NodeList{}, value, at))
-                       : static_cast<Node*>(shared::makeObjectProperty(arena_, name, value, at)));
+    group.push(arena_, getter ? static_cast<Node*>(shared::makeGetterProperty(arena_, name, NodeList{}, value, at))
+                              : static_cast<Node*>(shared::makeObjectProperty(arena_, name, value, at)));
   }
 
   auto children = compileComponentChildren(*this, element->children);
   if (!children) return children.error();
   if (*children) {
     auto& ch = **children;
-    addProperty(ch.getter ? static_cast<Node*>(shared::makeGetterProperty(arena_, "children", ch.statements, ch.value, span))
-                          : static_cast<Node*>(shared::makeObjectProperty(arena_, "children", ch.value, span)));
+    group.push(arena_, ch.getter ? static_cast<Node*>(shared::makeGetterProperty(arena_, "children", ch.statements, ch.value, span))
+                                 : static_cast<Node*>(shared::makeObjectProperty(arena_, "children", ch.value, span)));
   }
   flush(span);
 

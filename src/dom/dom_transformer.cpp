@@ -317,6 +317,11 @@ void DomCompiler::processExpression(Node*& slot) {
     }
     return;
   }
+  // Source without `<` holds no JSX. Identifiers and classes are walked regardless: their
+  // decorators stand before their span.
+  if (!(slot->flags & NodeFlags::Generated) && slot->type != NodeKind::Identifier &&
+      slot->type != NodeKind::ClassExpression && !jsxPresence_.mayHoldJsx(slot->span.start, slot->span.end))
+    return;
   walkChildren(slot);
 }
 

@@ -75,7 +75,12 @@ class TemplateScratchLease {
  public:
   explicit TemplateScratchLease(DomCompiler& compiler) : compiler_(compiler) {
     auto& pool = compiler.templateScratch_;
-    if (compiler.openTemplates_ == pool.size()) pool.push_back(std::make_unique<DomCompiler::TemplateScratch>());
+    if (compiler.openTemplates_ == pool.size()) {
+      pool.push_back(std::make_unique<DomCompiler::TemplateScratch>());
+      // Room for a typical template, so the buffers do not grow step by step in small modules.
+      pool.back()->html.reserve(256);
+      pool.back()->statements.reserve(32);
+    }
     scratch_ = pool[compiler.openTemplates_++].get();
     scratch_->html.clear();
     scratch_->statements.clear();

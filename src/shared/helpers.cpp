@@ -75,10 +75,7 @@ void appendHelperImports(NodeList& out, const HelperRegistry& registry, const He
 
 /// Number of import declarations appendHelperImports adds at most.
 uint32_t helperImportBound(const HelperRegistry& registry) {
-  uint32_t n = static_cast<uint32_t>(registry.extraHelpers().size());
-  for (Helper helper : helperImportOrder(registry.mode()))
-    if (registry.isUsed(helper)) ++n;
-  return n;
+  return registry.usedCount() + static_cast<uint32_t>(registry.extraHelpers().size());
 }
 
 /// Rebuilds the program list as directives, `head` (filled by `fill`), the remaining statements.

@@ -88,8 +88,18 @@ TEST(DomModule, JsxFoundWhereverItStands) {
        "function f() { @dec(<a/>, longerArgument) class A {} return A; }", "filename=App.tsx",
        "import { template as _$template } from \"r\"; var _tmpl$ = /* @__PURE__ */ _$template(`<a>`);"
        "function f() { @dec(_tmpl$(), longerArgument) class A {} return A; }"},
+      {"decorated class expression", "f(g, @dec(<a/>, longerArgument) class {});", "filename=App.tsx",
+       "import { template as _$template } from \"r\"; var _tmpl$ = /* @__PURE__ */ _$template(`<a>`);"
+       "f(g, @dec(_tmpl$(), longerArgument) class {});"},
   };
   checkTable(rows, std::size(rows));
+
+  // A parameter decorator (TypeScript output, so not read back as JavaScript).
+  Outcome parameter = compile("class K { constructor(@inject(<a/>, longerArgument) x) {} }", "filename=App.tsx");
+  ASSERT_TRUE(parameter.ok) << parameter.error;
+  EXPECT_EQ(normalizeModule(parameter.code),
+            normalizeModule("import { template as _$template } from \"r\"; var _tmpl$ = /* @__PURE__ */ "
+                            "_$template(`<a>`); class K { constructor(@inject(_tmpl$(), longerArgument) x) {} }"));
 
   // Element after padding of every length around the edges of the presence blocks and words.
   for (size_t pad : {0, 1, 14, 15, 16, 17, 1000, 1023, 1024, 1025, 5000}) {
