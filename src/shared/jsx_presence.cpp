@@ -19,7 +19,7 @@ JsxPresence::JsxPresence(std::string_view source) : size_(source.size()) {
   }
 }
 
-bool JsxPresence::mayHoldJsx(uint32_t start, uint32_t end) const {
+bool JsxPresence::mayHoldJsxSlow(uint32_t start, uint32_t end) const {
   if (start >= end) return false;
   if (end > size_) return true;  // not source positions: nothing is known
   size_t first = start >> kBlockShift;
