@@ -375,12 +375,27 @@ void appendQuotedAttributeValue(std::string& out, std::string_view value, bool o
   out += '"';
 }
 
+namespace {
+
+/// ASCII identifier characters: letters, digits, `$` and `_`.
+struct IdentifierBytes {
+  bool part[256] = {};
+  constexpr IdentifierBytes() {
+    for (int c = 'a'; c <= 'z'; ++c) part[c] = true;
+    for (int c = 'A'; c <= 'Z'; ++c) part[c] = true;
+    for (int c = '0'; c <= '9'; ++c) part[c] = true;
+    part[static_cast<unsigned char>('$')] = true;
+    part[static_cast<unsigned char>('_')] = true;
+  }
+};
+constexpr IdentifierBytes kIdentifierBytes;
+
+}  // namespace
+
 bool isSimpleIdentifierName(std::string_view name) {
   if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
-  for (char c : name) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '$' || c == '_';
-    if (!ok) return false;
-  }
+  for (char c : name)
+    if (!kIdentifierBytes.part[static_cast<unsigned char>(c)]) return false;
   return true;
 }
 
