@@ -204,31 +204,67 @@ int32_t SourceMapBuilder::nameIndex(std::string_view name) {
   return it->second;
 }
 
-void SourceMapBuilder::flushPending() {
-  if (pendingOutput_ == kNone) return;
-  // Catch up to the pending mapping's position only: the output may have grown since. The gap
-  // since the previous segment is usually a few plain bytes and line feeds.
-  size_t end = pendingOutput_ < output_.size() ? pendingOutput_ : output_.size();
-  if (end > scanned_ && end - scanned_ <= scan::kWidth) {
+// The usual mapping, with no call (so no registers to save): a gap of a few plain bytes and line
+// feeds since the previous one, a source offset on the ASCII line of the previous one, at most
+// a few lines passed, one-digit deltas and no name.
+[[gnu::always_inline]] inline bool SourceMapBuilder::flushFast(size_t end) {
+  if (end > scanned_) {
+    if (end - scanned_ > scan::kWidth) return false;
     const uint32_t n = static_cast<uint32_t>(end - scanned_);
     const uint32_t keep = (uint32_t(1) << n) - 1;
     scan::LineMasks masks = scan::lineMasks(output_.data() + scanned_);
-    if (!(masks.special & ~masks.feeds & keep)) {
-      uint32_t feeds = masks.feeds & keep;
-      if (feeds) {
-        genLine_ += countBits(feeds);
-        genColumn_ = n - static_cast<uint32_t>(std::bit_width(feeds));
-      } else {
-        genColumn_ += n;
-      }
-      scanned_ = end;
+    if (masks.special & ~masks.feeds & keep) return false;
+    // Counting the gap now is what flushSlow would do first, so it may go on from here.
+    uint32_t feeds = masks.feeds & keep;
+    if (feeds) {
+      genLine_ += countBits(feeds);
+      genColumn_ = n - static_cast<uint32_t>(std::bit_width(feeds));
     } else {
-      catchUpTo(end);
+      genColumn_ += n;
     }
-  } else {
-    catchUpTo(end);
+    scanned_ = end;
   }
-  LineColumn src = index_.lookup(pendingSource_);
+  LineColumn src;
+  if (!sourceLines_.atFast(pendingSource_, src)) return false;
+  const uint32_t lines = genLine_ - mappedLine_;
+  if (lines > 8 || mappingsCapacity_ - mappingsSize_ < 16 || !pendingName_.empty()) return false;
+  const int32_t dColumn = static_cast<int32_t>(lines ? genColumn_ : genColumn_ - state_.genColumn);
+  const int32_t dLine = static_cast<int32_t>(src.line) - state_.srcLine;
+  const int32_t dSrcColumn = static_cast<int32_t>(src.column) - state_.srcColumn;
+  if (static_cast<uint32_t>(dColumn) + 15u > 30u || static_cast<uint32_t>(dLine) + 15u > 30u ||
+      static_cast<uint32_t>(dSrcColumn) + 15u > 30u) {
+    return false;
+  }
+  char* p = mappings_.get() + mappingsSize_;
+  if (lines) {
+    std::memcpy(p, ";;;;;;;;", 8);
+    p += lines;
+    mappedLine_ = genLine_;
+  } else if (mappingsSize_) {
+    *p++ = ',';
+  }
+  const char* small = kSmallVlq.data() + 15;
+  p[0] = small[dColumn];
+  p[1] = 'A';
+  p[2] = small[dLine];
+  p[3] = small[dSrcColumn];
+  mappingsSize_ = static_cast<size_t>(p + 4 - mappings_.get());
+  state_.genColumn = static_cast<int32_t>(genColumn_);
+  state_.srcLine = static_cast<int32_t>(src.line);
+  state_.srcColumn = static_cast<int32_t>(src.column);
+  return true;
+}
+
+void SourceMapBuilder::flushPending() {
+  // Catch up to the pending mapping's position only: the output may have grown since.
+  const size_t end = pendingOutput_ < output_.size() ? pendingOutput_ : output_.size();
+  pendingOutput_ = kNone;
+  if (!flushFast(end)) flushSlow(end);
+}
+
+void SourceMapBuilder::flushSlow(size_t end) {
+  catchUpTo(end);
+  LineColumn src = sourceLines_.at(pendingSource_);
   // The lines passed since the last segment, then one segment: separator, generated column,
   // source 0, line, column and maybe the name.
   const uint32_t lines = genLine_ - mappedLine_;
@@ -243,26 +279,17 @@ void SourceMapBuilder::flushPending() {
     p += lines;
     mappedLine_ = genLine_;
     state_.genColumn = 0;
-  } else if (state_.lineHasSegment) {
+  } else if (mappingsSize_) {
     *p++ = ',';
   }
   const int32_t dColumn = static_cast<int32_t>(genColumn_) - state_.genColumn;
   const int32_t dLine = static_cast<int32_t>(src.line) - state_.srcLine;
   const int32_t dSrcColumn = static_cast<int32_t>(src.column) - state_.srcColumn;
-  if (static_cast<uint32_t>(dColumn) + 15u <= 30u && static_cast<uint32_t>(dLine) + 15u <= 30u &&
-      static_cast<uint32_t>(dSrcColumn) + 15u <= 30u) {
-    // The usual segment: four one-digit fields in one store.
-    char segment[4] = {kSmallVlq[static_cast<size_t>(dColumn + 15)], 'A', kSmallVlq[static_cast<size_t>(dLine + 15)],
-                       kSmallVlq[static_cast<size_t>(dSrcColumn + 15)]};
-    std::memcpy(p, segment, 4);
-    p += 4;
-  } else {
-    p = writeVlq(p, dColumn);
-    *p++ = 'A';
-    p = writeVlq(p, dLine);
-    p = writeVlq(p, dSrcColumn);
-  }
-  if (!pendingName_.empty()) [[unlikely]] {
+  p = writeVlq(p, dColumn);
+  *p++ = 'A';
+  p = writeVlq(p, dLine);
+  p = writeVlq(p, dSrcColumn);
+  if (!pendingName_.empty()) {
     int32_t id = nameIndex(pendingName_);
     p = writeVlq(p, id - state_.name);
     state_.name = id;
@@ -271,12 +298,10 @@ void SourceMapBuilder::flushPending() {
   state_.genColumn = static_cast<int32_t>(genColumn_);
   state_.srcLine = static_cast<int32_t>(src.line);
   state_.srcColumn = static_cast<int32_t>(src.column);
-  state_.lineHasSegment = true;
-  pendingOutput_ = kNone;
 }
 
 std::string SourceMapBuilder::toJson(std::string_view sourceName) {
-  flushPending();
+  if (pendingOutput_ != kNone) flushPending();
   std::string json;
   // Each appendJsonString call makes room for a quarter more than its text.
   size_t namesBytes = 0;

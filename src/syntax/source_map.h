@@ -47,7 +47,7 @@ class SourceMapBuilder {
 
   /// The "mappings" field alone (for tests).
   std::string_view mappings() {
-    flushPending();
+    if (pendingOutput_ != kNone) flushPending();
     return {mappings_.get(), mappingsSize_};
   }
 
@@ -59,10 +59,12 @@ class SourceMapBuilder {
     int32_t srcLine = 0;
     int32_t srcColumn = 0;
     int32_t name = 0;
-    bool lineHasSegment = false;
   };
 
+  /// Adds the pending mapping: the usual case inline, else flushSlow().
   void flushPending();
+  bool flushFast(size_t end);
+  void flushSlow(size_t end);
   void catchUpTo(size_t end);
   /// Room for `bytes` more bytes of mappings; returns where they go.
   char* mappingsRoom(size_t bytes) {
@@ -75,6 +77,7 @@ class SourceMapBuilder {
   std::string_view source_;
   const OutputBuffer& output_;
   LineIndex index_;
+  LineCursor sourceLines_{index_};
   // The encoded "mappings" text (not zero-filled: only the first mappingsSize_ bytes are set).
   std::unique_ptr<char[]> mappings_;
   size_t mappingsSize_ = 0;
