@@ -43,6 +43,10 @@ class LineIndex {
   }
   /// The line holds a non-ASCII byte (its columns are not byte counts).
   bool wideLine(uint32_t line) const { return wide_[line]; }
+  /// The start of every line, and one flag per line for wideLine() (for scans that walk them).
+  const uint32_t* lineStarts() const { return lineStarts_.data(); }
+  const uint8_t* wideLines() const { return wide_.data(); }
+  uint32_t textSize() const { return static_cast<uint32_t>(source_.size()); }
 
  private:
   LineColumn lookupSlow(uint32_t offset) const;
@@ -69,10 +73,24 @@ class LineCursor {
     if (offset - start_ < length_) return {line_, offset - start_};
     return atSlow(offset);
   }
-  /// at() when the answer is a subtraction; false (and nothing set) otherwise.
-  bool atFast(uint32_t offset, LineColumn& at) const {
-    if (offset - start_ >= length_) return false;
-    at = {line_, offset - start_};
+  /// at() without a call: on the current line or an ASCII line a few lines on; false (and
+  /// nothing set) otherwise.
+  [[gnu::always_inline]] bool atFast(uint32_t offset, LineColumn& at) {
+    if (offset - start_ < length_) {
+      at = {line_, offset - start_};
+      return true;
+    }
+    if (offset < start_) return false;
+    const uint32_t* starts = index_.lineStarts();
+    const uint32_t count = index_.lineCount();
+    uint32_t line = line_;
+    for (uint32_t steps = 0; steps < 4 && line + 1 < count && starts[line + 1] <= offset; ++steps) ++line;
+    const uint32_t end = line + 1 < count ? starts[line + 1] : index_.textSize() + 1;
+    if (offset >= end || index_.wideLines()[line]) return false;
+    line_ = line;
+    start_ = starts[line];
+    length_ = end - start_;
+    at = {line, offset - start_};
     return true;
   }
 

@@ -48,26 +48,33 @@ inline char* writeVlq(char* p, int32_t value) {
   return p;
 }
 
+// The second character of the two-character escape of each byte below 0x60 that has one, else 0.
+constexpr auto kShortEscape = [] {
+  std::array<char, 0x60> second{};
+  second['"'] = '"';
+  second['\\'] = '\\';
+  second['\n'] = 'n';
+  second['\r'] = 'r';
+  second['\t'] = 't';
+  second['\b'] = 'b';
+  second['\f'] = 'f';
+  return second;
+}();
+
 // Writes the escape of the byte `c` (one the JSON string cannot hold as it is) at `p`.
 inline char* writeJsonEscape(char* p, unsigned char c) {
   static constexpr char kHex[] = "0123456789abcdef";
-  *p++ = '\\';
-  switch (c) {
-    case '"': *p++ = '"'; break;
-    case '\\': *p++ = '\\'; break;
-    case '\n': *p++ = 'n'; break;
-    case '\r': *p++ = 'r'; break;
-    case '\t': *p++ = 't'; break;
-    case '\b': *p++ = 'b'; break;
-    case '\f': *p++ = 'f'; break;
-    default:
-      *p++ = 'u';
-      *p++ = '0';
-      *p++ = '0';
-      *p++ = kHex[c >> 4];
-      *p++ = kHex[c & 15];
+  p[0] = '\\';
+  if (char second = kShortEscape[c]) {
+    p[1] = second;
+    return p + 2;
   }
-  return p;
+  p[1] = 'u';
+  p[2] = '0';
+  p[3] = '0';
+  p[4] = kHex[c >> 4];
+  p[5] = kHex[c & 15];
+  return p + 6;
 }
 
 inline bool jsonSafe(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\'; }
@@ -263,7 +270,7 @@ void SourceMapBuilder::flushPending() {
 }
 
 void SourceMapBuilder::flushSlow(size_t end) {
-  catchUpTo(end);
+  if (end > scanned_) catchUpTo(end);
   LineColumn src = sourceLines_.at(pendingSource_);
   // The lines passed since the last segment, then one segment: separator, generated column,
   // source 0, line, column and maybe the name.
