@@ -141,17 +141,21 @@ void appendJsonString(std::string& out, std::string_view text) {
 SourceMapBuilder::SourceMapBuilder(std::string_view source, const OutputBuffer& output)
     : source_(source), output_(output), index_(source) {
   // Mappings take about half the input's size; untouched room costs nothing.
-  mappingsCapacity_ = source.size() - source.size() / 4 + 64;
-  mappings_.reset(new char[mappingsCapacity_]);
-  adviseHugePages(mappings_.get(), mappingsCapacity_);
+  const size_t capacity = source.size() - source.size() / 4 + 64;
+  mappings_.reset(new char[capacity]);
+  adviseHugePages(mappings_.get(), capacity);
+  mappingsEnd_ = mappings_.get();
+  mappingsLimit_ = mappings_.get() + capacity;
 }
 
 void SourceMapBuilder::growMappings(size_t bytes) {
-  size_t capacity = std::max(mappingsCapacity_ * 2, mappingsSize_ + bytes + 64);
+  const size_t size = static_cast<size_t>(mappingsEnd_ - mappings_.get());
+  const size_t capacity = std::max(static_cast<size_t>(mappingsLimit_ - mappings_.get()) * 2, size + bytes + 64);
   std::unique_ptr<char[]> grown(new char[capacity]);
-  std::memcpy(grown.get(), mappings_.get(), mappingsSize_);
+  std::memcpy(grown.get(), mappings_.get(), size);
   mappings_ = std::move(grown);
-  mappingsCapacity_ = capacity;
+  mappingsEnd_ = mappings_.get() + size;
+  mappingsLimit_ = mappings_.get() + capacity;
 }
 
 void SourceMapBuilder::catchUpTo(size_t end) {
@@ -234,7 +238,7 @@ int32_t SourceMapBuilder::nameIndex(std::string_view name) {
   LineColumn src;
   if (!sourceLines_.atFast(pendingSource_, src)) return false;
   const uint32_t lines = genLine_ - mappedLine_;
-  if (lines > 8 || mappingsCapacity_ - mappingsSize_ < 16 || !pendingName_.empty()) return false;
+  if (lines > 8 || mappingsLimit_ - mappingsEnd_ < 16 || !pendingName_.empty()) return false;
   const int32_t dColumn = static_cast<int32_t>(lines ? genColumn_ : genColumn_ - state_.genColumn);
   const int32_t dLine = static_cast<int32_t>(src.line) - state_.srcLine;
   const int32_t dSrcColumn = static_cast<int32_t>(src.column) - state_.srcColumn;
@@ -242,12 +246,12 @@ int32_t SourceMapBuilder::nameIndex(std::string_view name) {
       static_cast<uint32_t>(dSrcColumn) + 15u > 30u) {
     return false;
   }
-  char* p = mappings_.get() + mappingsSize_;
+  char* p = mappingsEnd_;
   if (lines) {
     std::memcpy(p, ";;;;;;;;", 8);
     p += lines;
     mappedLine_ = genLine_;
-  } else if (mappingsSize_) {
+  } else {
     *p++ = ',';
   }
   const char* small = kSmallVlq.data() + 15;
@@ -255,7 +259,7 @@ int32_t SourceMapBuilder::nameIndex(std::string_view name) {
   p[1] = 'A';
   p[2] = small[dLine];
   p[3] = small[dSrcColumn];
-  mappingsSize_ = static_cast<size_t>(p + 4 - mappings_.get());
+  mappingsEnd_ = p + 4;
   state_.genColumn = static_cast<int32_t>(genColumn_);
   state_.srcLine = static_cast<int32_t>(src.line);
   state_.srcColumn = static_cast<int32_t>(src.column);
@@ -286,7 +290,7 @@ void SourceMapBuilder::flushSlow(size_t end) {
     p += lines;
     mappedLine_ = genLine_;
     state_.genColumn = 0;
-  } else if (mappingsSize_) {
+  } else {
     *p++ = ',';
   }
   const int32_t dColumn = static_cast<int32_t>(genColumn_) - state_.genColumn;
@@ -301,10 +305,16 @@ void SourceMapBuilder::flushSlow(size_t end) {
     p = writeVlq(p, id - state_.name);
     state_.name = id;
   }
-  mappingsSize_ = static_cast<size_t>(p - mappings_.get());
+  mappingsEnd_ = p;
   state_.genColumn = static_cast<int32_t>(genColumn_);
   state_.srcLine = static_cast<int32_t>(src.line);
   state_.srcColumn = static_cast<int32_t>(src.column);
+}
+
+std::string_view SourceMapBuilder::encoded() const {
+  std::string_view text(mappings_.get(), static_cast<size_t>(mappingsEnd_ - mappings_.get()));
+  if (!text.empty() && text.front() == ',') text.remove_prefix(1);
+  return text;
 }
 
 std::string SourceMapBuilder::toJson(std::string_view sourceName) {
@@ -313,7 +323,8 @@ std::string SourceMapBuilder::toJson(std::string_view sourceName) {
   // Each appendJsonString call makes room for a quarter more than its text.
   size_t namesBytes = 0;
   for (std::string_view name : names_) namesBytes += name.size() + name.size() / 4 + 20;
-  json.reserve(source_.size() + source_.size() / 4 + mappingsSize_ + namesBytes + sourceName.size() * 2 + 160);
+  const std::string_view mappings = encoded();
+  json.reserve(source_.size() + source_.size() / 4 + mappings.size() + namesBytes + sourceName.size() * 2 + 160);
   adviseHugePages(json.data(), json.capacity());
   json.append("{\"version\":3,\"sources\":[");
   appendJsonString(json, sourceName);
@@ -326,7 +337,7 @@ std::string SourceMapBuilder::toJson(std::string_view sourceName) {
   }
   // Mappings use only Base64 digits, ',' and ';': nothing to escape.
   json.append("],\"mappings\":\"");
-  json.append(mappings_.get(), mappingsSize_);
+  json.append(mappings);
   json.append("\"}");
   return json;
 }

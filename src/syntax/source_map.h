@@ -48,7 +48,7 @@ class SourceMapBuilder {
   /// The "mappings" field alone (for tests).
   std::string_view mappings() {
     if (pendingOutput_ != kNone) flushPending();
-    return {mappings_.get(), mappingsSize_};
+    return encoded();
   }
 
  private:
@@ -68,8 +68,8 @@ class SourceMapBuilder {
   void catchUpTo(size_t end);
   /// Room for `bytes` more bytes of mappings; returns where they go.
   char* mappingsRoom(size_t bytes) {
-    if (mappingsCapacity_ - mappingsSize_ < bytes) growMappings(bytes);
-    return mappings_.get() + mappingsSize_;
+    if (static_cast<size_t>(mappingsLimit_ - mappingsEnd_) < bytes) growMappings(bytes);
+    return mappingsEnd_;
   }
   void growMappings(size_t bytes);
   int32_t nameIndex(std::string_view name);
@@ -78,10 +78,15 @@ class SourceMapBuilder {
   const OutputBuffer& output_;
   LineIndex index_;
   LineCursor sourceLines_{index_};
-  // The encoded "mappings" text (not zero-filled: only the first mappingsSize_ bytes are set).
+  /// The "mappings" text written so far.
+  std::string_view encoded() const;
+
+  // The encoded "mappings" text, up to mappingsEnd_ (not zero-filled: only those bytes are
+  // set). Every segment on a line is written after a ',', the line's first too; the one at the
+  // very start is dropped in encoded().
   std::unique_ptr<char[]> mappings_;
-  size_t mappingsSize_ = 0;
-  size_t mappingsCapacity_ = 0;
+  char* mappingsEnd_ = nullptr;
+  char* mappingsLimit_ = nullptr;
   std::vector<std::string_view> names_;
   std::unordered_map<std::string_view, int32_t> nameIds_;
 
