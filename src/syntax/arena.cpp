@@ -49,6 +49,57 @@ void* Arena::allocateSlow(size_t bytes, size_t align) {
   return reinterpret_cast<void*>(p);
 }
 
+void LargeBuffer::regrow(size_t bytes) {
+#if defined(__linux__)
+  // Whole huge pages: the system then aligns the mapping to them, and the tail of a last
+  // partial page would fault in small pages.
+  constexpr size_t kHuge = size_t(2) << 20;
+  if (bytes >= kMappedChunk) {
+    size_t size = (bytes + kHuge - 1) & ~(kHuge - 1);
+    void* p = MAP_FAILED;
+    if (mapped_) {
+      p = mremap(data_, capacity_, size, MREMAP_MAYMOVE);
+    } else {
+      p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    }
+    if (p != MAP_FAILED) {
+#if defined(MADV_HUGEPAGE)
+      madvise(p, size, MADV_HUGEPAGE);
+#endif
+      if (!mapped_ && data_) {
+        std::memcpy(p, data_, capacity_);
+        std::free(data_);
+      }
+      data_ = static_cast<char*>(p);
+      capacity_ = size;
+      mapped_ = true;
+      return;
+    }
+    if (mapped_) throw std::bad_alloc();
+  }
+#endif
+  void* p = std::realloc(data_, bytes);
+  if (!p) throw std::bad_alloc();
+  data_ = static_cast<char*>(p);
+  capacity_ = bytes;
+}
+
+void LargeBuffer::release() {
+  if (!data_) return;
+#if defined(__linux__)
+  if (mapped_) {
+    munmap(data_, capacity_);
+    data_ = nullptr;
+    capacity_ = 0;
+    mapped_ = false;
+    return;
+  }
+#endif
+  std::free(data_);
+  data_ = nullptr;
+  capacity_ = 0;
+}
+
 void Arena::releaseAll() {
   while (head_) {
     Chunk* next = head_->next;

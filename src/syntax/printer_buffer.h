@@ -99,7 +99,13 @@ class OutputBuffer {
     const size_t size = storage_.size();
     size_t step = size + kStretch;
     if (step > storage_.capacity()) step = storage_.capacity() > size ? storage_.capacity() : size * 2;
-    storage_.resize(std::max(step, need));
+    step = std::max(step, need);
+    if (step > storage_.capacity()) {
+      // Moving to new storage: advise it too, or a large output's second half faults per page.
+      storage_.reserve(step);
+      adviseHugePages(storage_.data(), storage_.capacity());
+    }
+    storage_.resize(step);
   }
 
   // Holds size_ bytes of text and at least kSlack more.

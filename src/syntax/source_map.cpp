@@ -134,17 +134,14 @@ void appendJsonString(std::string& out, std::string_view text) {
 SourceMapBuilder::SourceMapBuilder(std::string_view source, const OutputBuffer& output)
     : source_(source), output_(output), index_(source) {
   // Mappings take about half the input's size; untouched room costs nothing.
-  mappingsCapacity_ = source.size() - source.size() / 4 + 64;
-  mappings_.reset(new char[mappingsCapacity_]);
-  adviseHugePages(mappings_.get(), mappingsCapacity_);
+  mappings_.reserve(source.size() - source.size() / 4 + 64);
+  mappingsCapacity_ = mappings_.capacity();
 }
 
 void SourceMapBuilder::growMappings(size_t bytes) {
   size_t capacity = std::max(mappingsCapacity_ * 2, mappingsSize_ + bytes + 64);
-  std::unique_ptr<char[]> grown(new char[capacity]);
-  std::memcpy(grown.get(), mappings_.get(), mappingsSize_);
-  mappings_ = std::move(grown);
-  mappingsCapacity_ = capacity;
+  mappings_.reserve(capacity);
+  mappingsCapacity_ = mappings_.capacity();
 }
 
 void SourceMapBuilder::catchUpTo(size_t end) {
@@ -267,7 +264,7 @@ void SourceMapBuilder::flushPending() {
     p = writeVlq(p, id - state_.name);
     state_.name = id;
   }
-  mappingsSize_ = static_cast<size_t>(p - mappings_.get());
+  mappingsSize_ = static_cast<size_t>(p - mappings_.data());
   state_.genColumn = static_cast<int32_t>(genColumn_);
   state_.srcLine = static_cast<int32_t>(src.line);
   state_.srcColumn = static_cast<int32_t>(src.column);
@@ -294,7 +291,7 @@ std::string SourceMapBuilder::toJson(std::string_view sourceName) {
   }
   // Mappings use only Base64 digits, ',' and ';': nothing to escape.
   json.append("],\"mappings\":\"");
-  json.append(mappings_.get(), mappingsSize_);
+  json.append(mappings_.data(), mappingsSize_);
   json.append("\"}");
   return json;
 }

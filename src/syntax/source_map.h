@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "syntax/arena.h"
 #include "syntax/line_index.h"
 #include "syntax/printer_buffer.h"
 
@@ -48,7 +49,7 @@ class SourceMapBuilder {
   /// The "mappings" field alone (for tests).
   std::string_view mappings() {
     flushPending();
-    return {mappings_.get(), mappingsSize_};
+    return {mappings_.data(), mappingsSize_};
   }
 
  private:
@@ -67,7 +68,7 @@ class SourceMapBuilder {
   /// Room for `bytes` more bytes of mappings; returns where they go.
   char* mappingsRoom(size_t bytes) {
     if (mappingsCapacity_ - mappingsSize_ < bytes) growMappings(bytes);
-    return mappings_.get() + mappingsSize_;
+    return mappings_.data() + mappingsSize_;
   }
   void growMappings(size_t bytes);
   int32_t nameIndex(std::string_view name);
@@ -76,7 +77,7 @@ class SourceMapBuilder {
   const OutputBuffer& output_;
   LineIndex index_;
   // The encoded "mappings" text (not zero-filled: only the first mappingsSize_ bytes are set).
-  std::unique_ptr<char[]> mappings_;
+  LargeBuffer mappings_;
   size_t mappingsSize_ = 0;
   size_t mappingsCapacity_ = 0;
   std::vector<std::string_view> names_;
