@@ -25,6 +25,9 @@ void* Arena::allocateSlow(size_t bytes, size_t align) {
   bool mapped = false;
 #if defined(__linux__)
   if (size >= kMappedChunk) {
+    // Whole huge pages: the system aligns only such mappings to them, and an unaligned chunk
+    // keeps 4 KiB pages in the partial huge page at each end (up to a thousand faults).
+    size = (size + kMappedChunk - 1) & ~(kMappedChunk - 1);
     void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p != MAP_FAILED) {
 #if defined(MADV_HUGEPAGE)
@@ -51,11 +54,9 @@ void* Arena::allocateSlow(size_t bytes, size_t align) {
 
 void LargeBuffer::regrow(size_t bytes) {
 #if defined(__linux__)
-  // Whole huge pages: the system then aligns the mapping to them, and the tail of a last
-  // partial page would fault in small pages.
-  constexpr size_t kHuge = size_t(2) << 20;
   if (bytes >= kMappedChunk) {
-    size_t size = (bytes + kHuge - 1) & ~(kHuge - 1);
+    // Whole huge pages, as for arena chunks.
+    size_t size = (bytes + kMappedChunk - 1) & ~(kMappedChunk - 1);
     void* p = MAP_FAILED;
     if (mapped_) {
       p = mremap(data_, capacity_, size, MREMAP_MAYMOVE);
