@@ -23,15 +23,18 @@ void* Arena::allocateSlow(size_t bytes, size_t align) {
   if (nextChunkBytes_ < (size_t(8) << 20)) nextChunkBytes_ *= 2;
   Chunk* chunk = nullptr;
   bool mapped = false;
+  // What the system holds for the chunk; only `size` of it is used.
+  size_t length = size;
 #if defined(__linux__)
   if (size >= kMappedChunk) {
     // Whole huge pages: the system aligns only such mappings to them, and an unaligned chunk
-    // keeps 4 KiB pages in the partial huge page at each end (up to a thousand faults).
-    size = (size + kMappedChunk - 1) & ~(kMappedChunk - 1);
-    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // keeps 4 KiB pages in the partial huge page at each end (up to a thousand faults). The
+    // unused tail is never touched, so it costs no memory.
+    length = (size + kMappedChunk - 1) & ~(kMappedChunk - 1);
+    void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p != MAP_FAILED) {
 #if defined(MADV_HUGEPAGE)
-      madvise(p, size, MADV_HUGEPAGE);
+      madvise(p, length, MADV_HUGEPAGE);
 #endif
       chunk = static_cast<Chunk*>(p);
       mapped = true;
@@ -41,7 +44,7 @@ void* Arena::allocateSlow(size_t bytes, size_t align) {
   if (!chunk) chunk = static_cast<Chunk*>(std::malloc(size));
   if (!chunk) throw std::bad_alloc();
   chunk->next = head_;
-  chunk->size = size;
+  chunk->size = length;
   chunk->mapped = mapped;
   head_ = chunk;
   reservedBytes_ += size;

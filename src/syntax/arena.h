@@ -84,6 +84,7 @@ class Arena {
  private:
   struct Chunk {
     Chunk* next;
+    /// Bytes held from the system (for a mapped chunk, its whole length).
     size_t size;
     /// Mapped from the system directly (large chunks) rather than taken from malloc.
     bool mapped;
