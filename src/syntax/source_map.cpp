@@ -141,21 +141,17 @@ void appendJsonString(std::string& out, std::string_view text) {
 SourceMapBuilder::SourceMapBuilder(std::string_view source, const OutputBuffer& output)
     : source_(source), output_(output), index_(source) {
   // Mappings take about half the input's size; untouched room costs nothing.
-  const size_t capacity = source.size() - source.size() / 4 + 64;
-  mappings_.reset(new char[capacity]);
-  adviseHugePages(mappings_.get(), capacity);
-  mappingsEnd_ = mappings_.get();
-  mappingsLimit_ = mappings_.get() + capacity;
+  mappings_.reserve(source.size() - source.size() / 4 + 64);
+  mappingsEnd_ = mappings_.data();
+  mappingsLimit_ = mappings_.data() + mappings_.capacity();
 }
 
 void SourceMapBuilder::growMappings(size_t bytes) {
-  const size_t size = static_cast<size_t>(mappingsEnd_ - mappings_.get());
-  const size_t capacity = std::max(static_cast<size_t>(mappingsLimit_ - mappings_.get()) * 2, size + bytes + 64);
-  std::unique_ptr<char[]> grown(new char[capacity]);
-  std::memcpy(grown.get(), mappings_.get(), size);
-  mappings_ = std::move(grown);
-  mappingsEnd_ = mappings_.get() + size;
-  mappingsLimit_ = mappings_.get() + capacity;
+  const size_t size = static_cast<size_t>(mappingsEnd_ - mappings_.data());
+  // Grows in place where it can (large buffers are remapped, not copied).
+  mappings_.reserve(std::max(mappings_.capacity() * 2, size + bytes + 64));
+  mappingsEnd_ = mappings_.data() + size;
+  mappingsLimit_ = mappings_.data() + mappings_.capacity();
 }
 
 void SourceMapBuilder::catchUpTo(size_t end) {
@@ -312,7 +308,7 @@ void SourceMapBuilder::flushSlow(size_t end) {
 }
 
 std::string_view SourceMapBuilder::encoded() const {
-  std::string_view text(mappings_.get(), static_cast<size_t>(mappingsEnd_ - mappings_.get()));
+  std::string_view text(mappings_.data(), static_cast<size_t>(mappingsEnd_ - mappings_.data()));
   if (!text.empty() && text.front() == ',') text.remove_prefix(1);
   return text;
 }

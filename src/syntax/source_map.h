@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "syntax/arena.h"
 #include "syntax/line_index.h"
 #include "syntax/printer_buffer.h"
 
@@ -84,7 +85,7 @@ class SourceMapBuilder {
   // The encoded "mappings" text, up to mappingsEnd_ (not zero-filled: only those bytes are
   // set). Every segment on a line is written after a ',', the line's first too; the one at the
   // very start is dropped in encoded().
-  std::unique_ptr<char[]> mappings_;
+  LargeBuffer mappings_;
   char* mappingsEnd_ = nullptr;
   char* mappingsLimit_ = nullptr;
   std::vector<std::string_view> names_;
