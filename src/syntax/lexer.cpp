@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "syntax/text_scan.h"
 #include "syntax/unicode_tables.h"
 
 namespace jsx::syntax {
@@ -196,8 +197,8 @@ Lexer::Lexer(Arena& arena, std::string_view source, ArenaVector<Comment>& commen
   }
   if (pos_ + 1 < len_ && src_[pos_] == '#' && src_[pos_ + 1] == '!') skipLineComment(pos_, CommentKind::Hashbang, 2);
   tok_.start = tok_.end = 0;
-  lastClass_ = len_ > 0 ? charClass(static_cast<unsigned char>(src_[len_ - 1])) : 0;
-  wordsEndInside_ = len_ > 0 && !(lastClass_ & (CharClass::IdPart | CharClass::Dash));
+  const uint8_t lastClass = len_ > 0 ? charClass(static_cast<unsigned char>(src_[len_ - 1])) : 0;
+  wordsEndInside_ = len_ > 0 && !(lastClass & (CharClass::IdPart | CharClass::Dash));
 }
 
 void Lexer::error(uint32_t start, uint32_t end, std::string_view message, bool fatal) {
@@ -295,10 +296,23 @@ void Lexer::addComment(CommentKind kind, uint32_t start, uint32_t textStart, uin
 void Lexer::skipLineComment(uint32_t from, CommentKind kind, uint32_t skip) {
   uint32_t p = from + skip;
   uint32_t lt = 0;
-  // Only '\n', '\r' and the lead byte of U+2028/U+2029 can end the comment.
-  while (p < len_) {
-    unsigned char c = static_cast<unsigned char>(src_[p]);
-    if ((charClass(c) & CharClass::Newline || c == 0xE2) && isLineTerminatorAt(p, lt)) break;
+  // Only '\n', '\r' and the lead byte of U+2028/U+2029 can end the comment: look for those
+  // sixteen bytes at a time.
+  while (true) {
+    if (len_ - p >= scan::kWidth) {
+      uint32_t stops = scan::lineCommentStops(src_ + p);
+      if (stops == 0) {
+        p += scan::kWidth;
+        continue;
+      }
+      p += static_cast<uint32_t>(std::countr_zero(stops));
+    } else {
+      while (p < len_ && !(charClass(static_cast<unsigned char>(src_[p])) & CharClass::Newline) &&
+             static_cast<unsigned char>(src_[p]) != 0xE2)
+        ++p;
+      if (p >= len_) break;
+    }
+    if (isLineTerminatorAt(p, lt)) break;
     ++p;
   }
   addComment(kind, from, from + skip, p, p);
@@ -1156,19 +1170,25 @@ bool Lexer::readEscape(char*& out, bool& legacyOctal, bool inTemplate) {
 
 void Lexer::scanString(char quote) {
   uint32_t start = pos_;
-  // Fast path: no escapes. The loop stops on quotes, backslashes and line breaks only.
+  // Fast path: no escapes. The run stops on quotes, backslashes and line breaks only, sixteen
+  // bytes at a time while they are there.
   const char* const end = src_ + len_;
   const char* r = src_ + start + 1;
-  // A source that ends on a line break (nearly all do) stops the plain run inside the source.
-  const bool bounded = lastClass_ & CharClass::StringStop;
-  while (r != end) {
-    if (bounded) [[likely]] {
-      while (!(charClass(static_cast<unsigned char>(*r)) & CharClass::StringStop)) ++r;
+  const char other = quote == '"' ? '\'' : '"';
+  while (true) {
+    if (end - r >= static_cast<ptrdiff_t>(scan::kWidth)) {
+      uint32_t stops = scan::stringLiteralStops(r);
+      if (stops == 0) {
+        r += scan::kWidth;
+        continue;
+      }
+      r += std::countr_zero(stops);
     } else {
       while (r != end && !(charClass(static_cast<unsigned char>(*r)) & CharClass::StringStop)) ++r;
+      if (r == end) break;
     }
-    if (r == end || *r != (quote == '"' ? '\'' : '"')) break;
-    ++r;  // the other quote
+    if (*r != other) break;
+    ++r;
   }
   uint32_t p = static_cast<uint32_t>(r - src_);
   if (r != end && *r == quote) {
@@ -1182,6 +1202,11 @@ void Lexer::scanString(char quote) {
     error(start, p, "Unterminated string constant");
     return;
   }
+  scanEscapedString(quote, start, p);
+}
+
+// The rest of a string from its first backslash at `p`, cooked into the arena.
+void Lexer::scanEscapedString(char quote, uint32_t start, uint32_t p) {
   // Find the closing quote first: the cooked text never outgrows the raw text.
   uint32_t q = p;
   while (q < len_ && src_[q] != quote) {
@@ -1434,7 +1459,19 @@ void Lexer::nextJsxChild() {
 void Lexer::scanJsxString(char quote) {
   uint32_t start = pos_;
   uint32_t p = pos_ + 1;
-  while (p < len_ && src_[p] != quote) ++p;
+  while (true) {
+    if (len_ - p >= scan::kWidth) {
+      uint32_t stops = scan::byteMatches(src_ + p, quote);
+      if (stops == 0) {
+        p += scan::kWidth;
+        continue;
+      }
+      p += static_cast<uint32_t>(std::countr_zero(stops));
+      break;
+    }
+    while (p < len_ && src_[p] != quote) ++p;
+    break;
+  }
   if (p >= len_) {
     error(start, p, "Unterminated string constant");
     return;

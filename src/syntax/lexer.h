@@ -78,6 +78,7 @@ class Lexer {
   bool scanIdentifierTail(uint32_t start, std::string_view& out, bool& escaped, bool allowDash);
   void scanNumber(uint32_t start);
   void scanString(char quote);
+  [[gnu::noinline]] void scanEscapedString(char quote, uint32_t start, uint32_t p);
   void scanTemplateChunk(uint32_t start, uint32_t contentStart);
   void scanJsxString(char quote);
   void unexpectedCharacter(uint32_t start);
@@ -116,9 +117,6 @@ class Lexer {
   bool seenToken_ = false;
   /// The last byte of the source is no part of a word, so word loops stop inside the source.
   bool wordsEndInside_ = false;
-  /// Byte class of the last byte of the source (0 when empty): a loop that stops on a class it
-  /// holds needs no end test.
-  uint8_t lastClass_ = 0;
 };
 
 /// The keyword token of `word`, or Tok::Name.

@@ -297,5 +297,44 @@ TEST(Lexer, JsxTag) {
   expectTokens(cases, std::size(cases));
 }
 
+// Strings, line comments and JSX strings are scanned sixteen bytes at a time: stops on either
+// side of a block's edge, runs that reach the end of input, and stops that turn out not to end
+// the run (the other quote, a non-ASCII character that shares the lead byte of U+2028).
+TEST(Lexer, LongRuns) {
+  const Case cases[] = {
+      {Mode::Module, "'abcdefghijklmnopqrstuvwxyz'",
+       "string@0-28(abcdefghijklmnopqrstuvwxyz) end of input@28-28 "},
+      {Mode::Module, "\"abcdefghijklmno'pqrstuvwxyz\"",
+       "string@0-29(abcdefghijklmno'pqrstuvwxyz) end of input@29-29 "},
+      {Mode::Module, "'abcdefghijklmno'",
+       "string@0-17(abcdefghijklmno) end of input@17-17 "},
+      {Mode::Module, "'abcdefghijklmnop'",
+       "string@0-18(abcdefghijklmnop) end of input@18-18 "},
+      {Mode::Module, "'abcdefghijklmnopqr\\tst'",
+       "string@0-24(abcdefghijklmnopqr\tst) end of input@24-24 "},
+      {Mode::Module, "'abcdefghijklmnopqrstuvwxyz",
+       "end of input@27-27 ERR@0-27:Unterminated string constant "},
+      {Mode::Module, "'abcdefghijklmnopqrs\nt'",
+       "end of input@23-23 ERR@0-20:Unterminated string constant "},
+      {Mode::Module, "// abcdefghijklmnopqrstuvwxyz\nb",
+       "^identifier@30-31(b) end of input@31-31 #0-29 "},
+      {Mode::Module, "// abcdefghijklmnopqrstuvwxyz\r\nb",
+       "^identifier@31-32(b) end of input@32-32 #0-29 "},
+      {Mode::Module, "a // abcdefghijklmnopqrstuvwxyz",
+       "identifier@0-1(a) end of input@31-31 #2-31 "},
+      {Mode::Module, "// abcdefghijklmnopq\xE2\x80\xA8" "b",
+       "^identifier@23-24(b) end of input@24-24 #0-20 "},
+      {Mode::Module, "// abcdefghijklmnopq\xE2\x82\xAC rest\nb",
+       "^identifier@29-30(b) end of input@30-30 #0-28 "},
+      {Mode::JsxTag, "a=\"abcdefghijklmnopqrstuvwxyz\"",
+       "identifier@0-1(a) =@1-2 string@2-30(abcdefghijklmnopqrstuvwxyz) end of input@30-30 "},
+      {Mode::JsxTag, "a='abcdefghijklmn\\o\"pqrstuvwxyz'",
+       "identifier@0-1(a) =@1-2 string@2-32(abcdefghijklmn\\o\"pqrstuvwxyz) end of input@32-32 "},
+      {Mode::JsxTag, "a=\"abcdefghijklmnopqrstuvwxyz",
+       "identifier@0-1(a) =@1-2 end of input@29-29 ERR@2-29:Unterminated string constant "},
+  };
+  expectTokens(cases, std::size(cases));
+}
+
 }  // namespace
 }  // namespace jsx::syntax
