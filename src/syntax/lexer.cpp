@@ -399,7 +399,8 @@ void Lexer::skipSpaceSlow() {
         }
         return;
       case '-':
-        if (!module_ && (newline_ || !seenToken_) && pos_ + 2 < len_ && src_[pos_ + 1] == '-' &&
+        // Only a token ends past 0: before the first one `-->` starts a comment too.
+        if (!module_ && (newline_ || tok_.end == 0) && pos_ + 2 < len_ && src_[pos_ + 1] == '-' &&
             src_[pos_ + 2] == '>') {
           skipLineComment(pos_, CommentKind::HtmlClose, 3);
           continue;
@@ -548,6 +549,14 @@ void Lexer::skipSpaceRun(uint32_t at) {
     finish(c >= 'a' ? keywordOf(p, n) : Tok::Name, start);
     return;
   }
+  scanOther(start);
+}
+
+// Every token but a plain word: a call of its own, so the word path needs no saved registers.
+void Lexer::scanOther(uint32_t start) {
+  const char* const p = src_ + start;
+  const char* const end = src_ + len_;
+  const unsigned char c = static_cast<unsigned char>(*p);
   // The byte `i` places on, or 0 past the end (no token goes on with a 0 byte).
   auto at = [&](uint32_t i) -> char { return static_cast<size_t>(end - p) > i ? p[i] : '\0'; };
   Tok t;
@@ -698,8 +707,29 @@ void Lexer::unexpectedCharacter(uint32_t start) {
   error(start, start + len, arena_.concat({"Unexpected character `", ch, "`"}));
 }
 
+// Most tokens follow one space or none: next() handles those with no call and no saved
+// register, and hands anything else to nextAfterSpace.
 void Lexer::next() {
-  skipSpace();
+  const char* const base = src_;
+  const char* p = base + pos_;
+  const char* const end = base + len_;
+  if (p < end) [[likely]] p += *p == ' ';
+  constexpr uint8_t kMore = CharClass::Blank | CharClass::Newline | CharClass::MaySkip;
+  if (p < end && (charClass(static_cast<unsigned char>(*p)) & kMore)) [[unlikely]] {
+    nextAfterSpace(static_cast<uint32_t>(p - base));
+    return;
+  }
+  pos_ = static_cast<uint32_t>(p - base);
+  newline_ = false;
+  scanAfterSpace();
+}
+
+void Lexer::nextAfterSpace(uint32_t at) {
+  skipSpaceRun(at);
+  scanAfterSpace();
+}
+
+[[gnu::always_inline]] inline void Lexer::scanAfterSpace() {
   // A fatal error leaves the position at the end, so one test covers both.
   if (pos_ >= len_) [[unlikely]] {
     if (diags_.fatal) return;
@@ -709,7 +739,6 @@ void Lexer::next() {
     return;
   }
   resetToken();
-  seenToken_ = true;
   scanToken();
 }
 

@@ -73,6 +73,9 @@ class Lexer {
   void skipBlockComment();
   void addComment(CommentKind kind, uint32_t start, uint32_t textStart, uint32_t textEnd, uint32_t end);
   void scanToken();
+  [[gnu::noinline]] void scanOther(uint32_t start);
+  [[gnu::noinline]] void nextAfterSpace(uint32_t at);
+  void scanAfterSpace();
   const char* wordEnd(const char* q, const char* end, uint8_t part) const;
   void scanIdentifier(uint32_t start, bool privateName);
   bool scanIdentifierTail(uint32_t start, std::string_view& out, bool& escaped, bool allowDash);
@@ -114,7 +117,6 @@ class Lexer {
   DiagnosticSink& diags_;
   bool module_ = false;
   bool newline_ = false;
-  bool seenToken_ = false;
   /// The last byte of the source is no part of a word, so word loops stop inside the source.
   bool wordsEndInside_ = false;
 };

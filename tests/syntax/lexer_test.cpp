@@ -225,6 +225,8 @@ TEST(Lexer, SpaceAndComments) {
        "identifier@0-1(x) <@2-3 !@3-4 --@4-6 identifier@7-8(y) ^identifier@9-10(z) end of input@10-10 "},
       {Mode::Script, "\n--> c\nd",
        "^identifier@7-8(d) end of input@8-8 #1-6nl "},
+      {Mode::Script, "/* a */ --> c\nd",
+       "^identifier@14-15(d) end of input@15-15 #0-7 #8-13 "},
       {Mode::Script, "a --> c",
        "identifier@0-1(a) --@2-4 >@4-5 identifier@6-7(c) end of input@7-7 "},
       {Mode::Module, "a\n--> c",
