@@ -512,25 +512,8 @@ void Lexer::skipSpaceRun(uint32_t at) {
   newline_ = nl;
 }
 
-// Whether one space stands before a token is a coin toss for the branch predictor: step over it
-// without a branch. Then most tokens start right there, which one class test tells.
-[[gnu::always_inline]] inline void Lexer::skipSpace() {
-  const char* const base = src_;
-  const char* p = base + pos_;
-  const char* const end = base + len_;
-  if (p < end) [[likely]] p += *p == ' ';
-  constexpr uint8_t kMore = CharClass::Blank | CharClass::Newline | CharClass::MaySkip;
-  if (p >= end || !(charClass(static_cast<unsigned char>(*p)) & kMore)) [[likely]] {
-    pos_ = static_cast<uint32_t>(p - base);
-    newline_ = false;
-    return;
-  }
-  skipSpaceRun(static_cast<uint32_t>(p - base));
-}
-
 // Inlined into next() and nextJsxTag(): one call per token instead of two.
-[[gnu::always_inline]] inline void Lexer::scanToken() {
-  const uint32_t start = pos_;
+[[gnu::always_inline]] inline void Lexer::scanToken(uint32_t start) {
   const char* const p = src_ + start;
   const char* const end = src_ + len_;
   const unsigned char c = static_cast<unsigned char>(*p);
@@ -539,12 +522,15 @@ void Lexer::skipSpaceRun(uint32_t at) {
     // non-ASCII byte there needs the general scanner.
     const char* q = wordEnd(p + 1, end, CharClass::IdPart);
     if (q != end && (*q == '\\' || static_cast<unsigned char>(*q) >= 0x80)) [[unlikely]] {
+      pos_ = start;
+      tok_.raw = {};
       scanIdentifier(start, false);
       return;
     }
     uint32_t n = static_cast<uint32_t>(q - p);
     pos_ = start + n;
     tok_.value = std::string_view(p, n);
+    tok_.raw = {};
     // Keywords are lower case; '$', '_' and capitals sort below 'a'.
     finish(c >= 'a' ? keywordOf(p, n) : Tok::Name, start);
     return;
@@ -554,6 +540,8 @@ void Lexer::skipSpaceRun(uint32_t at) {
 
 // Every token but a plain word: a call of its own, so the word path needs no saved registers.
 void Lexer::scanOther(uint32_t start) {
+  pos_ = start;
+  tok_.value = tok_.raw = {};
   const char* const p = src_ + start;
   const char* const end = src_ + len_;
   const unsigned char c = static_cast<unsigned char>(*p);
@@ -708,7 +696,8 @@ void Lexer::unexpectedCharacter(uint32_t start) {
 }
 
 // Most tokens follow one space or none: next() handles those with no call and no saved
-// register, and hands anything else to nextAfterSpace.
+// register, and hands anything else to nextAfterSpace. Whether one space stands before a token
+// is a coin toss for the branch predictor: step over it without a branch.
 void Lexer::next() {
   const char* const base = src_;
   const char* p = base + pos_;
@@ -719,27 +708,29 @@ void Lexer::next() {
     nextAfterSpace(static_cast<uint32_t>(p - base));
     return;
   }
-  pos_ = static_cast<uint32_t>(p - base);
-  newline_ = false;
-  scanAfterSpace();
+  // The token's own scan stores the position: no store here, and no newline_ either (only the
+  // white space scans read it, and they set it first).
+  scanAfterSpace(static_cast<uint32_t>(p - base), false);
 }
 
 void Lexer::nextAfterSpace(uint32_t at) {
   skipSpaceRun(at);
-  scanAfterSpace();
+  scanAfterSpace(pos_, newline_);
 }
 
-[[gnu::always_inline]] inline void Lexer::scanAfterSpace() {
+[[gnu::always_inline]] inline void Lexer::scanAfterSpace(uint32_t start, bool newline) {
   // A fatal error leaves the position at the end, so one test covers both.
-  if (pos_ >= len_) [[unlikely]] {
+  if (start >= len_) [[unlikely]] {
+    pos_ = start;
     if (diags_.fatal) return;
-    resetToken();
+    resetToken(newline);
+    tok_.value = tok_.raw = {};
     tok_.type = Tok::EndOfFile;
     tok_.start = tok_.end = len_;
     return;
   }
-  resetToken();
-  scanToken();
+  resetToken(newline);
+  scanToken(start);
 }
 
 void Lexer::rescanGreater() {
@@ -1511,8 +1502,28 @@ void Lexer::scanJsxString(char quote) {
   finish(Tok::String, start);
 }
 
+// As next(): one space or none before the token stays on the path without calls.
 void Lexer::nextJsxTag() {
-  skipSpace();
+  const char* const base = src_;
+  const char* p = base + pos_;
+  const char* const end = base + len_;
+  if (p < end) [[likely]] p += *p == ' ';
+  constexpr uint8_t kMore = CharClass::Blank | CharClass::Newline | CharClass::MaySkip;
+  if (p < end && (charClass(static_cast<unsigned char>(*p)) & kMore)) [[unlikely]] {
+    nextJsxTagAfterSpace(static_cast<uint32_t>(p - base));
+    return;
+  }
+  pos_ = static_cast<uint32_t>(p - base);
+  newline_ = false;
+  scanJsxTagAfterSpace();
+}
+
+void Lexer::nextJsxTagAfterSpace(uint32_t at) {
+  skipSpaceRun(at);
+  scanJsxTagAfterSpace();
+}
+
+[[gnu::always_inline]] inline void Lexer::scanJsxTagAfterSpace() {
   bool atEnd = pos_ >= len_;
   if (atEnd && diags_.fatal) [[unlikely]] return;
   tok_.newlineBefore = newline_;
@@ -1535,6 +1546,12 @@ void Lexer::nextJsxTag() {
       return;
     }
   }
+  scanJsxTagOther(start);
+}
+
+// Every JSX tag token but a plain name.
+void Lexer::scanJsxTagOther(uint32_t start) {
+  unsigned char c = static_cast<unsigned char>(src_[start]);
   if (isAsciiIdStart(c) || c >= 0x80 || c == '\\') {
     std::string_view name;
     bool escaped;
@@ -1561,7 +1578,7 @@ void Lexer::nextJsxTag() {
     case ':': ++pos_; finish(Tok::Colon, start); return;
     case '.': ++pos_; finish(Tok::Dot, start); return;
     default:
-      scanToken();
+      scanOther(start);
       return;
   }
 }

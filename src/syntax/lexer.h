@@ -65,17 +65,22 @@ class Lexer {
   Arena& arena() { return arena_; }
 
  private:
-  /// White space and comments before the next token (newline_ tells whether a line ended).
-  void skipSpace();
+  /// White space and comments from `at` up to the next token (newline_ tells whether a line
+  /// ended).
   void skipSpaceRun(uint32_t at);
   void skipSpaceSlow();
   void skipLineComment(uint32_t from, CommentKind kind, uint32_t skip);
   void skipBlockComment();
   void addComment(CommentKind kind, uint32_t start, uint32_t textStart, uint32_t textEnd, uint32_t end);
-  void scanToken();
-  [[gnu::noinline]] void scanOther(uint32_t start);
+  // The hot paths (a token after one space or none, a plain word) stay inline in next() and
+  // nextJsxTag(); the rest is out of line so those paths need no saved registers.
   [[gnu::noinline]] void nextAfterSpace(uint32_t at);
-  void scanAfterSpace();
+  void scanAfterSpace(uint32_t start, bool newline);
+  void scanToken(uint32_t start);
+  [[gnu::noinline]] void scanOther(uint32_t start);
+  [[gnu::noinline]] void nextJsxTagAfterSpace(uint32_t at);
+  void scanJsxTagAfterSpace();
+  [[gnu::noinline]] void scanJsxTagOther(uint32_t start);
   const char* wordEnd(const char* q, const char* end, uint8_t part) const;
   void scanIdentifier(uint32_t start, bool privateName);
   bool scanIdentifierTail(uint32_t start, std::string_view& out, bool& escaped, bool allowDash);
@@ -92,15 +97,13 @@ class Lexer {
   bool readCodePointEscape(uint32_t& cp);
   uint32_t decodeUtf8(uint32_t at, uint32_t& length) const;
   bool isLineTerminatorAt(uint32_t at, uint32_t& length) const;
-  /// Clears what the previous token may have left in the fields a scan sets only sometimes.
-  void resetToken() {
-    tok_.newlineBefore = newline_;
+  /// Clears the flags the previous token may have left (each scan sets `value` and `raw`).
+  void resetToken(bool newline) {
+    tok_.newlineBefore = newline;
     tok_.escaped = false;
     tok_.legacyOctal = false;
     tok_.invalidEscape = false;
     tok_.templateTail = false;
-    tok_.value = {};
-    tok_.raw = {};
   }
   void finish(Tok type, uint32_t start) {
     tok_.type = type;

@@ -338,5 +338,43 @@ TEST(Lexer, LongRuns) {
   expectTokens(cases, std::size(cases));
 }
 
+// A token carries no text left over from the one before: punctuators and numbers have neither
+// value nor raw text, words no raw text, whatever came before them.
+TEST(Lexer, NoLeftoverText) {
+  struct Run {
+    Mode mode;
+    const char* source;
+  };
+  const Run runs[] = {
+      {Mode::Module, "'s' + x 1 \"t\"(\n 'u'\n y) a\\u0062 'v' 2n 3 `w` ; #p"},
+      {Mode::JsxTag, "a='x' b=\"y\" {c} d-e / > 'z' ( 1"},
+  };
+  for (const Run& run : runs) {
+    std::string_view source(run.source);
+    Arena arena;
+    ArenaVector<Comment> comments;
+    DiagnosticSink diags;
+    Lexer lex(arena, source, comments, diags);
+    lex.setModule(true);
+    for (int i = 0; i < 100; ++i) {
+      if (run.mode == Mode::JsxTag) lex.nextJsxTag();
+      else lex.next();
+      const Token& t = lex.token();
+      SCOPED_TRACE(std::string(run.source) + " at " + std::to_string(t.start));
+      bool hasValue = t.type == Tok::Name || t.type == Tok::String || t.type == Tok::PrivateName ||
+                      t.type == Tok::BigInt || t.type == Tok::Template;
+      bool hasRaw = t.type == Tok::String || t.type == Tok::Template;
+      if (!hasValue) {
+        EXPECT_TRUE(t.value.empty()) << tokText(t.type);
+      }
+      if (!hasRaw) {
+        EXPECT_TRUE(t.raw.empty()) << tokText(t.type);
+      }
+      if (t.type == Tok::EndOfFile) break;
+    }
+    EXPECT_TRUE(diags.list.empty());
+  }
+}
+
 }  // namespace
 }  // namespace jsx::syntax
