@@ -121,9 +121,15 @@ inline int digitValue(unsigned char c, int radix) {
   return v >= 0 && v < radix ? v : -1;
 }
 
-// The spaces of an indentation, eight at a time: the first byte that is not a space ends it.
+// The spaces of an indentation, sixteen at a time (eight, then one, near the end): the first
+// byte that is not a space ends it.
 inline const char* skipIndentation(const char* p, const char* end) {
   constexpr uint64_t kSpaces = 0x2020202020202020ull;
+  while (end - p >= static_cast<ptrdiff_t>(scan::kWidth)) {
+    uint32_t other = scan::byteMatches(p, ' ') ^ 0xFFFFu;
+    if (other != 0) return p + std::countr_zero(other);
+    p += scan::kWidth;
+  }
   while (end - p >= 8) {
     uint64_t word;
     std::memcpy(&word, p, 8);
@@ -479,6 +485,18 @@ void Lexer::skipSpaceRun(uint32_t at) {
   const char* p = base + at;
   const char* const end = base + len_;
   bool nl = false;
+  // The most common run of all: a line break, the next line's indentation and a token.
+  if (*p == '\n') {
+    const char* q = skipIndentation(p + 1, end);
+    constexpr uint8_t kMore = CharClass::Blank | CharClass::Newline | CharClass::MaySkip;
+    if (q == end || !(charClass(static_cast<unsigned char>(*q)) & kMore)) [[likely]] {
+      pos_ = static_cast<uint32_t>(q - base);
+      newline_ = true;
+      return;
+    }
+    nl = true;
+    p = q;
+  }
   while (p < end) {
     unsigned char c = static_cast<unsigned char>(*p);
     uint8_t cls = charClass(c);
@@ -936,7 +954,7 @@ double parseDecimal(const char* digits, size_t n) {
 void Lexer::scanNumber(uint32_t start) {
   // Plain decimal integers, nearly all numbers in code, with fewer digits than a double holds
   // exactly. Whatever else may follow the digits (a fraction, an exponent, a suffix, a separator,
-  // a letter that makes it an error) takes the general path below.
+  // a letter that makes it an error) takes scanNumberSlow.
   {
     const char* const p = src_ + start;
     const char* const end = src_ + len_;
@@ -957,6 +975,12 @@ void Lexer::scanNumber(uint32_t start) {
       }
     }
   }
+  scanNumberSlow(start);
+}
+
+// Every other number: radix prefixes, fractions, exponents, separators, bigints, legacy octals
+// and the errors among them.
+void Lexer::scanNumberSlow(uint32_t start) {
   pos_ = start;
   auto cur = [&]() -> unsigned char { return pos_ < len_ ? static_cast<unsigned char>(src_[pos_]) : 0; };
   // Reads digits of `radix` with separators; returns the number of digits.

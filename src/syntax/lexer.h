@@ -85,6 +85,7 @@ class Lexer {
   void scanIdentifier(uint32_t start, bool privateName);
   bool scanIdentifierTail(uint32_t start, std::string_view& out, bool& escaped, bool allowDash);
   void scanNumber(uint32_t start);
+  [[gnu::noinline]] void scanNumberSlow(uint32_t start);
   void scanString(char quote);
   [[gnu::noinline]] void scanEscapedString(char quote, uint32_t start, uint32_t p);
   void scanTemplateChunk(uint32_t start, uint32_t contentStart);
