@@ -1476,6 +1476,15 @@ void Lexer::nextJsxChild() {
   }
   uint32_t p = pos_;
   while (p < len_) {
+    // Sixteen bytes at a time while that many remain.
+    if (len_ - p >= scan::kWidth) {
+      uint32_t stops = scan::jsxTextStops(src_ + p);
+      if (stops == 0) {
+        p += scan::kWidth;
+        continue;
+      }
+      p += static_cast<uint32_t>(std::countr_zero(stops));
+    }
     char d = src_[p];
     if (!(charClass(static_cast<unsigned char>(d)) & CharClass::JsxTextEnd)) {
       // Text between tags is mostly a line break and the next line's indentation.

@@ -126,4 +126,21 @@ inline uint32_t byteMatches(const char* p, char c) {
 #endif
 }
 
+/// Bytes that end or break JSX text: '<', '{', '>' and '}'.
+inline uint32_t jsxTextStops(const char* p) {
+#if defined(__SSE2__)
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i open = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('{')));
+  __m128i close = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('>')), _mm_cmpeq_epi8(v, _mm_set1_epi8('}')));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(open, close)));
+#else
+  uint32_t mask = 0;
+  for (size_t i = 0; i < kWidth; ++i) {
+    char c = p[i];
+    mask |= static_cast<uint32_t>(c == '<' || c == '{' || c == '>' || c == '}') << i;
+  }
+  return mask;
+#endif
+}
+
 }  // namespace jsx::syntax::scan

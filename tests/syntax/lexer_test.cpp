@@ -16,7 +16,7 @@
 namespace jsx::syntax {
 namespace {
 
-enum class Mode { Module, Script, JsxTag };
+enum class Mode { Module, Script, JsxTag, JsxChild };
 
 /// Every token of `source` as `[^]kind@start-end[(value)][=number][!esc][!oct]`, `^` marking a
 /// line break before it, then comments as `#start-end[nl]` and diagnostics as `ERR@span:text`.
@@ -33,6 +33,7 @@ std::string tokens(std::string_view text, Mode mode) {
   std::string out;
   for (int i = 0; i < 200; ++i) {
     if (mode == Mode::JsxTag) lex.nextJsxTag();
+    else if (mode == Mode::JsxChild) lex.nextJsxChild();
     else lex.next();
     const Token& t = lex.token();
     if (t.newlineBefore) out += '^';
@@ -307,9 +308,9 @@ TEST(Lexer, JsxTag) {
   expectTokens(cases, std::size(cases));
 }
 
-// Strings, line comments and JSX strings are scanned sixteen bytes at a time: stops on either
-// side of a block's edge, runs that reach the end of input, and stops that turn out not to end
-// the run (the other quote, a non-ASCII character that shares the lead byte of U+2028).
+// Strings, line comments, JSX strings and JSX text are scanned sixteen bytes at a time: stops
+// on either side of a block's edge, runs that reach the end of input, and stops that turn out
+// not to end the run (the other quote, a non-ASCII character sharing the lead byte of U+2028).
 TEST(Lexer, LongRuns) {
   const Case cases[] = {
       {Mode::Module, "'abcdefghijklmnopqrstuvwxyz'",
@@ -340,6 +341,16 @@ TEST(Lexer, LongRuns) {
        "identifier@0-1(a) =@1-2 string@2-30(abcdefghijklmnopqrstuvwxyz) end of input@30-30 "},
       {Mode::JsxTag, "a='abcdefghijklmn\\o\"pqrstuvwxyz'",
        "identifier@0-1(a) =@1-2 string@2-32(abcdefghijklmn\\o\"pqrstuvwxyz) end of input@32-32 "},
+      {Mode::JsxChild, "Hello there, this is text<",
+       "JSX text@0-25 <@25-26 end of input@26-26 ERR@26-26:Unterminated JSX contents "},
+      {Mode::JsxChild, "\n      {",
+       "JSX text@0-7 {@7-8 end of input@8-8 ERR@8-8:Unterminated JSX contents "},
+      {Mode::JsxChild, "a long line of text > here",
+       "end of input@26-26 ERR@20-21:Unexpected token `>`. Did you mean `&gt;` or `{\">\"}`? "},
+      {Mode::JsxChild, "0123456789abcdef}",
+       "end of input@17-17 ERR@16-17:Unexpected token `}`. Did you mean `&rbrace;` or `{\"}\"}`? "},
+      {Mode::JsxChild, "text that runs to the end",
+       "end of input@25-25 ERR@0-25:Unterminated JSX contents "},
       {Mode::JsxTag, "a=\"abcdefghijklmnopqrstuvwxyz",
        "identifier@0-1(a) =@1-2 end of input@29-29 ERR@2-29:Unterminated string constant "},
   };
