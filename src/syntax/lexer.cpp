@@ -106,6 +106,25 @@ struct CharTable {
 };
 inline constexpr CharTable kChars;
 
+// The punctuators that are one byte whatever follows, by that byte (EndOfFile for the others).
+struct SingleTable {
+  Tok tok[256] = {};
+  constexpr SingleTable() {
+    tok[static_cast<int>('(')] = Tok::LParen;
+    tok[static_cast<int>(')')] = Tok::RParen;
+    tok[static_cast<int>(',')] = Tok::Comma;
+    tok[static_cast<int>(';')] = Tok::Semi;
+    tok[static_cast<int>('{')] = Tok::LBrace;
+    tok[static_cast<int>('}')] = Tok::RBrace;
+    tok[static_cast<int>('[')] = Tok::LBracket;
+    tok[static_cast<int>(']')] = Tok::RBracket;
+    tok[static_cast<int>(':')] = Tok::Colon;
+    tok[static_cast<int>('~')] = Tok::Tilde;
+    tok[static_cast<int>('@')] = Tok::At;
+  }
+};
+inline constexpr SingleTable kSingles;
+
 inline uint8_t charClass(unsigned char c) { return kChars.bits[c]; }
 inline bool isAsciiIdStart(unsigned char c) { return charClass(c) & CharClass::IdStart; }
 inline bool isAsciiIdPart(unsigned char c) { return charClass(c) & CharClass::IdPart; }
@@ -560,6 +579,12 @@ void Lexer::skipSpaceRun(uint32_t at) {
 void Lexer::scanOther(uint32_t start) {
   pos_ = start;
   tok_.value = tok_.raw = {};
+  // Most of these tokens are one byte long whatever follows: one table load tells.
+  if (Tok single = kSingles.tok[static_cast<unsigned char>(src_[start])]; single != Tok::EndOfFile) {
+    pos_ = start + 1;
+    finish(single, start);
+    return;
+  }
   const char* const p = src_ + start;
   const char* const end = src_ + len_;
   const unsigned char c = static_cast<unsigned char>(*p);
@@ -568,17 +593,6 @@ void Lexer::scanOther(uint32_t start) {
   Tok t;
   uint32_t n = 1;
   switch (c) {
-    case '(': t = Tok::LParen; break;
-    case ')': t = Tok::RParen; break;
-    case ',': t = Tok::Comma; break;
-    case ';': t = Tok::Semi; break;
-    case '{': t = Tok::LBrace; break;
-    case '}': t = Tok::RBrace; break;
-    case '[': t = Tok::LBracket; break;
-    case ']': t = Tok::RBracket; break;
-    case ':': t = Tok::Colon; break;
-    case '~': t = Tok::Tilde; break;
-    case '@': t = Tok::At; break;
     case '"':
     case '\'':
       scanString(static_cast<char>(c));
