@@ -105,6 +105,12 @@ Op prefixOp(Tok t) {
   }
 }
 
+// Tokens after which no operator, postfix or assignment can continue an expression.
+bool endsOperand(Tok t) {
+  return t == Tok::Comma || t == Tok::RParen || t == Tok::RBrace || t == Tok::RBracket || t == Tok::Semi ||
+         t == Tok::Colon || t == Tok::EndOfFile;
+}
+
 bool isLocalVariableAccess(const Node* n) {
   if (n->type == NodeKind::Identifier) return true;
   if (auto* p = as<NodeKind::ParenthesizedExpression>(n)) return isLocalVariableAccess(p->expression);
@@ -237,11 +243,25 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
     ownErrors = true;
   }
   uint32_t startPos = start();
-  if (type() == Tok::LParen || type() == Tok::Name) {
+  Tok t = type();
+  if (t == Tok::LParen || t == Tok::Name) {
     potentialArrowAt_ = startPos;
     potentialArrowInForAwait_ = forInit == ForInit::Await;
   }
-  Node* left = parseMaybeConditional(forInit, refErrors, allowArrowReturnType);
+  Node* left;
+  // Most expressions are one operand (a name, a literal, a call or member chain) that a `,`,
+  // `)`, `]`, `}`, `;` or `:` ends: parse it as parseMaybeUnary would and stop there instead of
+  // passing it back up through every level. Prefix operators, `await` and TypeScript's `<T>x`
+  // take the walk down.
+  if (prefixOp(t) == Op::None && t != Tok::PrivateName && !(t == Tok::Lt && ts_ && !jsx_) && !isContextual("await")) {
+    left = parseExprSubscripts(refErrors, forInit);
+    if (!endsOperand(type()) && !checkExpressionErrors(refErrors)) {
+      left = parsePostfix(left, startPos, false, false, forInit);
+      left = parseMaybeConditional(forInit, refErrors, allowArrowReturnType, left, startPos);
+    }
+  } else {
+    left = parseMaybeConditional(forInit, refErrors, allowArrowReturnType, nullptr, startPos);
+  }
   (void)parenItem;
   Op op = assignOp(type());
   if (op != Op::None) {
@@ -287,9 +307,9 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
 }
 
 // Only parseMaybeAssign calls this and parseExprOps (both here): inline, they cost no call per level.
-inline Node* Parser::parseMaybeConditional(ForInit forInit, DestructuringErrors* refErrors, bool allowArrowReturnType) {
-  uint32_t startPos = start();
-  Node* expr = parseExprOps(forInit, refErrors);
+inline Node* Parser::parseMaybeConditional(ForInit forInit, DestructuringErrors* refErrors, bool allowArrowReturnType,
+                                           Node* operand, uint32_t startPos) {
+  Node* expr = parseExprOps(forInit, refErrors, operand, startPos);
   if (checkExpressionErrors(refErrors)) return expr;
   if (type() == Tok::Question && !(expr->type == NodeKind::ArrowFunctionExpression && expr->span.start == startPos)) {
     next();
@@ -305,9 +325,8 @@ inline Node* Parser::parseMaybeConditional(ForInit forInit, DestructuringErrors*
   return expr;
 }
 
-inline Node* Parser::parseExprOps(ForInit forInit, DestructuringErrors* refErrors) {
-  uint32_t startPos = start();
-  Node* expr = parseMaybeUnary(refErrors, false, false, forInit);
+inline Node* Parser::parseExprOps(ForInit forInit, DestructuringErrors* refErrors, Node* operand, uint32_t startPos) {
+  Node* expr = operand ? operand : parseMaybeUnary(refErrors, false, false, forInit);
   if (checkExpressionErrors(refErrors)) return expr;
   if (expr->span.start == startPos && expr->type == NodeKind::ArrowFunctionExpression) return expr;
   // Most operands stand alone: no operator (nor TypeScript's `as`/`satisfies`) follows.
@@ -405,16 +424,25 @@ Node* Parser::parseMaybeUnary(DestructuringErrors* refErrors, bool sawUnary, boo
   } else {
     expr = parseExprSubscripts(refErrors, forInit);
     if (checkExpressionErrors(refErrors)) return expr;
-    while ((type() == Tok::Inc || type() == Tok::Dec) && !canInsertSemicolon()) {
-      checkLValSimple(expr);
-      auto* node = startNode<NodeKind::UpdateExpression>(startPos);
-      node->op = type() == Tok::Inc ? Op::Increment : Op::Decrement;
-      node->prefix = false;
-      node->argument = expr;
-      next();
-      expr = finish(node);
-    }
+    return parsePostfix(expr, startPos, sawUnary, incDec, forInit);
   }
+  return parseExponent(expr, startPos, sawUnary, incDec, forInit);
+}
+
+Node* Parser::parsePostfix(Node* expr, uint32_t startPos, bool sawUnary, bool incDec, ForInit forInit) {
+  while ((type() == Tok::Inc || type() == Tok::Dec) && !canInsertSemicolon()) {
+    checkLValSimple(expr);
+    auto* node = startNode<NodeKind::UpdateExpression>(startPos);
+    node->op = type() == Tok::Inc ? Op::Increment : Op::Decrement;
+    node->prefix = false;
+    node->argument = expr;
+    next();
+    expr = finish(node);
+  }
+  return parseExponent(expr, startPos, sawUnary, incDec, forInit);
+}
+
+Node* Parser::parseExponent(Node* expr, uint32_t startPos, bool sawUnary, bool incDec, ForInit forInit) {
   if (!incDec && !(expr->type == NodeKind::ArrowFunctionExpression && expr->span.start == startPos) &&
       type() == Tok::StarStar) {
     if (sawUnary) {
@@ -1548,6 +1576,13 @@ void Parser::checkLValSimple(Node* expr, Bind binding, uint32_t clashScope) {
       if (isBind) {
         if (binding == Bind::Lexical && name == "let")
           raiseRecoverable(expr->span.start, "`let` cannot be a lexically bound name");
+        if (clashScope == kParamsInScope) {
+          // The function's scope holds only the parameters declared so far, as `var`s: one
+          // there is a duplicate, and declaring a parameter is just this.
+          if (names_.add(currentScope().id, name, NameTable::kVar) & NameTable::kVar)
+            raiseRecoverable(expr->span.start, concat({"Duplicate parameter name `", name, "`"}));
+          return;
+        }
         if (clashScope) {
           if (scratch_.add(clashScope, name, 1))
             raiseRecoverable(expr->span.start, concat({"Duplicate parameter name `", name, "`"}));
@@ -1625,7 +1660,8 @@ void Parser::checkLValInnerPattern(Node* expr, Bind binding, uint32_t clashScope
 }
 
 void Parser::checkParams(NodeList& params, bool allowDuplicates) {
-  uint32_t clash = allowDuplicates ? 0 : freshScratchScope();
+  // Ambient declarations record no names, so their parameters are compared in scratch_.
+  uint32_t clash = allowDuplicates ? 0 : ambient_ ? freshScratchScope() : kParamsInScope;
   for (Node* param : params) checkLValInnerPattern(param, Bind::Var, clash);
 }
 

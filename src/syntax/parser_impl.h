@@ -91,6 +91,8 @@ class NameTable {
   uint16_t get(uint32_t scope, std::string_view name) const;
   /// Adds flags; returns the flags held before.
   uint16_t add(uint32_t scope, std::string_view name, uint16_t flags);
+  /// The flags of (scope, name), entered with none when absent; valid until the next change.
+  uint16_t& flagsOf(uint32_t scope, std::string_view name);
   /// Replaces the flags.
   void set(uint32_t scope, std::string_view name, uint16_t flags);
   /// Position in the log of added entries, taken when a scope opens.
@@ -348,11 +350,16 @@ class Parser {
   Node* parseExpression(ForInit forInit = ForInit::No, DestructuringErrors* refErrors = nullptr);
   Node* parseMaybeAssign(ForInit forInit = ForInit::No, DestructuringErrors* refErrors = nullptr,
                          bool parenItem = false);
-  Node* parseMaybeConditional(ForInit forInit, DestructuringErrors* refErrors, bool allowArrowReturnType = true);
-  Node* parseExprOps(ForInit forInit, DestructuringErrors* refErrors);
+  /// `operand`, when given, is the first operand already parsed (from `startPos`).
+  Node* parseMaybeConditional(ForInit forInit, DestructuringErrors* refErrors, bool allowArrowReturnType,
+                              Node* operand, uint32_t startPos);
+  Node* parseExprOps(ForInit forInit, DestructuringErrors* refErrors, Node* operand, uint32_t startPos);
   Node* parseExprOp(Node* left, uint32_t leftStart, int minPrec, ForInit forInit);
   Node* buildBinary(uint32_t start, Node* left, Node* right, Tok op);
   Node* parseMaybeUnary(DestructuringErrors* refErrors, bool sawUnary, bool incDec, ForInit forInit);
+  /// What follows an operand in parseMaybeUnary: postfix `++`/`--`, then `**`.
+  Node* parsePostfix(Node* expr, uint32_t startPos, bool sawUnary, bool incDec, ForInit forInit);
+  Node* parseExponent(Node* expr, uint32_t startPos, bool sawUnary, bool incDec, ForInit forInit);
   Node* parseExprSubscripts(DestructuringErrors* refErrors, ForInit forInit);
   Node* parseSubscripts(Node* base, uint32_t start, bool noCalls, ForInit forInit);
   /// The current token may continue a subscript chain (`.`, `?.`, `[`, `(`, a template, and
@@ -416,7 +423,8 @@ class Parser {
   Node* parseAssignableListItem(bool allowModifiers);
   Node* parseMaybeDefault(uint32_t start, Node* left = nullptr);
   /// `clashScope` names a fresh scope of scratch_ in which duplicate parameter names are
-  /// caught; 0 allows duplicates.
+  /// caught, or is kParamsInScope to catch them in the function's own scope; 0 allows duplicates.
+  static constexpr uint32_t kParamsInScope = UINT32_MAX;
   void checkLValSimple(Node* expr, Bind binding = Bind::None, uint32_t clashScope = 0);
   void checkLValPattern(Node* expr, Bind binding = Bind::None, uint32_t clashScope = 0);
   void checkLValInnerPattern(Node* expr, Bind binding = Bind::None, uint32_t clashScope = 0);
