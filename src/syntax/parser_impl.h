@@ -180,6 +180,24 @@ class Parser {
     if (plain::idStart(ahead.c) && !plain::name(src_, p, ahead.word)) return {0, {}};
     return ahead;
   }
+  /// The first character of the token after the current one, 0 when only the lexer can tell.
+  char plainAheadChar() const {
+    size_t p = plain::skipSpace(src_, tok().end);
+    return p < src_.size() && !plain::stops(src_[p]) ? src_[p] : 0;
+  }
+  /// The plain source text shows that the token after the current one is not the unescaped
+  /// name `word` (false: it may be, or only the lexer can tell). Cheaper than plainAhead when
+  /// the name that follows is mostly some other: it is not read to its end.
+  bool plainAheadIsNot(std::string_view word) const {
+    size_t p = plain::skipSpace(src_, tok().end);
+    if (p >= src_.size() || plain::stops(src_[p])) return false;
+    // Text not starting with the word cannot spell it: an escape would make it another token.
+    if (src_.compare(p, word.size(), word) != 0) return true;
+    size_t after = p + word.size();
+    if (after >= src_.size()) return false;
+    char c = src_[after];
+    return c != '\\' && static_cast<unsigned char>(c) < 0x80 && plain::idPart(c);
+  }
   /// Text of the current token for messages (shortened).
   std::string_view tokenDescription() const;
 
