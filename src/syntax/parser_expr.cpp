@@ -203,6 +203,82 @@ void Parser::checkYieldAwaitInDefaultParams() {
 
 // ---- expressions ----------------------------------------------------------------------------
 
+// The body of parseIdent, inlined where names are read most (operands, member properties).
+[[gnu::always_inline]] inline Node* Parser::parseIdentInline(bool liberal) {
+  uint32_t startPos = start();
+  auto* node = startNode<NodeKind::Identifier>(startPos);
+  // The lexer gives keywords (escaped ones too) their own token types: a name token spells none.
+  bool keywordToken = type() != Tok::Name;
+  if (!keywordToken) node->name = tok().value;
+  else if (!readNameText(node->name)) return node;
+  next(liberal);
+  finish(node);
+  if (!liberal) {
+    if (keywordToken || mayBeRestricted(node->name)) checkUnreserved(node, keywordToken);
+    if (node->name == "await" && !awaitIdentPos_) awaitIdentPos_ = startPos;
+  }
+  return node;
+}
+
+// A name in an expression: an identifier, or the start of an arrow or async function. Inlined
+// where operands are read; the calls it makes for functions guard their own depth.
+[[gnu::always_inline]] inline Node* Parser::parseNameAtom(bool canBeArrow, ForInit forInit) {
+  uint32_t startPos = start();
+  bool containsEsc = tok().escaped;
+  Node* id = parseIdentInline(false);
+  std::string_view name = as<NodeKind::Identifier>(id)->name;
+  if (!containsEsc && name == "async" && !canInsertSemicolon() && type() == Tok::KwFunction) {
+    next();
+    return parseFunction(startPos, 0, true, forInit);
+  }
+  if (canBeArrow && !canInsertSemicolon()) {
+    if (type() == Tok::Arrow) {
+      next();
+      return parseArrowExpression(startPos, NodeList::copyOf(arena_, &id, 1), false, forInit);
+    }
+    if (name == "async" && type() == Tok::Name && !containsEsc &&
+        (!potentialArrowInForAwait_ || tok().value != "of" || tok().escaped)) {
+      id = parseIdent(false);
+      if (canInsertSemicolon() || !eat(Tok::Arrow)) {
+        unexpected();
+        return id;
+      }
+      return parseArrowExpression(startPos, NodeList::copyOf(arena_, &id, 1), true, forInit);
+    }
+  }
+  if (name == "await" && !containsEsc && !canInsertSemicolon() &&
+      ((type() == Tok::Name && !isContextual("of")) || type() == Tok::Number || type() == Tok::String || type() == Tok::KwThis ||
+       type() == Tok::KwNew || type() == Tok::KwFunction || type() == Tok::BigInt)) {
+    raise(startPos, "Cannot use `await` outside an async function");
+  }
+  return id;
+}
+
+// The body of parseExprSubscripts, also inlined where most operands are read (parseMaybeAssign).
+[[gnu::always_inline]] inline Node* Parser::parseOperand(DestructuringErrors* refErrors, ForInit forInit) {
+  uint32_t startPos = start();
+  int64_t oldDoubleProto = -1, oldShorthandAssign = -1;
+  if (refErrors) {
+    oldDoubleProto = refErrors->doubleProto;
+    oldShorthandAssign = refErrors->shorthandAssign;
+    refErrors->doubleProto = refErrors->shorthandAssign = -1;
+  }
+  Node* expr = type() == Tok::Name ? parseNameAtom(potentialArrowAt_ == startPos, forInit) : parseExprAtom(refErrors, forInit);
+  if (expr->type == NodeKind::ArrowFunctionExpression) return expr;
+  Node* result = atSubscript() ? parseSubscripts(expr, startPos, false, forInit) : expr;
+  if (refErrors) {
+    if (result->span.end > expr->span.end) {
+      checkExpressionErrors(refErrors, true);
+      if (refErrors->parenthesizedAssign >= result->span.start) refErrors->parenthesizedAssign = -1;
+      if (refErrors->parenthesizedBind >= result->span.start) refErrors->parenthesizedBind = -1;
+      if (refErrors->trailingComma >= result->span.start) refErrors->trailingComma = -1;
+    }
+    if (oldDoubleProto > -1) refErrors->doubleProto = oldDoubleProto;
+    if (oldShorthandAssign > -1) refErrors->shorthandAssign = oldShorthandAssign;
+  }
+  return result;
+}
+
 Node* Parser::parseExpression(ForInit forInit, DestructuringErrors* refErrors) {
   uint32_t startPos = start();
   Node* expr = parseMaybeAssign(forInit, refErrors);
@@ -254,7 +330,7 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
   // passing it back up through every level. Prefix operators, `await` and TypeScript's `<T>x`
   // take the walk down.
   if (prefixOp(t) == Op::None && t != Tok::PrivateName && !(t == Tok::Lt && ts_ && !jsx_) && !isContextual("await")) {
-    left = parseExprSubscripts(refErrors, forInit);
+    left = parseOperand(refErrors, forInit);
     if (!endsOperand(type()) && !checkExpressionErrors(refErrors)) {
       left = parsePostfix(left, startPos, false, false, forInit);
       left = parseMaybeConditional(forInit, refErrors, allowArrowReturnType, left, startPos);
@@ -457,27 +533,7 @@ Node* Parser::parseExponent(Node* expr, uint32_t startPos, bool sawUnary, bool i
 }
 
 Node* Parser::parseExprSubscripts(DestructuringErrors* refErrors, ForInit forInit) {
-  uint32_t startPos = start();
-  int64_t oldDoubleProto = -1, oldShorthandAssign = -1;
-  if (refErrors) {
-    oldDoubleProto = refErrors->doubleProto;
-    oldShorthandAssign = refErrors->shorthandAssign;
-    refErrors->doubleProto = refErrors->shorthandAssign = -1;
-  }
-  Node* expr = parseExprAtom(refErrors, forInit);
-  if (expr->type == NodeKind::ArrowFunctionExpression) return expr;
-  Node* result = atSubscript() ? parseSubscripts(expr, startPos, false, forInit) : expr;
-  if (refErrors) {
-    if (result->span.end > expr->span.end) {
-      checkExpressionErrors(refErrors, true);
-      if (refErrors->parenthesizedAssign >= result->span.start) refErrors->parenthesizedAssign = -1;
-      if (refErrors->parenthesizedBind >= result->span.start) refErrors->parenthesizedBind = -1;
-      if (refErrors->trailingComma >= result->span.start) refErrors->trailingComma = -1;
-    }
-    if (oldDoubleProto > -1) refErrors->doubleProto = oldDoubleProto;
-    if (oldShorthandAssign > -1) refErrors->shorthandAssign = oldShorthandAssign;
-  }
-  return result;
+  return parseOperand(refErrors, forInit);
 }
 
 Node* Parser::parseSubscripts(Node* base, uint32_t startPos, bool noCalls, ForInit forInit) {
@@ -542,7 +598,7 @@ Node* Parser::parseSubscript(Node* base, uint32_t startPos, bool noCalls, bool m
     } else if (type() == Tok::PrivateName && base->type != NodeKind::Super) {
       node->property = parsePrivateIdent();
     } else {
-      node->property = parseIdent(true);
+      node->property = parseIdentInline(true);
     }
     node->computed = computed;
     node->optional = optional;
@@ -615,36 +671,8 @@ Node* Parser::parseExprAtom(DestructuringErrors* refErrors, ForInit forInit, boo
       next();
       return finish(node);
     }
-    case Tok::Name: {
-      bool containsEsc = tok().escaped;
-      Node* id = parseIdent(false);
-      std::string_view name = as<NodeKind::Identifier>(id)->name;
-      if (!containsEsc && name == "async" && !canInsertSemicolon() && type() == Tok::KwFunction) {
-        next();
-        return parseFunction(startPos, 0, true, forInit);
-      }
-      if (canBeArrow && !canInsertSemicolon()) {
-        if (type() == Tok::Arrow) {
-          next();
-          return parseArrowExpression(startPos, NodeList::copyOf(arena_, &id, 1), false, forInit);
-        }
-        if (name == "async" && type() == Tok::Name && !containsEsc &&
-            (!potentialArrowInForAwait_ || tok().value != "of" || tok().escaped)) {
-          id = parseIdent(false);
-          if (canInsertSemicolon() || !eat(Tok::Arrow)) {
-            unexpected();
-            return id;
-          }
-          return parseArrowExpression(startPos, NodeList::copyOf(arena_, &id, 1), true, forInit);
-        }
-      }
-      if (name == "await" && !containsEsc && !canInsertSemicolon() &&
-          ((type() == Tok::Name && !isContextual("of")) || type() == Tok::Number || type() == Tok::String || type() == Tok::KwThis ||
-           type() == Tok::KwNew || type() == Tok::KwFunction || type() == Tok::BigInt)) {
-        raise(startPos, "Cannot use `await` outside an async function");
-      }
-      return id;
-    }
+    case Tok::Name:
+      return parseNameAtom(canBeArrow, forInit);
     case Tok::RegExp:
     case Tok::Number:
     case Tok::BigInt:
@@ -1324,21 +1352,7 @@ bool Parser::readNameText(std::string_view& out) {
   return true;
 }
 
-Node* Parser::parseIdent(bool liberal) {
-  uint32_t startPos = start();
-  auto* node = startNode<NodeKind::Identifier>(startPos);
-  // The lexer gives keywords (escaped ones too) their own token types: a name token spells none.
-  bool keywordToken = type() != Tok::Name;
-  if (!keywordToken) node->name = tok().value;
-  else if (!readNameText(node->name)) return node;
-  next(liberal);
-  finish(node);
-  if (!liberal) {
-    if (keywordToken || mayBeRestricted(node->name)) checkUnreserved(node, keywordToken);
-    if (node->name == "await" && !awaitIdentPos_) awaitIdentPos_ = startPos;
-  }
-  return node;
-}
+Node* Parser::parseIdent(bool liberal) { return parseIdentInline(liberal); }
 
 Node* Parser::parsePrivateIdent() {
   auto* node = startNode<NodeKind::PrivateIdentifier>(start());

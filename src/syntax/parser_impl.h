@@ -379,6 +379,8 @@ class Parser {
   Node* parsePostfix(Node* expr, uint32_t startPos, bool sawUnary, bool incDec, ForInit forInit);
   Node* parseExponent(Node* expr, uint32_t startPos, bool sawUnary, bool incDec, ForInit forInit);
   Node* parseExprSubscripts(DestructuringErrors* refErrors, ForInit forInit);
+  Node* parseOperand(DestructuringErrors* refErrors, ForInit forInit);
+  Node* parseNameAtom(bool canBeArrow, ForInit forInit);
   Node* parseSubscripts(Node* base, uint32_t start, bool noCalls, ForInit forInit);
   /// The current token may continue a subscript chain (`.`, `?.`, `[`, `(`, a template, and
   /// TypeScript's `!`, `<`, `<<`); a chain at any other token is complete.
@@ -423,6 +425,7 @@ class Parser {
   void parseMetaPropertyName(LayoutOf<NodeKind::MetaProperty>::type* node, uint32_t startPos,
                              std::string_view keyword, std::string_view property);
   Node* parseIdent(bool liberal = false);
+  Node* parseIdentInline(bool liberal);
   Node* parsePrivateIdent();
   Node* parseYield(ForInit forInit);
   Node* parseAwait(ForInit forInit);
