@@ -95,9 +95,17 @@ uint16_t NameTable::get(uint32_t scope, std::string_view name) const {
 }
 
 uint16_t& NameTable::flagsOf(uint32_t scope, std::string_view name) {
+  // TypeScript records the kind of a declaration right after its JavaScript binding, with the
+  // same view: the slot found last is checked first. Entries move (erase, grow), so the slot
+  // is only taken when it still holds that very view.
+  if (last_ < slots_.size()) {
+    Entry& e = slots_[last_];
+    if (e.used && e.scope == scope && e.name.data() == name.data() && e.name.size() == name.size()) return e.flags;
+  }
   if ((live_ + 1) * 2 > slots_.size()) grow();
   uint32_t h = hashOf(scope, name);
-  Entry& e = slots_[find(scope, name, h)];
+  last_ = find(scope, name, h);
+  Entry& e = slots_[last_];
   if (!e.used) {
     e = Entry{name, scope, h, 0, true};
     ++live_;

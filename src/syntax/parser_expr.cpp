@@ -543,10 +543,23 @@ Node* Parser::parseSubscripts(Node* base, uint32_t startPos, bool noCalls, ForIn
   bool optionalChained = false;
   while (true) {
     bool stop = false;
-    // Most chains end at a token that starts no subscript: stop without the call.
+    // Most chains end at a token that starts no subscript: stop without the call. `.name`, the
+    // most common link, is read here as parseSubscript reads it.
     Node* element = base;
-    if (atSubscript()) element = parseSubscript(base, startPos, noCalls, maybeAsyncArrow, optionalChained, forInit, stop);
-    else stop = true;
+    if (type() == Tok::Dot) {
+      next();
+      auto* node = startNode<NodeKind::MemberExpression>(startPos);
+      node->object = base;
+      node->property = type() == Tok::PrivateName && base->type != NodeKind::Super ? parsePrivateIdent()
+                                                                                   : parseIdentInline(true);
+      node->computed = false;
+      node->optional = false;
+      element = finish(node);
+    } else if (atSubscript()) {
+      element = parseSubscript(base, startPos, noCalls, maybeAsyncArrow, optionalChained, forInit, stop);
+    } else {
+      stop = true;
+    }
     if (auto* m = as<NodeKind::MemberExpression>(element); m && m->optional) optionalChained = true;
     if (auto* c = as<NodeKind::CallExpression>(element); c && c->optional) optionalChained = true;
     if (stop || element->type == NodeKind::ArrowFunctionExpression || failed()) {
@@ -1583,8 +1596,10 @@ void Parser::checkLValSimple(Node* expr, Bind binding, uint32_t clashScope) {
   switch (expr->type) {
     case NodeKind::Identifier: {
       std::string_view name = as<NodeKind::Identifier>(expr)->name;
-      if (strict_ && (name == "eval" || name == "arguments" || isStrictReserved(name) || name == "enum" ||
-                      (inModule_ && !ts_ && name == "await"))) {
+      // mayBeRestricted lets through every name below (`eval` shares `enum`'s length and letter).
+      if (strict_ && mayBeRestricted(name) &&
+          (name == "eval" || name == "arguments" || isStrictReserved(name) || name == "enum" ||
+           (inModule_ && !ts_ && name == "await"))) {
         raiseRecoverable(expr->span.start, concat({isBind ? "Cannot bind `" : "Cannot assign to `", name, "` in strict mode"}));
       }
       if (isBind) {

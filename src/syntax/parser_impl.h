@@ -125,6 +125,8 @@ class NameTable {
   std::vector<Entry> slots_;
   std::vector<Added> log_;
   size_t live_ = 0;
+  /// The slot flagsOf found last (see there).
+  size_t last_ = SIZE_MAX;
 };
 
 class Parser {
