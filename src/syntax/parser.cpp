@@ -278,8 +278,7 @@ void Parser::nextJsxTag() {
   lex_.nextJsxTag();
 }
 
-void Parser::expect(Tok t) {
-  if (eat(t)) return;
+void Parser::reportExpected(Tok t) {
   if (failed()) return;
   if (type() == Tok::EndOfFile) {
     raise(start(), concat({"Expected `", tokText(t), "` but found end of input"}));
@@ -304,8 +303,7 @@ void Parser::expectContextual(std::string_view word) {
   raise(start(), tok().end, concat({"Expected `", word, "` but found `", tokenDescription(), "`"}));
 }
 
-void Parser::semicolon() {
-  if (eat(Tok::Semi) || canInsertSemicolon()) return;
+void Parser::reportMissingSemicolon() {
   if (failed()) return;
   if (type() == Tok::RParen || type() == Tok::RBracket) {
     unexpected();

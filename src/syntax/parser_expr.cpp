@@ -332,7 +332,8 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
   if (prefixOp(t) == Op::None && t != Tok::PrivateName && !(t == Tok::Lt && ts_ && !jsx_) && !isContextual("await")) {
     left = parseOperand(refErrors, forInit);
     if (!endsOperand(type()) && !checkExpressionErrors(refErrors)) {
-      left = parsePostfix(left, startPos, false, false, forInit);
+      if (type() == Tok::Inc || type() == Tok::Dec || type() == Tok::StarStar)
+        left = parsePostfix(left, startPos, false, false, forInit);
       left = parseMaybeConditional(forInit, refErrors, allowArrowReturnType, left, startPos);
     }
   } else {

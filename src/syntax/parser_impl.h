@@ -157,7 +157,11 @@ class Parser {
   }
   /// Reports the current token when it is a keyword written with escapes (unless ignored).
   void checkEscapedKeyword(bool ignoreEscapedKeyword);
-  void expect(Tok t);
+  void expect(Tok t) {
+    if (!eat(t)) reportExpected(t);
+  }
+  /// The error of expect() when another token stands there.
+  void reportExpected(Tok t);
   bool isContextual(std::string_view word) const {
     return type() == Tok::Name && !tok().escaped && tok().value == word;
   }
@@ -166,7 +170,10 @@ class Parser {
   bool canInsertSemicolon() const {
     return type() == Tok::EndOfFile || type() == Tok::RBrace || tok().newlineBefore;
   }
-  void semicolon();
+  void semicolon() {
+    if (!eat(Tok::Semi) && !canInsertSemicolon()) reportMissingSemicolon();
+  }
+  void reportMissingSemicolon();
   bool afterTrailingComma(Tok close, bool notNext = false);
   /// The token after the current one, read from plain source text: its first character (0 when
   /// only the lexer can tell: a comment, an escape, non-ASCII text, the end) and, when a plain
