@@ -312,12 +312,6 @@ void Parser::reportMissingSemicolon() {
   raise(start(), tok().end, concat({"Expected `;` but found `", tokenDescription(), "`"}));
 }
 
-bool Parser::afterTrailingComma(Tok close, bool notNext) {
-  if (type() != close) return false;
-  if (!notNext) next();
-  return true;
-}
-
 std::string_view Parser::tokenDescription() const {
   const Token& t = tok();
   std::string_view text = src_.substr(t.start, t.end - t.start);

@@ -263,7 +263,10 @@ void Parser::checkYieldAwaitInDefaultParams() {
     oldShorthandAssign = refErrors->shorthandAssign;
     refErrors->doubleProto = refErrors->shorthandAssign = -1;
   }
-  Node* expr = type() == Tok::Name ? parseNameAtom(potentialArrowAt_ == startPos, forInit) : parseExprAtom(refErrors, forInit);
+  Tok t = type();
+  Node* expr = t == Tok::Name                       ? parseNameAtom(potentialArrowAt_ == startPos, forInit)
+               : t == Tok::String || t == Tok::Number ? parseLiteral()
+                                                      : parseExprAtom(refErrors, forInit);
   if (expr->type == NodeKind::ArrowFunctionExpression) return expr;
   Node* result = atSubscript() ? parseSubscripts(expr, startPos, false, forInit) : expr;
   if (refErrors) {

@@ -174,7 +174,11 @@ class Parser {
     if (!eat(Tok::Semi) && !canInsertSemicolon()) reportMissingSemicolon();
   }
   void reportMissingSemicolon();
-  bool afterTrailingComma(Tok close, bool notNext = false);
+  bool afterTrailingComma(Tok close, bool notNext = false) {
+    if (type() != close) return false;
+    if (!notNext) next();
+    return true;
+  }
   /// The token after the current one, read from plain source text: its first character (0 when
   /// only the lexer can tell: a comment, an escape, non-ASCII text, the end) and, when a plain
   /// name starts there, the name.
@@ -362,7 +366,14 @@ class Parser {
   void parseWithClause(NodeList& out);
   /// The comma before every item of a `{ ... }` list but the first; true when a trailing comma
   /// has just closed the list.
-  bool listCommaEnds(bool& first, Tok close);
+  bool listCommaEnds(bool& first, Tok close) {
+    if (first) {
+      first = false;
+      return false;
+    }
+    expect(Tok::Comma);
+    return afterTrailingComma(close);
+  }
   /// The string after `from`; reports and returns null when something else stands there.
   Node* parseModuleSource();
   /// `* as name` of an import, bound as `bind`.

@@ -684,15 +684,6 @@ Node* Parser::parseModuleExportName() {
   return parseIdent(true);
 }
 
-bool Parser::listCommaEnds(bool& first, Tok close) {
-  if (first) {
-    first = false;
-    return false;
-  }
-  expect(Tok::Comma);
-  return afterTrailingComma(close);
-}
-
 Node* Parser::parseModuleSource() {
   if (type() != Tok::String) {
     unexpected();
