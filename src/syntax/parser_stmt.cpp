@@ -69,7 +69,8 @@ Node* Parser::parseStatement(uint8_t context, bool topLevel) {
   return stmt;
 }
 
-Node* Parser::parseStatementInner(uint8_t context, bool topLevel) {
+// Only parseStatement calls this: inlined there, a statement costs one call.
+[[gnu::always_inline]] inline Node* Parser::parseStatementInner(uint8_t context, bool topLevel) {
   Tok starttype = type();
   uint32_t startPos = start();
   statementStart_ = startPos;
