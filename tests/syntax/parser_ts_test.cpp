@@ -184,9 +184,10 @@ TEST(ParserTs, TypeForms) {
   for (const Row& row : rows) EXPECT_EQ(kinds(row.source, row.tsx), row.kinds) << row.source;
 }
 
-// Where one name may be a whole type, a predicate's parameter or `const` may start an enum, the
-// text after it decides; comments and look-alike names must not change the reading.
-TEST(ParserTs, TokensAfterANameDecideItsReading) {
+// Where one name may be a whole type, a predicate's parameter or `const` may start an enum, or
+// `(` may open arrow parameters, the text after it decides; comments and look-alike names must
+// not change the reading.
+TEST(ParserTs, TextAheadDecidesTheReading) {
   const Row rows[] = {
       {"let a: string.X;", false,
        "VariableDeclaration VariableDeclarator Identifier TSTypeAnnotation TSTypeReference TSQualifiedName Identifier "
@@ -209,6 +210,12 @@ TEST(ParserTs, TokensAfterANameDecideItsReading) {
        "FunctionDeclaration Identifier Identifier TSTypeAnnotation TSTypeReference Identifier BlockStatement"},
       {"const /* c */ enum E {}", false, "TSEnumDeclaration Identifier TSEnumBody"},
       {"const enumValue = 1;", false, "VariableDeclaration VariableDeclarator Identifier Literal"},
+      {"f((<div />), (-a));", true,
+       "ExpressionStatement CallExpression Identifier JSXElement JSXOpeningElement JSXIdentifier UnaryExpression "
+       "Identifier"},
+      {"f((<T,>(a: T) => a));", true,
+       "ExpressionStatement CallExpression Identifier ArrowFunctionExpression TSTypeParameterDeclaration "
+       "TSTypeParameter Identifier Identifier TSTypeAnnotation TSTypeReference Identifier Identifier"},
   };
   for (const Row& row : rows) EXPECT_EQ(kinds(row.source, row.tsx), row.kinds) << row.source;
 }
