@@ -53,7 +53,11 @@ size_t NameTable::find(uint32_t scope, std::string_view name, uint32_t hash) con
   size_t i = hash & mask;
   while (slots_[i].used) {
     const Entry& e = slots_[i];
-    if (e.hash == hash && e.scope == scope && e.name == name) return i;
+    // The same view comes back often (a scope dropping its names, TypeScript's second record
+    // of a declaration): equal pointers spare the comparison.
+    if (e.hash == hash && e.scope == scope && e.name.size() == name.size() &&
+        (e.name.data() == name.data() || std::memcmp(e.name.data(), name.data(), name.size()) == 0))
+      return i;
     i = (i + 1) & mask;
   }
   return i;
@@ -90,17 +94,30 @@ uint16_t NameTable::get(uint32_t scope, std::string_view name) const {
   return e.used ? e.flags : 0;
 }
 
-uint16_t NameTable::add(uint32_t scope, std::string_view name, uint16_t flags) {
+uint16_t& NameTable::flagsOf(uint32_t scope, std::string_view name) {
+  // TypeScript records the kind of a declaration right after its JavaScript binding, with the
+  // same view: the slot found last is checked first. Entries move (erase, grow), so the slot
+  // is only taken when it still holds that very view.
+  if (last_ < slots_.size()) {
+    Entry& e = slots_[last_];
+    if (e.used && e.scope == scope && e.name.data() == name.data() && e.name.size() == name.size()) return e.flags;
+  }
   if ((live_ + 1) * 2 > slots_.size()) grow();
   uint32_t h = hashOf(scope, name);
-  Entry& e = slots_[find(scope, name, h)];
+  last_ = find(scope, name, h);
+  Entry& e = slots_[last_];
   if (!e.used) {
     e = Entry{name, scope, h, 0, true};
     ++live_;
     log_.push_back(Added{name, scope, h});
   }
-  uint16_t before = e.flags;
-  e.flags |= flags;
+  return e.flags;
+}
+
+uint16_t NameTable::add(uint32_t scope, std::string_view name, uint16_t flags) {
+  uint16_t& held = flagsOf(scope, name);
+  uint16_t before = held;
+  held |= flags;
   return before;
 }
 
@@ -261,8 +278,7 @@ void Parser::nextJsxTag() {
   lex_.nextJsxTag();
 }
 
-void Parser::expect(Tok t) {
-  if (eat(t)) return;
+void Parser::reportExpected(Tok t) {
   if (failed()) return;
   if (type() == Tok::EndOfFile) {
     raise(start(), concat({"Expected `", tokText(t), "` but found end of input"}));
@@ -287,20 +303,13 @@ void Parser::expectContextual(std::string_view word) {
   raise(start(), tok().end, concat({"Expected `", word, "` but found `", tokenDescription(), "`"}));
 }
 
-void Parser::semicolon() {
-  if (eat(Tok::Semi) || canInsertSemicolon()) return;
+void Parser::reportMissingSemicolon() {
   if (failed()) return;
   if (type() == Tok::RParen || type() == Tok::RBracket) {
     unexpected();
     return;
   }
   raise(start(), tok().end, concat({"Expected `;` but found `", tokenDescription(), "`"}));
-}
-
-bool Parser::afterTrailingComma(Tok close, bool notNext) {
-  if (type() != close) return false;
-  if (!notNext) next();
-  return true;
 }
 
 std::string_view Parser::tokenDescription() const {
@@ -429,14 +438,15 @@ void Parser::declareName(std::string_view name, Bind binding, uint32_t pos) {
   } else {
     for (size_t i = scopes_.size(); i-- > 0;) {
       Scope& scope = scopes_[i];
-      uint16_t flags = names_.get(scope.id, name);
+      // A name that clashes is already there, so looking it up this way adds nothing then.
+      uint16_t& flags = names_.flagsOf(scope.id, name);
       bool simpleCatchParam = (scope.flags & ScopeFlag::SimpleCatch) && scope.catchName == name;
       if (((flags & NameTable::kLexical) && !simpleCatchParam) ||
           (!treatFunctionsAsVarInScope(scope) && (flags & NameTable::kFunction))) {
         redeclared = true;
         break;
       }
-      names_.add(scope.id, name, NameTable::kVar);
+      flags |= NameTable::kVar;
       if (scope.flags & ScopeFlag::Var) break;
     }
   }

@@ -105,6 +105,12 @@ Op prefixOp(Tok t) {
   }
 }
 
+// Tokens after which no operator, postfix or assignment can continue an expression.
+bool endsOperand(Tok t) {
+  return t == Tok::Comma || t == Tok::RParen || t == Tok::RBrace || t == Tok::RBracket || t == Tok::Semi ||
+         t == Tok::Colon || t == Tok::EndOfFile;
+}
+
 bool isLocalVariableAccess(const Node* n) {
   if (n->type == NodeKind::Identifier) return true;
   if (auto* p = as<NodeKind::ParenthesizedExpression>(n)) return isLocalVariableAccess(p->expression);
@@ -197,6 +203,85 @@ void Parser::checkYieldAwaitInDefaultParams() {
 
 // ---- expressions ----------------------------------------------------------------------------
 
+// The body of parseIdent, inlined where names are read most (operands, member properties).
+[[gnu::always_inline]] inline Node* Parser::parseIdentInline(bool liberal) {
+  uint32_t startPos = start();
+  auto* node = startNode<NodeKind::Identifier>(startPos);
+  // The lexer gives keywords (escaped ones too) their own token types: a name token spells none.
+  bool keywordToken = type() != Tok::Name;
+  if (!keywordToken) node->name = tok().value;
+  else if (!readNameText(node->name)) return node;
+  next(liberal);
+  finish(node);
+  if (!liberal) {
+    if (keywordToken || mayBeRestricted(node->name)) checkUnreserved(node, keywordToken);
+    if (node->name == "await" && !awaitIdentPos_) awaitIdentPos_ = startPos;
+  }
+  return node;
+}
+
+// A name in an expression: an identifier, or the start of an arrow or async function. Inlined
+// where operands are read; the calls it makes for functions guard their own depth.
+[[gnu::always_inline]] inline Node* Parser::parseNameAtom(bool canBeArrow, ForInit forInit) {
+  uint32_t startPos = start();
+  bool containsEsc = tok().escaped;
+  Node* id = parseIdentInline(false);
+  std::string_view name = as<NodeKind::Identifier>(id)->name;
+  if (!containsEsc && name == "async" && !canInsertSemicolon() && type() == Tok::KwFunction) {
+    next();
+    return parseFunction(startPos, 0, true, forInit);
+  }
+  if (canBeArrow && !canInsertSemicolon()) {
+    if (type() == Tok::Arrow) {
+      next();
+      return parseArrowExpression(startPos, NodeList::copyOf(arena_, &id, 1), false, forInit);
+    }
+    if (name == "async" && type() == Tok::Name && !containsEsc &&
+        (!potentialArrowInForAwait_ || tok().value != "of" || tok().escaped)) {
+      id = parseIdent(false);
+      if (canInsertSemicolon() || !eat(Tok::Arrow)) {
+        unexpected();
+        return id;
+      }
+      return parseArrowExpression(startPos, NodeList::copyOf(arena_, &id, 1), true, forInit);
+    }
+  }
+  if (name == "await" && !containsEsc && !canInsertSemicolon() &&
+      ((type() == Tok::Name && !isContextual("of")) || type() == Tok::Number || type() == Tok::String || type() == Tok::KwThis ||
+       type() == Tok::KwNew || type() == Tok::KwFunction || type() == Tok::BigInt)) {
+    raise(startPos, "Cannot use `await` outside an async function");
+  }
+  return id;
+}
+
+// The body of parseExprSubscripts, also inlined where most operands are read (parseMaybeAssign).
+[[gnu::always_inline]] inline Node* Parser::parseOperand(DestructuringErrors* refErrors, ForInit forInit) {
+  uint32_t startPos = start();
+  int64_t oldDoubleProto = -1, oldShorthandAssign = -1;
+  if (refErrors) {
+    oldDoubleProto = refErrors->doubleProto;
+    oldShorthandAssign = refErrors->shorthandAssign;
+    refErrors->doubleProto = refErrors->shorthandAssign = -1;
+  }
+  Tok t = type();
+  Node* expr = t == Tok::Name                       ? parseNameAtom(potentialArrowAt_ == startPos, forInit)
+               : t == Tok::String || t == Tok::Number ? parseLiteral()
+                                                      : parseExprAtom(refErrors, forInit);
+  if (expr->type == NodeKind::ArrowFunctionExpression) return expr;
+  Node* result = atSubscript() ? parseSubscripts(expr, startPos, false, forInit) : expr;
+  if (refErrors) {
+    if (result->span.end > expr->span.end) {
+      checkExpressionErrors(refErrors, true);
+      if (refErrors->parenthesizedAssign >= result->span.start) refErrors->parenthesizedAssign = -1;
+      if (refErrors->parenthesizedBind >= result->span.start) refErrors->parenthesizedBind = -1;
+      if (refErrors->trailingComma >= result->span.start) refErrors->trailingComma = -1;
+    }
+    if (oldDoubleProto > -1) refErrors->doubleProto = oldDoubleProto;
+    if (oldShorthandAssign > -1) refErrors->shorthandAssign = oldShorthandAssign;
+  }
+  return result;
+}
+
 Node* Parser::parseExpression(ForInit forInit, DestructuringErrors* refErrors) {
   uint32_t startPos = start();
   Node* expr = parseMaybeAssign(forInit, refErrors);
@@ -237,11 +322,26 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
     ownErrors = true;
   }
   uint32_t startPos = start();
-  if (type() == Tok::LParen || type() == Tok::Name) {
+  Tok t = type();
+  if (t == Tok::LParen || t == Tok::Name) {
     potentialArrowAt_ = startPos;
     potentialArrowInForAwait_ = forInit == ForInit::Await;
   }
-  Node* left = parseMaybeConditional(forInit, refErrors, allowArrowReturnType);
+  Node* left;
+  // Most expressions are one operand (a name, a literal, a call or member chain) that a `,`,
+  // `)`, `]`, `}`, `;` or `:` ends: parse it as parseMaybeUnary would and stop there instead of
+  // passing it back up through every level. Prefix operators, `await` and TypeScript's `<T>x`
+  // take the walk down.
+  if (prefixOp(t) == Op::None && t != Tok::PrivateName && !(t == Tok::Lt && ts_ && !jsx_) && !isContextual("await")) {
+    left = parseOperand(refErrors, forInit);
+    if (!endsOperand(type()) && !checkExpressionErrors(refErrors)) {
+      if (type() == Tok::Inc || type() == Tok::Dec || type() == Tok::StarStar)
+        left = parsePostfix(left, startPos, false, false, forInit);
+      left = parseMaybeConditional(forInit, refErrors, allowArrowReturnType, left, startPos);
+    }
+  } else {
+    left = parseMaybeConditional(forInit, refErrors, allowArrowReturnType, nullptr, startPos);
+  }
   (void)parenItem;
   Op op = assignOp(type());
   if (op != Op::None) {
@@ -287,9 +387,9 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
 }
 
 // Only parseMaybeAssign calls this and parseExprOps (both here): inline, they cost no call per level.
-inline Node* Parser::parseMaybeConditional(ForInit forInit, DestructuringErrors* refErrors, bool allowArrowReturnType) {
-  uint32_t startPos = start();
-  Node* expr = parseExprOps(forInit, refErrors);
+inline Node* Parser::parseMaybeConditional(ForInit forInit, DestructuringErrors* refErrors, bool allowArrowReturnType,
+                                           Node* operand, uint32_t startPos) {
+  Node* expr = parseExprOps(forInit, refErrors, operand, startPos);
   if (checkExpressionErrors(refErrors)) return expr;
   if (type() == Tok::Question && !(expr->type == NodeKind::ArrowFunctionExpression && expr->span.start == startPos)) {
     next();
@@ -305,9 +405,8 @@ inline Node* Parser::parseMaybeConditional(ForInit forInit, DestructuringErrors*
   return expr;
 }
 
-inline Node* Parser::parseExprOps(ForInit forInit, DestructuringErrors* refErrors) {
-  uint32_t startPos = start();
-  Node* expr = parseMaybeUnary(refErrors, false, false, forInit);
+inline Node* Parser::parseExprOps(ForInit forInit, DestructuringErrors* refErrors, Node* operand, uint32_t startPos) {
+  Node* expr = operand ? operand : parseMaybeUnary(refErrors, false, false, forInit);
   if (checkExpressionErrors(refErrors)) return expr;
   if (expr->span.start == startPos && expr->type == NodeKind::ArrowFunctionExpression) return expr;
   // Most operands stand alone: no operator (nor TypeScript's `as`/`satisfies`) follows.
@@ -405,16 +504,25 @@ Node* Parser::parseMaybeUnary(DestructuringErrors* refErrors, bool sawUnary, boo
   } else {
     expr = parseExprSubscripts(refErrors, forInit);
     if (checkExpressionErrors(refErrors)) return expr;
-    while ((type() == Tok::Inc || type() == Tok::Dec) && !canInsertSemicolon()) {
-      checkLValSimple(expr);
-      auto* node = startNode<NodeKind::UpdateExpression>(startPos);
-      node->op = type() == Tok::Inc ? Op::Increment : Op::Decrement;
-      node->prefix = false;
-      node->argument = expr;
-      next();
-      expr = finish(node);
-    }
+    return parsePostfix(expr, startPos, sawUnary, incDec, forInit);
   }
+  return parseExponent(expr, startPos, sawUnary, incDec, forInit);
+}
+
+Node* Parser::parsePostfix(Node* expr, uint32_t startPos, bool sawUnary, bool incDec, ForInit forInit) {
+  while ((type() == Tok::Inc || type() == Tok::Dec) && !canInsertSemicolon()) {
+    checkLValSimple(expr);
+    auto* node = startNode<NodeKind::UpdateExpression>(startPos);
+    node->op = type() == Tok::Inc ? Op::Increment : Op::Decrement;
+    node->prefix = false;
+    node->argument = expr;
+    next();
+    expr = finish(node);
+  }
+  return parseExponent(expr, startPos, sawUnary, incDec, forInit);
+}
+
+Node* Parser::parseExponent(Node* expr, uint32_t startPos, bool sawUnary, bool incDec, ForInit forInit) {
   if (!incDec && !(expr->type == NodeKind::ArrowFunctionExpression && expr->span.start == startPos) &&
       type() == Tok::StarStar) {
     if (sawUnary) {
@@ -429,27 +537,7 @@ Node* Parser::parseMaybeUnary(DestructuringErrors* refErrors, bool sawUnary, boo
 }
 
 Node* Parser::parseExprSubscripts(DestructuringErrors* refErrors, ForInit forInit) {
-  uint32_t startPos = start();
-  int64_t oldDoubleProto = -1, oldShorthandAssign = -1;
-  if (refErrors) {
-    oldDoubleProto = refErrors->doubleProto;
-    oldShorthandAssign = refErrors->shorthandAssign;
-    refErrors->doubleProto = refErrors->shorthandAssign = -1;
-  }
-  Node* expr = parseExprAtom(refErrors, forInit);
-  if (expr->type == NodeKind::ArrowFunctionExpression) return expr;
-  Node* result = atSubscript() ? parseSubscripts(expr, startPos, false, forInit) : expr;
-  if (refErrors) {
-    if (result->span.end > expr->span.end) {
-      checkExpressionErrors(refErrors, true);
-      if (refErrors->parenthesizedAssign >= result->span.start) refErrors->parenthesizedAssign = -1;
-      if (refErrors->parenthesizedBind >= result->span.start) refErrors->parenthesizedBind = -1;
-      if (refErrors->trailingComma >= result->span.start) refErrors->trailingComma = -1;
-    }
-    if (oldDoubleProto > -1) refErrors->doubleProto = oldDoubleProto;
-    if (oldShorthandAssign > -1) refErrors->shorthandAssign = oldShorthandAssign;
-  }
-  return result;
+  return parseOperand(refErrors, forInit);
 }
 
 Node* Parser::parseSubscripts(Node* base, uint32_t startPos, bool noCalls, ForInit forInit) {
@@ -459,10 +547,23 @@ Node* Parser::parseSubscripts(Node* base, uint32_t startPos, bool noCalls, ForIn
   bool optionalChained = false;
   while (true) {
     bool stop = false;
-    // Most chains end at a token that starts no subscript: stop without the call.
+    // Most chains end at a token that starts no subscript: stop without the call. `.name`, the
+    // most common link, is read here as parseSubscript reads it.
     Node* element = base;
-    if (atSubscript()) element = parseSubscript(base, startPos, noCalls, maybeAsyncArrow, optionalChained, forInit, stop);
-    else stop = true;
+    if (type() == Tok::Dot) {
+      next();
+      auto* node = startNode<NodeKind::MemberExpression>(startPos);
+      node->object = base;
+      node->property = type() == Tok::PrivateName && base->type != NodeKind::Super ? parsePrivateIdent()
+                                                                                   : parseIdentInline(true);
+      node->computed = false;
+      node->optional = false;
+      element = finish(node);
+    } else if (atSubscript()) {
+      element = parseSubscript(base, startPos, noCalls, maybeAsyncArrow, optionalChained, forInit, stop);
+    } else {
+      stop = true;
+    }
     if (auto* m = as<NodeKind::MemberExpression>(element); m && m->optional) optionalChained = true;
     if (auto* c = as<NodeKind::CallExpression>(element); c && c->optional) optionalChained = true;
     if (stop || element->type == NodeKind::ArrowFunctionExpression || failed()) {
@@ -514,7 +615,7 @@ Node* Parser::parseSubscript(Node* base, uint32_t startPos, bool noCalls, bool m
     } else if (type() == Tok::PrivateName && base->type != NodeKind::Super) {
       node->property = parsePrivateIdent();
     } else {
-      node->property = parseIdent(true);
+      node->property = parseIdentInline(true);
     }
     node->computed = computed;
     node->optional = optional;
@@ -587,36 +688,8 @@ Node* Parser::parseExprAtom(DestructuringErrors* refErrors, ForInit forInit, boo
       next();
       return finish(node);
     }
-    case Tok::Name: {
-      bool containsEsc = tok().escaped;
-      Node* id = parseIdent(false);
-      std::string_view name = as<NodeKind::Identifier>(id)->name;
-      if (!containsEsc && name == "async" && !canInsertSemicolon() && type() == Tok::KwFunction) {
-        next();
-        return parseFunction(startPos, 0, true, forInit);
-      }
-      if (canBeArrow && !canInsertSemicolon()) {
-        if (type() == Tok::Arrow) {
-          next();
-          return parseArrowExpression(startPos, NodeList::copyOf(arena_, &id, 1), false, forInit);
-        }
-        if (name == "async" && type() == Tok::Name && !containsEsc &&
-            (!potentialArrowInForAwait_ || tok().value != "of" || tok().escaped)) {
-          id = parseIdent(false);
-          if (canInsertSemicolon() || !eat(Tok::Arrow)) {
-            unexpected();
-            return id;
-          }
-          return parseArrowExpression(startPos, NodeList::copyOf(arena_, &id, 1), true, forInit);
-        }
-      }
-      if (name == "await" && !containsEsc && !canInsertSemicolon() &&
-          ((type() == Tok::Name && !isContextual("of")) || type() == Tok::Number || type() == Tok::String || type() == Tok::KwThis ||
-           type() == Tok::KwNew || type() == Tok::KwFunction || type() == Tok::BigInt)) {
-        raise(startPos, "Cannot use `await` outside an async function");
-      }
-      return id;
-    }
+    case Tok::Name:
+      return parseNameAtom(canBeArrow, forInit);
     case Tok::RegExp:
     case Tok::Number:
     case Tok::BigInt:
@@ -1296,21 +1369,7 @@ bool Parser::readNameText(std::string_view& out) {
   return true;
 }
 
-Node* Parser::parseIdent(bool liberal) {
-  uint32_t startPos = start();
-  auto* node = startNode<NodeKind::Identifier>(startPos);
-  // The lexer gives keywords (escaped ones too) their own token types: a name token spells none.
-  bool keywordToken = type() != Tok::Name;
-  if (!keywordToken) node->name = tok().value;
-  else if (!readNameText(node->name)) return node;
-  next(liberal);
-  finish(node);
-  if (!liberal) {
-    if (keywordToken || mayBeRestricted(node->name)) checkUnreserved(node, keywordToken);
-    if (node->name == "await" && !awaitIdentPos_) awaitIdentPos_ = startPos;
-  }
-  return node;
-}
+Node* Parser::parseIdent(bool liberal) { return parseIdentInline(liberal); }
 
 Node* Parser::parsePrivateIdent() {
   auto* node = startNode<NodeKind::PrivateIdentifier>(start());
@@ -1541,13 +1600,22 @@ void Parser::checkLValSimple(Node* expr, Bind binding, uint32_t clashScope) {
   switch (expr->type) {
     case NodeKind::Identifier: {
       std::string_view name = as<NodeKind::Identifier>(expr)->name;
-      if (strict_ && (name == "eval" || name == "arguments" || isStrictReserved(name) || name == "enum" ||
-                      (inModule_ && !ts_ && name == "await"))) {
+      // mayBeRestricted lets through every name below (`eval` shares `enum`'s length and letter).
+      if (strict_ && mayBeRestricted(name) &&
+          (name == "eval" || name == "arguments" || isStrictReserved(name) || name == "enum" ||
+           (inModule_ && !ts_ && name == "await"))) {
         raiseRecoverable(expr->span.start, concat({isBind ? "Cannot bind `" : "Cannot assign to `", name, "` in strict mode"}));
       }
       if (isBind) {
         if (binding == Bind::Lexical && name == "let")
           raiseRecoverable(expr->span.start, "`let` cannot be a lexically bound name");
+        if (clashScope == kParamsInScope) {
+          // The function's scope holds only the parameters declared so far, as `var`s: one
+          // there is a duplicate, and declaring a parameter is just this.
+          if (names_.add(currentScope().id, name, NameTable::kVar) & NameTable::kVar)
+            raiseRecoverable(expr->span.start, concat({"Duplicate parameter name `", name, "`"}));
+          return;
+        }
         if (clashScope) {
           if (scratch_.add(clashScope, name, 1))
             raiseRecoverable(expr->span.start, concat({"Duplicate parameter name `", name, "`"}));
@@ -1625,7 +1693,8 @@ void Parser::checkLValInnerPattern(Node* expr, Bind binding, uint32_t clashScope
 }
 
 void Parser::checkParams(NodeList& params, bool allowDuplicates) {
-  uint32_t clash = allowDuplicates ? 0 : freshScratchScope();
+  // Ambient declarations record no names, so their parameters are compared in scratch_.
+  uint32_t clash = allowDuplicates ? 0 : ambient_ ? freshScratchScope() : kParamsInScope;
   for (Node* param : params) checkLValInnerPattern(param, Bind::Var, clash);
 }
 

@@ -91,6 +91,8 @@ class NameTable {
   uint16_t get(uint32_t scope, std::string_view name) const;
   /// Adds flags; returns the flags held before.
   uint16_t add(uint32_t scope, std::string_view name, uint16_t flags);
+  /// The flags of (scope, name), entered with none when absent; valid until the next change.
+  uint16_t& flagsOf(uint32_t scope, std::string_view name);
   /// Replaces the flags.
   void set(uint32_t scope, std::string_view name, uint16_t flags);
   /// Position in the log of added entries, taken when a scope opens.
@@ -123,6 +125,8 @@ class NameTable {
   std::vector<Entry> slots_;
   std::vector<Added> log_;
   size_t live_ = 0;
+  /// The slot flagsOf found last (see there).
+  size_t last_ = SIZE_MAX;
 };
 
 class Parser {
@@ -153,7 +157,11 @@ class Parser {
   }
   /// Reports the current token when it is a keyword written with escapes (unless ignored).
   void checkEscapedKeyword(bool ignoreEscapedKeyword);
-  void expect(Tok t);
+  void expect(Tok t) {
+    if (!eat(t)) reportExpected(t);
+  }
+  /// The error of expect() when another token stands there.
+  void reportExpected(Tok t);
   bool isContextual(std::string_view word) const {
     return type() == Tok::Name && !tok().escaped && tok().value == word;
   }
@@ -162,8 +170,15 @@ class Parser {
   bool canInsertSemicolon() const {
     return type() == Tok::EndOfFile || type() == Tok::RBrace || tok().newlineBefore;
   }
-  void semicolon();
-  bool afterTrailingComma(Tok close, bool notNext = false);
+  void semicolon() {
+    if (!eat(Tok::Semi) && !canInsertSemicolon()) reportMissingSemicolon();
+  }
+  void reportMissingSemicolon();
+  bool afterTrailingComma(Tok close, bool notNext = false) {
+    if (type() != close) return false;
+    if (!notNext) next();
+    return true;
+  }
   /// The token after the current one, read from plain source text: its first character (0 when
   /// only the lexer can tell: a comment, an escape, non-ASCII text, the end) and, when a plain
   /// name starts there, the name.
@@ -177,6 +192,24 @@ class Parser {
     PlainAhead ahead{src_[p], {}};
     if (plain::idStart(ahead.c) && !plain::name(src_, p, ahead.word)) return {0, {}};
     return ahead;
+  }
+  /// The first character of the token after the current one, 0 when only the lexer can tell.
+  char plainAheadChar() const {
+    size_t p = plain::skipSpace(src_, tok().end);
+    return p < src_.size() && !plain::stops(src_[p]) ? src_[p] : 0;
+  }
+  /// The plain source text shows that the token after the current one is not the unescaped
+  /// name `word` (false: it may be, or only the lexer can tell). Cheaper than plainAhead when
+  /// the name that follows is mostly some other: it is not read to its end.
+  bool plainAheadIsNot(std::string_view word) const {
+    size_t p = plain::skipSpace(src_, tok().end);
+    if (p >= src_.size() || plain::stops(src_[p])) return false;
+    // Text not starting with the word cannot spell it: an escape would make it another token.
+    if (src_.compare(p, word.size(), word) != 0) return true;
+    size_t after = p + word.size();
+    if (after >= src_.size()) return false;
+    char c = src_[after];
+    return c != '\\' && static_cast<unsigned char>(c) < 0x80 && plain::idPart(c);
   }
   /// Text of the current token for messages (shortened).
   std::string_view tokenDescription() const;
@@ -333,7 +366,14 @@ class Parser {
   void parseWithClause(NodeList& out);
   /// The comma before every item of a `{ ... }` list but the first; true when a trailing comma
   /// has just closed the list.
-  bool listCommaEnds(bool& first, Tok close);
+  bool listCommaEnds(bool& first, Tok close) {
+    if (first) {
+      first = false;
+      return false;
+    }
+    expect(Tok::Comma);
+    return afterTrailingComma(close);
+  }
   /// The string after `from`; reports and returns null when something else stands there.
   Node* parseModuleSource();
   /// `* as name` of an import, bound as `bind`.
@@ -348,12 +388,19 @@ class Parser {
   Node* parseExpression(ForInit forInit = ForInit::No, DestructuringErrors* refErrors = nullptr);
   Node* parseMaybeAssign(ForInit forInit = ForInit::No, DestructuringErrors* refErrors = nullptr,
                          bool parenItem = false);
-  Node* parseMaybeConditional(ForInit forInit, DestructuringErrors* refErrors, bool allowArrowReturnType = true);
-  Node* parseExprOps(ForInit forInit, DestructuringErrors* refErrors);
+  /// `operand`, when given, is the first operand already parsed (from `startPos`).
+  Node* parseMaybeConditional(ForInit forInit, DestructuringErrors* refErrors, bool allowArrowReturnType,
+                              Node* operand, uint32_t startPos);
+  Node* parseExprOps(ForInit forInit, DestructuringErrors* refErrors, Node* operand, uint32_t startPos);
   Node* parseExprOp(Node* left, uint32_t leftStart, int minPrec, ForInit forInit);
   Node* buildBinary(uint32_t start, Node* left, Node* right, Tok op);
   Node* parseMaybeUnary(DestructuringErrors* refErrors, bool sawUnary, bool incDec, ForInit forInit);
+  /// What follows an operand in parseMaybeUnary: postfix `++`/`--`, then `**`.
+  Node* parsePostfix(Node* expr, uint32_t startPos, bool sawUnary, bool incDec, ForInit forInit);
+  Node* parseExponent(Node* expr, uint32_t startPos, bool sawUnary, bool incDec, ForInit forInit);
   Node* parseExprSubscripts(DestructuringErrors* refErrors, ForInit forInit);
+  Node* parseOperand(DestructuringErrors* refErrors, ForInit forInit);
+  Node* parseNameAtom(bool canBeArrow, ForInit forInit);
   Node* parseSubscripts(Node* base, uint32_t start, bool noCalls, ForInit forInit);
   /// The current token may continue a subscript chain (`.`, `?.`, `[`, `(`, a template, and
   /// TypeScript's `!`, `<`, `<<`); a chain at any other token is complete.
@@ -398,6 +445,7 @@ class Parser {
   void parseMetaPropertyName(LayoutOf<NodeKind::MetaProperty>::type* node, uint32_t startPos,
                              std::string_view keyword, std::string_view property);
   Node* parseIdent(bool liberal = false);
+  Node* parseIdentInline(bool liberal);
   Node* parsePrivateIdent();
   Node* parseYield(ForInit forInit);
   Node* parseAwait(ForInit forInit);
@@ -416,7 +464,8 @@ class Parser {
   Node* parseAssignableListItem(bool allowModifiers);
   Node* parseMaybeDefault(uint32_t start, Node* left = nullptr);
   /// `clashScope` names a fresh scope of scratch_ in which duplicate parameter names are
-  /// caught; 0 allows duplicates.
+  /// caught, or is kParamsInScope to catch them in the function's own scope; 0 allows duplicates.
+  static constexpr uint32_t kParamsInScope = UINT32_MAX;
   void checkLValSimple(Node* expr, Bind binding = Bind::None, uint32_t clashScope = 0);
   void checkLValPattern(Node* expr, Bind binding = Bind::None, uint32_t clashScope = 0);
   void checkLValInnerPattern(Node* expr, Bind binding = Bind::None, uint32_t clashScope = 0);

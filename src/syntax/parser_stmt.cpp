@@ -69,7 +69,8 @@ Node* Parser::parseStatement(uint8_t context, bool topLevel) {
   return stmt;
 }
 
-Node* Parser::parseStatementInner(uint8_t context, bool topLevel) {
+// Only parseStatement calls this: inlined there, a statement costs one call.
+[[gnu::always_inline]] inline Node* Parser::parseStatementInner(uint8_t context, bool topLevel) {
   Tok starttype = type();
   uint32_t startPos = start();
   statementStart_ = startPos;
@@ -682,15 +683,6 @@ Node* Parser::parseModuleExportName() {
     return lit;
   }
   return parseIdent(true);
-}
-
-bool Parser::listCommaEnds(bool& first, Tok close) {
-  if (first) {
-    first = false;
-    return false;
-  }
-  expect(Tok::Comma);
-  return afterTrailingComma(close);
 }
 
 Node* Parser::parseModuleSource() {

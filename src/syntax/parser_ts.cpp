@@ -146,6 +146,8 @@ int parenArrowVerdict(std::string_view src, size_t p) {
     return stops(d) ? -2 : 0;
   }
   if (c == '[' || c == '{') return -1;
+  // No parameter starts with `<` (JSX, a type assertion) or `-`; `<!` and `--` may open comments.
+  if ((c == '<' && !(p + 1 < n && src[p + 1] == '!')) || (c == '-' && !(p + 1 < n && src[p + 1] == '-'))) return 0;
   if (c == '.') {
     if (p + 2 < n && src[p + 1] == '.' && src[p + 2] == '.') return 1;
     return -2;

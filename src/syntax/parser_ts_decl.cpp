@@ -40,8 +40,7 @@ bool Parser::tsIsTypeDeclaration(const Node* decl) {
 
 bool Parser::tsAtDeclarationKeyword() {
   if (type() == Tok::KwConst) {
-    PlainAhead ahead = plainAhead();
-    if (ahead.c) return ahead.word == "enum";
+    if (plainAheadIsNot("enum")) return false;
     Token n = lex_.peek();
     return n.type == Tok::Name && !n.escaped && n.value == "enum";
   }

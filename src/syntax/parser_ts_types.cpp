@@ -78,7 +78,8 @@ Node* Parser::tsParseReturnTypeAt(uint32_t from) {
 }
 
 Node* Parser::tsParseTypeOrPredicate() {
-  if (type() == Tok::Name) {
+  // `x is T`: the plain text after the name rules it out in most return types.
+  if (type() == Tok::Name && !plainAheadIsNot("is")) {
     Token n = lex_.peek();
     if (n.type == Tok::Name && !n.escaped && n.value == "is" && !n.newlineBefore) {
       auto* node = startNode<NodeKind::TSTypePredicate>(start());
@@ -101,6 +102,9 @@ Node* Parser::tsParseType() {
     lex_.stop();
     return dummy();
   }
+  // Most types are one name (`string`, `Entry`) that the next token does not continue: read
+  // it at once instead of through every level below.
+  if (type() == Tok::Name && tsIsLoneTypeName()) return tsParseNonArrayType();
   uint32_t startPos = start();
   if (tsIsStartOfFunctionType()) {
     bool isAbstract = false;
@@ -126,6 +130,23 @@ Node* Parser::tsParseType() {
   node->falseType = tsParseType();
   noConditionalTypes_ = old;
   return finish(node);
+}
+
+// The current name token is a whole type: no word that starts a function type or a type
+// operator, and followed by a token that neither the operators (`|`, `&`, `[`, `extends`) nor a
+// reference (`.`, `<`) take.
+bool Parser::tsIsLoneTypeName() const {
+  if (tok().escaped) return false;
+  std::string_view w = tok().value;
+  if (w == "abstract" || w == "keyof" || w == "unique" || w == "readonly" || w == "infer" || w == "asserts")
+    return false;
+  char c = plainAheadChar();
+  switch (c) {
+    case ',': case ')': case ';': case '=': case '>': case '}': case ']': case '{': case '?': case ':':
+      return true;
+    default:
+      return plain::idStart(c) && plainAheadIsNot("extends");
+  }
 }
 
 bool Parser::tsIsStartOfFunctionType() {
@@ -368,6 +389,10 @@ Node* Parser::tsParseNonArrayType() {
         std::string_view w = tok().value;
         NodeKind k = keywordTypeKind(w);
         if (k != NodeKind::Count_) {
+          // Only a `.` (`string.X`: a namespace of that name) makes it a reference; the plain
+          // text after the word usually shows there is none.
+          char ahead = plainAheadChar();
+          if (ahead && ahead != '.') return tsParseKeywordType(k);
           Token n = lex_.peek();
           if (n.type != Tok::Dot) return tsParseKeywordType(k);
         } else if (w == "asserts") {

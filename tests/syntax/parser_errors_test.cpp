@@ -117,6 +117,42 @@ TEST(ParserEarlyErrors, ValidAndInvalidRows) {
   }
 }
 
+// Parameters are declared in the function's own scope, where a repeated name is caught; the
+// message and position must not depend on how the parameter list was read.
+TEST(ParserEarlyErrors, DuplicateParameterNamesAndPositions) {
+  struct Case {
+    const char* source;
+    Language language;
+    const char* message;  // null: valid
+    uint32_t start;
+  };
+  constexpr Language kJs = Language::JavaScript, kTs = Language::TypeScript;
+  const Case cases[] = {
+      {"(a, b, a) => 1;", kJs, "Duplicate parameter name `a`", 7},
+      {"({a}, [b, a]) => {};", kJs, "Duplicate parameter name `a`", 10},
+      {"x = { m(a, a) {} };", kJs, "Duplicate parameter name `a`", 11},
+      {"function f(a, a) { 'use strict'; }", kJs, "Duplicate parameter name `a`", 14},
+      {"(a, b) => { let b; };", kJs, "Identifier `b` has already been declared", 16},
+      {"(a) => { var a; };", kJs, nullptr, 0},
+      {"let a; (a, b) => (c) => a + b + c;", kJs, nullptr, 0},
+      {"(a: number, a: string) => 1;", kTs, "Duplicate parameter name `a`", 12},
+      {"class A { constructor(private a, a) {} }", kTs, "Duplicate parameter name `a`", 33},
+  };
+  for (const Case& c : cases) {
+    SourceType type = jsSource(ModuleGoal::Module);
+    type.language = c.language;
+    Arena arena;
+    ParseResult r = parse(arena, c.source, type);
+    if (!c.message) {
+      EXPECT_TRUE(r.diagnostics.empty()) << c.source << ": " << r.diagnostics[0].message;
+      continue;
+    }
+    ASSERT_FALSE(r.diagnostics.empty()) << c.source;
+    EXPECT_EQ(r.diagnostics[0].message, c.message) << c.source;
+    EXPECT_EQ(r.diagnostics[0].span.start, c.start) << c.source;
+  }
+}
+
 TEST(ParserEarlyErrors, RegularExpressions) {
   struct RegExpRow {
     const char* literal;

@@ -184,6 +184,42 @@ TEST(ParserTs, TypeForms) {
   for (const Row& row : rows) EXPECT_EQ(kinds(row.source, row.tsx), row.kinds) << row.source;
 }
 
+// Where one name may be a whole type, a predicate's parameter or `const` may start an enum, or
+// `(` may open arrow parameters, the text after it decides; comments and look-alike names must
+// not change the reading.
+TEST(ParserTs, TextAheadDecidesTheReading) {
+  const Row rows[] = {
+      {"let a: string.X;", false,
+       "VariableDeclaration VariableDeclarator Identifier TSTypeAnnotation TSTypeReference TSQualifiedName Identifier "
+       "Identifier"},
+      {"let a: string /* c */ .X;", false,
+       "VariableDeclaration VariableDeclarator Identifier TSTypeAnnotation TSTypeReference TSQualifiedName Identifier "
+       "Identifier"},
+      {"let m: Map<string, Array<number>>, n: T[] | U;", false,
+       "VariableDeclaration VariableDeclarator Identifier TSTypeAnnotation TSTypeReference Identifier "
+       "TSTypeParameterInstantiation TSStringKeyword TSTypeReference Identifier TSTypeParameterInstantiation "
+       "TSNumberKeyword VariableDeclarator Identifier TSTypeAnnotation TSUnionType TSArrayType TSTypeReference "
+       "Identifier TSTypeReference Identifier"},
+      {"type A<T> = T extends string ? T[] : never;", false,
+       "TSTypeAliasDeclaration Identifier TSTypeParameterDeclaration TSTypeParameter Identifier TSConditionalType "
+       "TSTypeReference Identifier TSStringKeyword TSArrayType TSTypeReference Identifier TSNeverKeyword"},
+      {"function f(x): x /* c */ is string {}", false,
+       "FunctionDeclaration Identifier Identifier TSTypeAnnotation TSTypePredicate Identifier TSTypeAnnotation "
+       "TSStringKeyword BlockStatement"},
+      {"function f(x): isX {}", false,
+       "FunctionDeclaration Identifier Identifier TSTypeAnnotation TSTypeReference Identifier BlockStatement"},
+      {"const /* c */ enum E {}", false, "TSEnumDeclaration Identifier TSEnumBody"},
+      {"const enumValue = 1;", false, "VariableDeclaration VariableDeclarator Identifier Literal"},
+      {"f((<div />), (-a));", true,
+       "ExpressionStatement CallExpression Identifier JSXElement JSXOpeningElement JSXIdentifier UnaryExpression "
+       "Identifier"},
+      {"f((<T,>(a: T) => a));", true,
+       "ExpressionStatement CallExpression Identifier ArrowFunctionExpression TSTypeParameterDeclaration "
+       "TSTypeParameter Identifier Identifier TSTypeAnnotation TSTypeReference Identifier Identifier"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(kinds(row.source, row.tsx), row.kinds) << row.source;
+}
+
 TEST(ParserTs, DeclarationsAndMembers) {
   const Row rows[] = {
       {"namespace A.B { export const x = 1; }", false,
