@@ -32,6 +32,7 @@ Printer::Printer(std::string_view source, const ArenaVector<Comment>& comments, 
       out_(source.size() + source.size() / 4 + 64),
       done_(comments.size(), false) {
   if (options.sourceMap) map_ = std::make_unique<SourceMapBuilder>(source, out_);
+  syncPending();
 }
 
 std::string Printer::mapJson() { return map_ ? map_->toJson(options_.sourceName) : std::string(); }
@@ -130,7 +131,7 @@ bool Printer::commentBreaksLineBefore(uint32_t offset) const {
   return false;
 }
 
-bool Printer::hasCommentBefore(uint32_t offset) const {
+bool Printer::hasCommentBeforeSlow(uint32_t offset) const {
   for (uint32_t i = next_; i < comments_.size(); ++i) {
     if (done_[i]) continue;
     return comments_[i].span.start < offset;
@@ -221,7 +222,7 @@ void Printer::writeComment(const Comment& c, bool inlinePosition) {
   }
 }
 
-void Printer::flushOwnLine(uint32_t offset) {
+void Printer::flushOwnLineSlow(uint32_t offset) {
   const uint32_t n = comments_.size();
   while (next_ < n && (done_[next_] || comments_[next_].span.start < offset)) {
     uint32_t i = next_++;
@@ -248,6 +249,7 @@ void Printer::flushOwnLine(uint32_t offset) {
       space();
     }
   }
+  syncPending();
 }
 
 void Printer::flushInlineSlow(uint32_t offset) {
@@ -261,6 +263,7 @@ void Printer::flushInlineSlow(uint32_t offset) {
     if (out_.size() != lineStart_) space();
     if (comments_[i].kind == CommentKind::Block && isPureAnnotation(comments_[i].text)) pureCommentEnd_ = out_.size();
   }
+  syncPending();
   // Comments ahead of a statement's first token do not change what that token starts.
   if (out_.size() != before) {
     if (stmtStart_ == before) stmtStart_ = out_.size();
@@ -269,7 +272,12 @@ void Printer::flushInlineSlow(uint32_t offset) {
   }
 }
 
-void Printer::printTrailing(uint32_t end) {
+void Printer::printTrailingSlow(uint32_t end) {
+  placeTrailing(end);
+  syncPending();
+}
+
+void Printer::placeTrailing(uint32_t end) {
   const uint32_t n = comments_.size();
   while (next_ < n) {
     if (done_[next_]) {
@@ -303,6 +311,7 @@ void Printer::dropCommentsIn(Span span) {
     done_[static_cast<size_t>(it - comments_.begin())] = true;
   }
   while (next_ < comments_.size() && done_[next_]) ++next_;
+  syncPending();
 }
 
 // ---- program ----
@@ -342,6 +351,7 @@ void Printer::printProgram(const Program* program) {
     out_.append(comments_[0].text);
     done_[0] = true;
     next_ = 1;
+    syncPending();
     newline();
   }
   printHeaderComments(program->body);

@@ -59,10 +59,43 @@ class OutputBuffer {
     storage_[size_++] = c;
   }
   void append(std::string_view text) {
-    if (text.empty()) return;  // an empty view's data may be null, which memcpy may not see
-    if (text.size() > storage_.size() - kSlack - size_) grow(text.size());
-    std::memcpy(storage_.data() + size_, text.data(), text.size());
-    size_ += text.size();
+    const size_t n = text.size();
+    if (n > storage_.size() - kSlack - size_) grow(n);
+    copyBytes(storage_.data() + size_, text.data(), n);
+    size_ += n;
+  }
+  /// Room for `n` more bytes and the slack after them, at size(): write there, then commit().
+  char* room(size_t n) {
+    if (n > storage_.size() - kSlack - size_) grow(n);
+    return storage_.data() + size_;
+  }
+  void commit(size_t n) { size_ += n; }
+
+  /// memcpy for the short runs printing is made of (names, punctuation), without a call: two
+  /// overlapping loads and stores cover any length up to sixteen. `from` may be null when
+  /// `n` is 0.
+  static void copyBytes(char* to, const char* from, size_t n) {
+    if (n >= 8) {
+      if (n > 16) {
+        std::memcpy(to, from, n);
+        return;
+      }
+      uint64_t a, b;
+      std::memcpy(&a, from, 8);
+      std::memcpy(&b, from + n - 8, 8);
+      std::memcpy(to, &a, 8);
+      std::memcpy(to + n - 8, &b, 8);
+    } else if (n >= 4) {
+      uint32_t a, b;
+      std::memcpy(&a, from, 4);
+      std::memcpy(&b, from + n - 4, 4);
+      std::memcpy(to, &a, 4);
+      std::memcpy(to + n - 4, &b, 4);
+    } else if (n) {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    }
   }
   void append(const char* text, size_t n) { append(std::string_view(text, n)); }
   void append(size_t n, char c) {

@@ -82,7 +82,6 @@ class Printer {
 
   // ---- expressions (printer_expr.cpp) ----
   void printExpr(const Node* node, Prec level, uint8_t flags = 0);
-  void printExprInner(const Node* node, Prec level, uint8_t flags);
   void printPattern(const Node* node);  // binding and assignment targets, parameters
   void printIdentifier(const Node* node);
   /// How an identifier is written: its input spelling when that has escapes, else its name.
@@ -156,22 +155,33 @@ class Printer {
 
   // ---- comments (printer.cpp) ----
   static bool anchored(const Node* node) { return node && !(node->flags & NodeFlags::Generated); }
-  bool hasCommentBefore(uint32_t offset) const;
+  bool hasCommentBefore(uint32_t offset) const {
+    if (pending_ > offset) return false;
+    return pending_ != 0 || hasCommentBeforeSlow(offset);
+  }
+  bool hasCommentBeforeSlow(uint32_t offset) const;
   /// A comment before `offset` would put a line break into the output (a multi-line block).
   bool commentBreaksLineBefore(uint32_t offset) const;
   /// Argument of `return`, `throw` or `yield`: a line break before it would end the statement,
   /// so comments that span lines go inside parentheses.
   void printRestrictedArgument(const Node* arg, Prec level, uint8_t flags);
   /// Comments before `offset` on their own lines (the printer stands at the start of a line).
-  void flushOwnLine(uint32_t offset);
+  void flushOwnLine(uint32_t offset) {
+    if (pending_ <= offset) flushOwnLineSlow(offset);
+  }
+  void flushOwnLineSlow(uint32_t offset);
   /// Comments before `offset` inside a line: `/* x */ `.
   void flushInline(uint32_t offset) {
     // Called before nearly every node: most calls have no comment to place.
-    if (next_ < comments_.size() && (done_[next_] || comments_[next_].span.start < offset)) flushInlineSlow(offset);
+    if (pending_ <= offset) flushInlineSlow(offset);
   }
   void flushInlineSlow(uint32_t offset);
   /// Comments on the same source line after `end`, before the line break that follows.
-  void printTrailing(uint32_t end);
+  void printTrailing(uint32_t end) {
+    if (pending_ != UINT64_MAX) printTrailingSlow(end);
+  }
+  void printTrailingSlow(uint32_t end);
+  void placeTrailing(uint32_t end);
   void flushInlineBefore(const Node* node) {
     if (anchored(node)) flushInline(node->span.start);
   }
@@ -218,6 +228,13 @@ class Printer {
   // further on.
   uint32_t next_ = 0;
   std::vector<bool> done_;
+  // The comment at next_, for the checks made at nearly every node: 0 when it is dropped, its
+  // start + 1 while it waits, UINT64_MAX past the last comment. `pending_ <= offset` then says
+  // "a dropped comment to step over, or one before offset". Kept by syncPending().
+  uint64_t pending_ = UINT64_MAX;
+  void syncPending() {
+    pending_ = next_ < comments_.size() ? (done_[next_] ? 0 : uint64_t{comments_[next_].span.start} + 1) : UINT64_MAX;
+  }
   // Output positions where an expression statement, an arrow body and an `export default`
   // expression begin: `{`, `function`, `class` or `let [` there must be parenthesized.
   size_t stmtStart_ = SIZE_MAX;
