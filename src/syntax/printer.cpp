@@ -37,12 +37,6 @@ Printer::Printer(std::string_view source, const ArenaVector<Comment>& comments, 
 
 std::string Printer::mapJson() { return map_ ? map_->toJson(options_.sourceName) : std::string(); }
 
-void Printer::newline() {
-  out_.push_back('\n');
-  out_.append(static_cast<size_t>(indent_), '\t');
-  lineStart_ = out_.size();
-}
-
 void Printer::ensureLine() {
   if (out_.size() != lineStart_) newline();
 }
@@ -298,7 +292,7 @@ void Printer::placeTrailing(uint32_t end) {
   }
 }
 
-void Printer::dropCommentsIn(Span span) {
+void Printer::dropCommentsInSlow(Span span) {
   if (span.end <= span.start || comments_.empty() || span.end > source_.size()) return;
   // Only JSX that became code loses its comments: transformers also give generated statements
   // the span of the user statement they accompany, whose comments must stay.

@@ -45,31 +45,35 @@ class OutputBuffer {
     storage_.reserve(expected + kSlack);
     adviseHugePages(storage_.data(), storage_.capacity());
     storage_.resize(std::min(expected, kStretch) + kSlack);
+    rebase(0);
   }
+  // The cursors point into storage_.
+  OutputBuffer(const OutputBuffer&) = delete;
+  OutputBuffer& operator=(const OutputBuffer&) = delete;
 
-  size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  const char* data() const { return storage_.data(); }
-  char operator[](size_t i) const { return storage_[i]; }
-  char back() const { return storage_[size_ - 1]; }
-  void pop_back() { --size_; }
+  size_t size() const { return static_cast<size_t>(cur_ - begin_); }
+  bool empty() const { return cur_ == begin_; }
+  const char* data() const { return begin_; }
+  char operator[](size_t i) const { return begin_[i]; }
+  char back() const { return cur_[-1]; }
+  void pop_back() { --cur_; }
 
   void push_back(char c) {
-    if (size_ + kSlack >= storage_.size()) grow(1);
-    storage_[size_++] = c;
+    if (cur_ == limit_) grow(1);
+    *cur_++ = c;
   }
   void append(std::string_view text) {
     const size_t n = text.size();
-    if (n > storage_.size() - kSlack - size_) grow(n);
-    copyBytes(storage_.data() + size_, text.data(), n);
-    size_ += n;
+    if (n > static_cast<size_t>(limit_ - cur_)) grow(n);
+    copyBytes(cur_, text.data(), n);
+    cur_ += n;
   }
   /// Room for `n` more bytes and the slack after them, at size(): write there, then commit().
   char* room(size_t n) {
-    if (n > storage_.size() - kSlack - size_) grow(n);
-    return storage_.data() + size_;
+    if (n > static_cast<size_t>(limit_ - cur_)) grow(n);
+    return cur_;
   }
-  void commit(size_t n) { size_ += n; }
+  void commit(size_t n) { cur_ += n; }
 
   /// memcpy for the short runs printing is made of (names, punctuation), without a call: two
   /// overlapping loads and stores cover any length up to sixteen. `from` may be null when
@@ -99,8 +103,8 @@ class OutputBuffer {
   }
   void append(const char* text, size_t n) { append(std::string_view(text, n)); }
   void append(size_t n, char c) {
-    if (n > storage_.size() - kSlack - size_) grow(n);
-    char* p = storage_.data() + size_;
+    if (n > static_cast<size_t>(limit_ - cur_)) grow(n);
+    char* p = cur_;
     if (n <= kSlack) {
       // Indentation, a few tabs: two stores, running into the slack.
       uint64_t word = 0x0101010101010101ull * static_cast<unsigned char>(c);
@@ -109,35 +113,48 @@ class OutputBuffer {
     } else {
       std::memset(p, c, n);
     }
-    size_ += n;
+    cur_ += n;
   }
   /// Ends with `text`.
   bool endsWith(std::string_view text) const {
-    return size_ >= text.size() && std::memcmp(storage_.data() + size_ - text.size(), text.data(), text.size()) == 0;
+    return size() >= text.size() && std::memcmp(cur_ - text.size(), text.data(), text.size()) == 0;
   }
 
   /// The text written, as a string; the buffer is empty afterwards.
   std::string take() {
-    storage_.resize(size_);
-    size_ = 0;
+    storage_.resize(size());
     std::string out = std::move(storage_);
     storage_.assign(kSlack, '\0');
+    rebase(0);
     return out;
   }
 
  private:
+  /// Points the cursors into storage_ after it moved, `used` bytes written.
+  void rebase(size_t used) {
+    begin_ = storage_.data();
+    cur_ = begin_ + used;
+    limit_ = begin_ + storage_.size() - kSlack;
+  }
+
   void grow(size_t more) {
-    const size_t need = size_ + more + kSlack;
+    const size_t used = size();
+    const size_t need = used + more + kSlack;
     // Within the reserved room, one more stretch; past it, double (std::string reallocates).
     const size_t size = storage_.size();
     size_t step = size + kStretch;
     if (step > storage_.capacity()) step = storage_.capacity() > size ? storage_.capacity() : size * 2;
     storage_.resize(std::max(step, need));
+    rebase(used);
   }
 
-  // Holds size_ bytes of text and at least kSlack more.
+  // Holds size() bytes of text and at least kSlack more. Plain pointers, not offsets: every
+  // byte stored may alias them, and reloading one pointer is cheaper than a base and a size.
   std::string storage_;
-  size_t size_ = 0;
+  char* begin_ = nullptr;
+  char* cur_ = nullptr;
+  // Where the slack starts: bytes before it may be written.
+  char* limit_ = nullptr;
 };
 
 }  // namespace jsx::syntax

@@ -767,7 +767,12 @@ void Printer::printExpr(const Node* node, Prec level, uint8_t flags) {
   if (!depth.ok()) return;
   if (!generated) flushInline(node->span.start);
   // Nothing binds looser than a comma: no lookup needed there.
-  bool wrap = level > Prec::Comma && exprPrec(node) < level;
+  bool wrap = false;
+  if (level > Prec::Comma) {
+    Prec prec = kKindPrecs[static_cast<size_t>(kind)];
+    if (prec == kByNode) prec = nodePrec(node);
+    wrap = prec < level;
+  }
   const size_t here = pos();
   const bool atStmtStart = here == stmtStart_;
   const bool atArrowBody = here == arrowBodyStart_;

@@ -2,6 +2,7 @@
 // The printer's internals, shared by printer*.cpp: one Printer object per call writes into one
 // output buffer, places the input's comments and feeds the source map builder.
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -125,7 +126,21 @@ class Printer {
   void write(char c) { out_.push_back(c); }
   void space() { out_.push_back(' '); }
   /// Ends the line and indents the next one.
-  void newline();
+  void newline() {
+    const size_t n = static_cast<size_t>(indent_) + 1;
+    char* p = out_.room(n);
+    p[0] = '\n';
+    if (n <= OutputBuffer::kSlack) {
+      // Sixteen tabs in two stores, the ones past the indentation landing in the slack.
+      const uint64_t tabs = 0x0909090909090909ull;
+      std::memcpy(p + 1, &tabs, 8);
+      std::memcpy(p + 9, &tabs, 8);
+    } else {
+      std::memset(p + 1, '\t', n - 1);
+    }
+    out_.commit(n);
+    lineStart_ = out_.size();
+  }
   /// Starts a new line unless the printer already stands at the start of one.
   void ensureLine();
   /// Leaves one indentation level and starts the line of a closing bracket.
@@ -186,7 +201,11 @@ class Printer {
     if (anchored(node)) flushInline(node->span.start);
   }
   /// Drops the comments inside a region that a transformer replaced (JSX that became code).
-  void dropCommentsIn(Span span);
+  void dropCommentsIn(Span span) {
+    // Once every comment is placed there is nothing left to drop.
+    if (pending_ != UINT64_MAX) dropCommentsInSlow(span);
+  }
+  void dropCommentsInSlow(Span span);
   void writeComment(const Comment& c, bool inlinePosition);
   bool sourceLineBreakBetween(uint32_t from, uint32_t to) const;
   /// The first of `items` starts on the line of `node`'s opening bracket in the input.
