@@ -36,7 +36,9 @@ class OutputBuffer {
   /// Bytes past size() that may always be read (their values mean nothing).
   static constexpr size_t kSlack = 16;
   /// Bytes made writable at a time within the reserved room.
-  static constexpr size_t kStretch = 64 * 1024;
+  static constexpr size_t kStretch = 16 * 1024;
+  /// The first stretch: most modules print a few kilobytes, less than the room reserved.
+  static constexpr size_t kFirstStretch = 4 * 1024;
 
   /// Reserves room for `expected` bytes but sets (and so touches) only the first stretch of it:
   /// the rest is zero-filled a stretch at a time just before it is written, while it is still in
@@ -44,7 +46,7 @@ class OutputBuffer {
   explicit OutputBuffer(size_t expected = 0) {
     storage_.reserve(expected + kSlack);
     adviseHugePages(storage_.data(), storage_.capacity());
-    storage_.resize(std::min(expected, kStretch) + kSlack);
+    storage_.resize(std::min(expected, kFirstStretch) + kSlack);
     rebase(0);
   }
   // The cursors point into storage_.

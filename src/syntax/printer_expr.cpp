@@ -749,20 +749,18 @@ void Printer::printRestrictedArgument(const Node* arg, Prec level, uint8_t flags
   printExpr(arg, level, flags);
 }
 
-void Printer::printExpr(const Node* node, Prec level, uint8_t flags) {
-  if (!node) return;
+void Printer::printNameExpr(const Node* node) {
+  auto* id = as<NodeKind::Identifier>(node);
+  const bool generated = node->flags & NodeFlags::Generated;
+  if (!generated) flushInline(node->span.start);
+  markName(node, id->name);
+  write(identifierSpelling(id));
+  if (generated) dropCommentsIn(node->span);
+}
+
+void Printer::printCompoundExpr(const Node* node, Prec level, uint8_t flags) {
   const bool generated = node->flags & NodeFlags::Generated;
   const NodeKind kind = node->type;
-  if (kind == NodeKind::Identifier) {
-    // The commonest expression: a leaf that never takes parentheses, printed without the
-    // depth check and the position tests below.
-    auto* id = as<NodeKind::Identifier>(node);
-    if (!generated) flushInline(node->span.start);
-    markName(node, id->name);
-    write(identifierSpelling(id));
-    if (generated) dropCommentsIn(node->span);
-    return;
-  }
   Depth depth(*this);
   if (!depth.ok()) return;
   if (!generated) flushInline(node->span.start);

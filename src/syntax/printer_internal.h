@@ -82,7 +82,18 @@ class Printer {
   void printModuleSource(const Node* source);
 
   // ---- expressions (printer_expr.cpp) ----
-  void printExpr(const Node* node, Prec level, uint8_t flags = 0);
+  void printExpr(const Node* node, Prec level, uint8_t flags = 0) {
+    if (!node) return;
+    // Names are most expressions: a leaf that never takes parentheses, printed by a small
+    // function without the depth check and the position tests of the others.
+    if (node->type == NodeKind::Identifier) {
+      printNameExpr(node);
+    } else {
+      printCompoundExpr(node, level, flags);
+    }
+  }
+  void printNameExpr(const Node* node);
+  void printCompoundExpr(const Node* node, Prec level, uint8_t flags);
   void printPattern(const Node* node);  // binding and assignment targets, parameters
   void printIdentifier(const Node* node);
   /// How an identifier is written: its input spelling when that has escapes, else its name.
@@ -108,6 +119,9 @@ class Printer {
 
   // ---- JSX (printer_jsx.cpp) ----
   void printJsx(const Node* node);
+  /// Prints JSX text or a plain name (the most frequent JSX nodes) without the depth check and
+  /// the dispatch; false, printing nothing, for any other node.
+  bool printJsxLeaf(const Node* node);
 
   // ---- TypeScript (printer_ts.cpp) ----
   void printType(const Node* node, int level = 0);

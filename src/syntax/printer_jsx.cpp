@@ -15,6 +15,21 @@ void closeContainerComments(Printer& p, const Node* node) {
 
 }  // namespace
 
+bool Printer::printJsxLeaf(const Node* node) {
+  std::string_view text;
+  if (auto* t = as<NodeKind::JSXText>(node)) {
+    text = t->raw.empty() ? t->value : t->raw;
+  } else if (auto* id = as<NodeKind::JSXIdentifier>(node)) {
+    text = id->name;
+  } else {
+    return false;
+  }
+  mark(node);
+  write(text);
+  if (node->flags & NodeFlags::Generated) dropCommentsIn(node->span);
+  return true;
+}
+
 void Printer::printJsx(const Node* node) {
   if (!node) return;
   Depth depth(*this);
@@ -26,7 +41,9 @@ void Printer::printJsx(const Node* node) {
       auto* e = as<NodeKind::JSXElement>(node);
       printJsx(e->openingElement);
       if (auto* open = as<NodeKind::JSXOpeningElement>(e->openingElement); open && open->selfClosing) break;
-      for (const Node* child : e->children) printJsx(child);
+      for (const Node* child : e->children) {
+        if (!printJsxLeaf(child)) printJsx(child);
+      }
       if (e->closingElement) {
         printJsx(e->closingElement);
       } else if (auto* open = as<NodeKind::JSXOpeningElement>(e->openingElement)) {
@@ -39,7 +56,7 @@ void Printer::printJsx(const Node* node) {
     case NodeKind::JSXOpeningElement: {
       auto* o = as<NodeKind::JSXOpeningElement>(node);
       write('<');
-      printJsx(o->name);
+      if (!printJsxLeaf(o->name)) printJsx(o->name);
       printTypeArguments(o->typeArguments);
       for (const Node* a : o->attributes) {
         space();
@@ -56,13 +73,15 @@ void Printer::printJsx(const Node* node) {
     }
     case NodeKind::JSXClosingElement:
       write("</");
-      printJsx(as<NodeKind::JSXClosingElement>(node)->name);
+      if (!printJsxLeaf(as<NodeKind::JSXClosingElement>(node)->name)) printJsx(as<NodeKind::JSXClosingElement>(node)->name);
       write('>');
       break;
     case NodeKind::JSXFragment: {
       auto* f = as<NodeKind::JSXFragment>(node);
       write("<>");
-      for (const Node* child : f->children) printJsx(child);
+      for (const Node* child : f->children) {
+        if (!printJsxLeaf(child)) printJsx(child);
+      }
       write("</>");
       break;
     }
@@ -74,7 +93,7 @@ void Printer::printJsx(const Node* node) {
       break;
     case NodeKind::JSXAttribute: {
       auto* a = as<NodeKind::JSXAttribute>(node);
-      printJsx(a->name);
+      if (!printJsxLeaf(a->name)) printJsx(a->name);
       if (a->value) {
         write('=');
         if (auto* lit = as<NodeKind::Literal>(a->value)) {
