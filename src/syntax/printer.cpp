@@ -37,10 +37,6 @@ Printer::Printer(std::string_view source, const ArenaVector<Comment>& comments, 
 
 std::string Printer::mapJson() { return map_ ? map_->toJson(options_.sourceName) : std::string(); }
 
-void Printer::ensureLine() {
-  if (out_.size() != lineStart_) newline();
-}
-
 void Printer::closeLine() {
   // Step out one level: reuse a line that holds only the inner indentation.
   --indent_;

@@ -376,7 +376,8 @@ void Printer::printPattern(const Node* node) {
       auto* id = as<NodeKind::Identifier>(node);
       printDecorators(id->decorators(), false);
       printIdentifier(node);
-      printOptionalAnnotation(node);
+      if (id->optional) write('?');
+      printTypeAnnotation(id->typeAnnotation);
       return;
     }
     case NodeKind::ObjectPattern: {

@@ -76,7 +76,10 @@ class Printer {
   void printClass(const Class* cls);
   void printClassMember(const Node* member);
   void printParams(const NodeList& params, const Node* owner);
-  void printDecorators(const NodeList& decorators, bool ownLine);
+  void printDecorators(const NodeList& decorators, bool ownLine) {
+    if (!decorators.empty()) printDecoratorList(decorators, ownLine);
+  }
+  void printDecoratorList(const NodeList& decorators, bool ownLine);
   void printModuleDeclaration(const Node* node);
   void printImportAttributes(const NodeList& attributes);
   void printModuleSource(const Node* source);
@@ -129,9 +132,19 @@ class Printer {
   void printTypeList(const NodeList& types);
   /// `public static readonly ` before a signature member, as far as it has them.
   void printSignatureModifiers(std::string_view accessibility, bool isStatic, bool readonly);
-  void printTypeAnnotation(const Node* annotation);  // `: T` (null prints nothing)
-  void printTypeParameters(const Node* params, bool forArrow = false);
-  void printTypeArguments(const Node* args);
+  // Asked at every binding, function and call, which mostly have none: the null test is inline.
+  void printTypeAnnotation(const Node* annotation) {  // `: T` (null prints nothing)
+    if (annotation) printAnnotation(annotation);
+  }
+  void printTypeParameters(const Node* params, bool forArrow = false) {
+    if (params) printTypeParameterList(params, forArrow);
+  }
+  void printTypeArguments(const Node* args) {
+    if (args) printTypeArgumentList(args);
+  }
+  void printAnnotation(const Node* annotation);
+  void printTypeParameterList(const Node* params, bool forArrow);
+  void printTypeArgumentList(const Node* args);
   void printTypeMember(const Node* member);
   void printTsDeclaration(const Node* node);
 
@@ -156,7 +169,9 @@ class Printer {
     lineStart_ = out_.size();
   }
   /// Starts a new line unless the printer already stands at the start of one.
-  void ensureLine();
+  void ensureLine() {
+    if (out_.size() != lineStart_) newline();
+  }
   /// Leaves one indentation level and starts the line of a closing bracket.
   void closeLine();
   void semicolon() { out_.push_back(';'); }
@@ -237,12 +252,11 @@ class Printer {
     uint32_t saved_;
   };
 
-  // RAII depth check of recursive printing.
+  // Stack check of recursive printing. The printer never asks the guard's depth, only whether
+  // the stack has room, so the count is left at once and nothing is undone on the way out.
   struct Depth {
-    explicit Depth(Printer& p) : p_(p), ok_(p.guard_.enter()) {}
-    ~Depth() { p_.guard_.leave(); }
+    explicit Depth(Printer& p) : ok_(p.guard_.enter()) { p.guard_.leave(); }
     bool ok() const { return ok_; }
-    Printer& p_;
     bool ok_;
   };
 
