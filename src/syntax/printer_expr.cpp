@@ -179,6 +179,11 @@ void Printer::printStringLiteral(std::string_view value) {
       return;
     }
   }
+  printEscapedString(value);
+}
+
+void Printer::printEscapedString(std::string_view value) {
+  const size_t n = value.size();
   out_.push_back('"');
   size_t run = 0;
   auto flush = [&](size_t i) { out_.append(value.data() + run, i - run); };
@@ -756,6 +761,19 @@ void Printer::printNameExpr(const Node* node) {
   if (!generated) flushInline(node->span.start);
   markName(node, id->name);
   write(identifierSpelling(id));
+  if (generated) dropCommentsIn(node->span);
+}
+
+void Printer::printLiteralExpr(const Node* node, Prec level) {
+  // A leaf too: only a negative number binds looser than a primary expression.
+  auto* lit = as<NodeKind::Literal>(node);
+  const bool generated = node->flags & NodeFlags::Generated;
+  if (!generated) flushInline(node->span.start);
+  const bool wrap = level > Prec::Prefix && nodePrec(node) == Prec::Prefix;
+  if (wrap) write('(');
+  mark(node);
+  printLiteral(lit);
+  if (wrap) write(')');
   if (generated) dropCommentsIn(node->span);
 }
 

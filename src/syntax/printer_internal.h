@@ -91,11 +91,14 @@ class Printer {
     // function without the depth check and the position tests of the others.
     if (node->type == NodeKind::Identifier) {
       printNameExpr(node);
+    } else if (node->type == NodeKind::Literal) {
+      printLiteralExpr(node, level);
     } else {
       printCompoundExpr(node, level, flags);
     }
   }
   void printNameExpr(const Node* node);
+  void printLiteralExpr(const Node* node, Prec level);
   void printCompoundExpr(const Node* node, Prec level, uint8_t flags);
   void printPattern(const Node* node);  // binding and assignment targets, parameters
   void printIdentifier(const Node* node);
@@ -110,6 +113,7 @@ class Printer {
   std::string_view identifierToken(uint32_t start, uint32_t limit) const;
   void printLiteral(const Literal* lit);
   void printStringLiteral(std::string_view value);
+  void printEscapedString(std::string_view value);
   void printPropertyKey(const Node* key, bool computed);
   void printProperty(const Property* prop);
   void printObject(const Node* node, const NodeList& properties, bool pattern);
