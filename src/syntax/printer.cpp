@@ -4,6 +4,7 @@
 #include "syntax/printer.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 #include "syntax/printer_internal.h"
@@ -14,6 +15,15 @@ namespace jsx::syntax {
 namespace detail {
 
 namespace {
+
+// ASCII bytes that continue an identifier: the plain part of nearly every name.
+constexpr auto kNameByte = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    table[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+  }
+  return table;
+}();
 
 }  // namespace
 
@@ -60,7 +70,17 @@ void Printer::markNameSlow(const Node* node, std::string_view name) {
     map_->addMapping(start);
     return;
   }
-  // The input's name at this position: the identifier-like token the span starts with.
+  // The input's name at this position: the identifier-like token the span starts with. Built
+  // names mostly stand for a tag or a punctuator there, which starts no token at all.
+  if (start == source_.size()) {
+    map_->addMapping(start);
+    return;
+  }
+  const unsigned char first = static_cast<unsigned char>(source_[start]);
+  if (first < 0x80 && first != '\\' && !kNameByte[first]) {
+    map_->addMapping(start);
+    return;
+  }
   std::string_view original = identifierToken(start, static_cast<uint32_t>(source_.size()));
   if (original.empty() || original == name) {
     map_->addMapping(start);
@@ -74,6 +94,10 @@ std::string_view Printer::identifierToken(uint32_t start, uint32_t limit) const 
   uint32_t end = start;
   while (end < limit) {
     unsigned char c = static_cast<unsigned char>(source_[end]);
+    if (kNameByte[c]) {
+      ++end;
+      continue;
+    }
     if (c == '\\') {
       // `\u0061` or `\u{61}`.
       if (end + 1 >= limit || source_[end + 1] != 'u') break;
@@ -84,10 +108,6 @@ std::string_view Printer::identifierToken(uint32_t start, uint32_t limit) const 
       } else {
         end = std::min<uint32_t>(end + 4, limit);
       }
-      continue;
-    }
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$') {
-      ++end;
       continue;
     }
     if (c < 0x80) break;
