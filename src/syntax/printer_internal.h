@@ -129,6 +129,9 @@ class Printer {
   /// Prints JSX text or a plain name (the most frequent JSX nodes) without the depth check and
   /// the dispatch; false, printing nothing, for any other node.
   bool printJsxLeaf(const Node* node);
+  /// `<name attributes>` and one attribute, the parts of every element (the caller marks them).
+  void printJsxOpening(const JSXOpeningElement* open);
+  void printJsxAttribute(const JSXAttribute* attribute);
 
   // ---- TypeScript (printer_ts.cpp) ----
   void printType(const Node* node, int level = 0);

@@ -30,6 +30,49 @@ bool Printer::printJsxLeaf(const Node* node) {
   return true;
 }
 
+void Printer::printJsxOpening(const JSXOpeningElement* o) {
+  write('<');
+  if (!printJsxLeaf(o->name)) printJsx(o->name);
+  printTypeArguments(o->typeArguments);
+  for (const Node* a : o->attributes) {
+    space();
+    flushInlineBefore(a);
+    if (auto* attr = as<NodeKind::JSXAttribute>(a)) {
+      mark(attr);
+      printJsxAttribute(attr);
+      if (attr->flags & NodeFlags::Generated) dropCommentsIn(attr->span);
+    } else {
+      printJsx(a);
+    }
+  }
+  if (anchored(o) && o->span.end > 1 && hasCommentBefore(o->span.end - 1)) {
+    space();
+    flushInline(o->span.end - 1);
+    if (!out_.empty() && out_.back() == ' ') out_.pop_back();
+  }
+  write(o->selfClosing ? " />" : ">");
+}
+
+void Printer::printJsxAttribute(const JSXAttribute* a) {
+  if (!printJsxLeaf(a->name)) printJsx(a->name);
+  if (!a->value) return;
+  write('=');
+  if (auto* lit = as<NodeKind::Literal>(a->value)) {
+    mark(lit);
+    if (!lit->raw.empty()) {
+      // Attribute strings have no escapes: the characters as written.
+      write(lit->raw);
+    } else {
+      char quote = lit->value.find('"') == std::string_view::npos ? '"' : '\'';
+      write(quote);
+      write(lit->value);
+      write(quote);
+    }
+  } else {
+    printJsx(a->value);
+  }
+}
+
 void Printer::printJsx(const Node* node) {
   if (!node) return;
   Depth depth(*this);
@@ -39,7 +82,14 @@ void Printer::printJsx(const Node* node) {
   switch (node->type) {
     case NodeKind::JSXElement: {
       auto* e = as<NodeKind::JSXElement>(node);
-      printJsx(e->openingElement);
+      if (auto* open = as<NodeKind::JSXOpeningElement>(e->openingElement)) {
+        // The tag and its attributes are printed here, not through the dispatch again.
+        mark(open);
+        printJsxOpening(open);
+        if (open->flags & NodeFlags::Generated) dropCommentsIn(open->span);
+      } else {
+        printJsx(e->openingElement);
+      }
       if (auto* open = as<NodeKind::JSXOpeningElement>(e->openingElement); open && open->selfClosing) break;
       for (const Node* child : e->children) {
         if (!printJsxLeaf(child)) printJsx(child);
@@ -53,24 +103,9 @@ void Printer::printJsx(const Node* node) {
       }
       break;
     }
-    case NodeKind::JSXOpeningElement: {
-      auto* o = as<NodeKind::JSXOpeningElement>(node);
-      write('<');
-      if (!printJsxLeaf(o->name)) printJsx(o->name);
-      printTypeArguments(o->typeArguments);
-      for (const Node* a : o->attributes) {
-        space();
-        flushInlineBefore(a);
-        printJsx(a);
-      }
-      if (anchored(node) && node->span.end > 1 && hasCommentBefore(node->span.end - 1)) {
-        space();
-        flushInline(node->span.end - 1);
-        if (!out_.empty() && out_.back() == ' ') out_.pop_back();
-      }
-      write(o->selfClosing ? " />" : ">");
+    case NodeKind::JSXOpeningElement:
+      printJsxOpening(as<NodeKind::JSXOpeningElement>(node));
       break;
-    }
     case NodeKind::JSXClosingElement:
       write("</");
       if (!printJsxLeaf(as<NodeKind::JSXClosingElement>(node)->name)) printJsx(as<NodeKind::JSXClosingElement>(node)->name);
@@ -91,28 +126,9 @@ void Printer::printJsx(const Node* node) {
     case NodeKind::JSXClosingFragment:
       write("</>");
       break;
-    case NodeKind::JSXAttribute: {
-      auto* a = as<NodeKind::JSXAttribute>(node);
-      if (!printJsxLeaf(a->name)) printJsx(a->name);
-      if (a->value) {
-        write('=');
-        if (auto* lit = as<NodeKind::Literal>(a->value)) {
-          mark(lit);
-          if (!lit->raw.empty()) {
-            // Attribute strings have no escapes: the characters as written.
-            write(lit->raw);
-          } else {
-            char quote = lit->value.find('"') == std::string_view::npos ? '"' : '\'';
-            write(quote);
-            write(lit->value);
-            write(quote);
-          }
-        } else {
-          printJsx(a->value);
-        }
-      }
+    case NodeKind::JSXAttribute:
+      printJsxAttribute(as<NodeKind::JSXAttribute>(node));
       break;
-    }
     case NodeKind::JSXSpreadAttribute:
       write("{...");
       printExpr(as<NodeKind::JSXSpreadAttribute>(node)->argument, Prec::Assign);
