@@ -374,17 +374,17 @@ void Printer::printOptionalAnnotation(const Node* pattern) {
 
 void Printer::printPattern(const Node* node) {
   if (!node) return;
+  if (auto* id = as<NodeKind::Identifier>(node)) {
+    // Most bindings: a name, which needs no depth check of its own.
+    printDecorators(id->decorators(), false);
+    printIdentifier(node);
+    if (id->optional) write('?');
+    printTypeAnnotation(id->typeAnnotation);
+    return;
+  }
   Depth depth(*this);
   if (!depth.ok()) return;
   switch (node->type) {
-    case NodeKind::Identifier: {
-      auto* id = as<NodeKind::Identifier>(node);
-      printDecorators(id->decorators(), false);
-      printIdentifier(node);
-      if (id->optional) write('?');
-      printTypeAnnotation(id->typeAnnotation);
-      return;
-    }
     case NodeKind::ObjectPattern: {
       auto* p = as<NodeKind::ObjectPattern>(node);
       flushInlineBefore(node);
