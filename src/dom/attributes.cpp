@@ -116,7 +116,7 @@ class AttributePass {
   static Node* unwrapEmpty(Node* e) { return e && e->type == NodeKind::JSXEmptyExpression ? nullptr : e; }
 
   Node* elementVar(Span span) { return c_.ident(context_.elementVar, span); }
-  void add(Node* statement) { context_.statements.push(a_, statement); }
+  void add(Node* statement) { context_.statements.push_back(statement); }
   Node* statement(Node* expression) { return shared::makeExpressionStatement(a_, expression, expression->span); }
 
   // The expression of the attribute's container, with nested JSX compiled.

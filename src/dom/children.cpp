@@ -181,7 +181,7 @@ class ChildPass {
     if (scan_.hasStaticText(0, start) && scan_.hasStaticText(end, children.size())) {
       context_.html += "<!>";
       markerVar = c_.elementName();
-      context_.statements.push(c_.arena(), shared::makeVariableDeclaration(c_.arena(), "var", *markerVar,
+      context_.statements.push_back(shared::makeVariableDeclaration(c_.arena(), "var", *markerVar,
                                                                           walk(nodeIndex_, span), span));
       rememberVariable(*markerVar, nodeIndex_);
       countNode();
@@ -193,11 +193,12 @@ class ChildPass {
       auto value = insertedValue(child);
       if (!value) return value.error();
       Span itemSpan = child->span;
-      NodeList args = shared::makeNodeList(c_.arena(), {c_.ident(parentVar, itemSpan), *value});
-      if (markerVar) args.push(c_.arena(), c_.ident(*markerVar, itemSpan));
-      else if (markerWalk) args.push(c_.arena(), walk(markerIndex, itemSpan));
+      Node* parent = c_.ident(parentVar, itemSpan);
+      NodeList args = markerVar    ? shared::makeNodeList(c_.arena(), {parent, *value, c_.ident(*markerVar, itemSpan)})
+                      : markerWalk ? shared::makeNodeList(c_.arena(), {parent, *value, walk(markerIndex, itemSpan)})
+                                   : shared::makeNodeList(c_.arena(), {parent, *value});
       Node* call = shared::makeCall(c_.arena(), c_.helper(Helper::Insert, itemSpan), args, itemSpan);
-      context_.statements.push(c_.arena(), shared::makeExpressionStatement(c_.arena(), call, itemSpan));
+      context_.statements.push_back(shared::makeExpressionStatement(c_.arena(), call, itemSpan));
     }
     return {};
   }
@@ -242,8 +243,8 @@ class ChildPass {
     // The child's variable is declared before its own statements; the declaration is made once
     // the child has its name.
     Span span = child->span;
-    uint32_t declarationAt = context_.statements.size();
-    context_.statements.push(c_.arena(), nullptr);
+    size_t declarationAt = context_.statements.size();
+    context_.statements.push_back(nullptr);
     ElementContext childContext(context_.html, context_.statements);
     if (Status s = c_.compileNativeElement(child, closing, childContext); !s) return s;
 

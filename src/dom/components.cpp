@@ -141,13 +141,24 @@ Result<ElementResult> DomCompiler::transformComponent(JSXElement* element) {
 
   ElementResult result;
   NodeList group;
-  NodeList mergeArguments;
+  // The props sources (objects and spreads). Most components pass one object, which needs no
+  // list: one is made only for a merge call.
+  Node* firstSource = nullptr;
+  NodeList moreSources;
+  auto addSource = [&](Node* source) {
+    if (!firstSource) firstSource = source;
+    else moreSources.push(arena_, source);
+  };
   bool dynamicSpread = false;
   auto flush = [&](Span at) {
     if (group.empty()) return;
-    mergeArguments.push(arena_, shared::makeObject(arena_, group, at));
+    addSource(shared::makeObject(arena_, group, at));
     group = NodeList();
   };
+  // The first group has room for every attribute and the children, so it is not regrown one
+  // property at a time (after a spread, a new group grows as it goes).
+  if (!opening->attributes.empty() || !element->children.empty())
+    group.reserve(arena_, opening->attributes.size() + 1);
 
   for (Node* item : opening->attributes) {
     if (auto* spread = as<NodeKind::JSXSpreadAttribute>(item)) {
@@ -158,7 +169,7 @@ Result<ElementResult> DomCompiler::transformComponent(JSXElement* element) {
         v = shared::makeThunk(arena_, v, v->span);
         dynamicSpread = true;
       }
-      mergeArguments.push(arena_, v);
+      addSource(v);
       continue;
     }
     auto* attribute = as<NodeKind::JSXAttribute>(item);
@@ -228,9 +239,16 @@ Result<ElementResult> DomCompiler::transformComponent(JSXElement* element) {
   flush(span);
 
   Node* props;
-  if (mergeArguments.empty()) props = shared::makeObject(arena_, NodeList{}, span);
-  else if (mergeArguments.size() == 1 && !dynamicSpread) props = mergeArguments[0];
-  else props = shared::makeCall(arena_, helper(Helper::MergeProps, span), mergeArguments, span);
+  if (!firstSource) {
+    props = shared::makeObject(arena_, NodeList{}, span);
+  } else if (moreSources.empty() && !dynamicSpread) {
+    props = firstSource;
+  } else {
+    NodeList sources = NodeList::ofSize(arena_, moreSources.size() + 1);
+    sources[0] = firstSource;
+    for (uint32_t k = 0; k < moreSources.size(); ++k) sources[k + 1] = moreSources[k];
+    props = shared::makeCall(arena_, helper(Helper::MergeProps, span), sources, span);
+  }
   result.expression = shared::makeCall(arena_, create, {*callee, props}, span);
   return result;
 }

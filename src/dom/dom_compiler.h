@@ -16,6 +16,7 @@
 #include "shared/callee.h"
 #include "shared/helpers.h"
 #include "shared/element_tables.h"
+#include "shared/jsx_presence.h"
 #include "shared/jsx_text.h"
 #include "shared/static_value.h"
 #include "shared/options.h"
@@ -35,8 +36,10 @@ using syntax::Span;
 
 /// The working set of one native element while it is compiled. The elements of one template
 /// share its text and statement list: each appends its part in place, so nothing is copied up.
+/// Both are scratch buffers of the compiler; the statements reach the arena once, at their
+/// final size.
 struct ElementContext {
-  ElementContext(std::string& templateText, NodeList& templateStatements)
+  ElementContext(std::string& templateText, std::vector<Node*>& templateStatements)
       : html(templateText), statements(templateStatements) {}
 
   std::string_view tag;
@@ -45,7 +48,7 @@ struct ElementContext {
   /// Template text built so far; this element and its descendants write at its end.
   std::string& html;
   /// Statements to run after the nodes exist, in order of generation.
-  NodeList& statements;
+  std::vector<Node*>& statements;
 };
 
 /// Outcome of compiling one JSX element: statements to run first, then the expression.
@@ -214,6 +217,8 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   std::string_view sourceText_;
   shared::DomOptions options_;
   shared::HelperRegistry registry_;
+  /// Which source stretches may hold JSX: statements parsed from the others are not walked.
+  shared::JsxPresence jsxPresence_;
 
   std::vector<shared::TemplateEntry> templates_;
   /// Template number by text, for plain and custom-element templates.
@@ -227,6 +232,17 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   long errorOffset_ = -1;
   /// The `this` alias in use, until its declaration is placed.
   std::optional<std::string_view> pendingSelf_;
+
+  /// Text and statement buffers of the templates being compiled, one per nesting level (an
+  /// element inside a dynamic child is compiled while its parent's template is open), kept
+  /// for reuse across the call.
+  struct TemplateScratch {
+    std::string html;
+    std::vector<Node*> statements;
+  };
+  std::vector<std::unique_ptr<TemplateScratch>> templateScratch_;
+  uint32_t openTemplates_ = 0;
+  friend class TemplateScratchLease;
 
   /// Elements below the root of a failed static-subtree attempt, on the way to its first
   /// dynamic part: each is asked about once more (see appendStaticSubtree).

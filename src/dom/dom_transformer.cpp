@@ -31,7 +31,8 @@ DomCompiler::DomCompiler(Arena& arena, std::string_view sourceText, std::string_
     : arena_(arena),
       sourceText_(sourceText),
       options_(options),
-      registry_(arena, shared::OutputMode::Dom, moduleName) {
+      registry_(arena, shared::OutputMode::Dom, moduleName),
+      jsxPresence_(sourceText) {
   // The hooks look for JSX and rewrite arrows and statement lists; leaves hold none of them.
   skipLeaves_ = true;
 }
@@ -91,6 +92,18 @@ VariableDeclarator* singleDeclarator(Node* statement) {
   return d && d->init ? d : nullptr;
 }
 
+// A statement whose decorators may stand before its span: a class, or the export of one.
+bool mayBeDecorated(const Node* statement) {
+  switch (statement->type) {
+    case NodeKind::ClassDeclaration:
+    case NodeKind::ExportNamedDeclaration:
+    case NodeKind::ExportDefaultDeclaration:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void DomCompiler::processStatements(NodeList& list) {
@@ -99,20 +112,31 @@ void DomCompiler::processStatements(NodeList& list) {
   // copied, once, from the first insertion on.
   NodeList out;
   bool rebuilt = false;
-  auto insertBefore = [&](uint32_t i, Node* statement) {
+  // `pending`: the statements about to go in before statement i, so the first copy has room
+  // for them and the common case (one element returned) never regrows the list.
+  auto insertBefore = [&](uint32_t i, Node* statement, uint32_t pending) {
     if (!rebuilt) {
-      out.reserve(arena_, list.size() + 4);
+      out.reserve(arena_, list.size() + pending + 2);
       for (uint32_t k = 0; k < i; ++k) out.push(arena_, list[k]);
       rebuilt = true;
     }
     out.push(arena_, statement);
   };
+  // Source bytes from the end of the previous statement: a class's decorators stand before the
+  // statement's own span, so the gap is searched too.
+  uint32_t previousEnd = 0;
+  bool havePrevious = false;
   for (uint32_t i = 0; i < list.size(); ++i) {
     Node* s = list[i];
     if (error_ || !s) {
       if (rebuilt) out.push(arena_, s);
       continue;
     }
+    uint32_t from = havePrevious && previousEnd < s->span.start ? previousEnd : s->span.start;
+    bool mayHoldJsx = (s->flags & NodeFlags::Generated) || (!havePrevious && mayBeDecorated(s)) ||
+                      jsxPresence_.mayHoldJsx(from, s->span.end);
+    previousEnd = s->span.end;
+    havePrevious = true;
     // The slot of a declaration's initializer or a `return`'s argument that holds JSX; a
     // returned element loses its parentheses, a declared one keeps them and is left to the walk.
     Node** slot = nullptr;
@@ -145,7 +169,7 @@ void DomCompiler::processStatements(NodeList& list) {
       else recordError(r.error(), jsx);
       walk = false;
     }
-    if (walk && !error_) {
+    if (walk && mayHoldJsx && !error_) {
       Node* generated = replaced ? *replaced : nullptr;
       if (replaced) *replaced = nullptr;
       Node* root = s;
@@ -155,9 +179,9 @@ void DomCompiler::processStatements(NodeList& list) {
     }
     recordBindings(s);
     if (d <= 1) {
-      if (Node* self = takeSelfDeclaration(s->span)) insertBefore(i, self);
+      if (Node* self = takeSelfDeclaration(s->span)) insertBefore(i, self, held.size() + 1);
     }
-    for (Node* h : held) insertBefore(i, h);
+    for (Node* h : held) insertBefore(i, h, held.size());
     if (rebuilt) out.push(arena_, s);
     else list[i] = s;
   }
@@ -293,6 +317,11 @@ void DomCompiler::processExpression(Node*& slot) {
     }
     return;
   }
+  // Source without `<` holds no JSX. Identifiers and classes are walked regardless: their
+  // decorators stand before their span.
+  if (!(slot->flags & NodeFlags::Generated) && slot->type != NodeKind::Identifier &&
+      slot->type != NodeKind::ClassExpression && !jsxPresence_.mayHoldJsx(slot->span.start, slot->span.end))
+    return;
   walkChildren(slot);
 }
 

@@ -45,7 +45,7 @@ void DomCompiler::compileRef(ElementContext& context, Node* r) {
   Node* refHelper = helper(Helper::Ref, span);
   if (r->type == NodeKind::ArrowFunctionExpression || r->type == NodeKind::FunctionExpression) {
     Node* call = shared::makeCall(arena_, refHelper, {shared::makeThunk(arena_, r, span), ident(context.elementVar, span)}, span);
-    context.statements.push(arena_, shared::makeExpressionStatement(arena_, call, span));
+    context.statements.push_back(shared::makeExpressionStatement(arena_, call, span));
     return;
   }
   std::string_view name = refName();
@@ -57,7 +57,7 @@ void DomCompiler::compileRef(ElementContext& context, Node* r) {
   Node* update = assign ? static_cast<Node*>(shared::makeConditional(arena_, test, call, assign, span))
                         : static_cast<Node*>(shared::makeLogical(arena_, Op::And, test, call, span));
   NodeList body = shared::makeNodeList(arena_, {declaration, shared::makeExpressionStatement(arena_, update, span)});
-  context.statements.push(arena_, shared::makeBlock(arena_, body, span));
+  context.statements.push_back(shared::makeBlock(arena_, body, span));
 }
 
 }  // namespace jsx::dom

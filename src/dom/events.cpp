@@ -70,7 +70,7 @@ void DomCompiler::compileEvent(ElementContext& context, std::string_view attribu
     for (auto d : kDefaultDelegatedEvents) delegatable = delegatable || d == n;
     for (const auto& d : options_.delegatedEvents) delegatable = delegatable || d == n;
   }
-  auto push = [&](Node* statement) { context.statements.push(arena_, statement); };
+  auto push = [&](Node* statement) { context.statements.push_back(statement); };
   auto exprStatement = [&](Node* e) { return shared::makeExpressionStatement(arena_, e, span); };
   Node* element = ident(context.elementVar, span);
   auto* array = as<NodeKind::ArrayExpression>(handler);

@@ -88,7 +88,7 @@ Status DomCompiler::compileSpreadAttributes(JSXOpeningElement* opening, ElementC
                                 {ident(context.elementVar, elementSpan), props,
                                  shared::makeBooleanLiteral(arena_, hasChildren, elementSpan)},
                                 elementSpan);
-  context.statements.push(arena_, shared::makeExpressionStatement(arena_, call, elementSpan));
+  context.statements.push_back(shared::makeExpressionStatement(arena_, call, elementSpan));
   return {};
 }
 

@@ -13,7 +13,13 @@ Result<Node*> DomCompiler::elementToExpression(Node* element) {
   auto r = transformDomElement(element);
   if (!r) return r.error();
   if (r->statements.empty()) return r->expression;
-  return static_cast<Node*>(shared::makeIife(arena_, r->statements, r->expression, element->span));
+  // `(() => { statements; return expression; })()`. The list is the result's own, made with
+  // room for the return, so it takes it in place.
+  Span span = element->span;
+  NodeList body = r->statements;
+  body.push(arena_, shared::makeReturn(arena_, r->expression, span));
+  Node* arrow = shared::makeArrowBlock(arena_, NodeList{}, body, span);
+  return static_cast<Node*>(shared::makeCall(arena_, arrow, NodeList{}, span));
 }
 
 bool DomCompiler::isCustomElement(const JSXOpeningElement* opening, std::string_view tag) const {
@@ -64,6 +70,33 @@ Status DomCompiler::compileNativeElement(JSXElement* element, const shared::Clos
   return {};
 }
 
+/// The scratch buffers of one open template, cleared; released to the next template on exit.
+class TemplateScratchLease {
+ public:
+  explicit TemplateScratchLease(DomCompiler& compiler) : compiler_(compiler) {
+    auto& pool = compiler.templateScratch_;
+    if (compiler.openTemplates_ == pool.size()) {
+      pool.push_back(std::make_unique<DomCompiler::TemplateScratch>());
+      // Room for a typical template, so the buffers do not grow step by step in small modules.
+      pool.back()->html.reserve(256);
+      pool.back()->statements.reserve(32);
+    }
+    scratch_ = pool[compiler.openTemplates_++].get();
+    scratch_->html.clear();
+    scratch_->statements.clear();
+  }
+  ~TemplateScratchLease() { --compiler_.openTemplates_; }
+  TemplateScratchLease(const TemplateScratchLease&) = delete;
+  TemplateScratchLease& operator=(const TemplateScratchLease&) = delete;
+
+  std::string& html() { return scratch_->html; }
+  std::vector<Node*>& statements() { return scratch_->statements; }
+
+ private:
+  DomCompiler& compiler_;
+  DomCompiler::TemplateScratch* scratch_;
+};
+
 Result<ElementResult> DomCompiler::transformDomElement(Node* node) {
   NestedScope scope(*this);
   if (!scope.ok()) return nestedTooDeeply();
@@ -73,8 +106,9 @@ Result<ElementResult> DomCompiler::transformDomElement(Node* node) {
   if (shared::isComponentName(opening->name)) return transformComponent(element);
 
   Span span = element->span;
-  std::string html;
-  NodeList statements;
+  TemplateScratchLease scratch(*this);
+  std::string& html = scratch.html();
+  std::vector<Node*>& statements = scratch.statements();
   ElementContext context(html, statements);
   shared::ClosingContext own;
   own.isLast = true;
@@ -94,8 +128,12 @@ Result<ElementResult> DomCompiler::transformDomElement(Node* node) {
     result.expression = clone;
     return result;
   }
-  result.statements = statements;
-  result.statements.insert(arena_, 0, shared::makeVariableDeclaration(arena_, "var", context.elementVar, clone, span));
+  // The clone's declaration first, then the statements in order, then the owner assignment;
+  // one slot more for the return of an immediately invoked arrow (elementToExpression).
+  uint32_t n = static_cast<uint32_t>(statements.size());
+  result.statements.reserve(arena_, n + 2 + (owner ? 1 : 0));
+  result.statements.push(arena_, shared::makeVariableDeclaration(arena_, "var", context.elementVar, clone, span));
+  for (Node* statement : statements) result.statements.push(arena_, statement);
   if (owner) {
     Node* target = shared::makeMember(arena_, ident(context.elementVar, span), "_$owner", span);
     Node* value = shared::makeCall(arena_, helper(Helper::GetOwner, span), NodeList{}, span);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "napi/utf.h"
+#include "syntax/arena.h"
 
 namespace jsx::napi {
 
@@ -53,8 +54,7 @@ struct KeyCache {
   napi_ref holder = nullptr;
   /// The host's internalized-key constructor, when it has one.
   CreatePropertyKey createPropertyKey = nullptr;
-  std::unique_ptr<char16_t[]> units;
-  size_t unitCapacity = 0;
+  syntax::LargeBuffer units;
 };
 
 void finalizeKeyCache(napi_env env, void* data, void*) {
@@ -75,31 +75,21 @@ constexpr size_t kKeptUnits = size_t{1} << 22;
 class UnitLease {
  public:
   UnitLease(KeyCache* owner, size_t count) : owner_(owner) {
-    if (owner_) {
-      buffer_ = std::move(owner_->units);
-      capacity_ = owner_->unitCapacity;
-      owner_->unitCapacity = 0;
-    }
-    // Never zero-filled: every conversion writes the units it reads.
-    if (capacity_ < count) {
-      buffer_.reset(new char16_t[count]);
-      capacity_ = count;
-    }
+    if (owner_) buffer_ = std::move(owner_->units);
+    // Never zero-filled: every conversion writes the units it reads. A large one is mapped
+    // with huge pages, so its fresh memory costs a few faults.
+    if (buffer_.capacity() < count * sizeof(char16_t)) buffer_ = syntax::LargeBuffer(count * sizeof(char16_t));
   }
   ~UnitLease() {
-    if (owner_ && capacity_ <= kKeptUnits) {
-      owner_->units = std::move(buffer_);
-      owner_->unitCapacity = capacity_;
-    }
+    if (owner_ && buffer_.capacity() <= kKeptUnits * sizeof(char16_t)) owner_->units = std::move(buffer_);
   }
   UnitLease(const UnitLease&) = delete;
   UnitLease& operator=(const UnitLease&) = delete;
-  char16_t* data() { return buffer_.get(); }
+  char16_t* data() { return reinterpret_cast<char16_t*>(buffer_.data()); }
 
  private:
   KeyCache* owner_;
-  std::unique_ptr<char16_t[]> buffer_;
-  size_t capacity_ = 0;
+  syntax::LargeBuffer buffer_;
 };
 
 }  // namespace

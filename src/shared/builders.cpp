@@ -46,12 +46,7 @@ syntax::Binary* makeBinaryOfKind(Arena& arena, syntax::Op op, Node* left, Node* 
 }  // namespace
 
 NodeList makeNodeList(Arena& arena, std::initializer_list<Node*> nodes) {
-  NodeList list;
-  auto n = static_cast<uint32_t>(nodes.size());
-  if (n == 0) return list;
-  list.reserve(arena, n);
-  list.splice(arena, 0, 0, nodes.begin(), n);
-  return list;
+  return NodeList::copyOf(arena, nodes.begin(), static_cast<uint32_t>(nodes.size()));
 }
 
 syntax::Identifier* makeIdentifier(Arena& arena, std::string_view name, Span span) {

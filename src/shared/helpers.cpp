@@ -73,13 +73,19 @@ void appendHelperImports(NodeList& out, const HelperRegistry& registry, const He
   }
 }
 
+/// Number of import declarations appendHelperImports adds at most.
+uint32_t helperImportBound(const HelperRegistry& registry) {
+  return registry.usedCount() + static_cast<uint32_t>(registry.extraHelpers().size());
+}
+
 /// Rebuilds the program list as directives, `head` (filled by `fill`), the remaining statements.
+/// `room`: statements `fill` and later appends add at most, so the list is made once.
 template <typename Fill>
-void prependToProgram(Arena& arena, syntax::Program* program, Fill fill) {
+void prependToProgram(Arena& arena, syntax::Program* program, uint32_t room, Fill fill) {
   NodeList& body = program->body;
   uint32_t directives = leadingDirectives(body);
   NodeList out;
-  out.reserve(arena, body.size() + 8);
+  out.reserve(arena, body.size() + room);
   for (uint32_t i = 0; i < directives; ++i) out.push(arena, body[i]);
   fill(out);
   for (uint32_t i = directives; i < body.size(); ++i) out.push(arena, body[i]);
@@ -89,7 +95,9 @@ void prependToProgram(Arena& arena, syntax::Program* program, Fill fill) {
 void emitDomForm(syntax::Program* program, const DomRuntimeImports& dom) {
   const HelperRegistry& registry = *dom.helpers;
   Arena& arena = registry.arena();
-  prependToProgram(arena, program, [&](NodeList& out) {
+  // Imports, templates, and the delegateEvents call at the end.
+  uint32_t room = helperImportBound(registry) + static_cast<uint32_t>(dom.templates.size()) + 1;
+  prependToProgram(arena, program, room, [&](NodeList& out) {
     appendHelperImports(out, registry, nullptr);
     for (uint32_t n = 0; n < dom.templates.size(); ++n) {
       const TemplateEntry& entry = dom.templates[n];
@@ -192,7 +200,7 @@ void emitRuntimeImports(syntax::Program* program, const HelperRegistry& registry
       return;
     case OutputMode::Ssr:
       if (!registry.anyUsed()) return;
-      prependToProgram(registry.arena(), program,
+      prependToProgram(registry.arena(), program, helperImportBound(registry),
                        [&](NodeList& out) { appendHelperImports(out, registry, nullptr); });
       return;
     case OutputMode::Universal: {
@@ -204,7 +212,7 @@ void emitRuntimeImports(syntax::Program* program, const HelperRegistry& registry
         emitDomForm(program, *embeddedDom);
         domHelpers = embeddedDom->helpers;
       }
-      prependToProgram(registry.arena(), program,
+      prependToProgram(registry.arena(), program, helperImportBound(registry),
                        [&](NodeList& out) { appendHelperImports(out, registry, domHelpers); });
       return;
     }

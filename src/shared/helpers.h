@@ -6,6 +6,7 @@
 // generate code that refers to them (useHelper / useBuiltIn); emitRuntimeImports then prepends one
 // import per used helper, in the fixed order of the output mode, to the program.
 
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -96,6 +97,8 @@ class HelperRegistry {
 
   /// True when any fixed helper of the mode or any extra helper was used.
   bool anyUsed() const;
+  /// Number of fixed helpers marked used, of any mode: a bound on the imports of this one.
+  uint32_t usedCount() const { return static_cast<uint32_t>(std::popcount(used_)); }
 
  private:
   Arena* arena_;

@@ -318,14 +318,24 @@ std::string_view decodeJsxEntities(syntax::Arena& arena, std::string_view text) 
   return arena.copy(out);
 }
 
-std::string_view templateLiteralRaw(syntax::Arena& arena, std::string_view text) {
-  // A byte loop: find_first_of tests each byte against the set with a library call.
-  size_t first = 0;
-  while (first < text.size()) {
-    char c = text[first];
-    if (c == '\\' || c == '`' || c == '\r' || c == '$') break;
-    ++first;
+namespace {
+
+/// The bytes a template literal's raw text cannot hold as they are (`$` only before `{`).
+struct TemplateRawBytes {
+  bool special[256] = {};
+  constexpr TemplateRawBytes() {
+    for (unsigned char c : {'\\', '`', '\r', '$'}) special[c] = true;
   }
+};
+constexpr TemplateRawBytes kTemplateRawBytes;
+
+}  // namespace
+
+std::string_view templateLiteralRaw(syntax::Arena& arena, std::string_view text) {
+  // A table test per byte: find_first_of tests each byte against the set with a library call,
+  // and four compares cost more than one load.
+  size_t first = 0;
+  while (first < text.size() && !kTemplateRawBytes.special[static_cast<unsigned char>(text[first])]) ++first;
   if (first == text.size()) return text;
   std::string out(text.substr(0, first));
   out.reserve(text.size() + 8);
@@ -365,12 +375,27 @@ void appendQuotedAttributeValue(std::string& out, std::string_view value, bool o
   out += '"';
 }
 
+namespace {
+
+/// ASCII identifier characters: letters, digits, `$` and `_`.
+struct IdentifierBytes {
+  bool part[256] = {};
+  constexpr IdentifierBytes() {
+    for (int c = 'a'; c <= 'z'; ++c) part[c] = true;
+    for (int c = 'A'; c <= 'Z'; ++c) part[c] = true;
+    for (int c = '0'; c <= '9'; ++c) part[c] = true;
+    part[static_cast<unsigned char>('$')] = true;
+    part[static_cast<unsigned char>('_')] = true;
+  }
+};
+constexpr IdentifierBytes kIdentifierBytes;
+
+}  // namespace
+
 bool isSimpleIdentifierName(std::string_view name) {
   if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
-  for (char c : name) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '$' || c == '_';
-    if (!ok) return false;
-  }
+  for (char c : name)
+    if (!kIdentifierBytes.part[static_cast<unsigned char>(c)]) return false;
   return true;
 }
 

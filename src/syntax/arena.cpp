@@ -23,12 +23,18 @@ void* Arena::allocateSlow(size_t bytes, size_t align) {
   if (nextChunkBytes_ < (size_t(8) << 20)) nextChunkBytes_ *= 2;
   Chunk* chunk = nullptr;
   bool mapped = false;
+  // What the system holds for the chunk; only `size` of it is used.
+  size_t length = size;
 #if defined(__linux__)
   if (size >= kMappedChunk) {
-    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Whole huge pages: the system aligns only such mappings to them, and an unaligned chunk
+    // keeps 4 KiB pages in the partial huge page at each end (up to a thousand faults). The
+    // unused tail is never touched, so it costs no memory.
+    length = (size + kMappedChunk - 1) & ~(kMappedChunk - 1);
+    void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p != MAP_FAILED) {
 #if defined(MADV_HUGEPAGE)
-      madvise(p, size, MADV_HUGEPAGE);
+      madvise(p, length, MADV_HUGEPAGE);
 #endif
       chunk = static_cast<Chunk*>(p);
       mapped = true;
@@ -38,7 +44,7 @@ void* Arena::allocateSlow(size_t bytes, size_t align) {
   if (!chunk) chunk = static_cast<Chunk*>(std::malloc(size));
   if (!chunk) throw std::bad_alloc();
   chunk->next = head_;
-  chunk->size = size;
+  chunk->size = length;
   chunk->mapped = mapped;
   head_ = chunk;
   reservedBytes_ += size;
@@ -47,6 +53,55 @@ void* Arena::allocateSlow(size_t bytes, size_t align) {
   uintptr_t p = (reinterpret_cast<uintptr_t>(cursor_) + (align - 1)) & ~(uintptr_t(align) - 1);
   cursor_ = reinterpret_cast<char*>(p + bytes);
   return reinterpret_cast<void*>(p);
+}
+
+void LargeBuffer::regrow(size_t bytes) {
+#if defined(__linux__)
+  if (bytes >= kMappedChunk) {
+    // Whole huge pages, as for arena chunks.
+    size_t size = (bytes + kMappedChunk - 1) & ~(kMappedChunk - 1);
+    void* p = MAP_FAILED;
+    if (mapped_) {
+      p = mremap(data_, capacity_, size, MREMAP_MAYMOVE);
+    } else {
+      p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    }
+    if (p != MAP_FAILED) {
+#if defined(MADV_HUGEPAGE)
+      madvise(p, size, MADV_HUGEPAGE);
+#endif
+      if (!mapped_ && data_) {
+        std::memcpy(p, data_, capacity_);
+        std::free(data_);
+      }
+      data_ = static_cast<char*>(p);
+      capacity_ = size;
+      mapped_ = true;
+      return;
+    }
+    if (mapped_) throw std::bad_alloc();
+  }
+#endif
+  void* p = std::realloc(data_, bytes);
+  if (!p) throw std::bad_alloc();
+  data_ = static_cast<char*>(p);
+  capacity_ = bytes;
+}
+
+void LargeBuffer::release() {
+  if (!data_) return;
+#if defined(__linux__)
+  if (mapped_) {
+    munmap(data_, capacity_);
+    data_ = nullptr;
+    capacity_ = 0;
+    mapped_ = false;
+    return;
+  }
+#endif
+  std::free(data_);
+  data_ = nullptr;
+  capacity_ = 0;
 }
 
 void Arena::releaseAll() {

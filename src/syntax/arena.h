@@ -84,6 +84,7 @@ class Arena {
  private:
   struct Chunk {
     Chunk* next;
+    /// Bytes held from the system (for a mapped chunk, its whole length).
     size_t size;
     /// Mapped from the system directly (large chunks) rather than taken from malloc.
     bool mapped;
@@ -97,6 +98,49 @@ class Arena {
   Chunk* head_ = nullptr;
   size_t nextChunkBytes_ = 64 * 1024;
   size_t reservedBytes_ = 0;
+};
+
+/// One large scratch buffer of a call (a text conversion, the encoded source map), taken from the
+/// system rather than from malloc once it is big: mapped 2 MiB-aligned with huge pages advised, it
+/// is faulted in a few times instead of once per 4 KiB page, and it grows by remapping rather than
+/// copying. Small buffers come from malloc. The contents are never zero-filled.
+class LargeBuffer {
+ public:
+  LargeBuffer() = default;
+  explicit LargeBuffer(size_t bytes) { reserve(bytes); }
+  LargeBuffer(LargeBuffer&& other) noexcept : data_(other.data_), capacity_(other.capacity_), mapped_(other.mapped_) {
+    other.data_ = nullptr;
+    other.capacity_ = 0;
+  }
+  LargeBuffer& operator=(LargeBuffer&& other) noexcept {
+    if (this != &other) {
+      release();
+      data_ = other.data_;
+      capacity_ = other.capacity_;
+      mapped_ = other.mapped_;
+      other.data_ = nullptr;
+      other.capacity_ = 0;
+    }
+    return *this;
+  }
+  ~LargeBuffer() { release(); }
+
+  char* data() { return data_; }
+  const char* data() const { return data_; }
+  size_t capacity() const { return capacity_; }
+
+  /// Room for at least `bytes`, keeping the current contents.
+  void reserve(size_t bytes) {
+    if (bytes > capacity_) regrow(bytes);
+  }
+
+ private:
+  void regrow(size_t bytes);
+  void release();
+
+  char* data_ = nullptr;
+  size_t capacity_ = 0;
+  bool mapped_ = false;
 };
 
 /// A growable array whose storage lives in an arena. One pointer: the size and capacity sit in a

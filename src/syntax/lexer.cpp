@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "syntax/text_scan.h"
 #include "syntax/unicode_tables.h"
 
 namespace jsx::syntax {
@@ -105,6 +106,25 @@ struct CharTable {
 };
 inline constexpr CharTable kChars;
 
+// The punctuators that are one byte whatever follows, by that byte (EndOfFile for the others).
+struct SingleTable {
+  Tok tok[256] = {};
+  constexpr SingleTable() {
+    tok[static_cast<int>('(')] = Tok::LParen;
+    tok[static_cast<int>(')')] = Tok::RParen;
+    tok[static_cast<int>(',')] = Tok::Comma;
+    tok[static_cast<int>(';')] = Tok::Semi;
+    tok[static_cast<int>('{')] = Tok::LBrace;
+    tok[static_cast<int>('}')] = Tok::RBrace;
+    tok[static_cast<int>('[')] = Tok::LBracket;
+    tok[static_cast<int>(']')] = Tok::RBracket;
+    tok[static_cast<int>(':')] = Tok::Colon;
+    tok[static_cast<int>('~')] = Tok::Tilde;
+    tok[static_cast<int>('@')] = Tok::At;
+  }
+};
+inline constexpr SingleTable kSingles;
+
 inline uint8_t charClass(unsigned char c) { return kChars.bits[c]; }
 inline bool isAsciiIdStart(unsigned char c) { return charClass(c) & CharClass::IdStart; }
 inline bool isAsciiIdPart(unsigned char c) { return charClass(c) & CharClass::IdPart; }
@@ -120,9 +140,15 @@ inline int digitValue(unsigned char c, int radix) {
   return v >= 0 && v < radix ? v : -1;
 }
 
-// The spaces of an indentation, eight at a time: the first byte that is not a space ends it.
+// The spaces of an indentation, sixteen at a time (eight, then one, near the end): the first
+// byte that is not a space ends it.
 inline const char* skipIndentation(const char* p, const char* end) {
   constexpr uint64_t kSpaces = 0x2020202020202020ull;
+  while (end - p >= static_cast<ptrdiff_t>(scan::kWidth)) {
+    uint32_t other = scan::byteMatches(p, ' ') ^ 0xFFFFu;
+    if (other != 0) return p + std::countr_zero(other);
+    p += scan::kWidth;
+  }
   while (end - p >= 8) {
     uint64_t word;
     std::memcpy(&word, p, 8);
@@ -196,8 +222,8 @@ Lexer::Lexer(Arena& arena, std::string_view source, ArenaVector<Comment>& commen
   }
   if (pos_ + 1 < len_ && src_[pos_] == '#' && src_[pos_ + 1] == '!') skipLineComment(pos_, CommentKind::Hashbang, 2);
   tok_.start = tok_.end = 0;
-  lastClass_ = len_ > 0 ? charClass(static_cast<unsigned char>(src_[len_ - 1])) : 0;
-  wordsEndInside_ = len_ > 0 && !(lastClass_ & (CharClass::IdPart | CharClass::Dash));
+  const uint8_t lastClass = len_ > 0 ? charClass(static_cast<unsigned char>(src_[len_ - 1])) : 0;
+  wordsEndInside_ = len_ > 0 && !(lastClass & (CharClass::IdPart | CharClass::Dash));
 }
 
 void Lexer::error(uint32_t start, uint32_t end, std::string_view message, bool fatal) {
@@ -295,10 +321,23 @@ void Lexer::addComment(CommentKind kind, uint32_t start, uint32_t textStart, uin
 void Lexer::skipLineComment(uint32_t from, CommentKind kind, uint32_t skip) {
   uint32_t p = from + skip;
   uint32_t lt = 0;
-  // Only '\n', '\r' and the lead byte of U+2028/U+2029 can end the comment.
-  while (p < len_) {
-    unsigned char c = static_cast<unsigned char>(src_[p]);
-    if ((charClass(c) & CharClass::Newline || c == 0xE2) && isLineTerminatorAt(p, lt)) break;
+  // Only '\n', '\r' and the lead byte of U+2028/U+2029 can end the comment: look for those
+  // sixteen bytes at a time.
+  while (true) {
+    if (len_ - p >= scan::kWidth) {
+      uint32_t stops = scan::lineCommentStops(src_ + p);
+      if (stops == 0) {
+        p += scan::kWidth;
+        continue;
+      }
+      p += static_cast<uint32_t>(std::countr_zero(stops));
+    } else {
+      while (p < len_ && !(charClass(static_cast<unsigned char>(src_[p])) & CharClass::Newline) &&
+             static_cast<unsigned char>(src_[p]) != 0xE2)
+        ++p;
+      if (p >= len_) break;
+    }
+    if (isLineTerminatorAt(p, lt)) break;
     ++p;
   }
   addComment(kind, from, from + skip, p, p);
@@ -385,7 +424,8 @@ void Lexer::skipSpaceSlow() {
         }
         return;
       case '-':
-        if (!module_ && (newline_ || !seenToken_) && pos_ + 2 < len_ && src_[pos_ + 1] == '-' &&
+        // Only a token ends past 0: before the first one `-->` starts a comment too.
+        if (!module_ && (newline_ || tok_.end == 0) && pos_ + 2 < len_ && src_[pos_ + 1] == '-' &&
             src_[pos_ + 2] == '>') {
           skipLineComment(pos_, CommentKind::HtmlClose, 3);
           continue;
@@ -464,6 +504,18 @@ void Lexer::skipSpaceRun(uint32_t at) {
   const char* p = base + at;
   const char* const end = base + len_;
   bool nl = false;
+  // The most common run of all: a line break, the next line's indentation and a token.
+  if (*p == '\n') {
+    const char* q = skipIndentation(p + 1, end);
+    constexpr uint8_t kMore = CharClass::Blank | CharClass::Newline | CharClass::MaySkip;
+    if (q == end || !(charClass(static_cast<unsigned char>(*q)) & kMore)) [[likely]] {
+      pos_ = static_cast<uint32_t>(q - base);
+      newline_ = true;
+      return;
+    }
+    nl = true;
+    p = q;
+  }
   while (p < end) {
     unsigned char c = static_cast<unsigned char>(*p);
     uint8_t cls = charClass(c);
@@ -497,25 +549,8 @@ void Lexer::skipSpaceRun(uint32_t at) {
   newline_ = nl;
 }
 
-// Whether one space stands before a token is a coin toss for the branch predictor: step over it
-// without a branch. Then most tokens start right there, which one class test tells.
-[[gnu::always_inline]] inline void Lexer::skipSpace() {
-  const char* const base = src_;
-  const char* p = base + pos_;
-  const char* const end = base + len_;
-  if (p < end) [[likely]] p += *p == ' ';
-  constexpr uint8_t kMore = CharClass::Blank | CharClass::Newline | CharClass::MaySkip;
-  if (p >= end || !(charClass(static_cast<unsigned char>(*p)) & kMore)) [[likely]] {
-    pos_ = static_cast<uint32_t>(p - base);
-    newline_ = false;
-    return;
-  }
-  skipSpaceRun(static_cast<uint32_t>(p - base));
-}
-
 // Inlined into next() and nextJsxTag(): one call per token instead of two.
-[[gnu::always_inline]] inline void Lexer::scanToken() {
-  const uint32_t start = pos_;
+[[gnu::always_inline]] inline void Lexer::scanToken(uint32_t start) {
   const char* const p = src_ + start;
   const char* const end = src_ + len_;
   const unsigned char c = static_cast<unsigned char>(*p);
@@ -524,32 +559,40 @@ void Lexer::skipSpaceRun(uint32_t at) {
     // non-ASCII byte there needs the general scanner.
     const char* q = wordEnd(p + 1, end, CharClass::IdPart);
     if (q != end && (*q == '\\' || static_cast<unsigned char>(*q) >= 0x80)) [[unlikely]] {
+      pos_ = start;
+      tok_.raw = {};
       scanIdentifier(start, false);
       return;
     }
     uint32_t n = static_cast<uint32_t>(q - p);
     pos_ = start + n;
     tok_.value = std::string_view(p, n);
+    tok_.raw = {};
     // Keywords are lower case; '$', '_' and capitals sort below 'a'.
     finish(c >= 'a' ? keywordOf(p, n) : Tok::Name, start);
     return;
   }
+  scanOther(start);
+}
+
+// Every token but a plain word: a call of its own, so the word path needs no saved registers.
+void Lexer::scanOther(uint32_t start) {
+  pos_ = start;
+  tok_.value = tok_.raw = {};
+  // Most of these tokens are one byte long whatever follows: one table load tells.
+  if (Tok single = kSingles.tok[static_cast<unsigned char>(src_[start])]; single != Tok::EndOfFile) {
+    pos_ = start + 1;
+    finish(single, start);
+    return;
+  }
+  const char* const p = src_ + start;
+  const char* const end = src_ + len_;
+  const unsigned char c = static_cast<unsigned char>(*p);
   // The byte `i` places on, or 0 past the end (no token goes on with a 0 byte).
   auto at = [&](uint32_t i) -> char { return static_cast<size_t>(end - p) > i ? p[i] : '\0'; };
   Tok t;
   uint32_t n = 1;
   switch (c) {
-    case '(': t = Tok::LParen; break;
-    case ')': t = Tok::RParen; break;
-    case ',': t = Tok::Comma; break;
-    case ';': t = Tok::Semi; break;
-    case '{': t = Tok::LBrace; break;
-    case '}': t = Tok::RBrace; break;
-    case '[': t = Tok::LBracket; break;
-    case ']': t = Tok::RBracket; break;
-    case ':': t = Tok::Colon; break;
-    case '~': t = Tok::Tilde; break;
-    case '@': t = Tok::At; break;
     case '"':
     case '\'':
       scanString(static_cast<char>(c));
@@ -684,19 +727,42 @@ void Lexer::unexpectedCharacter(uint32_t start) {
   error(start, start + len, arena_.concat({"Unexpected character `", ch, "`"}));
 }
 
+// Most tokens follow one space or none: next() handles those with no call and no saved
+// register, and hands anything else to nextAfterSpace. Whether one space stands before a token
+// is a coin toss for the branch predictor: step over it without a branch.
 void Lexer::next() {
-  skipSpace();
+  const char* const base = src_;
+  const char* p = base + pos_;
+  const char* const end = base + len_;
+  if (p < end) [[likely]] p += *p == ' ';
+  constexpr uint8_t kMore = CharClass::Blank | CharClass::Newline | CharClass::MaySkip;
+  if (p < end && (charClass(static_cast<unsigned char>(*p)) & kMore)) [[unlikely]] {
+    nextAfterSpace(static_cast<uint32_t>(p - base));
+    return;
+  }
+  // The token's own scan stores the position: no store here, and no newline_ either (only the
+  // white space scans read it, and they set it first).
+  scanAfterSpace(static_cast<uint32_t>(p - base), false);
+}
+
+void Lexer::nextAfterSpace(uint32_t at) {
+  skipSpaceRun(at);
+  scanAfterSpace(pos_, newline_);
+}
+
+[[gnu::always_inline]] inline void Lexer::scanAfterSpace(uint32_t start, bool newline) {
   // A fatal error leaves the position at the end, so one test covers both.
-  if (pos_ >= len_) [[unlikely]] {
+  if (start >= len_) [[unlikely]] {
+    pos_ = start;
     if (diags_.fatal) return;
-    resetToken();
+    resetToken(newline);
+    tok_.value = tok_.raw = {};
     tok_.type = Tok::EndOfFile;
     tok_.start = tok_.end = len_;
     return;
   }
-  resetToken();
-  seenToken_ = true;
-  scanToken();
+  resetToken(newline);
+  scanToken(start);
 }
 
 void Lexer::rescanGreater() {
@@ -902,7 +968,7 @@ double parseDecimal(const char* digits, size_t n) {
 void Lexer::scanNumber(uint32_t start) {
   // Plain decimal integers, nearly all numbers in code, with fewer digits than a double holds
   // exactly. Whatever else may follow the digits (a fraction, an exponent, a suffix, a separator,
-  // a letter that makes it an error) takes the general path below.
+  // a letter that makes it an error) takes scanNumberSlow.
   {
     const char* const p = src_ + start;
     const char* const end = src_ + len_;
@@ -923,6 +989,12 @@ void Lexer::scanNumber(uint32_t start) {
       }
     }
   }
+  scanNumberSlow(start);
+}
+
+// Every other number: radix prefixes, fractions, exponents, separators, bigints, legacy octals
+// and the errors among them.
+void Lexer::scanNumberSlow(uint32_t start) {
   pos_ = start;
   auto cur = [&]() -> unsigned char { return pos_ < len_ ? static_cast<unsigned char>(src_[pos_]) : 0; };
   // Reads digits of `radix` with separators; returns the number of digits.
@@ -1156,19 +1228,25 @@ bool Lexer::readEscape(char*& out, bool& legacyOctal, bool inTemplate) {
 
 void Lexer::scanString(char quote) {
   uint32_t start = pos_;
-  // Fast path: no escapes. The loop stops on quotes, backslashes and line breaks only.
+  // Fast path: no escapes. The run stops on quotes, backslashes and line breaks only, sixteen
+  // bytes at a time while they are there.
   const char* const end = src_ + len_;
   const char* r = src_ + start + 1;
-  // A source that ends on a line break (nearly all do) stops the plain run inside the source.
-  const bool bounded = lastClass_ & CharClass::StringStop;
-  while (r != end) {
-    if (bounded) [[likely]] {
-      while (!(charClass(static_cast<unsigned char>(*r)) & CharClass::StringStop)) ++r;
+  const char other = quote == '"' ? '\'' : '"';
+  while (true) {
+    if (end - r >= static_cast<ptrdiff_t>(scan::kWidth)) {
+      uint32_t stops = scan::stringLiteralStops(r);
+      if (stops == 0) {
+        r += scan::kWidth;
+        continue;
+      }
+      r += std::countr_zero(stops);
     } else {
       while (r != end && !(charClass(static_cast<unsigned char>(*r)) & CharClass::StringStop)) ++r;
+      if (r == end) break;
     }
-    if (r == end || *r != (quote == '"' ? '\'' : '"')) break;
-    ++r;  // the other quote
+    if (*r != other) break;
+    ++r;
   }
   uint32_t p = static_cast<uint32_t>(r - src_);
   if (r != end && *r == quote) {
@@ -1182,6 +1260,11 @@ void Lexer::scanString(char quote) {
     error(start, p, "Unterminated string constant");
     return;
   }
+  scanEscapedString(quote, start, p);
+}
+
+// The rest of a string from its first backslash at `p`, cooked into the arena.
+void Lexer::scanEscapedString(char quote, uint32_t start, uint32_t p) {
   // Find the closing quote first: the cooked text never outgrows the raw text.
   uint32_t q = p;
   while (q < len_ && src_[q] != quote) {
@@ -1407,6 +1490,15 @@ void Lexer::nextJsxChild() {
   }
   uint32_t p = pos_;
   while (p < len_) {
+    // Sixteen bytes at a time while that many remain.
+    if (len_ - p >= scan::kWidth) {
+      uint32_t stops = scan::jsxTextStops(src_ + p);
+      if (stops == 0) {
+        p += scan::kWidth;
+        continue;
+      }
+      p += static_cast<uint32_t>(std::countr_zero(stops));
+    }
     char d = src_[p];
     if (!(charClass(static_cast<unsigned char>(d)) & CharClass::JsxTextEnd)) {
       // Text between tags is mostly a line break and the next line's indentation.
@@ -1434,7 +1526,19 @@ void Lexer::nextJsxChild() {
 void Lexer::scanJsxString(char quote) {
   uint32_t start = pos_;
   uint32_t p = pos_ + 1;
-  while (p < len_ && src_[p] != quote) ++p;
+  while (true) {
+    if (len_ - p >= scan::kWidth) {
+      uint32_t stops = scan::byteMatches(src_ + p, quote);
+      if (stops == 0) {
+        p += scan::kWidth;
+        continue;
+      }
+      p += static_cast<uint32_t>(std::countr_zero(stops));
+      break;
+    }
+    while (p < len_ && src_[p] != quote) ++p;
+    break;
+  }
   if (p >= len_) {
     error(start, p, "Unterminated string constant");
     return;
@@ -1445,8 +1549,28 @@ void Lexer::scanJsxString(char quote) {
   finish(Tok::String, start);
 }
 
+// As next(): one space or none before the token stays on the path without calls.
 void Lexer::nextJsxTag() {
-  skipSpace();
+  const char* const base = src_;
+  const char* p = base + pos_;
+  const char* const end = base + len_;
+  if (p < end) [[likely]] p += *p == ' ';
+  constexpr uint8_t kMore = CharClass::Blank | CharClass::Newline | CharClass::MaySkip;
+  if (p < end && (charClass(static_cast<unsigned char>(*p)) & kMore)) [[unlikely]] {
+    nextJsxTagAfterSpace(static_cast<uint32_t>(p - base));
+    return;
+  }
+  pos_ = static_cast<uint32_t>(p - base);
+  newline_ = false;
+  scanJsxTagAfterSpace();
+}
+
+void Lexer::nextJsxTagAfterSpace(uint32_t at) {
+  skipSpaceRun(at);
+  scanJsxTagAfterSpace();
+}
+
+[[gnu::always_inline]] inline void Lexer::scanJsxTagAfterSpace() {
   bool atEnd = pos_ >= len_;
   if (atEnd && diags_.fatal) [[unlikely]] return;
   tok_.newlineBefore = newline_;
@@ -1469,6 +1593,12 @@ void Lexer::nextJsxTag() {
       return;
     }
   }
+  scanJsxTagOther(start);
+}
+
+// Every JSX tag token but a plain name.
+void Lexer::scanJsxTagOther(uint32_t start) {
+  unsigned char c = static_cast<unsigned char>(src_[start]);
   if (isAsciiIdStart(c) || c >= 0x80 || c == '\\') {
     std::string_view name;
     bool escaped;
@@ -1495,7 +1625,7 @@ void Lexer::nextJsxTag() {
     case ':': ++pos_; finish(Tok::Colon, start); return;
     case '.': ++pos_; finish(Tok::Dot, start); return;
     default:
-      scanToken();
+      scanOther(start);
       return;
   }
 }

@@ -65,19 +65,29 @@ class Lexer {
   Arena& arena() { return arena_; }
 
  private:
-  /// White space and comments before the next token (newline_ tells whether a line ended).
-  void skipSpace();
+  /// White space and comments from `at` up to the next token (newline_ tells whether a line
+  /// ended).
   void skipSpaceRun(uint32_t at);
   void skipSpaceSlow();
   void skipLineComment(uint32_t from, CommentKind kind, uint32_t skip);
   void skipBlockComment();
   void addComment(CommentKind kind, uint32_t start, uint32_t textStart, uint32_t textEnd, uint32_t end);
-  void scanToken();
+  // The hot paths (a token after one space or none, a plain word) stay inline in next() and
+  // nextJsxTag(); the rest is out of line so those paths need no saved registers.
+  [[gnu::noinline]] void nextAfterSpace(uint32_t at);
+  void scanAfterSpace(uint32_t start, bool newline);
+  void scanToken(uint32_t start);
+  [[gnu::noinline]] void scanOther(uint32_t start);
+  [[gnu::noinline]] void nextJsxTagAfterSpace(uint32_t at);
+  void scanJsxTagAfterSpace();
+  [[gnu::noinline]] void scanJsxTagOther(uint32_t start);
   const char* wordEnd(const char* q, const char* end, uint8_t part) const;
   void scanIdentifier(uint32_t start, bool privateName);
   bool scanIdentifierTail(uint32_t start, std::string_view& out, bool& escaped, bool allowDash);
   void scanNumber(uint32_t start);
+  [[gnu::noinline]] void scanNumberSlow(uint32_t start);
   void scanString(char quote);
+  [[gnu::noinline]] void scanEscapedString(char quote, uint32_t start, uint32_t p);
   void scanTemplateChunk(uint32_t start, uint32_t contentStart);
   void scanJsxString(char quote);
   void unexpectedCharacter(uint32_t start);
@@ -88,15 +98,13 @@ class Lexer {
   bool readCodePointEscape(uint32_t& cp);
   uint32_t decodeUtf8(uint32_t at, uint32_t& length) const;
   bool isLineTerminatorAt(uint32_t at, uint32_t& length) const;
-  /// Clears what the previous token may have left in the fields a scan sets only sometimes.
-  void resetToken() {
-    tok_.newlineBefore = newline_;
+  /// Clears the flags the previous token may have left (each scan sets `value` and `raw`).
+  void resetToken(bool newline) {
+    tok_.newlineBefore = newline;
     tok_.escaped = false;
     tok_.legacyOctal = false;
     tok_.invalidEscape = false;
     tok_.templateTail = false;
-    tok_.value = {};
-    tok_.raw = {};
   }
   void finish(Tok type, uint32_t start) {
     tok_.type = type;
@@ -113,12 +121,8 @@ class Lexer {
   DiagnosticSink& diags_;
   bool module_ = false;
   bool newline_ = false;
-  bool seenToken_ = false;
   /// The last byte of the source is no part of a word, so word loops stop inside the source.
   bool wordsEndInside_ = false;
-  /// Byte class of the last byte of the source (0 when empty): a loop that stops on a class it
-  /// holds needs no end test.
-  uint8_t lastClass_ = 0;
 };
 
 /// The keyword token of `word`, or Tok::Name.

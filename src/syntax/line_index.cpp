@@ -113,4 +113,25 @@ LineColumn LineIndex::lookupSlow(uint32_t offset) const {
   return last_;
 }
 
+LineColumn LineCursor::atSlow(uint32_t offset) {
+  if (offset >= start_) {
+    // Usually the next line or one a few lines on: walk there.
+    uint32_t line = line_;
+    const uint32_t count = index_.lineCount();
+    for (uint32_t steps = 0; steps < 8 && line + 1 < count && index_.lineStart(line + 1) <= offset; ++steps) ++line;
+    const uint32_t end = index_.lineEnd(line);
+    if (offset < end && !index_.wideLine(line)) {
+      line_ = line;
+      start_ = index_.lineStart(line);
+      length_ = end - start_;
+      return {line, offset - start_};
+    }
+  }
+  LineColumn at = index_.lookup(offset);
+  line_ = at.line;
+  start_ = index_.lineStart(at.line);
+  length_ = index_.wideLine(at.line) ? 0 : index_.lineEnd(at.line) - start_;
+  return at;
+}
+
 }  // namespace jsx::syntax

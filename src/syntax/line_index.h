@@ -36,6 +36,17 @@ class LineIndex {
 
   uint32_t lineCount() const { return static_cast<uint32_t>(lineStarts_.size()); }
   uint32_t lineStart(uint32_t line) const { return lineStarts_[line]; }
+  /// One past the line's last byte, its terminator included (one past the text's end on the
+  /// last line).
+  uint32_t lineEnd(uint32_t line) const {
+    return line + 1 < lineStarts_.size() ? lineStarts_[line + 1] : static_cast<uint32_t>(source_.size()) + 1;
+  }
+  /// The line holds a non-ASCII byte (its columns are not byte counts).
+  bool wideLine(uint32_t line) const { return wide_[line]; }
+  /// The start of every line, and one flag per line for wideLine() (for scans that walk them).
+  const uint32_t* lineStarts() const { return lineStarts_.data(); }
+  const uint8_t* wideLines() const { return wide_.data(); }
+  uint32_t textSize() const { return static_cast<uint32_t>(source_.size()); }
 
  private:
   LineColumn lookupSlow(uint32_t offset) const;
@@ -50,6 +61,47 @@ class LineIndex {
   mutable uint32_t lastLineEnd_ = 0;
   mutable bool lastWide_ = true;
   mutable LineColumn last_;
+};
+
+/// lookup() for a run of offsets in nearly rising order (a source map's mappings), kept in the
+/// caller's registers: an offset on the current ASCII line is a subtraction.
+class LineCursor {
+ public:
+  explicit LineCursor(const LineIndex& index) : index_(index) {}
+
+  LineColumn at(uint32_t offset) {
+    if (offset - start_ < length_) return {line_, offset - start_};
+    return atSlow(offset);
+  }
+  /// at() without a call: on the current line or an ASCII line a few lines on; false (and
+  /// nothing set) otherwise.
+  [[gnu::always_inline]] bool atFast(uint32_t offset, LineColumn& at) {
+    if (offset - start_ < length_) {
+      at = {line_, offset - start_};
+      return true;
+    }
+    if (offset < start_) return false;
+    const uint32_t* starts = index_.lineStarts();
+    const uint32_t count = index_.lineCount();
+    uint32_t line = line_;
+    for (uint32_t steps = 0; steps < 4 && line + 1 < count && starts[line + 1] <= offset; ++steps) ++line;
+    const uint32_t end = line + 1 < count ? starts[line + 1] : index_.textSize() + 1;
+    if (offset >= end || index_.wideLines()[line]) return false;
+    line_ = line;
+    start_ = starts[line];
+    length_ = end - start_;
+    at = {line, offset - start_};
+    return true;
+  }
+
+ private:
+  LineColumn atSlow(uint32_t offset);
+
+  const LineIndex& index_;
+  // The current line, when it is pure ASCII (else length_ is 0 and every offset asks the index).
+  uint32_t line_ = 0;
+  uint32_t start_ = 0;
+  uint32_t length_ = 0;
 };
 
 }  // namespace jsx::syntax

@@ -38,8 +38,10 @@ Printer::Printer(std::string_view source, const ArenaVector<Comment>& comments, 
     : source_(source),
       comments_(comments),
       options_(options),
-      // Output is usually close to the input in size.
-      out_(source.size() + source.size() / 4 + 64),
+      // Output is usually close to the input in size, but compiled JSX is often half again as
+      // long (and up to twice): outgrowing the room copies the whole output to fresh memory, while
+      // room never written costs no memory.
+      out_(source.size() * 2 + 64),
       done_(comments.size(), false) {
   if (options.sourceMap) map_ = std::make_unique<SourceMapBuilder>(source, out_);
   syncPending();

@@ -145,7 +145,17 @@ class OutputBuffer {
     // Within the reserved room, one more stretch; past it, double (std::string reallocates).
     const size_t size = storage_.size();
     size_t step = size + kStretch;
-    if (step > storage_.capacity()) step = storage_.capacity() > size ? storage_.capacity() : size * 2;
+    if (step > storage_.capacity()) {
+      if (storage_.capacity() > size) {
+        step = storage_.capacity();
+      } else {
+        // Out of room: double the reservation, copying only what is set, and go on filling it a
+        // stretch at a time (resizing to the doubled size would zero all of it at once).
+        storage_.reserve(std::max(size * 2, need));
+        adviseHugePages(storage_.data(), storage_.capacity());
+        step = std::min(size + kStretch, storage_.capacity());
+      }
+    }
     storage_.resize(std::max(step, need));
     rebase(used);
   }

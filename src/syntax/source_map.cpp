@@ -48,26 +48,33 @@ inline char* writeVlq(char* p, int32_t value) {
   return p;
 }
 
+// The second character of the two-character escape of each byte below 0x60 that has one, else 0.
+constexpr auto kShortEscape = [] {
+  std::array<char, 0x60> second{};
+  second['"'] = '"';
+  second['\\'] = '\\';
+  second['\n'] = 'n';
+  second['\r'] = 'r';
+  second['\t'] = 't';
+  second['\b'] = 'b';
+  second['\f'] = 'f';
+  return second;
+}();
+
 // Writes the escape of the byte `c` (one the JSON string cannot hold as it is) at `p`.
 inline char* writeJsonEscape(char* p, unsigned char c) {
   static constexpr char kHex[] = "0123456789abcdef";
-  *p++ = '\\';
-  switch (c) {
-    case '"': *p++ = '"'; break;
-    case '\\': *p++ = '\\'; break;
-    case '\n': *p++ = 'n'; break;
-    case '\r': *p++ = 'r'; break;
-    case '\t': *p++ = 't'; break;
-    case '\b': *p++ = 'b'; break;
-    case '\f': *p++ = 'f'; break;
-    default:
-      *p++ = 'u';
-      *p++ = '0';
-      *p++ = '0';
-      *p++ = kHex[c >> 4];
-      *p++ = kHex[c & 15];
+  p[0] = '\\';
+  if (char second = kShortEscape[c]) {
+    p[1] = second;
+    return p + 2;
   }
-  return p;
+  p[1] = 'u';
+  p[2] = '0';
+  p[3] = '0';
+  p[4] = kHex[c >> 4];
+  p[5] = kHex[c & 15];
+  return p + 6;
 }
 
 inline bool jsonSafe(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\'; }
@@ -134,17 +141,17 @@ void appendJsonString(std::string& out, std::string_view text) {
 SourceMapBuilder::SourceMapBuilder(std::string_view source, const OutputBuffer& output)
     : source_(source), output_(output), index_(source) {
   // Mappings take about half the input's size; untouched room costs nothing.
-  mappingsCapacity_ = source.size() - source.size() / 4 + 64;
-  mappings_.reset(new char[mappingsCapacity_]);
-  adviseHugePages(mappings_.get(), mappingsCapacity_);
+  mappings_.reserve(source.size() - source.size() / 4 + 64);
+  mappingsEnd_ = mappings_.data();
+  mappingsLimit_ = mappings_.data() + mappings_.capacity();
 }
 
 void SourceMapBuilder::growMappings(size_t bytes) {
-  size_t capacity = std::max(mappingsCapacity_ * 2, mappingsSize_ + bytes + 64);
-  std::unique_ptr<char[]> grown(new char[capacity]);
-  std::memcpy(grown.get(), mappings_.get(), mappingsSize_);
-  mappings_ = std::move(grown);
-  mappingsCapacity_ = capacity;
+  const size_t size = static_cast<size_t>(mappingsEnd_ - mappings_.data());
+  // Grows in place where it can (large buffers are remapped, not copied).
+  mappings_.reserve(std::max(mappings_.capacity() * 2, size + bytes + 64));
+  mappingsEnd_ = mappings_.data() + size;
+  mappingsLimit_ = mappings_.data() + mappings_.capacity();
 }
 
 void SourceMapBuilder::catchUpTo(size_t end) {
@@ -204,31 +211,67 @@ int32_t SourceMapBuilder::nameIndex(std::string_view name) {
   return it->second;
 }
 
-void SourceMapBuilder::flushPending() {
-  if (pendingOutput_ == kNone) return;
-  // Catch up to the pending mapping's position only: the output may have grown since. The gap
-  // since the previous segment is usually a few plain bytes and line feeds.
-  size_t end = pendingOutput_ < output_.size() ? pendingOutput_ : output_.size();
-  if (end > scanned_ && end - scanned_ <= scan::kWidth) {
+// The usual mapping, with no call (so no registers to save): a gap of a few plain bytes and line
+// feeds since the previous one, a source offset on the ASCII line of the previous one, at most
+// a few lines passed, one-digit deltas and no name.
+[[gnu::always_inline]] inline bool SourceMapBuilder::flushFast(size_t end) {
+  if (end > scanned_) {
+    if (end - scanned_ > scan::kWidth) return false;
     const uint32_t n = static_cast<uint32_t>(end - scanned_);
     const uint32_t keep = (uint32_t(1) << n) - 1;
     scan::LineMasks masks = scan::lineMasks(output_.data() + scanned_);
-    if (!(masks.special & ~masks.feeds & keep)) {
-      uint32_t feeds = masks.feeds & keep;
-      if (feeds) {
-        genLine_ += countBits(feeds);
-        genColumn_ = n - static_cast<uint32_t>(std::bit_width(feeds));
-      } else {
-        genColumn_ += n;
-      }
-      scanned_ = end;
+    if (masks.special & ~masks.feeds & keep) return false;
+    // Counting the gap now is what flushSlow would do first, so it may go on from here.
+    uint32_t feeds = masks.feeds & keep;
+    if (feeds) {
+      genLine_ += countBits(feeds);
+      genColumn_ = n - static_cast<uint32_t>(std::bit_width(feeds));
     } else {
-      catchUpTo(end);
+      genColumn_ += n;
     }
-  } else {
-    catchUpTo(end);
+    scanned_ = end;
   }
-  LineColumn src = index_.lookup(pendingSource_);
+  LineColumn src;
+  if (!sourceLines_.atFast(pendingSource_, src)) return false;
+  const uint32_t lines = genLine_ - mappedLine_;
+  if (lines > 8 || mappingsLimit_ - mappingsEnd_ < 16 || !pendingName_.empty()) return false;
+  const int32_t dColumn = static_cast<int32_t>(lines ? genColumn_ : genColumn_ - state_.genColumn);
+  const int32_t dLine = static_cast<int32_t>(src.line) - state_.srcLine;
+  const int32_t dSrcColumn = static_cast<int32_t>(src.column) - state_.srcColumn;
+  if (static_cast<uint32_t>(dColumn) + 15u > 30u || static_cast<uint32_t>(dLine) + 15u > 30u ||
+      static_cast<uint32_t>(dSrcColumn) + 15u > 30u) {
+    return false;
+  }
+  char* p = mappingsEnd_;
+  if (lines) {
+    std::memcpy(p, ";;;;;;;;", 8);
+    p += lines;
+    mappedLine_ = genLine_;
+  } else {
+    *p++ = ',';
+  }
+  const char* small = kSmallVlq.data() + 15;
+  p[0] = small[dColumn];
+  p[1] = 'A';
+  p[2] = small[dLine];
+  p[3] = small[dSrcColumn];
+  mappingsEnd_ = p + 4;
+  state_.genColumn = static_cast<int32_t>(genColumn_);
+  state_.srcLine = static_cast<int32_t>(src.line);
+  state_.srcColumn = static_cast<int32_t>(src.column);
+  return true;
+}
+
+void SourceMapBuilder::flushPending() {
+  // Catch up to the pending mapping's position only: the output may have grown since.
+  const size_t end = pendingOutput_ < output_.size() ? pendingOutput_ : output_.size();
+  pendingOutput_ = kNone;
+  if (!flushFast(end)) flushSlow(end);
+}
+
+void SourceMapBuilder::flushSlow(size_t end) {
+  if (end > scanned_) catchUpTo(end);
+  LineColumn src = sourceLines_.at(pendingSource_);
   // The lines passed since the last segment, then one segment: separator, generated column,
   // source 0, line, column and maybe the name.
   const uint32_t lines = genLine_ - mappedLine_;
@@ -243,45 +286,41 @@ void SourceMapBuilder::flushPending() {
     p += lines;
     mappedLine_ = genLine_;
     state_.genColumn = 0;
-  } else if (state_.lineHasSegment) {
+  } else {
     *p++ = ',';
   }
   const int32_t dColumn = static_cast<int32_t>(genColumn_) - state_.genColumn;
   const int32_t dLine = static_cast<int32_t>(src.line) - state_.srcLine;
   const int32_t dSrcColumn = static_cast<int32_t>(src.column) - state_.srcColumn;
-  if (static_cast<uint32_t>(dColumn) + 15u <= 30u && static_cast<uint32_t>(dLine) + 15u <= 30u &&
-      static_cast<uint32_t>(dSrcColumn) + 15u <= 30u) {
-    // The usual segment: four one-digit fields in one store.
-    char segment[4] = {kSmallVlq[static_cast<size_t>(dColumn + 15)], 'A', kSmallVlq[static_cast<size_t>(dLine + 15)],
-                       kSmallVlq[static_cast<size_t>(dSrcColumn + 15)]};
-    std::memcpy(p, segment, 4);
-    p += 4;
-  } else {
-    p = writeVlq(p, dColumn);
-    *p++ = 'A';
-    p = writeVlq(p, dLine);
-    p = writeVlq(p, dSrcColumn);
-  }
-  if (!pendingName_.empty()) [[unlikely]] {
+  p = writeVlq(p, dColumn);
+  *p++ = 'A';
+  p = writeVlq(p, dLine);
+  p = writeVlq(p, dSrcColumn);
+  if (!pendingName_.empty()) {
     int32_t id = nameIndex(pendingName_);
     p = writeVlq(p, id - state_.name);
     state_.name = id;
   }
-  mappingsSize_ = static_cast<size_t>(p - mappings_.get());
+  mappingsEnd_ = p;
   state_.genColumn = static_cast<int32_t>(genColumn_);
   state_.srcLine = static_cast<int32_t>(src.line);
   state_.srcColumn = static_cast<int32_t>(src.column);
-  state_.lineHasSegment = true;
-  pendingOutput_ = kNone;
+}
+
+std::string_view SourceMapBuilder::encoded() const {
+  std::string_view text(mappings_.data(), static_cast<size_t>(mappingsEnd_ - mappings_.data()));
+  if (!text.empty() && text.front() == ',') text.remove_prefix(1);
+  return text;
 }
 
 std::string SourceMapBuilder::toJson(std::string_view sourceName) {
-  flushPending();
+  if (pendingOutput_ != kNone) flushPending();
   std::string json;
   // Each appendJsonString call makes room for a quarter more than its text.
   size_t namesBytes = 0;
   for (std::string_view name : names_) namesBytes += name.size() + name.size() / 4 + 20;
-  json.reserve(source_.size() + source_.size() / 4 + mappingsSize_ + namesBytes + sourceName.size() * 2 + 160);
+  const std::string_view mappings = encoded();
+  json.reserve(source_.size() + source_.size() / 4 + mappings.size() + namesBytes + sourceName.size() * 2 + 160);
   adviseHugePages(json.data(), json.capacity());
   json.append("{\"version\":3,\"sources\":[");
   appendJsonString(json, sourceName);
@@ -294,7 +333,7 @@ std::string SourceMapBuilder::toJson(std::string_view sourceName) {
   }
   // Mappings use only Base64 digits, ',' and ';': nothing to escape.
   json.append("],\"mappings\":\"");
-  json.append(mappings_.get(), mappingsSize_);
+  json.append(mappings);
   json.append("\"}");
   return json;
 }

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "syntax/arena.h"
 #include "syntax/line_index.h"
 #include "syntax/printer_buffer.h"
 
@@ -47,8 +48,8 @@ class SourceMapBuilder {
 
   /// The "mappings" field alone (for tests).
   std::string_view mappings() {
-    flushPending();
-    return {mappings_.get(), mappingsSize_};
+    if (pendingOutput_ != kNone) flushPending();
+    return encoded();
   }
 
  private:
@@ -59,15 +60,17 @@ class SourceMapBuilder {
     int32_t srcLine = 0;
     int32_t srcColumn = 0;
     int32_t name = 0;
-    bool lineHasSegment = false;
   };
 
+  /// Adds the pending mapping: the usual case inline, else flushSlow().
   void flushPending();
+  bool flushFast(size_t end);
+  void flushSlow(size_t end);
   void catchUpTo(size_t end);
   /// Room for `bytes` more bytes of mappings; returns where they go.
   char* mappingsRoom(size_t bytes) {
-    if (mappingsCapacity_ - mappingsSize_ < bytes) growMappings(bytes);
-    return mappings_.get() + mappingsSize_;
+    if (static_cast<size_t>(mappingsLimit_ - mappingsEnd_) < bytes) growMappings(bytes);
+    return mappingsEnd_;
   }
   void growMappings(size_t bytes);
   int32_t nameIndex(std::string_view name);
@@ -75,10 +78,16 @@ class SourceMapBuilder {
   std::string_view source_;
   const OutputBuffer& output_;
   LineIndex index_;
-  // The encoded "mappings" text (not zero-filled: only the first mappingsSize_ bytes are set).
-  std::unique_ptr<char[]> mappings_;
-  size_t mappingsSize_ = 0;
-  size_t mappingsCapacity_ = 0;
+  LineCursor sourceLines_{index_};
+  /// The "mappings" text written so far.
+  std::string_view encoded() const;
+
+  // The encoded "mappings" text, up to mappingsEnd_ (not zero-filled: only those bytes are
+  // set). Every segment on a line is written after a ',', the line's first too; the one at the
+  // very start is dropped in encoded().
+  LargeBuffer mappings_;
+  char* mappingsEnd_ = nullptr;
+  char* mappingsLimit_ = nullptr;
   std::vector<std::string_view> names_;
   std::unordered_map<std::string_view, int32_t> nameIds_;
 

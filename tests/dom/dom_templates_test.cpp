@@ -71,6 +71,48 @@ TEST(DomModule, StatementPlacement) {
   checkTable(rows, std::size(rows));
 }
 
+// Statements whose source holds no `<` are not walked; JSX must still be found wherever it
+// stands, decorators before a class included.
+TEST(DomModule, JsxFoundWhereverItStands) {
+  JSX_REQUIRE_PARSER();
+  const ModuleCase rows[] = {
+      // The decorators reach past a presence block (16 bytes) before the statement's own span.
+      {"decorated export as the first statement", "@dec(<a/>, longerArgument) export class A {}", "filename=App.tsx",
+       "import { template as _$template } from \"r\"; var _tmpl$ = /* @__PURE__ */ _$template(`<a>`);"
+       "@dec(_tmpl$(), longerArgument) export class A {}"},
+      {"decorated export after another statement", "let z = 1;\n@dec(<a/>, longerArgument) export class A {}",
+       "filename=App.tsx",
+       "import { template as _$template } from \"r\"; var _tmpl$ = /* @__PURE__ */ _$template(`<a>`);"
+       "let z = 1; @dec(_tmpl$(), longerArgument) export class A {}"},
+      {"decorated class first in a function body",
+       "function f() { @dec(<a/>, longerArgument) class A {} return A; }", "filename=App.tsx",
+       "import { template as _$template } from \"r\"; var _tmpl$ = /* @__PURE__ */ _$template(`<a>`);"
+       "function f() { @dec(_tmpl$(), longerArgument) class A {} return A; }"},
+      {"decorated class expression", "f(g, @dec(<a/>, longerArgument) class {});", "filename=App.tsx",
+       "import { template as _$template } from \"r\"; var _tmpl$ = /* @__PURE__ */ _$template(`<a>`);"
+       "f(g, @dec(_tmpl$(), longerArgument) class {});"},
+  };
+  checkTable(rows, std::size(rows));
+
+  // A parameter decorator (TypeScript output, so not read back as JavaScript).
+  Outcome parameter = compile("class K { constructor(@inject(<a/>, longerArgument) x) {} }", "filename=App.tsx");
+  ASSERT_TRUE(parameter.ok) << parameter.error;
+  EXPECT_EQ(normalizeModule(parameter.code),
+            normalizeModule("import { template as _$template } from \"r\"; var _tmpl$ = /* @__PURE__ */ "
+                            "_$template(`<a>`); class K { constructor(@inject(_tmpl$(), longerArgument) x) {} }"));
+
+  // Element after padding of every length around the edges of the presence blocks and words.
+  for (size_t pad : {0, 1, 14, 15, 16, 17, 1000, 1023, 1024, 1025, 5000}) {
+    SCOPED_TRACE(pad);
+    std::string input = "let q = a;" + std::string(pad, ' ') + "f(q, <b/>);";
+    Outcome out = compile(input, "");
+    ASSERT_TRUE(out.ok) << out.error;
+    EXPECT_EQ(normalizeModule(out.code),
+              normalizeModule("import { template as _$template } from \"r\";"
+                              "var _tmpl$ = /* @__PURE__ */ _$template(`<b>`); let q = a; f(q, _tmpl$());"));
+  }
+}
+
 TEST(DomModule, ConstantsAndBindings) {
   JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {

@@ -33,6 +33,29 @@ TEST(Arena, LargeAllocationsGetTheirOwnChunk) {
   EXPECT_EQ(arena.concat({"a", "", "bc"}), "abc");
 }
 
+TEST(Arena, LargeBufferKeepsItsContentsAsItGrows) {
+  // Small (malloc), then past the size that is mapped, then grown again by remapping; a moved
+  // buffer keeps its first bytes and its last.
+  LargeBuffer buffer(100);
+  ASSERT_GE(buffer.capacity(), 100u);
+  std::memset(buffer.data(), 'a', 100);
+  size_t written = 100;
+  for (size_t bytes : {size_t(3) << 20, size_t(9) << 20}) {
+    buffer.reserve(bytes);
+    ASSERT_GE(buffer.capacity(), bytes);
+    EXPECT_EQ(buffer.data()[0], 'a');
+    EXPECT_EQ(buffer.data()[written - 1], written == 100 ? 'a' : 'b');
+    std::memset(buffer.data(), 'a', 100);
+    std::memset(buffer.data() + 100, 'b', bytes - 100);
+    written = bytes;
+  }
+  LargeBuffer moved = std::move(buffer);
+  EXPECT_EQ(buffer.data(), nullptr);
+  EXPECT_EQ(moved.data()[written - 1], 'b');
+  buffer = std::move(moved);
+  EXPECT_EQ(buffer.data()[0], 'a');
+}
+
 TEST(Ast, CloneIsDeepAndKeepsSpans) {
   Arena arena;
   auto* id = make<NodeKind::Identifier>(arena, {4, 5});

@@ -16,7 +16,7 @@
 namespace jsx::syntax {
 namespace {
 
-enum class Mode { Module, Script, JsxTag };
+enum class Mode { Module, Script, JsxTag, JsxChild };
 
 /// Every token of `source` as `[^]kind@start-end[(value)][=number][!esc][!oct]`, `^` marking a
 /// line break before it, then comments as `#start-end[nl]` and diagnostics as `ERR@span:text`.
@@ -33,6 +33,7 @@ std::string tokens(std::string_view text, Mode mode) {
   std::string out;
   for (int i = 0; i < 200; ++i) {
     if (mode == Mode::JsxTag) lex.nextJsxTag();
+    else if (mode == Mode::JsxChild) lex.nextJsxChild();
     else lex.next();
     const Token& t = lex.token();
     if (t.newlineBefore) out += '^';
@@ -187,6 +188,14 @@ TEST(Lexer, SpaceAndComments) {
        "identifier@0-1(a) ^identifier@26-27(b) end of input@27-27 "},
       {Mode::Module, "a\n       \n   b",
        "identifier@0-1(a) ^identifier@13-14(b) end of input@14-14 "},
+      {Mode::Module, "a\n                  \tb",
+       "identifier@0-1(a) ^identifier@21-22(b) end of input@22-22 "},
+      {Mode::Module, "a\n                    ",
+       "identifier@0-1(a) ^end of input@22-22 "},
+      {Mode::Module, "a\n   // c\nb",
+       "identifier@0-1(a) ^identifier@10-11(b) end of input@11-11 #5-9nl "},
+      {Mode::Script, "a\n  -->x",
+       "identifier@0-1(a) ^end of input@8-8 #4-8nl "},
       {Mode::Module, "a\t\v\f b",
        "identifier@0-1(a) identifier@5-6(b) end of input@6-6 "},
       {Mode::Module, "a /* c\n */ b",
@@ -225,6 +234,8 @@ TEST(Lexer, SpaceAndComments) {
        "identifier@0-1(x) <@2-3 !@3-4 --@4-6 identifier@7-8(y) ^identifier@9-10(z) end of input@10-10 "},
       {Mode::Script, "\n--> c\nd",
        "^identifier@7-8(d) end of input@8-8 #1-6nl "},
+      {Mode::Script, "/* a */ --> c\nd",
+       "^identifier@14-15(d) end of input@15-15 #0-7 #8-13 "},
       {Mode::Script, "a --> c",
        "identifier@0-1(a) --@2-4 >@4-5 identifier@6-7(c) end of input@7-7 "},
       {Mode::Module, "a\n--> c",
@@ -295,6 +306,93 @@ TEST(Lexer, JsxTag) {
        "identifier@0-5(x1-2$) end of input@5-5 "},
   };
   expectTokens(cases, std::size(cases));
+}
+
+// Strings, line comments, JSX strings and JSX text are scanned sixteen bytes at a time: stops
+// on either side of a block's edge, runs that reach the end of input, and stops that turn out
+// not to end the run (the other quote, a non-ASCII character sharing the lead byte of U+2028).
+TEST(Lexer, LongRuns) {
+  const Case cases[] = {
+      {Mode::Module, "'abcdefghijklmnopqrstuvwxyz'",
+       "string@0-28(abcdefghijklmnopqrstuvwxyz) end of input@28-28 "},
+      {Mode::Module, "\"abcdefghijklmno'pqrstuvwxyz\"",
+       "string@0-29(abcdefghijklmno'pqrstuvwxyz) end of input@29-29 "},
+      {Mode::Module, "'abcdefghijklmno'",
+       "string@0-17(abcdefghijklmno) end of input@17-17 "},
+      {Mode::Module, "'abcdefghijklmnop'",
+       "string@0-18(abcdefghijklmnop) end of input@18-18 "},
+      {Mode::Module, "'abcdefghijklmnopqr\\tst'",
+       "string@0-24(abcdefghijklmnopqr\tst) end of input@24-24 "},
+      {Mode::Module, "'abcdefghijklmnopqrstuvwxyz",
+       "end of input@27-27 ERR@0-27:Unterminated string constant "},
+      {Mode::Module, "'abcdefghijklmnopqrs\nt'",
+       "end of input@23-23 ERR@0-20:Unterminated string constant "},
+      {Mode::Module, "// abcdefghijklmnopqrstuvwxyz\nb",
+       "^identifier@30-31(b) end of input@31-31 #0-29 "},
+      {Mode::Module, "// abcdefghijklmnopqrstuvwxyz\r\nb",
+       "^identifier@31-32(b) end of input@32-32 #0-29 "},
+      {Mode::Module, "a // abcdefghijklmnopqrstuvwxyz",
+       "identifier@0-1(a) end of input@31-31 #2-31 "},
+      {Mode::Module, "// abcdefghijklmnopq\xE2\x80\xA8" "b",
+       "^identifier@23-24(b) end of input@24-24 #0-20 "},
+      {Mode::Module, "// abcdefghijklmnopq\xE2\x82\xAC rest\nb",
+       "^identifier@29-30(b) end of input@30-30 #0-28 "},
+      {Mode::JsxTag, "a=\"abcdefghijklmnopqrstuvwxyz\"",
+       "identifier@0-1(a) =@1-2 string@2-30(abcdefghijklmnopqrstuvwxyz) end of input@30-30 "},
+      {Mode::JsxTag, "a='abcdefghijklmn\\o\"pqrstuvwxyz'",
+       "identifier@0-1(a) =@1-2 string@2-32(abcdefghijklmn\\o\"pqrstuvwxyz) end of input@32-32 "},
+      {Mode::JsxChild, "Hello there, this is text<",
+       "JSX text@0-25 <@25-26 end of input@26-26 ERR@26-26:Unterminated JSX contents "},
+      {Mode::JsxChild, "\n      {",
+       "JSX text@0-7 {@7-8 end of input@8-8 ERR@8-8:Unterminated JSX contents "},
+      {Mode::JsxChild, "a long line of text > here",
+       "end of input@26-26 ERR@20-21:Unexpected token `>`. Did you mean `&gt;` or `{\">\"}`? "},
+      {Mode::JsxChild, "0123456789abcdef}",
+       "end of input@17-17 ERR@16-17:Unexpected token `}`. Did you mean `&rbrace;` or `{\"}\"}`? "},
+      {Mode::JsxChild, "text that runs to the end",
+       "end of input@25-25 ERR@0-25:Unterminated JSX contents "},
+      {Mode::JsxTag, "a=\"abcdefghijklmnopqrstuvwxyz",
+       "identifier@0-1(a) =@1-2 end of input@29-29 ERR@2-29:Unterminated string constant "},
+  };
+  expectTokens(cases, std::size(cases));
+}
+
+// A token carries no text left over from the one before: punctuators and numbers have neither
+// value nor raw text, words no raw text, whatever came before them.
+TEST(Lexer, NoLeftoverText) {
+  struct Run {
+    Mode mode;
+    const char* source;
+  };
+  const Run runs[] = {
+      {Mode::Module, "'s' + x 1 \"t\"(\n 'u'\n y) a\\u0062 'v' 2n 3 `w` ; #p"},
+      {Mode::JsxTag, "a='x' b=\"y\" {c} d-e / > 'z' ( 1"},
+  };
+  for (const Run& run : runs) {
+    std::string_view source(run.source);
+    Arena arena;
+    ArenaVector<Comment> comments;
+    DiagnosticSink diags;
+    Lexer lex(arena, source, comments, diags);
+    lex.setModule(true);
+    for (int i = 0; i < 100; ++i) {
+      if (run.mode == Mode::JsxTag) lex.nextJsxTag();
+      else lex.next();
+      const Token& t = lex.token();
+      SCOPED_TRACE(std::string(run.source) + " at " + std::to_string(t.start));
+      bool hasValue = t.type == Tok::Name || t.type == Tok::String || t.type == Tok::PrivateName ||
+                      t.type == Tok::BigInt || t.type == Tok::Template;
+      bool hasRaw = t.type == Tok::String || t.type == Tok::Template;
+      if (!hasValue) {
+        EXPECT_TRUE(t.value.empty()) << tokText(t.type);
+      }
+      if (!hasRaw) {
+        EXPECT_TRUE(t.raw.empty()) << tokText(t.type);
+      }
+      if (t.type == Tok::EndOfFile) break;
+    }
+    EXPECT_TRUE(diags.list.empty());
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -240,6 +241,22 @@ TEST(SourceMap, WideScansMatchByteByByteCounting) {
       if (inside(i)) continue;
       LineColumn got = index.lookup(static_cast<uint32_t>(i)), want = naivePosition(text, i);
       EXPECT_EQ(std::make_pair(got.line, got.column), std::make_pair(want.line, want.column)) << text << " @" << i;
+    }
+
+    // The same through a cursor, as the map asks them: rising one byte or a few lines at a
+    // time, backwards, and past the end (clamped).
+    for (size_t step : {1, 3, 17}) {
+      LineCursor cursor(index);
+      std::vector<size_t> offsets;
+      for (size_t i = 0; i <= text.size(); i += step) offsets.push_back(i);
+      for (size_t i = text.size(); i-- > 0;) offsets.push_back(i);
+      offsets.push_back(text.size() + 5);
+      for (size_t i : offsets) {
+        if (inside(i)) continue;
+        LineColumn got = cursor.at(static_cast<uint32_t>(i)), want = naivePosition(text, std::min(i, text.size()));
+        EXPECT_EQ(std::make_pair(got.line, got.column), std::make_pair(want.line, want.column))
+            << text << " @" << i << " step " << step;
+      }
     }
 
     // Generated positions: a mapping after every piece of output.
