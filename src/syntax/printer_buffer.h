@@ -37,16 +37,18 @@ class OutputBuffer {
   static constexpr size_t kSlack = 16;
   /// Bytes made writable at a time within the reserved room.
   static constexpr size_t kStretch = 16 * 1024;
-  /// The first stretch: most modules print a few kilobytes, less than the room reserved.
+  /// The largest first stretch: most modules print a few kilobytes.
   static constexpr size_t kFirstStretch = 4 * 1024;
 
-  /// Reserves room for `expected` bytes but sets (and so touches) only the first stretch of it:
-  /// the rest is zero-filled a stretch at a time just before it is written, while it is still in
-  /// cache, and the pages of a large output are first touched by the printer's own writes.
+  /// Reserves room for `expected` bytes but sets (and so touches) only the first stretch of it,
+  /// half the room at most (the room is sized for the longest likely output, most outputs take
+  /// about half): the rest is zero-filled a stretch at a time just before it is written, while it
+  /// is still in cache, and the pages of a large output are first touched by the printer's own
+  /// writes.
   explicit OutputBuffer(size_t expected = 0) {
     storage_.reserve(expected + kSlack);
     adviseHugePages(storage_.data(), storage_.capacity());
-    storage_.resize(std::min(expected, kFirstStretch) + kSlack);
+    storage_.resize(std::min(expected / 2, kFirstStretch) + kSlack);
     rebase(0);
   }
   // The cursors point into storage_.
