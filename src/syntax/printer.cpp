@@ -4,6 +4,7 @@
 #include "syntax/printer.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 #include "syntax/printer_internal.h"
@@ -14,6 +15,15 @@ namespace jsx::syntax {
 namespace detail {
 
 namespace {
+
+// ASCII bytes that continue an identifier: the plain part of nearly every name.
+constexpr auto kNameByte = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    table[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+  }
+  return table;
+}();
 
 }  // namespace
 
@@ -34,19 +44,10 @@ Printer::Printer(std::string_view source, const ArenaVector<Comment>& comments, 
       out_(source.size() * 2 + 64),
       done_(comments.size(), false) {
   if (options.sourceMap) map_ = std::make_unique<SourceMapBuilder>(source, out_);
+  syncPending();
 }
 
 std::string Printer::mapJson() { return map_ ? map_->toJson(options_.sourceName) : std::string(); }
-
-void Printer::newline() {
-  out_.push_back('\n');
-  out_.append(static_cast<size_t>(indent_), '\t');
-  lineStart_ = out_.size();
-}
-
-void Printer::ensureLine() {
-  if (out_.size() != lineStart_) newline();
-}
 
 void Printer::closeLine() {
   // Step out one level: reuse a line that holds only the inner indentation.
@@ -71,7 +72,17 @@ void Printer::markNameSlow(const Node* node, std::string_view name) {
     map_->addMapping(start);
     return;
   }
-  // The input's name at this position: the identifier-like token the span starts with.
+  // The input's name at this position: the identifier-like token the span starts with. Built
+  // names mostly stand for a tag or a punctuator there, which starts no token at all.
+  if (start == source_.size()) {
+    map_->addMapping(start);
+    return;
+  }
+  const unsigned char first = static_cast<unsigned char>(source_[start]);
+  if (first < 0x80 && first != '\\' && !kNameByte[first]) {
+    map_->addMapping(start);
+    return;
+  }
   std::string_view original = identifierToken(start, static_cast<uint32_t>(source_.size()));
   if (original.empty() || original == name) {
     map_->addMapping(start);
@@ -85,6 +96,10 @@ std::string_view Printer::identifierToken(uint32_t start, uint32_t limit) const 
   uint32_t end = start;
   while (end < limit) {
     unsigned char c = static_cast<unsigned char>(source_[end]);
+    if (kNameByte[c]) {
+      ++end;
+      continue;
+    }
     if (c == '\\') {
       // `\u0061` or `\u{61}`.
       if (end + 1 >= limit || source_[end + 1] != 'u') break;
@@ -95,10 +110,6 @@ std::string_view Printer::identifierToken(uint32_t start, uint32_t limit) const 
       } else {
         end = std::min<uint32_t>(end + 4, limit);
       }
-      continue;
-    }
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$') {
-      ++end;
       continue;
     }
     if (c < 0x80) break;
@@ -132,7 +143,7 @@ bool Printer::commentBreaksLineBefore(uint32_t offset) const {
   return false;
 }
 
-bool Printer::hasCommentBefore(uint32_t offset) const {
+bool Printer::hasCommentBeforeSlow(uint32_t offset) const {
   for (uint32_t i = next_; i < comments_.size(); ++i) {
     if (done_[i]) continue;
     return comments_[i].span.start < offset;
@@ -223,7 +234,7 @@ void Printer::writeComment(const Comment& c, bool inlinePosition) {
   }
 }
 
-void Printer::flushOwnLine(uint32_t offset) {
+void Printer::flushOwnLineSlow(uint32_t offset) {
   const uint32_t n = comments_.size();
   while (next_ < n && (done_[next_] || comments_[next_].span.start < offset)) {
     uint32_t i = next_++;
@@ -250,6 +261,7 @@ void Printer::flushOwnLine(uint32_t offset) {
       space();
     }
   }
+  syncPending();
 }
 
 void Printer::flushInlineSlow(uint32_t offset) {
@@ -263,6 +275,7 @@ void Printer::flushInlineSlow(uint32_t offset) {
     if (out_.size() != lineStart_) space();
     if (comments_[i].kind == CommentKind::Block && isPureAnnotation(comments_[i].text)) pureCommentEnd_ = out_.size();
   }
+  syncPending();
   // Comments ahead of a statement's first token do not change what that token starts.
   if (out_.size() != before) {
     if (stmtStart_ == before) stmtStart_ = out_.size();
@@ -271,7 +284,12 @@ void Printer::flushInlineSlow(uint32_t offset) {
   }
 }
 
-void Printer::printTrailing(uint32_t end) {
+void Printer::printTrailingSlow(uint32_t end) {
+  placeTrailing(end);
+  syncPending();
+}
+
+void Printer::placeTrailing(uint32_t end) {
   const uint32_t n = comments_.size();
   while (next_ < n) {
     if (done_[next_]) {
@@ -292,7 +310,7 @@ void Printer::printTrailing(uint32_t end) {
   }
 }
 
-void Printer::dropCommentsIn(Span span) {
+void Printer::dropCommentsInSlow(Span span) {
   if (span.end <= span.start || comments_.empty() || span.end > source_.size()) return;
   // Only JSX that became code loses its comments: transformers also give generated statements
   // the span of the user statement they accompany, whose comments must stay.
@@ -305,6 +323,7 @@ void Printer::dropCommentsIn(Span span) {
     done_[static_cast<size_t>(it - comments_.begin())] = true;
   }
   while (next_ < comments_.size() && done_[next_]) ++next_;
+  syncPending();
 }
 
 // ---- program ----
@@ -344,6 +363,7 @@ void Printer::printProgram(const Program* program) {
     out_.append(comments_[0].text);
     done_[0] = true;
     next_ = 1;
+    syncPending();
     newline();
   }
   printHeaderComments(program->body);

@@ -1,6 +1,8 @@
 // Expressions, patterns and literals, with the parentheses their positions need.
+#include <array>
 #include <bit>
 #include <charconv>
+#include <iterator>
 #include <cmath>
 
 #include "syntax/printer_internal.h"
@@ -39,22 +41,23 @@ Prec binaryPrec(Op op) {
   }
 }
 
-Prec exprPrec(const Node* node) {
-  switch (node->type) {
+namespace {
+
+// Kinds whose precedence depends on the node, not only on its kind.
+constexpr Prec kByNode = static_cast<Prec>(0xFF);
+
+constexpr Prec kindPrec(NodeKind kind) {
+  switch (kind) {
     case NodeKind::SequenceExpression: return Prec::Comma;
     case NodeKind::ArrowFunctionExpression:
     case NodeKind::AssignmentExpression:
     case NodeKind::YieldExpression: return Prec::Assign;
     case NodeKind::ConditionalExpression: return Prec::Conditional;
-    case NodeKind::BinaryExpression:
-    case NodeKind::LogicalExpression: return binaryPrec(cast<Binary>(node)->op);
     case NodeKind::TSAsExpression:
     case NodeKind::TSSatisfiesExpression: return Prec::Compare;
     case NodeKind::UnaryExpression:
     case NodeKind::AwaitExpression:
     case NodeKind::TSTypeAssertion: return Prec::Prefix;
-    case NodeKind::UpdateExpression:
-      return as<NodeKind::UpdateExpression>(node)->prefix ? Prec::Prefix : Prec::Postfix;
     case NodeKind::NewExpression: return Prec::New;
     case NodeKind::CallExpression:
     case NodeKind::ImportExpression:
@@ -64,16 +67,43 @@ Prec exprPrec(const Node* node) {
     case NodeKind::MetaProperty:
     case NodeKind::TSNonNullExpression:
     case NodeKind::TSInstantiationExpression: return Prec::Member;
-    case NodeKind::Literal: {
+    case NodeKind::BinaryExpression:
+    case NodeKind::LogicalExpression:
+    case NodeKind::UpdateExpression:
+    case NodeKind::Literal: return kByNode;
+    default: return Prec::Primary;
+  }
+}
+
+// Asked for nearly every child expression: one load for most kinds.
+constexpr auto kKindPrecs = [] {
+  std::array<Prec, std::size(kKindCategories)> precs{};
+  for (size_t i = 0; i < precs.size(); ++i) precs[i] = kindPrec(static_cast<NodeKind>(i));
+  return precs;
+}();
+
+Prec nodePrec(const Node* node) {
+  switch (node->type) {
+    case NodeKind::BinaryExpression:
+    case NodeKind::LogicalExpression: return binaryPrec(cast<Binary>(node)->op);
+    case NodeKind::UpdateExpression:
+      return as<NodeKind::UpdateExpression>(node)->prefix ? Prec::Prefix : Prec::Postfix;
+    default: {
       // A generated negative number prints with its sign.
       auto* lit = as<NodeKind::Literal>(node);
-      if (lit->literalKind == LiteralKind::Number &&
+      if (lit && lit->literalKind == LiteralKind::Number &&
           (lit->raw.empty() ? std::signbit(lit->number) : lit->raw.front() == '-'))
         return Prec::Prefix;
       return Prec::Primary;
     }
-    default: return Prec::Primary;
   }
+}
+
+}  // namespace
+
+Prec exprPrec(const Node* node) {
+  const Prec prec = kKindPrecs[static_cast<size_t>(node->type)];
+  return prec != kByNode ? prec : nodePrec(node);
 }
 
 namespace {
@@ -132,8 +162,29 @@ void appendNumber(OutputBuffer& out, double v) {
 }  // namespace
 
 void Printer::printStringLiteral(std::string_view value) {
-  out_.push_back('"');
   const size_t n = value.size();
+  {
+    // Most strings need no escape: copy them out in one go, then check the copy sixteen bytes
+    // at a time (the buffer's slack makes the last load safe; bytes past the string are masked).
+    char* p = out_.room(n + 2);
+    p[0] = '"';
+    OutputBuffer::copyBytes(p + 1, value.data(), n);
+    uint32_t special = 0;
+    size_t i = 0;
+    for (; n - i >= scan::kWidth; i += scan::kWidth) special |= scan::stringSpecial(p + 1 + i);
+    if (i < n) special |= scan::stringSpecial(p + 1 + i) & ((1u << (n - i)) - 1);
+    if (!special) {
+      p[n + 1] = '"';
+      out_.commit(n + 2);
+      return;
+    }
+  }
+  printEscapedString(value);
+}
+
+void Printer::printEscapedString(std::string_view value) {
+  const size_t n = value.size();
+  out_.push_back('"');
   size_t run = 0;
   auto flush = [&](size_t i) { out_.append(value.data() + run, i - run); };
   for (size_t i = 0; i < n; ++i) {
@@ -323,16 +374,17 @@ void Printer::printOptionalAnnotation(const Node* pattern) {
 
 void Printer::printPattern(const Node* node) {
   if (!node) return;
+  if (auto* id = as<NodeKind::Identifier>(node)) {
+    // Most bindings: a name, which needs no depth check of its own.
+    printDecorators(id->decorators(), false);
+    printIdentifier(node);
+    if (id->optional) write('?');
+    printTypeAnnotation(id->typeAnnotation);
+    return;
+  }
   Depth depth(*this);
   if (!depth.ok()) return;
   switch (node->type) {
-    case NodeKind::Identifier: {
-      auto* id = as<NodeKind::Identifier>(node);
-      printDecorators(id->decorators(), false);
-      printIdentifier(node);
-      printOptionalAnnotation(node);
-      return;
-    }
     case NodeKind::ObjectPattern: {
       auto* p = as<NodeKind::ObjectPattern>(node);
       flushInlineBefore(node);
@@ -703,20 +755,41 @@ void Printer::printRestrictedArgument(const Node* arg, Prec level, uint8_t flags
   printExpr(arg, level, flags);
 }
 
-void Printer::printExpr(const Node* node, Prec level, uint8_t flags) {
-  if (!node) return;
-  Depth depth(*this);
-  if (!depth.ok()) return;
+void Printer::printNameExpr(const Node* node) {
+  auto* id = as<NodeKind::Identifier>(node);
   const bool generated = node->flags & NodeFlags::Generated;
   if (!generated) flushInline(node->span.start);
-  printExprInner(node, level, flags);
+  markName(node, id->name);
+  write(identifierSpelling(id));
   if (generated) dropCommentsIn(node->span);
 }
 
-void Printer::printExprInner(const Node* node, Prec level, uint8_t flags) {
+void Printer::printLiteralExpr(const Node* node, Prec level) {
+  // A leaf too: only a negative number binds looser than a primary expression.
+  auto* lit = as<NodeKind::Literal>(node);
+  const bool generated = node->flags & NodeFlags::Generated;
+  if (!generated) flushInline(node->span.start);
+  const bool wrap = level > Prec::Prefix && nodePrec(node) == Prec::Prefix;
+  if (wrap) write('(');
+  mark(node);
+  printLiteral(lit);
+  if (wrap) write(')');
+  if (generated) dropCommentsIn(node->span);
+}
+
+void Printer::printCompoundExpr(const Node* node, Prec level, uint8_t flags) {
+  const bool generated = node->flags & NodeFlags::Generated;
   const NodeKind kind = node->type;
-  // Nothing binds looser than a comma, and an identifier binds tightest: neither needs the lookup.
-  bool wrap = level > Prec::Comma && kind != NodeKind::Identifier && exprPrec(node) < level;
+  Depth depth(*this);
+  if (!depth.ok()) return;
+  if (!generated) flushInline(node->span.start);
+  // Nothing binds looser than a comma: no lookup needed there.
+  bool wrap = false;
+  if (level > Prec::Comma) {
+    Prec prec = kKindPrecs[static_cast<size_t>(kind)];
+    if (prec == kByNode) prec = nodePrec(node);
+    wrap = prec < level;
+  }
   const size_t here = pos();
   const bool atStmtStart = here == stmtStart_;
   const bool atArrowBody = here == arrowBodyStart_;
@@ -1060,6 +1133,7 @@ void Printer::printExprInner(const Node* node, Prec level, uint8_t flags) {
       break;
   }
   if (wrap) write(')');
+  if (generated) dropCommentsIn(node->span);
 }
 
 }  // namespace jsx::syntax::detail

@@ -2,6 +2,7 @@
 // The printer's internals, shared by printer*.cpp: one Printer object per call writes into one
 // output buffer, places the input's comments and feeds the source map builder.
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,14 +76,30 @@ class Printer {
   void printClass(const Class* cls);
   void printClassMember(const Node* member);
   void printParams(const NodeList& params, const Node* owner);
-  void printDecorators(const NodeList& decorators, bool ownLine);
+  void printDecorators(const NodeList& decorators, bool ownLine) {
+    if (!decorators.empty()) printDecoratorList(decorators, ownLine);
+  }
+  void printDecoratorList(const NodeList& decorators, bool ownLine);
   void printModuleDeclaration(const Node* node);
   void printImportAttributes(const NodeList& attributes);
   void printModuleSource(const Node* source);
 
   // ---- expressions (printer_expr.cpp) ----
-  void printExpr(const Node* node, Prec level, uint8_t flags = 0);
-  void printExprInner(const Node* node, Prec level, uint8_t flags);
+  void printExpr(const Node* node, Prec level, uint8_t flags = 0) {
+    if (!node) return;
+    // Names are most expressions: a leaf that never takes parentheses, printed by a small
+    // function without the depth check and the position tests of the others.
+    if (node->type == NodeKind::Identifier) {
+      printNameExpr(node);
+    } else if (node->type == NodeKind::Literal) {
+      printLiteralExpr(node, level);
+    } else {
+      printCompoundExpr(node, level, flags);
+    }
+  }
+  void printNameExpr(const Node* node);
+  void printLiteralExpr(const Node* node, Prec level);
+  void printCompoundExpr(const Node* node, Prec level, uint8_t flags);
   void printPattern(const Node* node);  // binding and assignment targets, parameters
   void printIdentifier(const Node* node);
   /// How an identifier is written: its input spelling when that has escapes, else its name.
@@ -96,6 +113,7 @@ class Printer {
   std::string_view identifierToken(uint32_t start, uint32_t limit) const;
   void printLiteral(const Literal* lit);
   void printStringLiteral(std::string_view value);
+  void printEscapedString(std::string_view value);
   void printPropertyKey(const Node* key, bool computed);
   void printProperty(const Property* prop);
   void printObject(const Node* node, const NodeList& properties, bool pattern);
@@ -108,6 +126,12 @@ class Printer {
 
   // ---- JSX (printer_jsx.cpp) ----
   void printJsx(const Node* node);
+  /// Prints JSX text or a plain name (the most frequent JSX nodes) without the depth check and
+  /// the dispatch; false, printing nothing, for any other node.
+  bool printJsxLeaf(const Node* node);
+  /// `<name attributes>` and one attribute, the parts of every element (the caller marks them).
+  void printJsxOpening(const JSXOpeningElement* open);
+  void printJsxAttribute(const JSXAttribute* attribute);
 
   // ---- TypeScript (printer_ts.cpp) ----
   void printType(const Node* node, int level = 0);
@@ -115,9 +139,19 @@ class Printer {
   void printTypeList(const NodeList& types);
   /// `public static readonly ` before a signature member, as far as it has them.
   void printSignatureModifiers(std::string_view accessibility, bool isStatic, bool readonly);
-  void printTypeAnnotation(const Node* annotation);  // `: T` (null prints nothing)
-  void printTypeParameters(const Node* params, bool forArrow = false);
-  void printTypeArguments(const Node* args);
+  // Asked at every binding, function and call, which mostly have none: the null test is inline.
+  void printTypeAnnotation(const Node* annotation) {  // `: T` (null prints nothing)
+    if (annotation) printAnnotation(annotation);
+  }
+  void printTypeParameters(const Node* params, bool forArrow = false) {
+    if (params) printTypeParameterList(params, forArrow);
+  }
+  void printTypeArguments(const Node* args) {
+    if (args) printTypeArgumentList(args);
+  }
+  void printAnnotation(const Node* annotation);
+  void printTypeParameterList(const Node* params, bool forArrow);
+  void printTypeArgumentList(const Node* args);
   void printTypeMember(const Node* member);
   void printTsDeclaration(const Node* node);
 
@@ -126,9 +160,25 @@ class Printer {
   void write(char c) { out_.push_back(c); }
   void space() { out_.push_back(' '); }
   /// Ends the line and indents the next one.
-  void newline();
+  void newline() {
+    const size_t n = static_cast<size_t>(indent_) + 1;
+    char* p = out_.room(n);
+    p[0] = '\n';
+    if (n <= OutputBuffer::kSlack) {
+      // Sixteen tabs in two stores, the ones past the indentation landing in the slack.
+      const uint64_t tabs = 0x0909090909090909ull;
+      std::memcpy(p + 1, &tabs, 8);
+      std::memcpy(p + 9, &tabs, 8);
+    } else {
+      std::memset(p + 1, '\t', n - 1);
+    }
+    out_.commit(n);
+    lineStart_ = out_.size();
+  }
   /// Starts a new line unless the printer already stands at the start of one.
-  void ensureLine();
+  void ensureLine() {
+    if (out_.size() != lineStart_) newline();
+  }
   /// Leaves one indentation level and starts the line of a closing bracket.
   void closeLine();
   void semicolon() { out_.push_back(';'); }
@@ -156,27 +206,42 @@ class Printer {
 
   // ---- comments (printer.cpp) ----
   static bool anchored(const Node* node) { return node && !(node->flags & NodeFlags::Generated); }
-  bool hasCommentBefore(uint32_t offset) const;
+  bool hasCommentBefore(uint32_t offset) const {
+    if (pending_ > offset) return false;
+    return pending_ != 0 || hasCommentBeforeSlow(offset);
+  }
+  bool hasCommentBeforeSlow(uint32_t offset) const;
   /// A comment before `offset` would put a line break into the output (a multi-line block).
   bool commentBreaksLineBefore(uint32_t offset) const;
   /// Argument of `return`, `throw` or `yield`: a line break before it would end the statement,
   /// so comments that span lines go inside parentheses.
   void printRestrictedArgument(const Node* arg, Prec level, uint8_t flags);
   /// Comments before `offset` on their own lines (the printer stands at the start of a line).
-  void flushOwnLine(uint32_t offset);
+  void flushOwnLine(uint32_t offset) {
+    if (pending_ <= offset) flushOwnLineSlow(offset);
+  }
+  void flushOwnLineSlow(uint32_t offset);
   /// Comments before `offset` inside a line: `/* x */ `.
   void flushInline(uint32_t offset) {
     // Called before nearly every node: most calls have no comment to place.
-    if (next_ < comments_.size() && (done_[next_] || comments_[next_].span.start < offset)) flushInlineSlow(offset);
+    if (pending_ <= offset) flushInlineSlow(offset);
   }
   void flushInlineSlow(uint32_t offset);
   /// Comments on the same source line after `end`, before the line break that follows.
-  void printTrailing(uint32_t end);
+  void printTrailing(uint32_t end) {
+    if (pending_ != UINT64_MAX) printTrailingSlow(end);
+  }
+  void printTrailingSlow(uint32_t end);
+  void placeTrailing(uint32_t end);
   void flushInlineBefore(const Node* node) {
     if (anchored(node)) flushInline(node->span.start);
   }
   /// Drops the comments inside a region that a transformer replaced (JSX that became code).
-  void dropCommentsIn(Span span);
+  void dropCommentsIn(Span span) {
+    // Once every comment is placed there is nothing left to drop.
+    if (pending_ != UINT64_MAX) dropCommentsInSlow(span);
+  }
+  void dropCommentsInSlow(Span span);
   void writeComment(const Comment& c, bool inlinePosition);
   bool sourceLineBreakBetween(uint32_t from, uint32_t to) const;
   /// The first of `items` starts on the line of `node`'s opening bracket in the input.
@@ -194,12 +259,11 @@ class Printer {
     uint32_t saved_;
   };
 
-  // RAII depth check of recursive printing.
+  // Stack check of recursive printing. The printer never asks the guard's depth, only whether
+  // the stack has room, so the count is left at once and nothing is undone on the way out.
   struct Depth {
-    explicit Depth(Printer& p) : p_(p), ok_(p.guard_.enter()) {}
-    ~Depth() { p_.guard_.leave(); }
+    explicit Depth(Printer& p) : ok_(p.guard_.enter()) { p.guard_.leave(); }
     bool ok() const { return ok_; }
-    Printer& p_;
     bool ok_;
   };
 
@@ -218,6 +282,13 @@ class Printer {
   // further on.
   uint32_t next_ = 0;
   std::vector<bool> done_;
+  // The comment at next_, for the checks made at nearly every node: 0 when it is dropped, its
+  // start + 1 while it waits, UINT64_MAX past the last comment. `pending_ <= offset` then says
+  // "a dropped comment to step over, or one before offset". Kept by syncPending().
+  uint64_t pending_ = UINT64_MAX;
+  void syncPending() {
+    pending_ = next_ < comments_.size() ? (done_[next_] ? 0 : uint64_t{comments_[next_].span.start} + 1) : UINT64_MAX;
+  }
   // Output positions where an expression statement, an arrow body and an `export default`
   // expression begin: `{`, `function`, `class` or `let [` there must be parenthesized.
   size_t stmtStart_ = SIZE_MAX;

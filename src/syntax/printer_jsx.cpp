@@ -15,6 +15,64 @@ void closeContainerComments(Printer& p, const Node* node) {
 
 }  // namespace
 
+bool Printer::printJsxLeaf(const Node* node) {
+  std::string_view text;
+  if (auto* t = as<NodeKind::JSXText>(node)) {
+    text = t->raw.empty() ? t->value : t->raw;
+  } else if (auto* id = as<NodeKind::JSXIdentifier>(node)) {
+    text = id->name;
+  } else {
+    return false;
+  }
+  mark(node);
+  write(text);
+  if (node->flags & NodeFlags::Generated) dropCommentsIn(node->span);
+  return true;
+}
+
+void Printer::printJsxOpening(const JSXOpeningElement* o) {
+  write('<');
+  if (!printJsxLeaf(o->name)) printJsx(o->name);
+  printTypeArguments(o->typeArguments);
+  for (const Node* a : o->attributes) {
+    space();
+    flushInlineBefore(a);
+    if (auto* attr = as<NodeKind::JSXAttribute>(a)) {
+      mark(attr);
+      printJsxAttribute(attr);
+      if (attr->flags & NodeFlags::Generated) dropCommentsIn(attr->span);
+    } else {
+      printJsx(a);
+    }
+  }
+  if (anchored(o) && o->span.end > 1 && hasCommentBefore(o->span.end - 1)) {
+    space();
+    flushInline(o->span.end - 1);
+    if (!out_.empty() && out_.back() == ' ') out_.pop_back();
+  }
+  write(o->selfClosing ? " />" : ">");
+}
+
+void Printer::printJsxAttribute(const JSXAttribute* a) {
+  if (!printJsxLeaf(a->name)) printJsx(a->name);
+  if (!a->value) return;
+  write('=');
+  if (auto* lit = as<NodeKind::Literal>(a->value)) {
+    mark(lit);
+    if (!lit->raw.empty()) {
+      // Attribute strings have no escapes: the characters as written.
+      write(lit->raw);
+    } else {
+      char quote = lit->value.find('"') == std::string_view::npos ? '"' : '\'';
+      write(quote);
+      write(lit->value);
+      write(quote);
+    }
+  } else {
+    printJsx(a->value);
+  }
+}
+
 void Printer::printJsx(const Node* node) {
   if (!node) return;
   Depth depth(*this);
@@ -24,9 +82,18 @@ void Printer::printJsx(const Node* node) {
   switch (node->type) {
     case NodeKind::JSXElement: {
       auto* e = as<NodeKind::JSXElement>(node);
-      printJsx(e->openingElement);
+      if (auto* open = as<NodeKind::JSXOpeningElement>(e->openingElement)) {
+        // The tag and its attributes are printed here, not through the dispatch again.
+        mark(open);
+        printJsxOpening(open);
+        if (open->flags & NodeFlags::Generated) dropCommentsIn(open->span);
+      } else {
+        printJsx(e->openingElement);
+      }
       if (auto* open = as<NodeKind::JSXOpeningElement>(e->openingElement); open && open->selfClosing) break;
-      for (const Node* child : e->children) printJsx(child);
+      for (const Node* child : e->children) {
+        if (!printJsxLeaf(child)) printJsx(child);
+      }
       if (e->closingElement) {
         printJsx(e->closingElement);
       } else if (auto* open = as<NodeKind::JSXOpeningElement>(e->openingElement)) {
@@ -36,33 +103,20 @@ void Printer::printJsx(const Node* node) {
       }
       break;
     }
-    case NodeKind::JSXOpeningElement: {
-      auto* o = as<NodeKind::JSXOpeningElement>(node);
-      write('<');
-      printJsx(o->name);
-      printTypeArguments(o->typeArguments);
-      for (const Node* a : o->attributes) {
-        space();
-        flushInlineBefore(a);
-        printJsx(a);
-      }
-      if (anchored(node) && node->span.end > 1 && hasCommentBefore(node->span.end - 1)) {
-        space();
-        flushInline(node->span.end - 1);
-        if (!out_.empty() && out_.back() == ' ') out_.pop_back();
-      }
-      write(o->selfClosing ? " />" : ">");
+    case NodeKind::JSXOpeningElement:
+      printJsxOpening(as<NodeKind::JSXOpeningElement>(node));
       break;
-    }
     case NodeKind::JSXClosingElement:
       write("</");
-      printJsx(as<NodeKind::JSXClosingElement>(node)->name);
+      if (!printJsxLeaf(as<NodeKind::JSXClosingElement>(node)->name)) printJsx(as<NodeKind::JSXClosingElement>(node)->name);
       write('>');
       break;
     case NodeKind::JSXFragment: {
       auto* f = as<NodeKind::JSXFragment>(node);
       write("<>");
-      for (const Node* child : f->children) printJsx(child);
+      for (const Node* child : f->children) {
+        if (!printJsxLeaf(child)) printJsx(child);
+      }
       write("</>");
       break;
     }
@@ -72,28 +126,9 @@ void Printer::printJsx(const Node* node) {
     case NodeKind::JSXClosingFragment:
       write("</>");
       break;
-    case NodeKind::JSXAttribute: {
-      auto* a = as<NodeKind::JSXAttribute>(node);
-      printJsx(a->name);
-      if (a->value) {
-        write('=');
-        if (auto* lit = as<NodeKind::Literal>(a->value)) {
-          mark(lit);
-          if (!lit->raw.empty()) {
-            // Attribute strings have no escapes: the characters as written.
-            write(lit->raw);
-          } else {
-            char quote = lit->value.find('"') == std::string_view::npos ? '"' : '\'';
-            write(quote);
-            write(lit->value);
-            write(quote);
-          }
-        } else {
-          printJsx(a->value);
-        }
-      }
+    case NodeKind::JSXAttribute:
+      printJsxAttribute(as<NodeKind::JSXAttribute>(node));
       break;
-    }
     case NodeKind::JSXSpreadAttribute:
       write("{...");
       printExpr(as<NodeKind::JSXSpreadAttribute>(node)->argument, Prec::Assign);

@@ -172,7 +172,7 @@ void Printer::printParams(const NodeList& params, const Node* owner) {
   write(')');
 }
 
-void Printer::printDecorators(const NodeList& decorators, bool ownLine) {
+void Printer::printDecoratorList(const NodeList& decorators, bool ownLine) {
   for (const Node* d : decorators) {
     auto* dec = as<NodeKind::Decorator>(d);
     if (!dec) continue;

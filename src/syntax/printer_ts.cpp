@@ -69,8 +69,7 @@ void writeModifier(Printer& p, Modifier m, std::string_view word, bool before) {
 
 }  // namespace
 
-void Printer::printTypeAnnotation(const Node* annotation) {
-  if (!annotation) return;
+void Printer::printAnnotation(const Node* annotation) {
   write(": ");
   if (auto* a = as<NodeKind::TSTypeAnnotation>(annotation)) {
     mark(annotation);
@@ -98,7 +97,7 @@ void Printer::printTypeList(const NodeList& types) {
   }
 }
 
-void Printer::printTypeParameters(const Node* params, bool forArrow) {
+void Printer::printTypeParameterList(const Node* params, bool forArrow) {
   auto* decl = as<NodeKind::TSTypeParameterDeclaration>(params);
   if (!decl) return;
   mark(params);
@@ -112,7 +111,7 @@ void Printer::printTypeParameters(const Node* params, bool forArrow) {
   write('>');
 }
 
-void Printer::printTypeArguments(const Node* args) {
+void Printer::printTypeArgumentList(const Node* args) {
   auto* inst = as<NodeKind::TSTypeParameterInstantiation>(args);
   if (!inst) return;
   mark(args);

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "printer_test_util.h"
 
@@ -144,6 +146,26 @@ TEST(PrinterLiterals, StringsAreDoubleQuotedAndEscaped) {
   for (const Row& row : rows) {
     Builder b;
     EXPECT_EQ(printExpression(b, b.str(row.value)), std::string("(") + row.expected + ");") << row.expected;
+  }
+}
+
+TEST(PrinterLiterals, EscapesAtEveryPlaceOfLongStrings) {
+  // Plain strings are checked sixteen bytes at a time: a byte to escape must be found at the
+  // first and last place of a string and on either side of each sixteen-byte boundary.
+  const std::pair<char, const char*> escapes[] = {{'"', "\\\""}, {'\n', "\\n"}, {'\x7f', "\\x7F"}};
+  for (size_t n = 0; n <= 40; ++n) {
+    for (size_t at : {size_t{0}, size_t{15}, size_t{16}, size_t{31}, size_t{32}, n - 1}) {
+      if (at >= n) continue;
+      for (auto [c, escaped] : escapes) {
+        std::string value(n, 'a');
+        value[at] = c;
+        std::string expected = "(\"" + std::string(at, 'a') + escaped + std::string(n - at - 1, 'a') + "\");";
+        Builder b;
+        EXPECT_EQ(printExpression(b, b.str(value)), expected) << "length " << n << ", escape at " << at;
+      }
+    }
+    Builder b;
+    EXPECT_EQ(printExpression(b, b.str(std::string(n, 'a'))), "(\"" + std::string(n, 'a') + "\");") << n;
   }
 }
 
