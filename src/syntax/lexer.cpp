@@ -126,6 +126,22 @@ struct SingleTable {
 inline constexpr SingleTable kSingles;
 
 inline uint8_t charClass(unsigned char c) { return kChars.bits[c]; }
+
+// Bytes after which white space or a comment may go on: the token scans hand these to the
+// white space loop.
+constexpr uint8_t kMoreSpace = CharClass::Blank | CharClass::Newline | CharClass::MaySkip;
+
+// Steps over one space or none (the case of most tokens; the step has no branch, since whether
+// a space stands there is a coin toss for the predictor).
+[[gnu::always_inline]] inline const char* stepOneSpace(const char* p, const char* end) {
+  if (p < end) [[likely]] p += *p == ' ';
+  return p;
+}
+
+// More white space or a comment may start at `p`: the token scans hand it to the white space loop.
+[[gnu::always_inline]] inline bool moreSpaceAt(const char* p, const char* end) {
+  return p < end && (charClass(static_cast<unsigned char>(*p)) & kMoreSpace);
+}
 inline bool isAsciiIdStart(unsigned char c) { return charClass(c) & CharClass::IdStart; }
 inline bool isAsciiIdPart(unsigned char c) { return charClass(c) & CharClass::IdPart; }
 inline bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -507,8 +523,7 @@ void Lexer::skipSpaceRun(uint32_t at) {
   // The most common run of all: a line break, the next line's indentation and a token.
   if (*p == '\n') {
     const char* q = skipIndentation(p + 1, end);
-    constexpr uint8_t kMore = CharClass::Blank | CharClass::Newline | CharClass::MaySkip;
-    if (q == end || !(charClass(static_cast<unsigned char>(*q)) & kMore)) [[likely]] {
+    if (!moreSpaceAt(q, end)) [[likely]] {
       pos_ = static_cast<uint32_t>(q - base);
       newline_ = true;
       return;
@@ -728,21 +743,17 @@ void Lexer::unexpectedCharacter(uint32_t start) {
 }
 
 // Most tokens follow one space or none: next() handles those with no call and no saved
-// register, and hands anything else to nextAfterSpace. Whether one space stands before a token
-// is a coin toss for the branch predictor: step over it without a branch.
+// register, and hands anything else to nextAfterSpace.
 void Lexer::next() {
-  const char* const base = src_;
-  const char* p = base + pos_;
-  const char* const end = base + len_;
-  if (p < end) [[likely]] p += *p == ' ';
-  constexpr uint8_t kMore = CharClass::Blank | CharClass::Newline | CharClass::MaySkip;
-  if (p < end && (charClass(static_cast<unsigned char>(*p)) & kMore)) [[unlikely]] {
-    nextAfterSpace(static_cast<uint32_t>(p - base));
+  const char* const end = src_ + len_;
+  const char* p = stepOneSpace(src_ + pos_, end);
+  if (moreSpaceAt(p, end)) [[unlikely]] {
+    nextAfterSpace(static_cast<uint32_t>(p - src_));
     return;
   }
   // The token's own scan stores the position: no store here, and no newline_ either (only the
   // white space scans read it, and they set it first).
-  scanAfterSpace(static_cast<uint32_t>(p - base), false);
+  scanAfterSpace(static_cast<uint32_t>(p - src_), false);
 }
 
 void Lexer::nextAfterSpace(uint32_t at) {
@@ -1551,16 +1562,13 @@ void Lexer::scanJsxString(char quote) {
 
 // As next(): one space or none before the token stays on the path without calls.
 void Lexer::nextJsxTag() {
-  const char* const base = src_;
-  const char* p = base + pos_;
-  const char* const end = base + len_;
-  if (p < end) [[likely]] p += *p == ' ';
-  constexpr uint8_t kMore = CharClass::Blank | CharClass::Newline | CharClass::MaySkip;
-  if (p < end && (charClass(static_cast<unsigned char>(*p)) & kMore)) [[unlikely]] {
-    nextJsxTagAfterSpace(static_cast<uint32_t>(p - base));
+  const char* const end = src_ + len_;
+  const char* p = stepOneSpace(src_ + pos_, end);
+  if (moreSpaceAt(p, end)) [[unlikely]] {
+    nextJsxTagAfterSpace(static_cast<uint32_t>(p - src_));
     return;
   }
-  pos_ = static_cast<uint32_t>(p - base);
+  pos_ = static_cast<uint32_t>(p - src_);
   newline_ = false;
   scanJsxTagAfterSpace();
 }
