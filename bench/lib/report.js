@@ -61,7 +61,12 @@ function targets(run) {
     if (!ours || !other) return out.push({ ...item, status: 'not measured (set skipped)' });
     if (ours.unavailable || other.unavailable) return out.push({ ...item, status: `not measured (${ours.unavailable ? 'ours' : peer} unavailable)` });
     const value = ours.mbPerSecond / other.mbPerSecond;
-    out.push({ ...item, value, status: value >= goal ? 'met' : 'missed' });
+    // Rounds run interleaved, so round r of each compiler saw the same machine: the ratio round
+    // by round shows how far the noise moves the figure.
+    const pairs = Math.min(ours.seconds.length, other.seconds.length);
+    const perRound = Array.from({ length: pairs }, (_, r) => other.seconds[r] / ours.seconds[r]).sort((a, b) => a - b);
+    const spread = pairs ? ` (round by round ${perRound[0].toFixed(2)}-${perRound[pairs - 1].toFixed(2)}x, median ${perRound[pairs >> 1].toFixed(2)}x)` : '';
+    out.push({ ...item, value, perRound, status: `${value >= goal ? 'met' : 'missed'}${spread}` });
   };
   versus('realworld-jsx', 'esbuild +map', 2.0, 'real-world JSX/TSX');
   versus('realworld-jsx', 'oxc-transform +map', 1.2, 'real-world JSX/TSX');
