@@ -79,40 +79,29 @@ inline uint32_t stringSpecial(const char* p) {
 #endif
 }
 
-/// Bytes that end the plain run of a string literal being read: '"', '\'', '\\', '\n' and '\r'.
-inline uint32_t stringLiteralStops(const char* p) {
+/// Bytes equal to any of `Bytes`.
+template <char... Bytes>
+inline uint32_t anyOf(const char* p) {
 #if defined(__SSE2__)
   __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  __m128i quotes = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\'')));
-  __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
-  __m128i backslash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
-  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(quotes, breaks), backslash)));
+  __m128i hits = _mm_setzero_si128();
+  ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, _mm_set1_epi8(Bytes)))), ...);
+  return static_cast<uint32_t>(_mm_movemask_epi8(hits));
 #else
   uint32_t mask = 0;
-  for (size_t i = 0; i < kWidth; ++i) {
-    char c = p[i];
-    mask |= static_cast<uint32_t>(c == '"' || c == '\'' || c == '\\' || c == '\n' || c == '\r') << i;
-  }
+  for (size_t i = 0; i < kWidth; ++i) mask |= static_cast<uint32_t>(((p[i] == Bytes) || ...)) << i;
   return mask;
 #endif
 }
 
+/// Bytes that end the plain run of a string literal being read: '"', '\'', '\\', '\n' and '\r'.
+inline uint32_t stringLiteralStops(const char* p) { return anyOf<'"', '\'', '\\', '\n', '\r'>(p); }
+
 /// Bytes that may end a line comment: '\n', '\r' and 0xE2 (the lead byte of U+2028 and U+2029).
-inline uint32_t lineCommentStops(const char* p) {
-#if defined(__SSE2__)
-  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
-  __m128i lead = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xE2)));
-  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(breaks, lead)));
-#else
-  uint32_t mask = 0;
-  for (size_t i = 0; i < kWidth; ++i) {
-    unsigned char c = static_cast<unsigned char>(p[i]);
-    mask |= static_cast<uint32_t>(c == '\n' || c == '\r' || c == 0xE2) << i;
-  }
-  return mask;
-#endif
-}
+inline uint32_t lineCommentStops(const char* p) { return anyOf<'\n', '\r', static_cast<char>(0xE2)>(p); }
+
+/// Bytes that end or break JSX text: '<', '{', '>' and '}'.
+inline uint32_t jsxTextStops(const char* p) { return anyOf<'<', '{', '>', '}'>(p); }
 
 /// Bytes of the same byte `c`.
 inline uint32_t byteMatches(const char* p, char c) {
@@ -122,23 +111,6 @@ inline uint32_t byteMatches(const char* p, char c) {
 #else
   uint32_t mask = 0;
   for (size_t i = 0; i < kWidth; ++i) mask |= static_cast<uint32_t>(p[i] == c) << i;
-  return mask;
-#endif
-}
-
-/// Bytes that end or break JSX text: '<', '{', '>' and '}'.
-inline uint32_t jsxTextStops(const char* p) {
-#if defined(__SSE2__)
-  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  __m128i open = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('{')));
-  __m128i close = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('>')), _mm_cmpeq_epi8(v, _mm_set1_epi8('}')));
-  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(open, close)));
-#else
-  uint32_t mask = 0;
-  for (size_t i = 0; i < kWidth; ++i) {
-    char c = p[i];
-    mask |= static_cast<uint32_t>(c == '<' || c == '{' || c == '>' || c == '}') << i;
-  }
   return mask;
 #endif
 }
