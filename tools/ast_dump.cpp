@@ -309,7 +309,7 @@ int main(int argc, char** argv) {
     po.sourceName = req.file;
     auto printed = print(parsed.program, text, parsed.comments, po);
     std::fwrite(printed->code.data(), 1, printed->code.size(), stdout);
-    if (req.map) std::printf("\n%s\n", printed->map.c_str());
+    if (req.map) std::printf("\n%s\n", printed->map.str().c_str());
     return 0;
   }
   out += '\n';

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "pipeline/transform_options.h"
+#include "syntax/printer_buffer.h"
 #include "syntax/result.h"
 
 namespace jsx::pipeline {
@@ -15,11 +16,12 @@ inline constexpr const char* kModuleNameRequired = "AST-native transform require
 inline constexpr const char* kUnknownMode =
     "The @weftline/jsx-compiler backend implements DOM, SSR, universal, and dynamic modes only";
 
-/// The outcome of a successful call.
+/// The outcome of a successful call. The texts stay in the printer's buffers: the binding reads
+/// them as string views.
 struct TransformResult {
-  std::string code;
+  syntax::OutputText code;
   /// Source map JSON (revision 3); present only when `sourceMap` was true.
-  std::optional<std::string> map;
+  std::optional<syntax::OutputText> map;
 };
 
 /// Compiles one module. Errors carry the source offset of the offending construct when known.

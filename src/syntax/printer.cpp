@@ -47,7 +47,7 @@ Printer::Printer(std::string_view source, const ArenaVector<Comment>& comments, 
   syncPending();
 }
 
-std::string Printer::mapJson() { return map_ ? map_->toJson(options_.sourceName) : std::string(); }
+OutputText Printer::mapJson() { return map_ ? map_->toJson(options_.sourceName) : OutputText(); }
 
 void Printer::closeLine() {
   // Step out one level: reuse a line that holds only the inner indentation.

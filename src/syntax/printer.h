@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "syntax/ast.h"
+#include "syntax/printer_buffer.h"
 #include "syntax/result.h"
 
 namespace jsx::syntax {
@@ -17,10 +18,11 @@ struct PrintOptions {
   std::string_view sourceName = "input.jsx";
 };
 
+/// The printed text, in the buffers it was written in (no copy, no zero-fill).
 struct PrintOutput {
-  std::string code;
+  OutputText code;
   /// Source map JSON text; empty unless requested.
-  std::string map;
+  OutputText map;
 };
 
 /// Prints `program`. `source` is the text the tree was parsed from (for comments, raw literal

@@ -6,49 +6,67 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include "syntax/arena.h"
 
 namespace jsx::syntax {
 
-/// Asks the system to back the whole 2 MiB pages inside `[data, data + bytes)` with huge pages
-/// (a hint; Linux only): a large output is then faulted in a few times rather than once per
-/// 4 KiB page, which on a multi-megabyte module cost as much as writing the map.
-inline void adviseHugePages(char* data, size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
-  if (bytes < kHuge) return;
-  uintptr_t from = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-  uintptr_t to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-  (void)data;
-  (void)bytes;
-#endif
-}
+/// Text the printer produced (the code, the map's JSON): the bytes of the buffer they were
+/// written in, handed on without a copy. Read it as a string_view; str() makes a std::string.
+class OutputText {
+ public:
+  OutputText() = default;
+  OutputText(LargeBuffer storage, size_t size) : storage_(std::move(storage)), size_(size) {}
+  /// A copy of `text` (tests and tools; the printer hands over its buffer instead).
+  explicit OutputText(std::string_view text) : size_(text.size()) {
+    storage_.reserve(text.size() + 1);
+    if (!text.empty()) std::memcpy(storage_.data(), text.data(), text.size());
+  }
+  OutputText(OutputText&& other) noexcept : storage_(std::move(other.storage_)), size_(other.size_) { other.size_ = 0; }
+  OutputText& operator=(OutputText&& other) noexcept {
+    storage_ = std::move(other.storage_);
+    size_ = other.size_;
+    if (this != &other) other.size_ = 0;
+    return *this;
+  }
+
+  const char* data() const { return size_ ? storage_.data() : ""; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  std::string_view view() const { return {data(), size_}; }
+  operator std::string_view() const { return view(); }
+  /// A std::string copy (where an owner of its own is needed).
+  std::string str() const { return std::string(view()); }
+  operator std::string() const { return str(); }
+
+  size_t find(std::string_view text, size_t from = 0) const { return view().find(text, from); }
+  size_t find(char c, size_t from = 0) const { return view().find(c, from); }
+  size_t rfind(std::string_view text, size_t from = std::string_view::npos) const { return view().rfind(text, from); }
+  std::string_view substr(size_t from, size_t n = std::string_view::npos) const { return view().substr(from, n); }
+
+  friend bool operator==(const OutputText& a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(const OutputText& a, const OutputText& b) { return a.view() == b.view(); }
+  friend std::ostream& operator<<(std::ostream& out, const OutputText& text) { return out << text.view(); }
+
+ private:
+  LargeBuffer storage_;
+  size_t size_ = 0;
+};
 
 class OutputBuffer {
  public:
   /// Bytes past size() that may always be read (their values mean nothing).
   static constexpr size_t kSlack = 16;
-  /// Bytes made writable at a time within the reserved room.
-  static constexpr size_t kStretch = 16 * 1024;
-  /// The largest first stretch: most modules print a few kilobytes.
-  static constexpr size_t kFirstStretch = 4 * 1024;
 
-  /// Reserves room for `expected` bytes but sets (and so touches) only the first stretch of it,
-  /// half the room at most (the room is sized for the longest likely output, most outputs take
-  /// about half): the rest is zero-filled a stretch at a time just before it is written, while it
-  /// is still in cache, and the pages of a large output are first touched by the printer's own
-  /// writes.
+  /// Reserves room for `expected` bytes. Nothing is zero-filled: the room is a LargeBuffer, so
+  /// the pages of a large output are first touched by the printer's own writes and untouched
+  /// room costs nothing.
   explicit OutputBuffer(size_t expected = 0) {
     storage_.reserve(expected + kSlack);
-    adviseHugePages(storage_.data(), storage_.capacity());
-    storage_.resize(std::min(expected / 2, kFirstStretch) + kSlack);
     rebase(0);
   }
   // The cursors point into storage_.
@@ -78,6 +96,8 @@ class OutputBuffer {
     return cur_;
   }
   void commit(size_t n) { cur_ += n; }
+  /// Sets the end of the text at `end` (a pointer from room(), after the writes).
+  void commitTo(char* end) { cur_ = end; }
 
   /// memcpy for the short runs printing is made of (names, punctuation), without a call: two
   /// overlapping loads and stores cover any length up to sixteen. `from` may be null when
@@ -124,11 +144,10 @@ class OutputBuffer {
     return size() >= text.size() && std::memcmp(cur_ - text.size(), text.data(), text.size()) == 0;
   }
 
-  /// The text written, as a string; the buffer is empty afterwards.
-  std::string take() {
-    storage_.resize(size());
-    std::string out = std::move(storage_);
-    storage_.assign(kSlack, '\0');
+  /// The text written, handed over without a copy; the buffer is empty afterwards.
+  OutputText take() {
+    OutputText out(std::move(storage_), size());
+    storage_ = LargeBuffer(kSlack);
     rebase(0);
     return out;
   }
@@ -138,33 +157,21 @@ class OutputBuffer {
   void rebase(size_t used) {
     begin_ = storage_.data();
     cur_ = begin_ + used;
-    limit_ = begin_ + storage_.size() - kSlack;
+    limit_ = begin_ + storage_.capacity() - kSlack;
   }
 
-  void grow(size_t more) {
+  // Out of line: the inline appends stay a compare and a store.
+  [[gnu::noinline]] void grow(size_t more) {
     const size_t used = size();
-    const size_t need = used + more + kSlack;
-    // Within the reserved room, one more stretch; past it, double (std::string reallocates).
-    const size_t size = storage_.size();
-    size_t step = size + kStretch;
-    if (step > storage_.capacity()) {
-      if (storage_.capacity() > size) {
-        step = storage_.capacity();
-      } else {
-        // Out of room: double the reservation, copying only what is set, and go on filling it a
-        // stretch at a time (resizing to the doubled size would zero all of it at once).
-        storage_.reserve(std::max(size * 2, need));
-        adviseHugePages(storage_.data(), storage_.capacity());
-        step = std::min(size + kStretch, storage_.capacity());
-      }
-    }
-    storage_.resize(std::max(step, need));
+    // Doubles: a large buffer is remapped in place rather than copied.
+    storage_.reserve(std::max(storage_.capacity() * 2, used + more + kSlack));
     rebase(used);
   }
 
-  // Holds size() bytes of text and at least kSlack more. Plain pointers, not offsets: every
-  // byte stored may alias them, and reloading one pointer is cheaper than a base and a size.
-  std::string storage_;
+  // Holds size() bytes of text and at least kSlack more (never zero-filled). Plain pointers, not
+  // offsets: every byte stored may alias them, and reloading one pointer is cheaper than a base
+  // and a size.
+  LargeBuffer storage_;
   char* begin_ = nullptr;
   char* cur_ = nullptr;
   // Where the slack starts: bytes before it may be written.

@@ -59,8 +59,8 @@ class Printer {
   void printProgram(const Program* program);
   void printHeaderComments(const NodeList& body);
   bool overflowed() const { return guard_.overflowed(); }
-  std::string takeCode() { return out_.take(); }
-  std::string mapJson();
+  OutputText takeCode() { return out_.take(); }
+  OutputText mapJson();
 
   // ---- statements (printer_stmt.cpp) ----
   void printStatement(const Node* node);

@@ -86,31 +86,27 @@ void appendVlq(std::string& out, int32_t value) {
   out.append(buf, static_cast<size_t>(writeVlq(buf, value) - buf));
 }
 
-void appendJsonString(std::string& out, std::string_view text) {
-  // One pass over the text, written straight into `out`, which is sized (so zero-filled) a
-  // stretch at a time just ahead of the writes: room for the text and a short escape per four
-  // bytes (source code escapes every line break and indenting tab), more when escapes run over.
-  constexpr size_t kStretch = 64 * 1024;
-  const size_t start = out.size();
-  const size_t n = text.size();
-  out.resize(start + std::min(n + n / 4, kStretch) + 32);
-  char* base = out.data();
-  char* p = base + start;
-  char* limit = base + out.size();
-  const char* s = text.data();
-  const char* const end = s + n;
-  *p++ = '"';
+void appendJsonString(OutputBuffer& out, std::string_view text) {
+  // One pass over the text, written straight into `out` (never zero-filled): room for the text
+  // and a short escape per four bytes (source code escapes every line break and indenting tab),
+  // more when escapes run over.
   // A step stores sixteen bytes, keeps up to fifteen of them and adds an escape of up to six;
   // the closing quote follows.
   constexpr size_t kStep = scan::kWidth + 8;
+  const size_t n = text.size();
+  size_t want = n + n / 4 + kStep * 2;
+  char* p = out.room(want);
+  char* limit = p + want;
+  const char* s = text.data();
+  const char* const end = s + n;
+  *p++ = '"';
   while (s < end) {
     if (static_cast<size_t>(limit - p) < kStep) {
-      size_t used = static_cast<size_t>(p - base);
+      out.commitTo(p);
       size_t left = static_cast<size_t>(end - s);
-      out.resize(used + std::min(left + left / 4, kStretch) + kStep * 2);
-      base = out.data();
-      p = base + used;
-      limit = base + out.size();
+      want = left + left / 4 + kStep * 2;
+      p = out.room(want);
+      limit = p + want;
     }
     if (static_cast<size_t>(end - s) >= scan::kWidth) {
       // Copy sixteen bytes, then keep only those before the first one that needs an escape.
@@ -135,7 +131,13 @@ void appendJsonString(std::string& out, std::string_view text) {
     }
   }
   *p++ = '"';
-  out.resize(static_cast<size_t>(p - base));
+  out.commitTo(p);
+}
+
+void appendJsonString(std::string& out, std::string_view text) {
+  OutputBuffer buffer(text.size() + 2);
+  appendJsonString(buffer, text);
+  out.append(buffer.data(), buffer.size());
 }
 
 SourceMapBuilder::SourceMapBuilder(std::string_view source, const OutputBuffer& output)
@@ -313,15 +315,14 @@ std::string_view SourceMapBuilder::encoded() const {
   return text;
 }
 
-std::string SourceMapBuilder::toJson(std::string_view sourceName) {
+OutputText SourceMapBuilder::toJson(std::string_view sourceName) {
   if (pendingOutput_ != kNone) flushPending();
-  std::string json;
   // Each appendJsonString call makes room for a quarter more than its text.
   size_t namesBytes = 0;
-  for (std::string_view name : names_) namesBytes += name.size() + name.size() / 4 + 20;
+  for (std::string_view name : names_) namesBytes += name.size() + name.size() / 4 + 64;
   const std::string_view mappings = encoded();
-  json.reserve(source_.size() + source_.size() / 4 + mappings.size() + namesBytes + sourceName.size() * 2 + 160);
-  adviseHugePages(json.data(), json.capacity());
+  OutputBuffer json(source_.size() + source_.size() / 4 + mappings.size() + namesBytes + sourceName.size() * 2 +
+                    256);
   json.append("{\"version\":3,\"sources\":[");
   appendJsonString(json, sourceName);
   json.append("],\"sourcesContent\":[");
@@ -335,7 +336,7 @@ std::string SourceMapBuilder::toJson(std::string_view sourceName) {
   json.append("],\"mappings\":\"");
   json.append(mappings);
   json.append("\"}");
-  return json;
+  return json.take();
 }
 
 }  // namespace jsx::syntax

@@ -21,6 +21,7 @@ namespace jsx::syntax {
 void appendVlq(std::string& out, int32_t value);
 
 /// Appends `text` as a JSON string literal (quotes included).
+void appendJsonString(OutputBuffer& out, std::string_view text);
 void appendJsonString(std::string& out, std::string_view text);
 
 class SourceMapBuilder {
@@ -41,7 +42,7 @@ class SourceMapBuilder {
   }
 
   /// The map as JSON text: version, sources, sourcesContent, names, mappings.
-  std::string toJson(std::string_view sourceName);
+  OutputText toJson(std::string_view sourceName);
 
   /// The input's line index (the printer shares it).
   const LineIndex& lineIndex() const { return index_; }

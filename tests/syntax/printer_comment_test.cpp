@@ -60,7 +60,7 @@ struct Source {
     auto* p = make<NodeKind::Program>(b.arena, {0, static_cast<uint32_t>(text.size())});
     p->body = b.list(stmts);
     auto out = jsx::syntax::print(p, text, comments, PrintOptions{});
-    return out.ok() ? out->code : "<error>";
+    return out.ok() ? out->code.str() : "<error>";
   }
 };
 
