@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace jsx::syntax {
@@ -21,6 +22,10 @@ uint32_t utf16Length(std::string_view utf8);
 class LineIndex {
  public:
   explicit LineIndex(std::string_view source);
+  /// The index of `source` from a scan made elsewhere (the source map's, while it escapes the
+  /// text): `starts` holds every line's start, 0 first, `wide` one flag per line.
+  LineIndex(std::string_view source, std::vector<uint32_t> starts, std::vector<uint8_t> wide)
+      : source_(source), lineStarts_(std::move(starts)), wide_(std::move(wide)) {}
 
   /// Position of byte `offset` (clamped to the text's end). Queries with rising offsets on the
   /// same line reuse the previous answer and only count the bytes in between.

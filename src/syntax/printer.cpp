@@ -43,11 +43,11 @@ Printer::Printer(std::string_view source, const ArenaVector<Comment>& comments, 
       // room never written costs no memory.
       out_(source.size() * 2 + 64),
       done_(comments.size(), false) {
-  if (options.sourceMap) map_ = std::make_unique<SourceMapBuilder>(source, out_);
+  if (options.sourceMap) map_ = std::make_unique<SourceMapBuilder>(source, out_, options.sourceName);
   syncPending();
 }
 
-OutputText Printer::mapJson() { return map_ ? map_->toJson(options_.sourceName) : OutputText(); }
+OutputText Printer::mapJson() { return map_ ? map_->toJson() : OutputText(); }
 
 void Printer::closeLine() {
   // Step out one level: reuse a line that holds only the inner indentation.

@@ -140,8 +140,129 @@ void appendJsonString(std::string& out, std::string_view text) {
   out.append(buffer.data(), buffer.size());
 }
 
-SourceMapBuilder::SourceMapBuilder(std::string_view source, const OutputBuffer& output)
-    : source_(source), output_(output), index_(source) {
+namespace {
+
+// The line table gathered while escaping a source: one start per line, a flag per line that
+// holds a non-ASCII byte.
+struct LineTable {
+  std::vector<uint32_t> starts;
+  std::vector<uint8_t> wide;
+  uint32_t* start = nullptr;
+  uint8_t* wideAt = nullptr;
+  size_t count = 1;
+  size_t capacity = 0;
+  // Bytes before `resume` belong to a line separator already counted.
+  size_t resume = 0;
+
+  explicit LineTable(size_t bytes) {
+    // Sized ahead: a line costs a store and a compare. Flags start clear.
+    capacity = bytes / 32 + 16;
+    starts.resize(capacity);
+    wide.resize(capacity);
+    start = starts.data();
+    wideAt = wide.data();
+    start[0] = 0;
+  }
+  void addLine(size_t next) {
+    if (count == capacity) {
+      capacity *= 2;
+      starts.resize(capacity);
+      wide.resize(capacity);
+      start = starts.data();
+      wideAt = wide.data();
+    }
+    start[count++] = static_cast<uint32_t>(next);
+  }
+  // Non-ASCII bytes at `high` (bit i: data[at + i]), before the next line break: the line is
+  // wide, and U+2028 / U+2029 (E2 80 A8 / E2 80 A9) among them end it. `leads` marks the 0xE2
+  // bytes among them.
+  void markWide(const unsigned char* data, size_t n, size_t at, uint32_t high, uint32_t leads) {
+    if (!leads && at >= resume) {
+      wideAt[count - 1] = 1;
+      return;
+    }
+    for (; high; high &= high - 1) {
+      size_t i = at + static_cast<size_t>(std::countr_zero(high));
+      if (i < resume) continue;
+      wideAt[count - 1] = 1;
+      if (data[i] == 0xE2 && i + 2 < n && data[i + 1] == 0x80 && (data[i + 2] & 0xFE) == 0xA8) {
+        resume = i + 3;
+        addLine(i + 3);
+      }
+    }
+  }
+};
+
+}  // namespace
+
+LineIndex SourceMapBuilder::startJson(OutputBuffer& json, std::string_view source, std::string_view sourceName) {
+  json.append("{\"version\":3,\"sources\":[");
+  appendJsonString(json, sourceName);
+  json.append("],\"sourcesContent\":[");
+  // appendJsonString's loop, which stops at every line feed and carriage return anyway (they are
+  // escaped): those stops and the non-ASCII bytes between them are all the line index needs, so
+  // the source is read once for both.
+  LineTable lines(source.size());
+  constexpr size_t kStep = scan::kWidth + 8;
+  const size_t n = source.size();
+  const auto* data = reinterpret_cast<const unsigned char*>(source.data());
+  size_t want = n + n / 4 + kStep * 2;
+  char* p = json.room(want);
+  char* limit = p + want;
+  size_t i = 0;
+  *p++ = '"';
+  while (i < n) {
+    if (static_cast<size_t>(limit - p) < kStep) {
+      json.commitTo(p);
+      size_t left = n - i;
+      want = left + left / 4 + kStep * 2;
+      p = json.room(want);
+      limit = p + want;
+    }
+    unsigned char c;
+    if (n - i >= scan::kWidth) {
+      std::memcpy(p, data + i, scan::kWidth);
+      scan::JsonMasks masks = scan::jsonMasks(source.data() + i);
+      if (!masks.special) {
+        if (masks.high) lines.markWide(data, n, i, masks.high, masks.high & scan::byteMatches(source.data() + i, '\xE2'));
+        p += scan::kWidth;
+        i += scan::kWidth;
+        continue;
+      }
+      const uint32_t plain = static_cast<uint32_t>(std::countr_zero(masks.special));
+      if (const uint32_t high = masks.high & ((uint32_t(1) << plain) - 1)) {
+        lines.markWide(data, n, i, high, high & scan::byteMatches(source.data() + i, '\xE2'));
+      }
+      p += plain;
+      i += plain;
+      c = data[i];
+    } else {
+      c = data[i];
+      if (jsonSafe(c)) {
+        if (c >= 0x80) lines.markWide(data, n, i, 1, c == 0xE2);
+        *p++ = static_cast<char>(c);
+        ++i;
+        continue;
+      }
+    }
+    // "\r\n" ends its line at the '\n'.
+    if (c == '\n' || (c == '\r' && !(i + 1 < n && data[i + 1] == '\n'))) lines.addLine(i + 1);
+    p = writeJsonEscape(p, c);
+    ++i;
+  }
+  *p++ = '"';
+  json.commitTo(p);
+  lines.starts.resize(lines.count);
+  lines.wide.resize(lines.count);
+  return LineIndex(source, std::move(lines.starts), std::move(lines.wide));
+}
+
+SourceMapBuilder::SourceMapBuilder(std::string_view source, const OutputBuffer& output, std::string_view sourceName)
+    : source_(source),
+      output_(output),
+      // The map's JSON takes about twice the input: its text escaped, then the mappings.
+      json_(source.size() * 2 + sourceName.size() * 2 + 256),
+      index_(startJson(json_, source, sourceName)) {
   // Mappings take about half the input's size; untouched room costs nothing.
   mappings_.reserve(source.size() - source.size() / 4 + 64);
   mappingsEnd_ = mappings_.data();
@@ -213,16 +334,48 @@ int32_t SourceMapBuilder::nameIndex(std::string_view name) {
   return it->second;
 }
 
-// The usual mapping, with no call (so no registers to save): a gap of a few plain bytes and line
-// feeds since the previous one, a source offset on the ASCII line of the previous one, at most
-// a few lines passed, one-digit deltas and no name.
+// The VLQ of a value from -511 to 511: one or two digits.
+inline char* writeShortVlq(char* p, int32_t value) {
+  const uint32_t v = value < 0 ? ((0u - static_cast<uint32_t>(value)) << 1) | 1 : static_cast<uint32_t>(value) << 1;
+  if (v < 32) {
+    *p = kBase64[v];
+    return p + 1;
+  }
+  p[0] = kBase64[(v & 31) | 32];
+  p[1] = kBase64[v >> 5];
+  return p + 2;
+}
+
+// The usual mapping, with no call (so no registers to save): a gap of plain bytes and line feeds
+// since the previous one, a source offset on the ASCII line of the previous one or a few lines
+// on, at most a few lines passed, one- or two-digit deltas and no name.
 [[gnu::always_inline]] inline bool SourceMapBuilder::flushFast(size_t end) {
   if (end > scanned_) {
-    if (end - scanned_ > scan::kWidth) return false;
-    const uint32_t n = static_cast<uint32_t>(end - scanned_);
+    const char* data = output_.data();
+    size_t at = scanned_;
+    // A long gap (indentation, a long literal) takes a window at a time; on a '\r' or a
+    // non-ASCII byte, flushSlow goes on from the last whole window.
+    while (end - at > scan::kWidth) {
+      scan::LineMasks masks = scan::lineMasks(data + at);
+      if (masks.special & ~masks.feeds) {
+        scanned_ = at;
+        return false;
+      }
+      if (masks.feeds) {
+        genLine_ += countBits(masks.feeds);
+        genColumn_ = scan::kWidth - static_cast<uint32_t>(std::bit_width(masks.feeds));
+      } else {
+        genColumn_ += scan::kWidth;
+      }
+      at += scan::kWidth;
+    }
+    const uint32_t n = static_cast<uint32_t>(end - at);
     const uint32_t keep = (uint32_t(1) << n) - 1;
-    scan::LineMasks masks = scan::lineMasks(output_.data() + scanned_);
-    if (masks.special & ~masks.feeds & keep) return false;
+    scan::LineMasks masks = scan::lineMasks(data + at);
+    if (masks.special & ~masks.feeds & keep) {
+      scanned_ = at;
+      return false;
+    }
     // Counting the gap now is what flushSlow would do first, so it may go on from here.
     uint32_t feeds = masks.feeds & keep;
     if (feeds) {
@@ -240,24 +393,33 @@ int32_t SourceMapBuilder::nameIndex(std::string_view name) {
   const int32_t dColumn = static_cast<int32_t>(lines ? genColumn_ : genColumn_ - state_.genColumn);
   const int32_t dLine = static_cast<int32_t>(src.line) - state_.srcLine;
   const int32_t dSrcColumn = static_cast<int32_t>(src.column) - state_.srcColumn;
-  if (static_cast<uint32_t>(dColumn) + 15u > 30u || static_cast<uint32_t>(dLine) + 15u > 30u ||
-      static_cast<uint32_t>(dSrcColumn) + 15u > 30u) {
-    return false;
-  }
   char* p = mappingsEnd_;
   if (lines) {
     std::memcpy(p, ";;;;;;;;", 8);
     p += lines;
-    mappedLine_ = genLine_;
   } else {
     *p++ = ',';
   }
-  const char* small = kSmallVlq.data() + 15;
-  p[0] = small[dColumn];
-  p[1] = 'A';
-  p[2] = small[dLine];
-  p[3] = small[dSrcColumn];
-  mappingsEnd_ = p + 4;
+  if (static_cast<uint32_t>(dColumn) + 15u <= 30u && static_cast<uint32_t>(dLine) + 15u <= 30u &&
+      static_cast<uint32_t>(dSrcColumn) + 15u <= 30u) {
+    const char* small = kSmallVlq.data() + 15;
+    p[0] = small[dColumn];
+    p[1] = 'A';
+    p[2] = small[dLine];
+    p[3] = small[dSrcColumn];
+    p += 4;
+  } else if (static_cast<uint32_t>(dColumn) + 511u <= 1022u && static_cast<uint32_t>(dLine) + 511u <= 1022u &&
+             static_cast<uint32_t>(dSrcColumn) + 511u <= 1022u) {
+    // A longer jump (a long token, back to a line's start): two digits at most.
+    p = writeShortVlq(p, dColumn);
+    *p++ = 'A';
+    p = writeShortVlq(p, dLine);
+    p = writeShortVlq(p, dSrcColumn);
+  } else {
+    return false;
+  }
+  if (lines) mappedLine_ = genLine_;
+  mappingsEnd_ = p;
   state_.genColumn = static_cast<int32_t>(genColumn_);
   state_.srcLine = static_cast<int32_t>(src.line);
   state_.srcColumn = static_cast<int32_t>(src.column);
@@ -315,28 +477,18 @@ std::string_view SourceMapBuilder::encoded() const {
   return text;
 }
 
-OutputText SourceMapBuilder::toJson(std::string_view sourceName) {
+OutputText SourceMapBuilder::toJson() {
   if (pendingOutput_ != kNone) flushPending();
-  // Each appendJsonString call makes room for a quarter more than its text.
-  size_t namesBytes = 0;
-  for (std::string_view name : names_) namesBytes += name.size() + name.size() / 4 + 64;
-  const std::string_view mappings = encoded();
-  OutputBuffer json(source_.size() + source_.size() / 4 + mappings.size() + namesBytes + sourceName.size() * 2 +
-                    256);
-  json.append("{\"version\":3,\"sources\":[");
-  appendJsonString(json, sourceName);
-  json.append("],\"sourcesContent\":[");
-  appendJsonString(json, source_);
-  json.append("],\"names\":[");
+  json_.append("],\"names\":[");
   for (size_t i = 0; i < names_.size(); ++i) {
-    if (i) json.push_back(',');
-    appendJsonString(json, names_[i]);
+    if (i) json_.push_back(',');
+    appendJsonString(json_, names_[i]);
   }
   // Mappings use only Base64 digits, ',' and ';': nothing to escape.
-  json.append("],\"mappings\":\"");
-  json.append(mappings);
-  json.append("\"}");
-  return json.take();
+  json_.append("],\"mappings\":\"");
+  json_.append(encoded());
+  json_.append("\"}");
+  return json_.take();
 }
 
 }  // namespace jsx::syntax

@@ -26,8 +26,9 @@ void appendJsonString(std::string& out, std::string_view text);
 
 class SourceMapBuilder {
  public:
-  /// `output` is the printer's buffer; it only ever grows while mappings are added.
-  SourceMapBuilder(std::string_view source, const OutputBuffer& output);
+  /// `output` is the printer's buffer; it only ever grows while mappings are added. The map
+  /// records the input as `sourceName`.
+  SourceMapBuilder(std::string_view source, const OutputBuffer& output, std::string_view sourceName);
 
   /// The next byte written to the output comes from byte `sourceOffset` of the input. `name` is
   /// the original name of a renamed identifier, else empty. A later mapping at the same output
@@ -42,7 +43,7 @@ class SourceMapBuilder {
   }
 
   /// The map as JSON text: version, sources, sourcesContent, names, mappings.
-  OutputText toJson(std::string_view sourceName);
+  OutputText toJson();
 
   /// The input's line index (the printer shares it).
   const LineIndex& lineIndex() const { return index_; }
@@ -76,8 +77,13 @@ class SourceMapBuilder {
   void growMappings(size_t bytes);
   int32_t nameIndex(std::string_view name);
 
+  /// Writes the JSON up to the source's text and indexes the source's lines in the same pass.
+  static LineIndex startJson(OutputBuffer& json, std::string_view source, std::string_view sourceName);
+
   std::string_view source_;
   const OutputBuffer& output_;
+  // The JSON text: written up to and including sourcesContent at the start, finished by toJson().
+  OutputBuffer json_;
   LineIndex index_;
   LineCursor sourceLines_{index_};
   /// The "mappings" text written so far.

@@ -106,7 +106,7 @@ TEST(SourceMap, LineIndexCountsUtf16Units) {
 TEST(SourceMap, BuilderTracksGeneratedColumnsLazily) {
   std::string source = "let \xC3\xA9 = 1;\nfoo(\xF0\x9F\x98\x80, bar);";
   OutputBuffer output;
-  SourceMapBuilder map(source, output);
+  SourceMapBuilder map(source, output, "App.jsx");
   output.append("\xF0\x9F\x98\x80;");  // astral: two units
   map.addMapping(static_cast<uint32_t>(source.find("foo")));
   output.append("foo(");
@@ -118,7 +118,7 @@ TEST(SourceMap, BuilderTracksGeneratedColumnsLazily) {
   auto segments = decode(map.mappings());
   std::vector<Segment> expected = {{0, 3, 1, 0, -1}, {0, 7, 1, 8, 0}, {1, 1, 0, 4, -1}};
   EXPECT_EQ(segments, expected);
-  std::string json = map.toJson("App.jsx");
+  std::string json = map.toJson().str();
   EXPECT_EQ(json.rfind("{\"version\":3,\"sources\":[\"App.jsx\"],\"sourcesContent\":[\"let \xC3\xA9 = 1;\\nfoo(", 0), 0u);
   EXPECT_NE(json.find("\"names\":[\"baz\"]"), std::string::npos);
 }
@@ -243,6 +243,21 @@ TEST(SourceMap, WideScansMatchByteByByteCounting) {
       EXPECT_EQ(std::make_pair(got.line, got.column), std::make_pair(want.line, want.column)) << text << " @" << i;
     }
 
+    // The map's own index, built in the pass that escapes the text as sourcesContent, agrees
+    // line for line, and that pass escapes as appendJsonString does.
+    {
+      OutputBuffer output;
+      SourceMapBuilder built(text, output, "t.js");
+      const LineIndex& own = built.lineIndex();
+      ASSERT_EQ(own.lineCount(), index.lineCount()) << text;
+      for (uint32_t line = 0; line < index.lineCount(); ++line) {
+        EXPECT_EQ(own.lineStart(line), index.lineStart(line)) << text << " line " << line;
+        EXPECT_EQ(own.wideLine(line), index.wideLine(line)) << text << " line " << line;
+      }
+      std::string content = built.toJson().str();
+      EXPECT_NE(content.find("\"sourcesContent\":[" + expected + "]"), std::string::npos) << text;
+    }
+
     // The same through a cursor, as the map asks them: rising one byte or a few lines at a
     // time, backwards, and past the end (clamped).
     for (size_t step : {1, 3, 17}) {
@@ -261,7 +276,7 @@ TEST(SourceMap, WideScansMatchByteByByteCounting) {
 
     // Generated positions: a mapping after every piece of output.
     OutputBuffer output;
-    SourceMapBuilder map("x", output);
+    SourceMapBuilder map("x", output, "x.js");
     std::vector<Segment> want;
     for (size_t i = 0; i < text.size();) {
       size_t len = 1 + (i * 7 + text.size()) % 23;
