@@ -244,18 +244,23 @@ TEST(SourceMap, WideScansMatchByteByByteCounting) {
     }
 
     // The map's own index, built in the pass that escapes the text as sourcesContent, agrees
-    // line for line, and that pass escapes as appendJsonString does.
-    {
+    // line for line, and that pass escapes as appendJsonString does; the text twice over puts
+    // several escapes in one window with more input after it.
+    const std::string escaped = expected.substr(1, expected.size() - 2);
+    for (int copies = 1; copies <= 2; ++copies) {
+      std::string input = copies == 1 ? text : text + text;
+      LineIndex standalone(input);
       OutputBuffer output;
-      SourceMapBuilder built(text, output, "t.js");
+      SourceMapBuilder built(input, output, "t.js");
       const LineIndex& own = built.lineIndex();
-      ASSERT_EQ(own.lineCount(), index.lineCount()) << text;
-      for (uint32_t line = 0; line < index.lineCount(); ++line) {
-        EXPECT_EQ(own.lineStart(line), index.lineStart(line)) << text << " line " << line;
-        EXPECT_EQ(own.wideLine(line), index.wideLine(line)) << text << " line " << line;
+      ASSERT_EQ(own.lineCount(), standalone.lineCount()) << input;
+      for (uint32_t line = 0; line < standalone.lineCount(); ++line) {
+        EXPECT_EQ(own.lineStart(line), standalone.lineStart(line)) << input << " line " << line;
+        EXPECT_EQ(own.wideLine(line), standalone.wideLine(line)) << input << " line " << line;
       }
       std::string content = built.toJson().str();
-      EXPECT_NE(content.find("\"sourcesContent\":[" + expected + "]"), std::string::npos) << text;
+      std::string want = copies == 1 ? escaped : escaped + escaped;
+      EXPECT_NE(content.find("\"sourcesContent\":[\"" + want + "\"]"), std::string::npos) << input;
     }
 
     // The same through a cursor, as the map asks them: rising one byte or a few lines at a
