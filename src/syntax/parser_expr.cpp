@@ -267,8 +267,10 @@ void Parser::checkYieldAwaitInDefaultParams() {
   Node* expr = t == Tok::Name                       ? parseNameAtom(potentialArrowAt_ == startPos, forInit)
                : t == Tok::String || t == Tok::Number ? parseLiteral()
                                                       : parseExprAtom(refErrors, forInit);
-  if (expr->type == NodeKind::ArrowFunctionExpression) return expr;
-  Node* result = atSubscript() ? parseSubscripts(expr, startPos, false, forInit) : expr;
+  Node* result = expr;
+  // An arrow takes no subscripts; a property before it may still hold a pending error, which
+  // is put back below like any other.
+  if (expr->type != NodeKind::ArrowFunctionExpression && atSubscript()) result = parseSubscripts(expr, startPos, false, forInit);
   if (refErrors) {
     if (result->span.end > expr->span.end) {
       checkExpressionErrors(refErrors, true);
