@@ -286,6 +286,18 @@ class Parser {
     explicit DepthScope(Parser& parser) : p(parser), ok(parser.enterDepth()) {}
     ~DepthScope() { p.leaveDepth(); }
   };
+  /// A trial parse opened inside another (an ambiguous arrow head among another's parameters,
+  /// type arguments in a computed key of type arguments): a level that fails has the text after
+  /// it read again, so unclosed nesting of them cost quadratic time. Their nesting is capped, and
+  /// input past the cap is rejected as nested too deeply, like any other nesting.
+  static constexpr uint32_t kMaxTrialDepth = 64;
+  struct TrialScope {
+    Parser& p;
+    explicit TrialScope(Parser& parser) : p(parser) {
+      if (++p.trialDepth_ > kMaxTrialDepth) p.reportTooDeep();
+    }
+    ~TrialScope() { --p.trialDepth_; }
+  };
 
   // ---- scopes (parser.cpp) ----------------------------------------------------------------
   struct Scope {
@@ -544,6 +556,7 @@ class Parser {
   bool sawModuleSyntax_ = false;
   bool sawModuleDeclarations_ = false;
   bool nestedTooDeep_ = false;
+  uint32_t trialDepth_ = 0;
 
   uint32_t lastTokStart_ = 0;
   uint32_t lastTokEnd_ = 0;
