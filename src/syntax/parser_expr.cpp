@@ -117,6 +117,13 @@ bool isLocalVariableAccess(const Node* n) {
   return false;
 }
 
+// A member access or call written with `?.`: the chain that holds it becomes a ChainExpression.
+bool isOptionalLink(const Node* n) {
+  if (auto* m = as<NodeKind::MemberExpression>(n)) return m->optional;
+  if (auto* c = as<NodeKind::CallExpression>(n)) return c->optional;
+  return false;
+}
+
 bool isPrivateFieldAccess(const Node* n) {
   if (auto* m = as<NodeKind::MemberExpression>(n)) return m->property->type == NodeKind::PrivateIdentifier;
   if (auto* c = as<NodeKind::ChainExpression>(n)) return isPrivateFieldAccess(c->expression);
@@ -541,43 +548,46 @@ Node* Parser::parseExprSubscripts(DestructuringErrors* refErrors, ForInit forIni
 }
 
 Node* Parser::parseSubscripts(Node* base, uint32_t startPos, bool noCalls, ForInit forInit) {
-  auto* id = as<NodeKind::Identifier>(base);
-  bool maybeAsyncArrow = id && id->name == "async" && lastTokEnd_ == base->span.end && !canInsertSemicolon() &&
-                         base->span.end - base->span.start == 5 && potentialArrowAt_ == base->span.start;
-  bool optionalChained = false;
+  bool maybeAsyncArrow = base->span.end - base->span.start == 5 && potentialArrowAt_ == base->span.start &&
+                         base->type == NodeKind::Identifier && static_cast<LayoutOf<NodeKind::Identifier>::type*>(base)->name == "async" &&
+                         lastTokEnd_ == base->span.end && !canInsertSemicolon();
+  bool optionalChained = isOptionalLink(base);
+  Node* element = base;
   while (true) {
-    bool stop = false;
-    // Most chains end at a token that starts no subscript: stop without the call. `.name`, the
-    // most common link, is read here as parseSubscript reads it.
-    Node* element = base;
+    // `.name`, the most common link, is read here as parseSubscript reads it; its node is never
+    // optional.
     if (type() == Tok::Dot) {
       next();
       auto* node = startNode<NodeKind::MemberExpression>(startPos);
-      node->object = base;
-      node->property = type() == Tok::PrivateName && base->type != NodeKind::Super ? parsePrivateIdent()
-                                                                                   : parseIdentInline(true);
+      node->object = element;
+      node->property = type() == Tok::PrivateName && element->type != NodeKind::Super ? parsePrivateIdent()
+                                                                                      : parseIdentInline(true);
       node->computed = false;
       node->optional = false;
       element = finish(node);
+      if (failed()) break;
     } else if (atSubscript()) {
-      element = parseSubscript(base, startPos, noCalls, maybeAsyncArrow, optionalChained, forInit, stop);
-    } else {
-      stop = true;
-    }
-    if (auto* m = as<NodeKind::MemberExpression>(element); m && m->optional) optionalChained = true;
-    if (auto* c = as<NodeKind::CallExpression>(element); c && c->optional) optionalChained = true;
-    if (stop || element->type == NodeKind::ArrowFunctionExpression || failed()) {
-      if (optionalChained && element->type != NodeKind::ArrowFunctionExpression) {
-        auto* chain = startNode<NodeKind::ChainExpression>(startPos);
-        chain->expression = element;
-        chain->span.end = element->span.end;
-        element = chain;
+      bool stop = false;
+      Node* link = parseSubscript(element, startPos, noCalls, maybeAsyncArrow, optionalChained, forInit, stop);
+      if (isOptionalLink(link)) optionalChained = true;
+      element = link;
+      if (stop || link->type == NodeKind::ArrowFunctionExpression || failed()) {
+        if (link->type == NodeKind::ArrowFunctionExpression) return link;
+        break;
       }
-      return element;
+    } else {
+      // Most chains end at a token that starts no subscript.
+      break;
     }
-    base = element;
     maybeAsyncArrow = false;
   }
+  if (optionalChained) {
+    auto* chain = startNode<NodeKind::ChainExpression>(startPos);
+    chain->expression = element;
+    chain->span.end = element->span.end;
+    element = chain;
+  }
+  return element;
 }
 
 Node* Parser::parseSubscript(Node* base, uint32_t startPos, bool noCalls, bool maybeAsyncArrow, bool optionalChained,
