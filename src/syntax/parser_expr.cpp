@@ -1156,7 +1156,7 @@ Node* Parser::parsePropertyName(bool& computed) {
   }
   computed = false;
   if (type() == Tok::Number || type() == Tok::String || type() == Tok::BigInt) return parseLiteral();
-  return parseIdent(true);
+  return parseIdentInline(true);
 }
 
 Node* Parser::parseMethod(bool isGenerator, bool isAsync, bool allowDirectSuper, uint32_t startPos) {
@@ -1558,7 +1558,7 @@ Node* Parser::parseBindingAtom() {
     return finish(node);
   }
   if (type() == Tok::LBrace) return parseObj(true, nullptr);
-  return parseIdent();
+  return parseIdentInline(false);
 }
 
 void Parser::parseBindingList(NodeList& out, Tok close, bool allowEmpty, bool allowTrailingComma, bool allowModifiers) {
