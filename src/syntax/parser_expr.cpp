@@ -341,7 +341,14 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
   // take the walk down.
   if (prefixOp(t) == Op::None && t != Tok::PrivateName && !(t == Tok::Lt && ts_ && !jsx_) && !isContextual("await")) {
     left = parseOperand(refErrors, forInit);
-    if (!endsOperand(type()) && !checkExpressionErrors(refErrors)) {
+    if (endsOperand(type())) {
+      // No assignment operator stands there either.
+      if (ownErrors) checkExpressionErrors(refErrors, true);
+      if (oldParenAssign > -1) refErrors->parenthesizedAssign = oldParenAssign;
+      if (oldTrailingComma > -1) refErrors->trailingComma = oldTrailingComma;
+      return left;
+    }
+    if (!checkExpressionErrors(refErrors)) {
       if (type() == Tok::Inc || type() == Tok::Dec || type() == Tok::StarStar)
         left = parsePostfix(left, startPos, false, false, forInit);
       left = parseMaybeConditional(forInit, refErrors, allowArrowReturnType, left, startPos);
@@ -806,18 +813,24 @@ Node* Parser::parseExprImport(bool forNew) {
 Node* Parser::parseLiteral() {
   const Token& t = tok();
   auto* node = startNode<NodeKind::Literal>(t.start);
-  node->raw = src_.substr(t.start, t.end - t.start);
+  // The token lies within the source: no bounds check.
+  node->raw = std::string_view(src_.data() + t.start, t.end - t.start);
+  // Strings and numbers, most literals, are tested before the switch.
+  if (t.type == Tok::String) {
+    node->literalKind = LiteralKind::String;
+    node->value = t.value;
+    if (t.legacyOctal && strict_) raiseRecoverable(t.escapePos, "Octal escape sequences are not allowed in strict mode");
+    next();
+    return finish(node);
+  }
+  if (t.type == Tok::Number) {
+    node->literalKind = LiteralKind::Number;
+    node->number = t.number;
+    if (t.legacyOctal && strict_) raiseRecoverable(t.start, "Octal literals are not allowed in strict mode");
+    next();
+    return finish(node);
+  }
   switch (t.type) {
-    case Tok::String:
-      node->literalKind = LiteralKind::String;
-      node->value = t.value;
-      if (t.legacyOctal && strict_) raiseRecoverable(t.escapePos, "Octal escape sequences are not allowed in strict mode");
-      break;
-    case Tok::Number:
-      node->literalKind = LiteralKind::Number;
-      node->number = t.number;
-      if (t.legacyOctal && strict_) raiseRecoverable(t.start, "Octal literals are not allowed in strict mode");
-      break;
     case Tok::BigInt:
       node->literalKind = LiteralKind::BigInt;
       node->value = t.value;
