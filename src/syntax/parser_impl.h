@@ -243,6 +243,34 @@ class Parser {
   Node* dummy();
   Node* copyIdentifier(Node* id);
 
+  /// The stack every ListBuilder pushes to: a push is a compare and a store, and a builder
+  /// that is done only resets the top.
+  class NodeStack {
+   public:
+    size_t size() const { return top_; }
+    Node** data() { return data_; }
+    Node*& operator[](size_t i) { return data_[i]; }
+    Node*& back() { return data_[top_ - 1]; }
+    void push(Node* node) {
+      if (top_ == cap_) [[unlikely]] grow();
+      data_[top_++] = node;
+    }
+    /// Drops the items above `size`.
+    void truncate(size_t size) { top_ = size; }
+    void reserve(size_t cap) {
+      store_.resize(cap);
+      data_ = store_.data();
+      cap_ = cap;
+    }
+
+   private:
+    void grow() { reserve(cap_ ? cap_ * 2 : 256); }
+    std::vector<Node*> store_;
+    Node** data_ = nullptr;
+    size_t top_ = 0;
+    size_t cap_ = 0;
+  };
+
   /// A node list under construction. Every list being built shares one stack (listStack_): a
   /// list remembers where its items start, pushes them, and finish() copies them into the arena
   /// at their exact size, so no list leaves outgrown buffers behind. Nested lists stack above
@@ -252,8 +280,8 @@ class Parser {
     explicit ListBuilder(Parser& p) : stack_(p.listStack_), arena_(p.arena_), base_(stack_.size()) {}
     ListBuilder(const ListBuilder&) = delete;
     ListBuilder& operator=(const ListBuilder&) = delete;
-    ~ListBuilder() { stack_.resize(base_); }
-    void push(Node* node) { stack_.push_back(node); }
+    ~ListBuilder() { stack_.truncate(base_); }
+    void push(Node* node) { stack_.push(node); }
     uint32_t size() const { return static_cast<uint32_t>(stack_.size() - base_); }
     bool empty() const { return stack_.size() == base_; }
     Node*& operator[](uint32_t i) { return stack_[base_ + i]; }
@@ -264,12 +292,12 @@ class Parser {
     /// The items as an arena list; the builder is empty afterwards.
     NodeList finish() {
       NodeList out = NodeList::copyOf(arena_, stack_.data() + base_, size());
-      stack_.resize(base_);
+      stack_.truncate(base_);
       return out;
     }
 
    private:
-    std::vector<Node*>& stack_;
+    NodeStack& stack_;
     Arena& arena_;
     size_t base_;
   };
@@ -602,7 +630,7 @@ class Parser {
   /// Decoded pattern of the regular expression being validated (reused).
   std::vector<uint32_t> regexpBuffer_;
   /// Items of the lists being built (ListBuilder).
-  std::vector<Node*> listStack_;
+  NodeStack listStack_;
 };
 
 }  // namespace jsx::syntax
