@@ -104,12 +104,13 @@ class NameTable {
   void clear() { drop(0, 0); }
 
  private:
+  /// Trivial, so a new table is one clear of its memory (an empty slot is all zero).
   struct Entry {
     std::string_view name;
-    uint32_t scope = 0;
-    uint32_t hash = 0;
-    uint16_t flags = 0;
-    bool used = false;
+    uint32_t scope;
+    uint32_t hash;
+    uint16_t flags;
+    bool used;
   };
   struct Added {
     std::string_view name;
