@@ -70,7 +70,11 @@ struct StyleValue {
 /// the hashed index is brought up to date only when asked.
 class NameSet {
  public:
-  void add(std::string_view name) { log_.push_back(name); }
+  void add(std::string_view name) {
+    // A module's imports and constants come in dozens: room for them from the first.
+    if (log_.capacity() == 0) log_.reserve(32);
+    log_.push_back(name);
+  }
   bool contains(std::string_view name) const {
     for (; indexed_ < log_.size(); ++indexed_) index_.insert(log_[indexed_]);
     return index_.contains(name);
@@ -221,7 +225,8 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   shared::JsxPresence jsxPresence_;
 
   std::vector<shared::TemplateEntry> templates_;
-  /// Template number by text, for plain and custom-element templates.
+  /// Template number by text, for plain and custom-element templates; filled only once a module
+  /// holds more templates than registerTemplate scans.
   std::unordered_map<std::string_view, uint32_t> templateIndex_[2];
   std::vector<std::string_view> delegatedEvents_;
   shared::ConstantTable constBindings_;
@@ -240,6 +245,8 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
     std::string html;
     std::vector<Node*> statements;
   };
+  TemplateScratch outerScratch_;
+  /// The levels below the outermost one.
   std::vector<std::unique_ptr<TemplateScratch>> templateScratch_;
   uint32_t openTemplates_ = 0;
   friend class TemplateScratchLease;

@@ -34,19 +34,28 @@ bool DomCompiler::isCustomElement(const JSXOpeningElement* opening, std::string_
 }
 
 std::string_view DomCompiler::registerTemplate(std::string_view html, bool customElement) {
-  // Looked up by text (a module may hold thousands of templates); numbered in first-use order.
+  // Looked up by text and numbered in first-use order. Most modules hold a few templates, which
+  // a scan finds sooner than a hashed index would be built; past kScannedTemplates (a module may
+  // hold thousands) the index takes over.
+  constexpr size_t kScannedTemplates = 16;
   auto& index = templateIndex_[customElement ? 1 : 0];
-  auto found = index.find(html);
-  uint32_t number;
-  if (found != index.end()) {
-    number = found->second;
-  } else {
-    number = static_cast<uint32_t>(templates_.size());
-    std::string_view copy = arena_.copy(html);
-    templates_.push_back(shared::TemplateEntry{copy, customElement});
-    index.emplace(copy, number);
+  uint32_t count = static_cast<uint32_t>(templates_.size());
+  if (count <= kScannedTemplates) {
+    for (uint32_t n = 0; n < count; ++n) {
+      if (templates_[n].customElement == customElement && templates_[n].html == html) return shared::templateName(arena_, n);
+    }
+  } else if (auto found = index.find(html); found != index.end()) {
+    return shared::templateName(arena_, found->second);
   }
-  return shared::templateName(arena_, number);
+  std::string_view copy = arena_.copy(html);
+  if (templates_.capacity() == 0) templates_.reserve(8);
+  templates_.push_back(shared::TemplateEntry{copy, customElement});
+  if (count == kScannedTemplates) {
+    for (uint32_t n = 0; n <= count; ++n) templateIndex_[templates_[n].customElement ? 1 : 0].emplace(templates_[n].html, n);
+  } else if (count > kScannedTemplates) {
+    index.emplace(copy, count);
+  }
+  return shared::templateName(arena_, count);
 }
 
 Status DomCompiler::compileNativeElement(JSXElement* element, const shared::ClosingContext& closingContext,
@@ -74,14 +83,21 @@ Status DomCompiler::compileNativeElement(JSXElement* element, const shared::Clos
 class TemplateScratchLease {
  public:
   explicit TemplateScratchLease(DomCompiler& compiler) : compiler_(compiler) {
-    auto& pool = compiler.templateScratch_;
-    if (compiler.openTemplates_ == pool.size()) {
-      pool.push_back(std::make_unique<DomCompiler::TemplateScratch>());
-      // Room for a typical template, so the buffers do not grow step by step in small modules.
-      pool.back()->html.reserve(256);
-      pool.back()->statements.reserve(32);
+    // The outermost level lives in the compiler; deeper ones (an element inside a dynamic
+    // child) are made when first reached.
+    if (compiler.openTemplates_ == 0) {
+      scratch_ = &compiler.outerScratch_;
+    } else {
+      auto& pool = compiler.templateScratch_;
+      if (compiler.openTemplates_ - 1 == pool.size()) pool.push_back(std::make_unique<DomCompiler::TemplateScratch>());
+      scratch_ = pool[compiler.openTemplates_ - 1].get();
     }
-    scratch_ = pool[compiler.openTemplates_++].get();
+    ++compiler.openTemplates_;
+    // Room for a typical template, so the buffers do not grow step by step in small modules.
+    if (scratch_->statements.capacity() == 0) {
+      scratch_->html.reserve(256);
+      scratch_->statements.reserve(32);
+    }
     scratch_->html.clear();
     scratch_->statements.clear();
   }

@@ -86,7 +86,9 @@ napi_value transformCallback(napi_env env, napi_callback_info info) {
 
 napi_value registerModule(napi_env env, napi_value exports) {
   napi_value fn = nullptr;
-  if (initKeyCache(env) != napi_ok || napi_create_function(env, "transform", 9, transformCallback, nullptr, &fn) != napi_ok ||
+  napi_status cache = initKeyCache(env);
+  if (cache == napi_ok) initOptionsReader(env);
+  if (cache != napi_ok || napi_create_function(env, "transform", 9, transformCallback, nullptr, &fn) != napi_ok ||
       napi_set_named_property(env, exports, "transform", fn) != napi_ok) {
     bool pending = false;
     if (napi_is_exception_pending(env, &pending) != napi_ok || !pending) {

@@ -98,19 +98,120 @@ Result<std::vector<RendererOption>> convertRendererList(napi_env env, const Pres
   return convertList<RendererOption>(env, p, readRenderer);
 }
 
-/// Reads one key into `slot`: absent when undefined, otherwise converted (null included).
+/// Converts a read key into `slot`: nothing when it was undefined, otherwise converted (null included).
 template <typename T, typename Convert>
-Status readKey(napi_env env, napi_value object, std::string_view key, std::optional<T>& slot, Convert convert) {
-  Result<std::optional<Present>> present = readProperty(env, object, key);
-  if (!present) return present.error();
-  if (!*present) return {};
-  Result<T> value = convert(env, **present);
+Status convertInto(napi_env env, const std::optional<Present>& present, std::optional<T>& slot, Convert convert) {
+  if (!present) return {};
+  Result<T> value = convert(env, *present);
   if (!value) return value.error();
   slot = std::move(*value);
   return {};
 }
 
+/// Reads one key into `slot` with a host lookup of its own.
+template <typename T, typename Convert>
+Status readKey(napi_env env, napi_value object, std::string_view key, std::optional<T>& slot, Convert convert) {
+  Result<std::optional<Present>> present = readProperty(env, object, key);
+  if (!present) return present.error();
+  return convertInto(env, *present, slot, convert);
+}
+
+// The options reader: one JavaScript function that reads the keys in order with ordinary
+// property access (so getters, proxies and prototypes behave exactly as with a host lookup),
+// where a lookup costs far less than a host call plus the making of its key. It returns
+// [header, ...values]: the values of the keys it found defined, in key order, and a header of
+// the bit mask of those keys plus the number of keys it read times kReadUnit. It stops after a
+// key whose value the host would reject (wrong type), and after a list key, whose conversion
+// reads elements and must come before the next key is read; the host goes on from there.
+constexpr uint32_t kReadUnit = 1u << 21;
+constexpr uint32_t kOptionKeys = 0
+#define JSX_COUNT_OPTION(Kind, key) +1
+    JSX_TRANSFORM_OPTIONS(JSX_COUNT_OPTION)
+#undef JSX_COUNT_OPTION
+    ;
+static_assert(kOptionKeys < 32 && (uint64_t(1) << kOptionKeys) <= kReadUnit, "the header holds the key mask");
+
+/// The condition on `v` under which the reader stops after storing it.
+constexpr const char* stopTest(const char* kind) {
+  return kind[0] == 'S' && kind[6] == '\0' ? "typeof v !== \"string\""
+         : kind[0] == 'B'                  ? "typeof v !== \"boolean\""
+                                           : "true";
+}
+
+std::string optionsReaderSource() {
+  std::string js = "(function (o) {\n  var r = [0], n = 1, m = 0, v;\n";
+  uint32_t index = 0;
+  auto step = [&](const char* kind, const char* key) {
+    std::string bit = std::to_string(uint32_t(1) << index);
+    std::string header = std::to_string((index + 1) * kReadUnit);
+    js += "  v = o." + std::string(key) + "; if (v !== void 0) { r[n++] = v; m |= " + bit + "; if (" +
+          stopTest(kind) + ") { r[0] = m + " + header + "; return r; } }\n";
+    ++index;
+  };
+#define JSX_READER_STEP(Kind, key) step(#Kind, #key);
+  JSX_TRANSFORM_OPTIONS(JSX_READER_STEP)
+#undef JSX_READER_STEP
+  js += "  r[0] = m + " + std::to_string(kOptionKeys * kReadUnit) + ";\n  return r;\n})";
+  return js;
+}
+
+/// What the reader returned: values by key, for the keys it read.
+class ReaderResult {
+ public:
+  ReaderResult(napi_value values, uint32_t header) : values_(values), mask_(header % kReadUnit), read_(header / kReadUnit) {}
+  bool covers(uint32_t index) const { return index < read_; }
+  /// The key's value, or nothing when the reader found it undefined. Keys are taken in order.
+  Result<std::optional<Present>> take(napi_env env, uint32_t index) {
+    if (!((mask_ >> index) & 1u)) return std::optional<Present>{};
+    Result<napi_value> value = arrayElement(env, values_, next_++);
+    if (!value) return value.error();
+    Result<napi_valuetype> type = typeOf(env, *value);
+    if (!type) return type.error();
+    return std::optional<Present>{Present{*value, *type}};
+  }
+
+ private:
+  napi_value values_;
+  uint32_t mask_;
+  uint32_t read_;
+  uint32_t next_ = 1;
+};
+
+/// Runs the reader on `object`; nothing when the environment has none. A getter that throws
+/// fails the call with the exception pending, as a host lookup would.
+Result<std::optional<ReaderResult>> runReader(napi_env env, napi_value object) {
+  napi_value reader = optionsReader(env);
+  if (!reader) return std::optional<ReaderResult>{};
+  napi_value receiver = nullptr;
+  napi_status status = napi_get_undefined(env, &receiver);
+  napi_value values = nullptr;
+  if (status == napi_ok) status = napi_call_function(env, receiver, reader, 1, &object, &values);
+  if (status != napi_ok) return hostError(env, status, "Failed to read the options");
+  Result<napi_value> header = arrayElement(env, values, 0);
+  if (!header) return header.error();
+  uint32_t headerValue = 0;
+  status = napi_get_value_uint32(env, *header, &headerValue);
+  if (status != napi_ok) return hostError(env, status, "Failed to read the options");
+  return std::optional<ReaderResult>{ReaderResult(values, headerValue)};
+}
+
 }  // namespace
+
+void initOptionsReader(napi_env env) {
+  std::string source = optionsReaderSource();
+  napi_value script = nullptr;
+  napi_value reader = nullptr;
+  napi_valuetype type = napi_undefined;
+  if (napi_create_string_utf8(env, source.data(), source.size(), &script) == napi_ok &&
+      napi_run_script(env, script, &reader) == napi_ok && napi_typeof(env, reader, &type) == napi_ok &&
+      type == napi_function && keepOptionsReader(env, reader) == napi_ok) {
+    return;
+  }
+  // Without the reader every key takes its own host lookup; loading goes on.
+  bool pending = false;
+  napi_value ignored = nullptr;
+  if (napi_is_exception_pending(env, &pending) == napi_ok && pending) napi_get_and_clear_last_exception(env, &ignored);
+}
 
 Result<pipeline::TransformOptions> readTransformOptions(napi_env env, napi_value value) {
   pipeline::TransformOptions options;
@@ -118,9 +219,27 @@ Result<pipeline::TransformOptions> readTransformOptions(napi_env env, napi_value
   if (!type) return type.error();
   if (*type == napi_undefined || *type == napi_null) return options;
 
-#define JSX_READ_OPTION(Kind, key)                                                        \
-  if (Status status = readKey(env, value, #key, options.key, convert##Kind); !status) {   \
-    return extend(std::move(status.error()), " on TransformOptions." #key);              \
+  // A primitive is left to the host lookups: JavaScript would hand a getter the primitive
+  // itself as `this`, the host its object wrapper.
+  std::optional<ReaderResult> read;
+  if (*type == napi_object || *type == napi_function) {
+    Result<std::optional<ReaderResult>> ran = runReader(env, value);
+    if (!ran) return ran.error();
+    read = *ran;
+  }
+
+  uint32_t index = 0;
+#define JSX_READ_OPTION(Kind, key)                                                                       \
+  {                                                                                                      \
+    Status status;                                                                                       \
+    if (read && read->covers(index)) {                                                                   \
+      Result<std::optional<Present>> present = read->take(env, index);                                   \
+      status = present ? convertInto(env, *present, options.key, convert##Kind) : Status(present.error()); \
+    } else {                                                                                             \
+      status = readKey(env, value, #key, options.key, convert##Kind);                                    \
+    }                                                                                                    \
+    if (!status) return extend(std::move(status.error()), " on TransformOptions." #key);                \
+    ++index;                                                                                             \
   }
   JSX_TRANSFORM_OPTIONS(JSX_READ_OPTION)
 #undef JSX_READ_OPTION

@@ -52,6 +52,8 @@ using CreatePropertyKey = napi_status (*)(napi_env, const char*, size_t, napi_va
 struct KeyCache {
   std::map<std::string, uint32_t, std::less<>> slots;
   napi_ref holder = nullptr;
+  /// The JavaScript function that reads the plain option keys in one call (see options_reader).
+  napi_ref reader = nullptr;
   /// The host's internalized-key constructor, when it has one.
   CreatePropertyKey createPropertyKey = nullptr;
   syntax::LargeBuffer units;
@@ -60,6 +62,7 @@ struct KeyCache {
 void finalizeKeyCache(napi_env env, void* data, void*) {
   std::unique_ptr<KeyCache> cache(static_cast<KeyCache*>(data));
   if (cache->holder) napi_delete_reference(env, cache->holder);
+  if (cache->reader) napi_delete_reference(env, cache->reader);
 }
 
 KeyCache* instanceOf(napi_env env) {
@@ -109,6 +112,21 @@ napi_status initKeyCache(napi_env env) {
     napi_delete_reference(env, cache->holder);
   }
   return status;
+}
+
+napi_status keepOptionsReader(napi_env env, napi_value reader) {
+  KeyCache* cache = instanceOf(env);
+  if (!cache) return napi_generic_failure;
+  if (cache->reader) napi_delete_reference(env, cache->reader);
+  cache->reader = nullptr;
+  return napi_create_reference(env, reader, 1, &cache->reader);
+}
+
+napi_value optionsReader(napi_env env) {
+  KeyCache* cache = instanceOf(env);
+  napi_value reader = nullptr;
+  if (!cache || !cache->reader || napi_get_reference_value(env, cache->reader, &reader) != napi_ok) return nullptr;
+  return reader;
 }
 
 Result<napi_value> createKey(napi_env env, std::string_view key) {

@@ -24,6 +24,12 @@ Result<napi_valuetype> typeOf(napi_env env, napi_value value);
 /// Sets up the environment's cache of property keys (once, when the module loads).
 napi_status initKeyCache(napi_env env);
 
+/// Keeps `reader` (the options reader compiled when the module loads) for the environment's life.
+napi_status keepOptionsReader(napi_env env, napi_value reader);
+
+/// The kept options reader, or null when there is none.
+napi_value optionsReader(napi_env env);
+
 /// The property key text as a JavaScript string (made once per environment and kept).
 Result<napi_value> createKey(napi_env env, std::string_view key);
 

@@ -81,6 +81,9 @@ void NameTable::erase(size_t i) {
 
 void NameTable::grow() {
   size_t size = slots_.empty() ? 64 : slots_.size() * 2;
+  // A scope of a typical module adds a few dozen names: the log starts with room for them
+  // rather than doubling its way up.
+  if (log_.capacity() == 0) log_.reserve(32);
   std::vector<Entry> old(size);
   old.swap(slots_);
   for (const Entry& e : old) {

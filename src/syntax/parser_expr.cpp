@@ -117,6 +117,13 @@ bool isLocalVariableAccess(const Node* n) {
   return false;
 }
 
+// A member access or call written with `?.`: the chain that holds it becomes a ChainExpression.
+bool isOptionalLink(const Node* n) {
+  if (auto* m = as<NodeKind::MemberExpression>(n)) return m->optional;
+  if (auto* c = as<NodeKind::CallExpression>(n)) return c->optional;
+  return false;
+}
+
 bool isPrivateFieldAccess(const Node* n) {
   if (auto* m = as<NodeKind::MemberExpression>(n)) return m->property->type == NodeKind::PrivateIdentifier;
   if (auto* c = as<NodeKind::ChainExpression>(n)) return isPrivateFieldAccess(c->expression);
@@ -267,8 +274,10 @@ void Parser::checkYieldAwaitInDefaultParams() {
   Node* expr = t == Tok::Name                       ? parseNameAtom(potentialArrowAt_ == startPos, forInit)
                : t == Tok::String || t == Tok::Number ? parseLiteral()
                                                       : parseExprAtom(refErrors, forInit);
-  if (expr->type == NodeKind::ArrowFunctionExpression) return expr;
-  Node* result = atSubscript() ? parseSubscripts(expr, startPos, false, forInit) : expr;
+  Node* result = expr;
+  // An arrow takes no subscripts; a property before it may still hold a pending error, which
+  // is put back below like any other.
+  if (expr->type != NodeKind::ArrowFunctionExpression && atSubscript()) result = parseSubscripts(expr, startPos, false, forInit);
   if (refErrors) {
     if (result->span.end > expr->span.end) {
       checkExpressionErrors(refErrors, true);
@@ -334,7 +343,14 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
   // take the walk down.
   if (prefixOp(t) == Op::None && t != Tok::PrivateName && !(t == Tok::Lt && ts_ && !jsx_) && !isContextual("await")) {
     left = parseOperand(refErrors, forInit);
-    if (!endsOperand(type()) && !checkExpressionErrors(refErrors)) {
+    if (endsOperand(type())) {
+      // No assignment operator stands there either.
+      if (ownErrors) checkExpressionErrors(refErrors, true);
+      if (oldParenAssign > -1) refErrors->parenthesizedAssign = oldParenAssign;
+      if (oldTrailingComma > -1) refErrors->trailingComma = oldTrailingComma;
+      return left;
+    }
+    if (!checkExpressionErrors(refErrors)) {
       if (type() == Tok::Inc || type() == Tok::Dec || type() == Tok::StarStar)
         left = parsePostfix(left, startPos, false, false, forInit);
       left = parseMaybeConditional(forInit, refErrors, allowArrowReturnType, left, startPos);
@@ -541,43 +557,46 @@ Node* Parser::parseExprSubscripts(DestructuringErrors* refErrors, ForInit forIni
 }
 
 Node* Parser::parseSubscripts(Node* base, uint32_t startPos, bool noCalls, ForInit forInit) {
-  auto* id = as<NodeKind::Identifier>(base);
-  bool maybeAsyncArrow = id && id->name == "async" && lastTokEnd_ == base->span.end && !canInsertSemicolon() &&
-                         base->span.end - base->span.start == 5 && potentialArrowAt_ == base->span.start;
-  bool optionalChained = false;
+  bool maybeAsyncArrow = base->span.end - base->span.start == 5 && potentialArrowAt_ == base->span.start &&
+                         base->type == NodeKind::Identifier && static_cast<LayoutOf<NodeKind::Identifier>::type*>(base)->name == "async" &&
+                         lastTokEnd_ == base->span.end && !canInsertSemicolon();
+  bool optionalChained = isOptionalLink(base);
+  Node* element = base;
   while (true) {
-    bool stop = false;
-    // Most chains end at a token that starts no subscript: stop without the call. `.name`, the
-    // most common link, is read here as parseSubscript reads it.
-    Node* element = base;
+    // `.name`, the most common link, is read here as parseSubscript reads it; its node is never
+    // optional.
     if (type() == Tok::Dot) {
       next();
       auto* node = startNode<NodeKind::MemberExpression>(startPos);
-      node->object = base;
-      node->property = type() == Tok::PrivateName && base->type != NodeKind::Super ? parsePrivateIdent()
-                                                                                   : parseIdentInline(true);
+      node->object = element;
+      node->property = type() == Tok::PrivateName && element->type != NodeKind::Super ? parsePrivateIdent()
+                                                                                      : parseIdentInline(true);
       node->computed = false;
       node->optional = false;
       element = finish(node);
+      if (failed()) break;
     } else if (atSubscript()) {
-      element = parseSubscript(base, startPos, noCalls, maybeAsyncArrow, optionalChained, forInit, stop);
-    } else {
-      stop = true;
-    }
-    if (auto* m = as<NodeKind::MemberExpression>(element); m && m->optional) optionalChained = true;
-    if (auto* c = as<NodeKind::CallExpression>(element); c && c->optional) optionalChained = true;
-    if (stop || element->type == NodeKind::ArrowFunctionExpression || failed()) {
-      if (optionalChained && element->type != NodeKind::ArrowFunctionExpression) {
-        auto* chain = startNode<NodeKind::ChainExpression>(startPos);
-        chain->expression = element;
-        chain->span.end = element->span.end;
-        element = chain;
+      bool stop = false;
+      Node* link = parseSubscript(element, startPos, noCalls, maybeAsyncArrow, optionalChained, forInit, stop);
+      if (isOptionalLink(link)) optionalChained = true;
+      element = link;
+      if (stop || link->type == NodeKind::ArrowFunctionExpression || failed()) {
+        if (link->type == NodeKind::ArrowFunctionExpression) return link;
+        break;
       }
-      return element;
+    } else {
+      // Most chains end at a token that starts no subscript.
+      break;
     }
-    base = element;
     maybeAsyncArrow = false;
   }
+  if (optionalChained) {
+    auto* chain = startNode<NodeKind::ChainExpression>(startPos);
+    chain->expression = element;
+    chain->span.end = element->span.end;
+    element = chain;
+  }
+  return element;
 }
 
 Node* Parser::parseSubscript(Node* base, uint32_t startPos, bool noCalls, bool maybeAsyncArrow, bool optionalChained,
@@ -796,18 +815,24 @@ Node* Parser::parseExprImport(bool forNew) {
 Node* Parser::parseLiteral() {
   const Token& t = tok();
   auto* node = startNode<NodeKind::Literal>(t.start);
-  node->raw = src_.substr(t.start, t.end - t.start);
+  // The token lies within the source: no bounds check.
+  node->raw = std::string_view(src_.data() + t.start, t.end - t.start);
+  // Strings and numbers, most literals, are tested before the switch.
+  if (t.type == Tok::String) {
+    node->literalKind = LiteralKind::String;
+    node->value = t.value;
+    if (t.legacyOctal && strict_) raiseRecoverable(t.escapePos, "Octal escape sequences are not allowed in strict mode");
+    next();
+    return finish(node);
+  }
+  if (t.type == Tok::Number) {
+    node->literalKind = LiteralKind::Number;
+    node->number = t.number;
+    if (t.legacyOctal && strict_) raiseRecoverable(t.start, "Octal literals are not allowed in strict mode");
+    next();
+    return finish(node);
+  }
   switch (t.type) {
-    case Tok::String:
-      node->literalKind = LiteralKind::String;
-      node->value = t.value;
-      if (t.legacyOctal && strict_) raiseRecoverable(t.escapePos, "Octal escape sequences are not allowed in strict mode");
-      break;
-    case Tok::Number:
-      node->literalKind = LiteralKind::Number;
-      node->number = t.number;
-      if (t.legacyOctal && strict_) raiseRecoverable(t.start, "Octal literals are not allowed in strict mode");
-      break;
     case Tok::BigInt:
       node->literalKind = LiteralKind::BigInt;
       node->value = t.value;
@@ -1146,7 +1171,7 @@ Node* Parser::parsePropertyName(bool& computed) {
   }
   computed = false;
   if (type() == Tok::Number || type() == Tok::String || type() == Tok::BigInt) return parseLiteral();
-  return parseIdent(true);
+  return parseIdentInline(true);
 }
 
 Node* Parser::parseMethod(bool isGenerator, bool isAsync, bool allowDirectSuper, uint32_t startPos) {
@@ -1548,7 +1573,7 @@ Node* Parser::parseBindingAtom() {
     return finish(node);
   }
   if (type() == Tok::LBrace) return parseObj(true, nullptr);
-  return parseIdent();
+  return parseIdentInline(false);
 }
 
 void Parser::parseBindingList(NodeList& out, Tok close, bool allowEmpty, bool allowTrailingComma, bool allowModifiers) {

@@ -104,12 +104,13 @@ class NameTable {
   void clear() { drop(0, 0); }
 
  private:
+  /// Trivial, so a new table is one clear of its memory (an empty slot is all zero).
   struct Entry {
     std::string_view name;
-    uint32_t scope = 0;
-    uint32_t hash = 0;
-    uint16_t flags = 0;
-    bool used = false;
+    uint32_t scope;
+    uint32_t hash;
+    uint16_t flags;
+    bool used;
   };
   struct Added {
     std::string_view name;
@@ -243,6 +244,34 @@ class Parser {
   Node* dummy();
   Node* copyIdentifier(Node* id);
 
+  /// The stack every ListBuilder pushes to: a push is a compare and a store, and a builder
+  /// that is done only resets the top.
+  class NodeStack {
+   public:
+    size_t size() const { return top_; }
+    Node** data() { return data_; }
+    Node*& operator[](size_t i) { return data_[i]; }
+    Node*& back() { return data_[top_ - 1]; }
+    void push(Node* node) {
+      if (top_ == cap_) [[unlikely]] grow();
+      data_[top_++] = node;
+    }
+    /// Drops the items above `size`.
+    void truncate(size_t size) { top_ = size; }
+    void reserve(size_t cap) {
+      store_.resize(cap);
+      data_ = store_.data();
+      cap_ = cap;
+    }
+
+   private:
+    void grow() { reserve(cap_ ? cap_ * 2 : 256); }
+    std::vector<Node*> store_;
+    Node** data_ = nullptr;
+    size_t top_ = 0;
+    size_t cap_ = 0;
+  };
+
   /// A node list under construction. Every list being built shares one stack (listStack_): a
   /// list remembers where its items start, pushes them, and finish() copies them into the arena
   /// at their exact size, so no list leaves outgrown buffers behind. Nested lists stack above
@@ -252,8 +281,8 @@ class Parser {
     explicit ListBuilder(Parser& p) : stack_(p.listStack_), arena_(p.arena_), base_(stack_.size()) {}
     ListBuilder(const ListBuilder&) = delete;
     ListBuilder& operator=(const ListBuilder&) = delete;
-    ~ListBuilder() { stack_.resize(base_); }
-    void push(Node* node) { stack_.push_back(node); }
+    ~ListBuilder() { stack_.truncate(base_); }
+    void push(Node* node) { stack_.push(node); }
     uint32_t size() const { return static_cast<uint32_t>(stack_.size() - base_); }
     bool empty() const { return stack_.size() == base_; }
     Node*& operator[](uint32_t i) { return stack_[base_ + i]; }
@@ -264,12 +293,12 @@ class Parser {
     /// The items as an arena list; the builder is empty afterwards.
     NodeList finish() {
       NodeList out = NodeList::copyOf(arena_, stack_.data() + base_, size());
-      stack_.resize(base_);
+      stack_.truncate(base_);
       return out;
     }
 
    private:
-    std::vector<Node*>& stack_;
+    NodeStack& stack_;
     Arena& arena_;
     size_t base_;
   };
@@ -285,6 +314,18 @@ class Parser {
     bool ok;
     explicit DepthScope(Parser& parser) : p(parser), ok(parser.enterDepth()) {}
     ~DepthScope() { p.leaveDepth(); }
+  };
+  /// A trial parse opened inside another (an ambiguous arrow head among another's parameters,
+  /// type arguments in a computed key of type arguments): a level that fails has the text after
+  /// it read again, so unclosed nesting of them cost quadratic time. Their nesting is capped, and
+  /// input past the cap is rejected as nested too deeply, like any other nesting.
+  static constexpr uint32_t kMaxTrialDepth = 64;
+  struct TrialScope {
+    Parser& p;
+    explicit TrialScope(Parser& parser) : p(parser) {
+      if (++p.trialDepth_ > kMaxTrialDepth) p.reportTooDeep();
+    }
+    ~TrialScope() { --p.trialDepth_; }
   };
 
   // ---- scopes (parser.cpp) ----------------------------------------------------------------
@@ -544,6 +585,7 @@ class Parser {
   bool sawModuleSyntax_ = false;
   bool sawModuleDeclarations_ = false;
   bool nestedTooDeep_ = false;
+  uint32_t trialDepth_ = 0;
 
   uint32_t lastTokStart_ = 0;
   uint32_t lastTokEnd_ = 0;
@@ -589,7 +631,7 @@ class Parser {
   /// Decoded pattern of the regular expression being validated (reused).
   std::vector<uint32_t> regexpBuffer_;
   /// Items of the lists being built (ListBuilder).
-  std::vector<Node*> listStack_;
+  NodeStack listStack_;
 };
 
 }  // namespace jsx::syntax

@@ -54,7 +54,8 @@ Node* Parser::parseJsxElementAt(uint32_t startPos) {
   return element;
 }
 
-Node* Parser::parseJsxIdentifier() {
+// Names are read by the parsers below only, once per tag and attribute: inlined there.
+[[gnu::always_inline]] inline Node* Parser::parseJsxIdentifier() {
   auto* node = startNode<NodeKind::JSXIdentifier>(start());
   if (type() == Tok::Name) node->name = tok().value;
   else if (!readNameText(node->name)) return node;
@@ -62,7 +63,7 @@ Node* Parser::parseJsxIdentifier() {
   return finish(node);
 }
 
-Node* Parser::parseJsxAttributeName() {
+[[gnu::always_inline]] inline Node* Parser::parseJsxAttributeName() {
   uint32_t startPos = start();
   Node* name = parseJsxIdentifier();
   if (type() != Tok::Colon) return name;

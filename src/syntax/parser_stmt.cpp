@@ -65,7 +65,11 @@ Node* Parser::parseStatement(uint8_t context, bool topLevel) {
     return dummy();
   }
   Node* stmt = parseStatementInner(context, topLevel);
-  if (ts_ && !context && !failed()) tsDeclareStatement(stmt);
+  // The statements that declare nothing TypeScript tracks, most of them, skip the call.
+  if (ts_ && !context && !failed() && stmt->type != NodeKind::ExpressionStatement &&
+      stmt->type != NodeKind::ReturnStatement && stmt->type != NodeKind::IfStatement &&
+      stmt->type != NodeKind::BlockStatement)
+    tsDeclareStatement(stmt);
   return stmt;
 }
 
@@ -75,11 +79,14 @@ Node* Parser::parseStatement(uint8_t context, bool topLevel) {
   uint32_t startPos = start();
   statementStart_ = startPos;
   std::string_view kind;
-  if (isLet(context)) {
+  // `let`, `async`, `using`, `await` and TypeScript's declaration keywords are plain names.
+  bool plainName = starttype == Tok::Name && !tok().escaped;
+  if (plainName && tok().value.size() == 3 && isLet(context)) {
     starttype = Tok::KwVar;
     kind = "let";
+    plainName = false;
   }
-  if (ts_ && (starttype == Tok::Name || starttype == Tok::KwConst) && !tok().escaped) {
+  if (ts_ && (plainName || (starttype == Tok::KwConst && !tok().escaped))) {
     if (Node* decl = tsTryParseDeclarationStatement(startPos, topLevel)) {
       if (context) raiseRecoverable(startPos, "A declaration is not allowed as the body of a statement");
       return decl;
@@ -198,12 +205,15 @@ Node* Parser::parseStatement(uint8_t context, bool topLevel) {
     default:
       break;
   }
-  if (isAsyncFunction()) {
-    if (context) unexpected();
-    next();
-    return parseFunctionStatement(startPos, true, !context);
+  std::string_view usingKind;
+  if (plainName && tok().value.size() == 5) {
+    if (isAsyncFunction()) {
+      if (context) unexpected();
+      next();
+      return parseFunctionStatement(startPos, true, !context);
+    }
+    usingKind = isUsingKeyword(true, false) ? "await using" : isUsingKeyword(false, false) ? "using" : "";
   }
-  std::string_view usingKind = isUsingKeyword(true, false) ? "await using" : isUsingKeyword(false, false) ? "using" : "";
   if (!usingKind.empty()) {
     if (!allowUsing()) {
       raise(startPos, "A `using` declaration may not appear at the top level of a script or directly in a `case` clause");

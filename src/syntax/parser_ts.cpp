@@ -255,8 +255,11 @@ Node* Parser::tsTryParseArrow(ForInit forInit, bool allowReturnType) {
     return tsParseParenthesizedArrow(startPos, isAsync, false, forInit, true);
   }
   State saved = saveState();
-  if (isAsync) next();
-  if (Node* arrow = tsParseParenthesizedArrow(startPos, isAsync, true, forInit, allowReturnType)) return arrow;
+  {
+    TrialScope trial(*this);
+    if (isAsync) next();
+    if (Node* arrow = tsParseParenthesizedArrow(startPos, isAsync, true, forInit, allowReturnType)) return arrow;
+  }
   restoreState(saved);
   if (notArrowAt_.empty()) notArrowAt_.resize(src_.size() + 1);
   notArrowAt_[startPos] = true;
@@ -300,7 +303,11 @@ Node* Parser::tsParseParenthesizedArrow(uint32_t startPos, bool isAsync, bool sp
   awaitIdentPos_ = oldAwaitIdentPos;
   next();  // =>
   if (type() != Tok::LBrace) arrowNoReturnType_ = !allowReturnType;
+  // The head is an arrow's: its body opens no deeper level of trials (curried arrows nest
+  // freely).
+  if (speculative) --trialDepth_;
   Node* node = parseArrowExpression(startPos, params, isAsync, forInit);
+  if (speculative) ++trialDepth_;
   arrowNoReturnType_ = false;
   if (auto* arrow = as<NodeKind::ArrowFunctionExpression>(node)) {
     arrow->typeParameters = typeParameters;
@@ -389,9 +396,12 @@ Node* Parser::tsTryParseTypeArgumentsInExpression() {
   const bool memo = !noConditionalTypes_;
   if (memo && at < notTypeArgumentsAt_.size() && notTypeArgumentsAt_[at]) return nullptr;
   State saved = saveState();
-  if (type() == Tok::Shl) lex_.rescanLess();
-  Node* args = tsParseTypeArguments(true);
-  if (!failed() && tsCanFollowTypeArgumentsInExpression()) return args;
+  {
+    TrialScope trial(*this);
+    if (type() == Tok::Shl) lex_.rescanLess();
+    Node* args = tsParseTypeArguments(true);
+    if (!failed() && tsCanFollowTypeArgumentsInExpression()) return args;
+  }
   restoreState(saved);
   if (memo && !nestedTooDeep_) {
     if (notTypeArgumentsAt_.empty()) notTypeArgumentsAt_.resize(src_.size() + 1);

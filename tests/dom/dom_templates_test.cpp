@@ -389,5 +389,28 @@ TEST(DomModule, DeepNestingFailsCleanly) {
   EXPECT_FALSE(out.ok);
 }
 
+TEST(DomModule, EqualTemplatesAreSharedInModulesWithManyTemplates) {
+  JSX_REQUIRE_PARSER();
+  // The first templates are looked up one way and later ones another: equal text must find
+  // its template on both sides of the switch, and each new text gets the next number.
+  std::string input;
+  for (int i = 0; i < 20; ++i) input += "const a" + std::to_string(i) + " = <div title=\"" + std::to_string(i) + "\"/>;";
+  input += "const b0 = <div title=\"0\"/>; const b1 = <div title=\"19\"/>;";
+  input += "const b2 = <div title=\"20\"/>; const b3 = <div title=\"20\"/>; const b4 = <div title=\"5\"/>;";
+  Outcome out = compile(input, "");
+  ASSERT_TRUE(out.ok) << out.error;
+  auto name = [](int n) { return n == 0 ? std::string("_tmpl$") : "_tmpl$" + std::to_string(n + 1); };
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_NE(out.code.find("const a" + std::to_string(i) + " = " + name(i) + "();"), std::string::npos) << i;
+  }
+  const std::pair<const char*, int> repeats[] = {{"b0", 0}, {"b1", 19}, {"b2", 20}, {"b3", 20}, {"b4", 5}};
+  for (const auto& [var, n] : repeats) {
+    EXPECT_NE(out.code.find(std::string("const ") + var + " = " + name(n) + "();"), std::string::npos) << var;
+  }
+  size_t declarations = 0;
+  for (size_t at = out.code.find("var _tmpl$"); at != std::string::npos; at = out.code.find("var _tmpl$", at + 1)) ++declarations;
+  EXPECT_EQ(declarations, 21u);
+}
+
 }  // namespace
 }  // namespace jsx::dom::testing

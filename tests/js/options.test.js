@@ -131,3 +131,23 @@ test('an exception thrown while reading options reaches the caller unchanged', (
   // The module stays usable after a propagated exception.
   assert.equal(thrown(() => transform('x', { hydratable: 1 })).code, 'BooleanExpected');
 });
+
+test('reading stops at the first failing key, and a list is converted before the next key is read', () => {
+  const seen = [];
+  const logged = (name, value) => ({ get() { seen.push(name); return value; }, enumerable: true });
+  const failing = Object.defineProperties({}, { moduleName: logged('moduleName', 5), dev: logged('dev', true) });
+  assert.equal(thrown(() => transform('x', failing)).code, 'StringExpected');
+  assert.deepEqual(seen, ['moduleName']);
+
+  seen.length = 0;
+  const events = Object.defineProperty([], 0, logged('delegatedEvents[0]', 'click'));
+  const listed = Object.defineProperties({}, {
+    moduleName: logged('moduleName', 'r'),
+    delegatedEvents: logged('delegatedEvents', events),
+    omitQuotes: logged('omitQuotes', true),
+    builtIns: logged('builtIns', 7),
+    renderers: logged('renderers', []),
+  });
+  assert.equal(thrown(() => transform('x', listed)).message, 'Failed to get Array length on TransformOptions.builtIns');
+  assert.deepEqual(seen, ['moduleName', 'delegatedEvents', 'delegatedEvents[0]', 'omitQuotes', 'builtIns']);
+});

@@ -44,6 +44,10 @@ TEST(ParserEarlyErrors, ValidAndInvalidRows) {
       {"({a: (b = 1)} = c);", kScript, false},
       {"a?.b = 1;", kScript, false},
       {"({a = 1});", kScript, false},
+      // an arrow among the properties must not hide an earlier property's pending error
+      {"({a = 1, b: x => 1});", kScript, false},
+      {"({a = 1, b: async x => 1});", kScript, false},
+      {"({a = 1, b: x => 1} = c);", kScript, false},
       // await / yield
       {"function* g() { yield\n* 1; }", kScript, false},
       {"function* g() { var yield; }", kScript, false},
@@ -58,6 +62,9 @@ TEST(ParserEarlyErrors, ValidAndInvalidRows) {
       // duplicates
       {"({__proto__: 1, __proto__: 2});", kScript, false},
       {"({__proto__: a, __proto__: b} = x);", kScript, true},
+      {"({__proto__: 1, __proto__: 2, x: a => 1});", kScript, false},
+      {"({__proto__: 1, __proto__: 2, x: (a) => 1});", kScript, false},
+      {"({__proto__: a, __proto__: b, x: c = () => 1} = x);", kScript, true},
       {"function f(a, a) {}", kScript, true},
       {"function f(a, a) { 'use strict'; }", kScript, false},
       {"(a, a) => 1;", kScript, false},

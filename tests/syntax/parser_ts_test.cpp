@@ -476,5 +476,28 @@ TEST(ParserTs, NestedTypeArgumentTrialsAreNotRepeated) {
   }
 }
 
+// Trials left open inside trials (unclosed `(a = (` heads, `a < {[` without the closing
+// brackets) are each re-read to the end when they fail; past a fixed nesting they fail as
+// nested too deeply instead of costing quadratic time. An arrow whose head is settled lets its
+// body nest trials afresh, so long curried chains still parse.
+TEST(ParserTs, OpenTrialsNestBoundedly) {
+  for (const char* unit : {"(a = (", "async (a = async (", "a < {[", "(x = a < {[", "{[a < {["}) {
+    for (bool jsx : {false, true}) {
+      Arena arena;
+      std::string source = repeat(unit, 20000);
+      ParseResult r = parse(arena, source, tsSource(jsx));
+      ASSERT_EQ(r.diagnostics.size(), 1u) << unit;
+      EXPECT_EQ(r.diagnostics[0].message, kNestedTooDeeply) << unit;
+    }
+  }
+  for (std::string source : {"f = " + repeat("(a = 1) => ", 500) + "0;",
+                             "f = " + repeat("async (a = 1) => ", 500) + "0;",
+                             "f = " + repeat("(a = (b = 1) => b) => ", 500) + "0;"}) {
+    Arena arena;
+    ParseResult r = parse(arena, source, tsSource(false));
+    EXPECT_TRUE(r.diagnostics.empty()) << source.substr(0, 40) << ": " << (r.diagnostics.empty() ? "" : r.diagnostics[0].message);
+  }
+}
+
 }  // namespace
 }  // namespace jsx::syntax
