@@ -55,8 +55,9 @@ size_t NameTable::find(uint32_t scope, std::string_view name, uint32_t hash) con
     const Entry& e = slots_[i];
     // The same view comes back often (a scope dropping its names, TypeScript's second record
     // of a declaration): equal pointers spare the comparison.
+    // (An empty name, `export { "" }`, may have a null view: memcmp may not see it.)
     if (e.hash == hash && e.scope == scope && e.name.size() == name.size() &&
-        (e.name.data() == name.data() || std::memcmp(e.name.data(), name.data(), name.size()) == 0))
+        (e.name.data() == name.data() || name.empty() || std::memcmp(e.name.data(), name.data(), name.size()) == 0))
       return i;
     i = (i + 1) & mask;
   }
