@@ -88,6 +88,7 @@ class SpanChecker {
 #define JSX_SPAN_N(name) node(n->name);
 #define JSX_SPAN_L(name) list(n->name);
 #define JSX_SPAN_XL(name) list(n->name());
+#define JSX_SPAN_XN(name) node(n->name());
 #define JSX_SPAN_S(name) list(n->name);
 #define JSX_SPAN_M(name) list(n->name);
 #define JSX_SPAN_STR(name)

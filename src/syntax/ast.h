@@ -55,6 +55,8 @@ inline constexpr uint16_t Generated = 1u << 0;
 inline constexpr uint16_t Pure = 1u << 1;
 /// The node's XL list is stored right after its struct (see withTrailingList).
 inline constexpr uint16_t TrailingList = 1u << 2;
+/// The node's XN child is stored after its struct and its trailing list (see withTrailingNode).
+inline constexpr uint16_t TrailingNode = 1u << 3;
 }  // namespace NodeFlags
 
 /// Common header of every node: its kind, flags and byte span in the UTF-8 source.
@@ -70,10 +72,11 @@ inline constexpr NodeList kNoNodes{};
 
 // Each layout is built in two parts so that its one-byte fields (flags, operators, kinds) fill
 // the four bytes after the 12-byte header instead of padding between the pointer-sized fields:
-// the most frequent node, Identifier, takes 40 bytes.
+// the most frequent node, Identifier, takes 32 bytes.
 #define JSX_HEAD_N(name)
 #define JSX_HEAD_L(name)
 #define JSX_HEAD_XL(name)
+#define JSX_HEAD_XN(name)
 #define JSX_HEAD_S(name)
 #define JSX_HEAD_M(name)
 #define JSX_HEAD_STR(name)
@@ -104,6 +107,20 @@ inline constexpr NodeList kNoNodes{};
   NodeList* name##Slot() {                                                                          \
     return (flags & NodeFlags::TrailingList)                                                        \
                ? reinterpret_cast<NodeList*>(reinterpret_cast<char*>(this) + sizeof(*this))         \
+               : nullptr;                                                                           \
+  }
+// A rare child likewise: it follows the node (and its trailing list) when present.
+#define JSX_FIELD_XN(name)                                                                          \
+  Node* name() const {                                                                              \
+    return (flags & NodeFlags::TrailingNode) ? *reinterpret_cast<Node* const*>(                     \
+                                                   reinterpret_cast<const char*>(this) + sizeof(*this) + \
+                                                   ((flags & NodeFlags::TrailingList) ? sizeof(NodeList) : 0)) \
+                                             : nullptr;                                             \
+  }                                                                                                 \
+  Node** name##Slot() {                                                                             \
+    return (flags & NodeFlags::TrailingNode)                                                        \
+               ? reinterpret_cast<Node**>(reinterpret_cast<char*>(this) + sizeof(*this) +           \
+                                          ((flags & NodeFlags::TrailingList) ? sizeof(NodeList) : 0)) \
                : nullptr;                                                                           \
   }
 #define JSX_FIELD_S(name) NodeList name;
@@ -147,10 +164,13 @@ inline constexpr NodeCategory kKindCategories[] = {
 inline NodeCategory kindCategory(NodeKind kind) { return kKindCategories[static_cast<size_t>(kind)]; }
 /// Size in bytes of the node struct used for a kind.
 size_t kindLayoutSize(NodeKind kind);
-/// Size in bytes of one node as allocated: its struct and a trailing list when it has one.
-inline size_t nodeAllocationSize(const Node* n) {
-  return kindLayoutSize(n->type) + ((n->flags & NodeFlags::TrailingList) ? sizeof(NodeList) : 0);
+/// Bytes after a node's struct: its trailing list and trailing child, when it has them.
+inline size_t trailingBytes(uint16_t flags) {
+  return ((flags & NodeFlags::TrailingList) ? sizeof(NodeList) : 0) +
+         ((flags & NodeFlags::TrailingNode) ? sizeof(Node*) : 0);
 }
+/// Size in bytes of one node as allocated: its struct and its trailing fields.
+inline size_t nodeAllocationSize(const Node* n) { return kindLayoutSize(n->type) + trailingBytes(n->flags); }
 
 inline bool isExpression(const Node* n) { return n && kindCategory(n->type) == NodeCategory::Expr; }
 inline bool isType(const Node* n) { return n && kindCategory(n->type) == NodeCategory::Type; }
@@ -235,20 +255,34 @@ struct Diagnostic {
 /// Deep copy of a subtree into the arena (spans and flags kept). Null stays null.
 Node* cloneNode(Arena& arena, const Node* node);
 
+/// `node` (whose struct takes `layoutBytes`) with room for the trailing fields in `want`
+/// (NodeFlags::TrailingList, TrailingNode), those it had keeping their values: the node itself
+/// when it has the room already or is the arena's last allocation (it grows in place), else a
+/// copy. Use withTrailingList / withTrailingNode.
+Node* withTrailingRoom(Arena& arena, Node* node, size_t layoutBytes, size_t align, uint16_t want);
+
 /// `node` with its XL list set to `list`: the node itself when it already has room for one (or
-/// the list is empty and it has none), otherwise a copy with room after it. Call it before
-/// anything else refers to the node, and use the node it returns.
+/// the list is empty and it has none), otherwise a node with room after it (see
+/// withTrailingRoom). Call it before anything else refers to the node, and use the node it
+/// returns.
 template <typename L>
 L* withTrailingList(Arena& arena, L* node, NodeList list) {
   static_assert(sizeof(L) % alignof(NodeList) == 0);
-  if (!(node->flags & NodeFlags::TrailingList)) {
-    if (list.empty()) return node;
-    void* mem = arena.allocate(sizeof(L) + sizeof(NodeList), alignof(L) > alignof(NodeList) ? alignof(L) : alignof(NodeList));
-    std::memcpy(mem, static_cast<const void*>(node), sizeof(L));
-    node = static_cast<L*>(mem);
-    node->flags |= NodeFlags::TrailingList;
-  }
+  if (!(node->flags & NodeFlags::TrailingList) && list.empty()) return node;
+  node = static_cast<L*>(withTrailingRoom(arena, node, sizeof(L), alignof(L), NodeFlags::TrailingList));
   std::memcpy(reinterpret_cast<char*>(node) + sizeof(L), &list, sizeof(NodeList));
+  return node;
+}
+
+/// `node` with room for its XN child, set to `child` (null keeps the room empty). The same rules
+/// as withTrailingList: use the node it returns. Reserving the room while the node is still the
+/// arena's last allocation (before parsing the child) grows it in place instead of copying it.
+template <typename L>
+L* withTrailingNode(Arena& arena, L* node, Node* child) {
+  static_assert(sizeof(L) % alignof(Node*) == 0);
+  node = static_cast<L*>(withTrailingRoom(arena, node, sizeof(L), alignof(L), NodeFlags::TrailingNode));
+  size_t at = sizeof(L) + ((node->flags & NodeFlags::TrailingList) ? sizeof(NodeList) : 0);
+  std::memcpy(reinterpret_cast<char*>(node) + at, &child, sizeof(Node*));
   return node;
 }
 

@@ -22,6 +22,8 @@ void cloneList(Arena& arena, NodeList& list, StackGuard& guard) {
 #define JSX_CLONE_L(name) cloneList(arena, n->name, guard);
 #define JSX_CLONE_XL(name) \
   if (NodeList* list = n->name##Slot()) cloneList(arena, *list, guard);
+#define JSX_CLONE_XN(name) \
+  if (Node** slot = n->name##Slot()) *slot = cloneRec(arena, *slot, guard);
 #define JSX_CLONE_S(name) cloneList(arena, n->name, guard);
 #define JSX_CLONE_M(name) cloneList(arena, n->name, guard);
 #define JSX_CLONE_STR(name)

@@ -125,6 +125,7 @@ struct Dumper {
 #define JSX_DUMP_N(name) { key(#name); node(n->name); }
 #define JSX_DUMP_L(name) { key(#name); list(n->name); }
 #define JSX_DUMP_XL(name) { key(#name); list(n->name()); }
+#define JSX_DUMP_XN(name) { key(#name); node(n->name()); }
 #define JSX_DUMP_S(name) { key(#name); list(n->name); }
 #define JSX_DUMP_M(name) { key(#name); list(n->name); }
 #define JSX_DUMP_STR(name) \
@@ -208,6 +209,8 @@ struct Comparer {
   if (!list(a->name, b->name, #name)) return false;
 #define JSX_CMP_XL(name) \
   if (!list(a->name(), b->name(), #name)) return false;
+#define JSX_CMP_XN(name) \
+  if (!node(a->name(), b->name())) return fail(#name);
 #define JSX_CMP_S(name) JSX_CMP_L(name)
 #define JSX_CMP_M(name) JSX_CMP_L(name)
 #define JSX_CMP_STR(name) \

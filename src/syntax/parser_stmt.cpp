@@ -504,7 +504,8 @@ Node* Parser::parseTryStatement() {
       bool simple = param->type == NodeKind::Identifier;
       enterScope(simple ? ScopeFlag::SimpleCatch : 0);
       checkLValPattern(param, simple ? Bind::SimpleCatch : Bind::Lexical);
-      if (Node* annotation = tryParseTypeAnnotation()) tsSetBindingType(param, annotation, false);
+      if (ts_) param = tsRoomForBindingType(param);
+      if (Node* annotation = tryParseTypeAnnotation()) param = tsSetBindingType(param, annotation, false);
       expect(Tok::RParen);
       clause->param = param;
     } else {

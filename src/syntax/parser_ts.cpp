@@ -467,16 +467,26 @@ size_t Parser::tsParamCount(const NodeList& params) {
   return params.size();
 }
 
-void Parser::tsSetBindingType(Node* binding, Node* annotation, bool optional) {
+Node* Parser::tsRoomForBindingType(Node* binding) {
+  // Made while the identifier is the arena's last allocation, the room costs no copy.
+  if (type() == Tok::Colon && binding->type == NodeKind::Identifier)
+    return withTrailingNode(arena_, as<NodeKind::Identifier>(binding), nullptr);
+  return binding;
+}
+
+Node* Parser::tsSetBindingType(Node* binding, Node* annotation, bool optional) {
   // The binding kinds keep these fields in different layouts.
   auto set = [&](auto* n) {
     if (annotation) n->typeAnnotation = annotation;
     if (optional) n->optional = true;
   };
   switch (binding->type) {
-    case NodeKind::Identifier:
-      set(as<NodeKind::Identifier>(binding));
+    case NodeKind::Identifier: {
+      auto* id = as<NodeKind::Identifier>(binding);
+      if (optional) id->optional = true;
+      if (annotation) binding = withTrailingNode(arena_, id, annotation);
       break;
+    }
     case NodeKind::ObjectPattern:
       set(as<NodeKind::ObjectPattern>(binding));
       break;
@@ -490,19 +500,22 @@ void Parser::tsSetBindingType(Node* binding, Node* annotation, bool optional) {
       set(as<NodeKind::AssignmentPattern>(binding));
       break;
     default:
-      return;
+      return binding;
   }
   if (annotation && annotation->span.end > binding->span.end) binding->span.end = annotation->span.end;
+  return binding;
 }
 
-void Parser::tsParseParameterTail(Node* binding, bool allowOptional) {
+Node* Parser::tsParseParameterTail(Node* binding, bool allowOptional) {
   if (type() == Tok::Question) {
     if (!allowOptional) raiseRecoverable(start(), "A binding pattern cannot be optional here");
     next();
-    tsSetBindingType(binding, nullptr, true);
+    binding = tsSetBindingType(binding, nullptr, true);
     if (lastTokEnd_ > binding->span.end) binding->span.end = lastTokEnd_;
   }
-  if (Node* annotation = tryParseTypeAnnotation()) tsSetBindingType(binding, annotation, false);
+  binding = tsRoomForBindingType(binding);
+  if (Node* annotation = tryParseTypeAnnotation()) binding = tsSetBindingType(binding, annotation, false);
+  return binding;
 }
 
 Node* Parser::tsParseParameter() {
@@ -544,15 +557,14 @@ Node* Parser::tsParseParameter() {
     id->name = "this";
     next();
     finish(id);
-    tsParseParameterTail(id, true);
-    param = id;
+    param = tsParseParameterTail(id, true);
   } else if (type() == Tok::Ellipsis) {
     auto* rest = startNode<NodeKind::RestElement>(startPos);
     next();
     rest->argument = parseBindingAtom();
     finish(rest);
     if (type() == Tok::Question) raiseRecoverable(start(), "A rest parameter cannot be optional");
-    tsParseParameterTail(rest, true);
+    tsParseParameterTail(rest, true);  // a rest element keeps its type in place
     if (eat(Tok::Assign)) {
       raiseRecoverable(lastTokStart_, "A rest parameter cannot have an initializer");
       rest->value = parseMaybeAssign();
@@ -560,8 +572,7 @@ Node* Parser::tsParseParameter() {
     }
     param = rest;
   } else {
-    Node* binding = parseBindingAtom();
-    tsParseParameterTail(binding, true);
+    Node* binding = tsParseParameterTail(parseBindingAtom(), true);
     param = parseMaybeDefault(anyModifier || !decorators.empty() ? binding->span.start : startPos, binding);
   }
   ctorParams_ = ctorParams;
@@ -595,7 +606,8 @@ void Parser::tsParseDeclaratorSuffix(VariableDeclarator* decl) {
     decl->definite = true;
     next();
   }
-  if (Node* annotation = tryParseTypeAnnotation()) tsSetBindingType(decl->id, annotation, false);
+  decl->id = tsRoomForBindingType(decl->id);
+  if (Node* annotation = tryParseTypeAnnotation()) decl->id = tsSetBindingType(decl->id, annotation, false);
 }
 
 Node* Parser::tsParseDecorator() {

@@ -352,7 +352,8 @@ void Printer::printOptionalAnnotation(const Node* pattern) {
   };
   switch (pattern->type) {
     case NodeKind::Identifier:
-      get(as<NodeKind::Identifier>(pattern));
+      optional = as<NodeKind::Identifier>(pattern)->optional;
+      annotation = as<NodeKind::Identifier>(pattern)->typeAnnotation();
       break;
     case NodeKind::ObjectPattern:
       get(as<NodeKind::ObjectPattern>(pattern));
@@ -379,7 +380,7 @@ void Printer::printPattern(const Node* node) {
     printDecorators(id->decorators(), false);
     printIdentifier(node);
     if (id->optional) write('?');
-    printTypeAnnotation(id->typeAnnotation);
+    printTypeAnnotation(id->typeAnnotation());
     return;
   }
   Depth depth(*this);

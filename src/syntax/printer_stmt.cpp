@@ -150,7 +150,7 @@ void Printer::printVariableDeclaration(const Node* node, bool inFor) {
       markName(id, id->name);
       write(id->name);
       write('!');
-      printTypeAnnotation(id->typeAnnotation);
+      printTypeAnnotation(id->typeAnnotation());
     } else {
       printPattern(v->id);
     }

@@ -19,6 +19,8 @@ namespace {
       if ((*list)[i] && !isType((*list)[i])) w.visit((*list)[i]);   \
     }                                                               \
   }
+#define JSX_WALK_XN(name)                                        \
+  if (Node** slot = n->name##Slot(); slot && *slot && !isType(*slot)) w.visit(*slot);
 #define JSX_WALK_S(name) w.visitStatementList(n->name);
 #define JSX_WALK_M(name)                                   \
   for (uint32_t i = 0; i < n->name.size(); ++i) {          \
@@ -41,6 +43,7 @@ namespace {
 #define JSX_HAS_N(name) true ||
 #define JSX_HAS_L(name) true ||
 #define JSX_HAS_XL(name) true ||
+#define JSX_HAS_XN(name) true ||
 #define JSX_HAS_S(name) true ||
 #define JSX_HAS_M(name) true ||
 #define JSX_HAS_STR(name)

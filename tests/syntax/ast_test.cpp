@@ -112,6 +112,52 @@ TEST(Ast, TrailingDecoratorListIsCopiedWalkedAndCompared) {
   EXPECT_EQ(counter.seen, 1);
 }
 
+// A parameter's annotation lives after its identifier (and after its decorators) only when it
+// has one. Both trailing fields must survive every order of adding them, growth in place and by
+// copy, and be seen by copies and comparisons.
+TEST(Ast, TrailingChildKeepsTrailingListInEveryOrder) {
+  struct Row {
+    bool listFirst;
+    bool inPlace;  // the identifier is the arena's last allocation when the annotation comes
+  } rows[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+  for (const Row& row : rows) {
+    Arena arena;
+    auto* dec = make<NodeKind::Identifier>(arena, {0, 1});
+    dec->name = "d";
+    auto* type = make<NodeKind::TSTypeAnnotation>(arena, {4, 7});
+    auto* id = make<NodeKind::Identifier>(arena, {2, 3});
+    id->name = "x";
+    EXPECT_EQ(id->typeAnnotation(), nullptr);
+    NodeList decorators;
+    if (row.listFirst) {
+      decorators.push(arena, dec);
+      id = withTrailingList(arena, id, decorators);
+    }
+    if (!row.inPlace) arena.allocate(8);
+    Identifier* before = id;
+    id = withTrailingNode(arena, id, type);
+    EXPECT_EQ(id == before, row.inPlace) << row.listFirst;
+    if (!row.listFirst) {
+      decorators.push(arena, dec);
+      id = withTrailingList(arena, id, decorators);
+    }
+    EXPECT_EQ(id->name, "x");
+    EXPECT_EQ(id->typeAnnotation(), type);
+    ASSERT_EQ(id->decorators().size(), 1u);
+    EXPECT_EQ(id->decorators()[0], dec);
+    EXPECT_EQ(nodeAllocationSize(id), sizeof(Identifier) + sizeof(NodeList) + sizeof(Node*));
+
+    auto* copy = as<NodeKind::Identifier>(cloneNode(arena, id));
+    ASSERT_NE(copy->typeAnnotation(), nullptr);
+    EXPECT_NE(copy->typeAnnotation(), type);
+    EXPECT_EQ(copy->decorators().size(), 1u);
+    EXPECT_TRUE(sameTree(id, copy));
+    auto* plain = make<NodeKind::Identifier>(arena, {2, 3});
+    plain->name = "x";
+    EXPECT_FALSE(sameTree(withTrailingList(arena, plain, decorators), copy));
+  }
+}
+
 TEST(Ast, JsxElementNameKinds) {
   Arena arena;
   struct Row {
