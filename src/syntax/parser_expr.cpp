@@ -941,7 +941,7 @@ Node* Parser::parseNew() {
   if (auto* inst = as<NodeKind::TSInstantiationExpression>(node->callee)) {
     // `new C<T>()`: the type arguments belong to the `new`.
     node->callee = inst->expression;
-    node->typeArguments = inst->typeArguments;
+    node = withTrailingNode(arena_, node, inst->typeArguments);
   }
   if (eat(Tok::LParen)) parseExprList(node->arguments, Tok::RParen, true, false, nullptr);
   return finish(node);

@@ -423,9 +423,9 @@ Node* Parser::tsTryParseSubscript(Node* base, uint32_t startPos, bool noCalls, b
   if (!noCalls && type() == Tok::LParen) {
     next();
     DestructuringErrors refErrors;
-    auto* node = startNode<NodeKind::CallExpression>(startPos);
+    // Made right away, the room for the type arguments grows the new node in place.
+    auto* node = withTrailingNode(arena_, startNode<NodeKind::CallExpression>(startPos), typeArguments);
     node->callee = base;
-    node->typeArguments = typeArguments;
     node->optional = optional;
     parseExprList(node->arguments, Tok::RParen, true, false, &refErrors);
     checkExpressionErrors(&refErrors, true);

@@ -978,7 +978,7 @@ void Printer::printCompoundExpr(const Node* node, Prec level, uint8_t flags) {
       printExpr(callee, calleeParens ? Prec::Lowest : Prec::New, calleeParens ? 0 : ctx::kCalleeLike);
       if (calleeParens) write(')');
       if (c->optional) write("?.");
-      printTypeArguments(c->typeArguments);
+      printTypeArguments(c->typeArguments());
       printArguments(node, c->arguments);
       break;
     }
@@ -988,7 +988,7 @@ void Printer::printCompoundExpr(const Node* node, Prec level, uint8_t flags) {
       mark(node);
       write("new ");
       printExpr(n->callee, Prec::New, ctx::kForbidCall | ctx::kCalleeLike);
-      printTypeArguments(n->typeArguments);
+      printTypeArguments(n->typeArguments());
       printArguments(node, n->arguments);
       break;
     }
