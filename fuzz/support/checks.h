@@ -94,6 +94,8 @@ class SpanChecker {
 #define JSX_SPAN_STR(name)
 #define JSX_SPAN_BOOL(name)
 #define JSX_SPAN_NUM(name)
+#define JSX_SPAN_STRU(name)
+#define JSX_SPAN_NUMU(name)
 #define JSX_SPAN_OP(name)
 #define JSX_SPAN_MOD(name)
 #define JSX_SPAN_LIT(name)

@@ -82,6 +82,8 @@ inline constexpr NodeList kNoNodes{};
 #define JSX_HEAD_STR(name)
 #define JSX_HEAD_BOOL(name) bool name = false;
 #define JSX_HEAD_NUM(name)
+#define JSX_HEAD_STRU(name)
+#define JSX_HEAD_NUMU(name)
 #define JSX_HEAD_OP(name) Op name = Op::None;
 #define JSX_HEAD_MOD(name) Modifier name = Modifier::None;
 #define JSX_HEAD_LIT(name) LiteralKind name = LiteralKind::Null;
@@ -128,6 +130,9 @@ inline constexpr NodeList kNoNodes{};
 #define JSX_FIELD_STR(name) std::string_view name;
 #define JSX_FIELD_BOOL(name)
 #define JSX_FIELD_NUM(name) double name = 0;
+// The union opens at the text and closes at the number that follows it.
+#define JSX_FIELD_STRU(name) union { std::string_view name{};
+#define JSX_FIELD_NUMU(name) double name; };
 #define JSX_FIELD_OP(name)
 #define JSX_FIELD_MOD(name)
 #define JSX_FIELD_LIT(name)

@@ -29,6 +29,8 @@ void cloneList(Arena& arena, NodeList& list, StackGuard& guard) {
 #define JSX_CLONE_STR(name)
 #define JSX_CLONE_BOOL(name)
 #define JSX_CLONE_NUM(name)
+#define JSX_CLONE_STRU(name)
+#define JSX_CLONE_NUMU(name)
 #define JSX_CLONE_OP(name)
 #define JSX_CLONE_MOD(name)
 #define JSX_CLONE_LIT(name)

@@ -132,6 +132,9 @@ struct Dumper {
   if (!n->name.empty()) { key(#name); writeJsonString(out, n->name); }
 #define JSX_DUMP_BOOL(name) { key(#name); out += n->name ? "true" : "false"; }
 #define JSX_DUMP_NUM(name) { key(#name); writeNumber(out, n->name); }
+// Literal, the one layout with shared storage, is dumped by literal().
+#define JSX_DUMP_STRU(name)
+#define JSX_DUMP_NUMU(name)
 #define JSX_DUMP_OP(name) { key(#name); writeJsonString(out, opText(n->name)); }
 #define JSX_DUMP_MOD(name) { key(#name); modifier(n->name); }
 #define JSX_DUMP_LIT(name)
@@ -224,6 +227,8 @@ struct Comparer {
 #define JSX_CMP_MOD(name) \
   if (a->name != b->name) return fail(#name);
 #define JSX_CMP_LIT(name)
+#define JSX_CMP_STRU(name)
+#define JSX_CMP_NUMU(name)
 
 #define F(kind, name) JSX_CMP_##kind(name)
 #define LAYOUT(Layout, FIELDS)                                             \
