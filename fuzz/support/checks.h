@@ -99,6 +99,7 @@ class SpanChecker {
 #define JSX_SPAN_OP(name)
 #define JSX_SPAN_MOD(name)
 #define JSX_SPAN_LIT(name)
+#define JSX_SPAN_KW(name)
 #define F(kind, name) JSX_SPAN_##kind(name)
 #define LAYOUT(Layout, FIELDS) \
   [[maybe_unused]] void fields_##Layout(const syntax::Layout* n) { FIELDS }

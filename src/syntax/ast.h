@@ -3,7 +3,9 @@
 // kind is declared once in nodes.def; this header expands it into NodeKind, the node structs,
 // kindName() and the category test. Nodes are plain structs in the per-call arena.
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 #include <type_traits>
 
@@ -46,6 +48,48 @@ enum class LiteralKind : uint8_t { String, Number, Boolean, Null, RegExp, BigInt
 /// A TypeScript modifier that may be absent, present, or explicitly added/removed (`+`/`-`).
 enum class Modifier : uint8_t { None, True, Plus, Minus };
 
+/// The words that fields such as VariableDeclaration.kind or Property.kind hold.
+#define JSX_FIELD_WORDS(X)                                                                             \
+  X("") X("var") X("let") X("const") X("using") X("await using") X("init") X("get") X("set")        \
+  X("constructor") X("method") X("value") X("type") X("namespace") X("module") X("global")         \
+  X("script") X("public") X("private") X("protected") X("source") X("defer") X("keyof")            \
+  X("unique") X("readonly")
+
+inline constexpr std::string_view kKeywordTexts[] = {
+#define X(Text) Text,
+    JSX_FIELD_WORDS(X)
+#undef X
+};
+
+/// One of a few fixed words in one byte, read and compared as its text. A word outside the
+/// table reads as empty (the parser and the builders store only words of the table).
+class Keyword {
+ public:
+  constexpr Keyword() = default;
+  /// A word written in the program: resolved at compile time.
+  template <size_t N>
+  consteval Keyword(const char (&text)[N]) : index_(indexOf(std::string_view(text, N - 1))) {}
+  constexpr Keyword(std::string_view text) : index_(indexOf(text)) {}
+
+  constexpr std::string_view text() const { return kKeywordTexts[index_]; }
+  constexpr operator std::string_view() const { return text(); }
+  constexpr bool empty() const { return index_ == 0; }
+  constexpr size_t size() const { return text().size(); }
+  friend constexpr bool operator==(Keyword a, Keyword b) { return a.index_ == b.index_; }
+  friend constexpr bool operator==(Keyword a, std::string_view b) { return a.text() == b; }
+  template <size_t N>
+  friend constexpr bool operator==(Keyword a, const char (&b)[N]) { return a.text() == std::string_view(b, N - 1); }
+
+ private:
+  static constexpr uint8_t indexOf(std::string_view text) {
+    for (size_t i = 1; i < std::size(kKeywordTexts); ++i) {
+      if (kKeywordTexts[i] == text) return static_cast<uint8_t>(i);
+    }
+    return 0;
+  }
+  uint8_t index_ = 0;
+};
+
 /// Per-node flags.
 namespace NodeFlags {
 /// Built by a transformer; its span only says which input construct it came from (source map),
@@ -87,6 +131,7 @@ inline constexpr NodeList kNoNodes{};
 #define JSX_HEAD_OP(name) Op name = Op::None;
 #define JSX_HEAD_MOD(name) Modifier name = Modifier::None;
 #define JSX_HEAD_LIT(name) LiteralKind name = LiteralKind::Null;
+#define JSX_HEAD_KW(name) Keyword name;
 
 #define F(kind, name) JSX_HEAD_##kind(name)
 #define LAYOUT(Layout, FIELDS) \
@@ -136,6 +181,7 @@ inline constexpr NodeList kNoNodes{};
 #define JSX_FIELD_OP(name)
 #define JSX_FIELD_MOD(name)
 #define JSX_FIELD_LIT(name)
+#define JSX_FIELD_KW(name)
 
 #define F(kind, name) JSX_FIELD_##kind(name)
 #define LAYOUT(Layout, FIELDS)          \

@@ -34,6 +34,7 @@ void cloneList(Arena& arena, NodeList& list, StackGuard& guard) {
 #define JSX_CLONE_OP(name)
 #define JSX_CLONE_MOD(name)
 #define JSX_CLONE_LIT(name)
+#define JSX_CLONE_KW(name)
 
 #define F(kind, name) JSX_CLONE_##kind(name)
 #define LAYOUT(Layout, FIELDS)                                                        \

@@ -138,6 +138,7 @@ struct Dumper {
 #define JSX_DUMP_OP(name) { key(#name); writeJsonString(out, opText(n->name)); }
 #define JSX_DUMP_MOD(name) { key(#name); modifier(n->name); }
 #define JSX_DUMP_LIT(name)
+#define JSX_DUMP_KW(name) JSX_DUMP_STR(name)
 
   void modifier(Modifier m) {
     switch (m) {
@@ -227,6 +228,7 @@ struct Comparer {
 #define JSX_CMP_MOD(name) \
   if (a->name != b->name) return fail(#name);
 #define JSX_CMP_LIT(name)
+#define JSX_CMP_KW(name) JSX_CMP_STR(name)
 #define JSX_CMP_STRU(name)
 #define JSX_CMP_NUMU(name)
 

@@ -1090,7 +1090,7 @@ void Parser::parseGetterSetter(Property* prop) {
   std::string_view kind = as<NodeKind::Identifier>(prop->key)->name;
   prop->key = parsePropertyName(prop->computed);
   prop->value = parseMethod(false, false, false, start());
-  prop->kind = kind == "get" ? "get" : "set";
+  prop->kind = kind == "get" ? Keyword("get") : Keyword("set");
   auto* fn = cast<Function>(prop->value);
   uint32_t paramCount = prop->kind == "get" ? 0 : 1;
   if (tsParamCount(fn->params) != paramCount) {

@@ -774,7 +774,7 @@ Node* Parser::tsParseExportStart(uint32_t startPos) {
   if (tsAtDeclarationKeyword()) {
     auto* node = startNode<NodeKind::ExportNamedDeclaration>(startPos);
     node->declaration = parseStatement(kNoContext);
-    node->exportKind = tsIsTypeDeclaration(node->declaration) ? "type" : "value";
+    node->exportKind = tsIsTypeDeclaration(node->declaration) ? Keyword("type") : Keyword("value");
     return finish(node);
   }
   return nullptr;

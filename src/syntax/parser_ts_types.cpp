@@ -286,7 +286,7 @@ Node* Parser::tsParseTypeOperator() {
     std::string_view w = tok().value;
     if (w == "keyof" || w == "unique" || w == "readonly") {
       auto* node = startNode<NodeKind::TSTypeOperator>(start());
-      node->op = w == "keyof" ? "keyof" : w == "unique" ? "unique" : "readonly";
+      node->op = w == "keyof" ? Keyword("keyof") : w == "unique" ? Keyword("unique") : Keyword("readonly");
       next();
       node->typeAnnotation = tsParseTypeOperator();
       if (node->op == "readonly" && node->typeAnnotation->type != NodeKind::TSArrayType &&

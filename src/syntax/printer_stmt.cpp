@@ -133,7 +133,7 @@ void Printer::printBody(const Node* body) {
 void Printer::printVariableDeclaration(const Node* node, bool inFor) {
   auto* decl = as<NodeKind::VariableDeclaration>(node);
   if (decl->declare) write("declare ");
-  write(decl->kind.empty() ? std::string_view("var") : decl->kind);
+  write(decl->kind.empty() ? std::string_view("var") : decl->kind.text());
   space();
   bool first = true;
   for (const Node* d : decl->declarations) {

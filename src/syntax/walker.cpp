@@ -34,6 +34,7 @@ namespace {
 #define JSX_WALK_OP(name)
 #define JSX_WALK_MOD(name)
 #define JSX_WALK_LIT(name)
+#define JSX_WALK_KW(name)
 
 #define F(kind, name) JSX_WALK_##kind(name)
 #define LAYOUT(Layout, FIELDS) \
@@ -56,6 +57,7 @@ namespace {
 #define JSX_HAS_OP(name)
 #define JSX_HAS_MOD(name)
 #define JSX_HAS_LIT(name)
+#define JSX_HAS_KW(name)
 #define F(kind, name) JSX_HAS_##kind(name)
 #define LAYOUT(Layout, FIELDS) [[maybe_unused]] constexpr bool kLayoutHasChildren_##Layout = FIELDS false;
 #include "syntax/nodes.def"

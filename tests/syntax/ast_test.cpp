@@ -158,6 +158,28 @@ TEST(Ast, TrailingChildKeepsTrailingListInEveryOrder) {
   }
 }
 
+// Word fields hold one byte: every word must read back as itself whether it was resolved when
+// compiling (a literal) or when running (a view into the source), and compare as its text.
+TEST(Ast, KeywordFieldsReadBackTheirText) {
+  for (std::string_view word : kKeywordTexts) {
+    std::string source(word);  // not the table's own storage
+    Keyword kw{std::string_view(source)};
+    EXPECT_EQ(kw.text(), word);
+    EXPECT_EQ(kw, word);
+    EXPECT_EQ(kw.empty(), word.empty());
+  }
+  constexpr Keyword awaitUsing("await using");
+  EXPECT_EQ(awaitUsing, Keyword(std::string_view("await using")));
+  EXPECT_FALSE(awaitUsing == "using");
+  EXPECT_TRUE(Keyword(std::string_view("vars")).empty());
+  Arena arena;
+  auto* decl = make<NodeKind::VariableDeclaration>(arena, {});
+  EXPECT_TRUE(decl->kind.empty());
+  decl->kind = "let";
+  EXPECT_EQ(std::string_view(decl->kind), "let");
+  EXPECT_EQ(sizeof(decl->kind), 1u);
+}
+
 TEST(Ast, JsxElementNameKinds) {
   Arena arena;
   struct Row {
