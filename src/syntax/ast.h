@@ -266,9 +266,16 @@ inline bool isClass(const Node* n) {
   return n && (n->type == NodeKind::ClassDeclaration || n->type == NodeKind::ClassExpression);
 }
 
-/// Whether an expression statement is a directive (`"use strict";`). An empty directive `"";`
-/// holds an empty view into the source, which differs from "no directive" (a null view).
-inline bool isDirective(const ExpressionStatement* s) { return s->directive.data() != nullptr; }
+/// Whether an expression statement is a directive (`"use strict";`), the empty `"";` included.
+inline bool isDirective(const ExpressionStatement* s) { return s->directive; }
+/// The raw text of a directive between its quotes (empty for `"";`), or empty for a statement
+/// that is none.
+inline std::string_view directiveText(const ExpressionStatement* s) {
+  if (!s->directive) return {};
+  auto* lit = static_cast<const Literal*>(s->expression);
+  if (lit->raw.size() >= 2) return lit->raw.substr(1, lit->raw.size() - 2);
+  return lit->value;  // a string built without source text
+}
 /// The flags of a regular expression literal: what follows the closing `/` of its source text
 /// (a generated one sets `raw` too).
 inline std::string_view regexFlags(const Literal* lit) {

@@ -157,6 +157,15 @@ struct Dumper {
 
   void fields(const Node* n) {
     if (auto* lit = as<NodeKind::Literal>(n)) return literal(lit);
+    if (auto* s = as<NodeKind::ExpressionStatement>(n)) {
+      key("expression");
+      node(s->expression);
+      if (std::string_view text = directiveText(s); !text.empty()) {
+        key("directive");
+        writeJsonString(out, text);
+      }
+      return;
+    }
     if (auto* t = as<NodeKind::TemplateElement>(n)) return templateElement(t);
     switch (n->type) {
 #define KIND(Name, Layout, Cat)                      \

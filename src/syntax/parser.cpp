@@ -558,8 +558,7 @@ void Parser::adaptDirectivePrologue(NodeList& body) {
     if (!lit || lit->literalKind != LiteralKind::String) break;
     char c = src_[stmt->span.start];
     if (c != '"' && c != '\'') break;
-    // An empty directive (`"";`) keeps a non-null view into the source, unlike "no directive".
-    es->directive = lit->raw.substr(1, lit->raw.size() - 2);
+    es->directive = true;
   }
 }
 

@@ -585,9 +585,10 @@ void Printer::printStatement(const Node* node) {
         std::string_view raw = lit ? lit->raw : std::string_view();
         if (raw.size() < 2 || (raw.front() != '"' && raw.front() != '\'')) {
           // No source spelling: the directive text between quotes that it does not contain.
-          char quote = s->directive.find('"') == std::string_view::npos ? '"' : '\'';
+          std::string_view text = directiveText(s);
+          char quote = text.find('"') == std::string_view::npos ? '"' : '\'';
           write(quote);
-          write(s->directive);
+          write(text);
           write(quote);
         } else if (raw.front() == '\'' && raw.find('"') == std::string_view::npos &&
                    raw.find('\\') == std::string_view::npos) {
