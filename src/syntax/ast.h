@@ -61,6 +61,17 @@ inline constexpr std::string_view kKeywordTexts[] = {
 #undef X
 };
 
+// Words by length and first letter: the first word of each shape, which nearly always is the
+// one asked for (the parser resolves a declaration or method kind per node).
+constexpr size_t keywordShape(std::string_view text) { return ((text.size() & 15) << 5) | (text[0] & 31); }
+struct KeywordShapes {
+  uint8_t first[512] = {};
+  constexpr KeywordShapes() {
+    for (size_t i = std::size(kKeywordTexts) - 1; i > 0; --i) first[keywordShape(kKeywordTexts[i])] = static_cast<uint8_t>(i);
+  }
+};
+inline constexpr KeywordShapes kKeywordShapes{};
+
 /// One of a few fixed words in one byte, read and compared as its text. A word outside the
 /// table reads as empty (the parser and the builders store only words of the table).
 class Keyword {
@@ -81,9 +92,20 @@ class Keyword {
   friend constexpr bool operator==(Keyword a, const char (&b)[N]) { return a.text() == std::string_view(b, N - 1); }
 
  private:
+  static constexpr bool same(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t j = 0; j < a.size(); ++j) {
+      if (a[j] != b[j]) return false;
+    }
+    return true;
+  }
   static constexpr uint8_t indexOf(std::string_view text) {
-    for (size_t i = 1; i < std::size(kKeywordTexts); ++i) {
-      if (kKeywordTexts[i] == text) return static_cast<uint8_t>(i);
+    if (text.empty() || text.size() > 15) return 0;
+    uint8_t guess = kKeywordShapes.first[keywordShape(text)];
+    if (guess == 0) return 0;
+    if (same(kKeywordTexts[guess], text)) return guess;
+    for (size_t i = guess + 1u; i < std::size(kKeywordTexts); ++i) {
+      if (same(kKeywordTexts[i], text)) return static_cast<uint8_t>(i);
     }
     return 0;
   }
@@ -338,7 +360,13 @@ L* withTrailingList(Arena& arena, L* node, NodeList list) {
 template <typename L>
 L* withTrailingNode(Arena& arena, L* node, Node* child) {
   static_assert(sizeof(L) % alignof(Node*) == 0);
-  node = static_cast<L*>(withTrailingRoom(arena, node, sizeof(L), alignof(L), NodeFlags::TrailingNode));
+  if (!(node->flags & NodeFlags::TrailingNode)) {
+    // The usual case, a node just made: it grows in place.
+    if (!(node->flags & NodeFlags::TrailingList) && arena.extendLast(node, sizeof(L), sizeof(L) + sizeof(Node*)))
+      node->flags |= NodeFlags::TrailingNode;
+    else
+      node = static_cast<L*>(withTrailingRoom(arena, node, sizeof(L), alignof(L), NodeFlags::TrailingNode));
+  }
   size_t at = sizeof(L) + ((node->flags & NodeFlags::TrailingList) ? sizeof(NodeList) : 0);
   std::memcpy(reinterpret_cast<char*>(node) + at, &child, sizeof(Node*));
   return node;
