@@ -100,6 +100,8 @@ class SpanChecker {
 #define JSX_SPAN_MOD(name)
 #define JSX_SPAN_LIT(name)
 #define JSX_SPAN_KW(name)
+#define JSX_SPAN_NAME(name)
+#define JSX_SPAN_FLAG(name)
 #define F(kind, name) JSX_SPAN_##kind(name)
 #define LAYOUT(Layout, FIELDS) \
   [[maybe_unused]] void fields_##Layout(const syntax::Layout* n) { FIELDS }

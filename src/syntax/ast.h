@@ -112,6 +112,37 @@ class Keyword {
   uint8_t index_ = 0;
 };
 
+// Packed so that it fills the four bytes after a node's 12-byte header and the pointer after
+// them: a node whose first field it is takes 24 bytes (nodes sit at eight-byte boundaries).
+#pragma pack(push, 4)
+/// A view into the source or the arena, split so that it packs: the length first, then the
+/// characters. Reads as a std::string_view.
+class Text {
+ public:
+  constexpr Text() = default;
+  constexpr Text(std::string_view s) : size_(static_cast<uint32_t>(s.size())), data_(s.data()) {}
+  constexpr Text(const char* s) : Text(std::string_view(s)) {}
+
+  constexpr std::string_view view() const { return {data_, size_}; }
+  constexpr operator std::string_view() const { return view(); }
+  constexpr const char* data() const { return data_; }
+  constexpr size_t size() const { return size_; }
+  constexpr bool empty() const { return size_ == 0; }
+  constexpr char operator[](size_t i) const { return data_[i]; }
+  constexpr char front() const { return data_[0]; }
+  constexpr char back() const { return data_[size_ - 1]; }
+  friend constexpr bool operator==(Text a, Text b) { return a.view() == b.view(); }
+  friend constexpr bool operator==(Text a, std::string_view b) { return a.view() == b; }
+  template <size_t N>
+  friend constexpr bool operator==(Text a, const char (&b)[N]) { return a.view() == std::string_view(b, N - 1); }
+
+ private:
+  uint32_t size_ = 0;
+  const char* data_ = nullptr;
+};
+#pragma pack(pop)
+static_assert(sizeof(Text) == 12 && alignof(Text) == 4);
+
 /// Per-node flags.
 namespace NodeFlags {
 /// Built by a transformer; its span only says which input construct it came from (source map),
@@ -123,6 +154,8 @@ inline constexpr uint16_t Pure = 1u << 1;
 inline constexpr uint16_t TrailingList = 1u << 2;
 /// The node's XN child is stored after its struct and its trailing list (see withTrailingNode).
 inline constexpr uint16_t TrailingNode = 1u << 3;
+/// The value of the layout's FLAG field.
+inline constexpr uint16_t LayoutFlag = 1u << 4;
 }  // namespace NodeFlags
 
 /// Common header of every node: its kind, flags and byte span in the UTF-8 source.
@@ -138,7 +171,7 @@ inline constexpr NodeList kNoNodes{};
 
 // Each layout is built in two parts so that its one-byte fields (flags, operators, kinds) fill
 // the four bytes after the 12-byte header instead of padding between the pointer-sized fields:
-// the most frequent node, Identifier, takes 32 bytes.
+// the most frequent node, Identifier, takes 24 bytes (its name packed, see Text).
 #define JSX_HEAD_N(name)
 #define JSX_HEAD_L(name)
 #define JSX_HEAD_XL(name)
@@ -154,6 +187,8 @@ inline constexpr NodeList kNoNodes{};
 #define JSX_HEAD_MOD(name) Modifier name = Modifier::None;
 #define JSX_HEAD_LIT(name) LiteralKind name = LiteralKind::Null;
 #define JSX_HEAD_KW(name) Keyword name;
+#define JSX_HEAD_NAME(name) Text name;
+#define JSX_HEAD_FLAG(name)
 
 #define F(kind, name) JSX_HEAD_##kind(name)
 #define LAYOUT(Layout, FIELDS) \
@@ -204,6 +239,10 @@ inline constexpr NodeList kNoNodes{};
 #define JSX_FIELD_MOD(name)
 #define JSX_FIELD_LIT(name)
 #define JSX_FIELD_KW(name)
+#define JSX_FIELD_NAME(name)
+#define JSX_FIELD_FLAG(name)                                                                        \
+  bool name() const { return flags & NodeFlags::LayoutFlag; }                                       \
+  void name(bool on) { flags = on ? (flags | NodeFlags::LayoutFlag) : (flags & ~NodeFlags::LayoutFlag); }
 
 #define F(kind, name) JSX_FIELD_##kind(name)
 #define LAYOUT(Layout, FIELDS)          \
@@ -252,7 +291,8 @@ inline bool isType(const Node* n) { return n && kindCategory(n->type) == NodeCat
 template <NodeKind K>
 typename LayoutOf<K>::type* make(Arena& arena, Span span, uint16_t flags = 0) {
   using T = typename LayoutOf<K>::type;
-  T* n = arena.create<T>();
+  // Every node starts at an eight-byte boundary, the packed Text fields included.
+  T* n = new (arena.allocate(sizeof(T), alignof(T) > 8 ? alignof(T) : 8)) T();
   n->type = K;
   n->flags = flags;
   n->span = span;
@@ -347,9 +387,9 @@ Node* withTrailingRoom(Arena& arena, Node* node, size_t layoutBytes, size_t alig
 /// returns.
 template <typename L>
 L* withTrailingList(Arena& arena, L* node, NodeList list) {
-  static_assert(sizeof(L) % alignof(NodeList) == 0);
+  static_assert(sizeof(L) % alignof(NodeList) == 0, "a trailing list must sit at a pointer boundary");
   if (!(node->flags & NodeFlags::TrailingList) && list.empty()) return node;
-  node = static_cast<L*>(withTrailingRoom(arena, node, sizeof(L), alignof(L), NodeFlags::TrailingList));
+  node = static_cast<L*>(withTrailingRoom(arena, node, sizeof(L), alignof(L) > 8 ? alignof(L) : 8, NodeFlags::TrailingList));
   std::memcpy(reinterpret_cast<char*>(node) + sizeof(L), &list, sizeof(NodeList));
   return node;
 }
@@ -365,7 +405,7 @@ L* withTrailingNode(Arena& arena, L* node, Node* child) {
     if (!(node->flags & NodeFlags::TrailingList) && arena.extendLast(node, sizeof(L), sizeof(L) + sizeof(Node*)))
       node->flags |= NodeFlags::TrailingNode;
     else
-      node = static_cast<L*>(withTrailingRoom(arena, node, sizeof(L), alignof(L), NodeFlags::TrailingNode));
+      node = static_cast<L*>(withTrailingRoom(arena, node, sizeof(L), alignof(L) > 8 ? alignof(L) : 8, NodeFlags::TrailingNode));
   }
   size_t at = sizeof(L) + ((node->flags & NodeFlags::TrailingList) ? sizeof(NodeList) : 0);
   std::memcpy(reinterpret_cast<char*>(node) + at, &child, sizeof(Node*));

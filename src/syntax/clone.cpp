@@ -35,6 +35,8 @@ void cloneList(Arena& arena, NodeList& list, StackGuard& guard) {
 #define JSX_CLONE_MOD(name)
 #define JSX_CLONE_LIT(name)
 #define JSX_CLONE_KW(name)
+#define JSX_CLONE_NAME(name)
+#define JSX_CLONE_FLAG(name)
 
 #define F(kind, name) JSX_CLONE_##kind(name)
 #define LAYOUT(Layout, FIELDS)                                                        \

@@ -139,6 +139,8 @@ struct Dumper {
 #define JSX_DUMP_MOD(name) { key(#name); modifier(n->name); }
 #define JSX_DUMP_LIT(name)
 #define JSX_DUMP_KW(name) JSX_DUMP_STR(name)
+#define JSX_DUMP_NAME(name) JSX_DUMP_STR(name)
+#define JSX_DUMP_FLAG(name) { key(#name); out += n->name() ? "true" : "false"; }
 
   void modifier(Modifier m) {
     switch (m) {
@@ -238,6 +240,9 @@ struct Comparer {
   if (a->name != b->name) return fail(#name);
 #define JSX_CMP_LIT(name)
 #define JSX_CMP_KW(name) JSX_CMP_STR(name)
+#define JSX_CMP_NAME(name) JSX_CMP_STR(name)
+#define JSX_CMP_FLAG(name) \
+  if (a->name() != b->name()) return fail(#name);
 #define JSX_CMP_STRU(name)
 #define JSX_CMP_NUMU(name)
 

@@ -242,7 +242,7 @@ Node* Parser::parseBreakContinue(bool isBreak) {
     label = parseIdent(true);
     semicolon();
   }
-  std::string_view labelName = label ? as<NodeKind::Identifier>(label)->name : std::string_view();
+  std::string_view labelName = label ? as<NodeKind::Identifier>(label)->name.view() : std::string_view();
   size_t i = labelBase_;
   for (; i < labels_.size(); ++i) {
     const Label& lab = labels_[i];

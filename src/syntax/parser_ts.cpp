@@ -483,7 +483,7 @@ Node* Parser::tsSetBindingType(Node* binding, Node* annotation, bool optional) {
   switch (binding->type) {
     case NodeKind::Identifier: {
       auto* id = as<NodeKind::Identifier>(binding);
-      if (optional) id->optional = true;
+      if (optional) id->optional(true);
       if (annotation) binding = withTrailingNode(arena_, id, annotation);
       break;
     }

@@ -759,7 +759,7 @@ Node* Parser::tsParseTypeMember() {
         raiseRecoverable(startPos, "A `set` accessor must have exactly one parameter");
       else if (p->type == NodeKind::RestElement)
         raiseRecoverable(p->span.start, "A `set` accessor cannot have a rest parameter");
-      else if (id && id->optional)
+      else if (id && id->optional())
         raiseRecoverable(p->span.start, "A `set` accessor cannot have an optional parameter");
       if (node->returnType) raiseRecoverable(node->returnType->span.start, "A `set` accessor cannot have a return type annotation");
     }

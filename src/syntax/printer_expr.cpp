@@ -352,7 +352,7 @@ void Printer::printOptionalAnnotation(const Node* pattern) {
   };
   switch (pattern->type) {
     case NodeKind::Identifier:
-      optional = as<NodeKind::Identifier>(pattern)->optional;
+      optional = as<NodeKind::Identifier>(pattern)->optional();
       annotation = as<NodeKind::Identifier>(pattern)->typeAnnotation();
       break;
     case NodeKind::ObjectPattern:
@@ -379,7 +379,7 @@ void Printer::printPattern(const Node* node) {
     // Most bindings: a name, which needs no depth check of its own.
     printDecorators(id->decorators(), false);
     printIdentifier(node);
-    if (id->optional) write('?');
+    if (id->optional()) write('?');
     printTypeAnnotation(id->typeAnnotation());
     return;
   }

@@ -35,6 +35,8 @@ namespace {
 #define JSX_WALK_MOD(name)
 #define JSX_WALK_LIT(name)
 #define JSX_WALK_KW(name)
+#define JSX_WALK_NAME(name)
+#define JSX_WALK_FLAG(name)
 
 #define F(kind, name) JSX_WALK_##kind(name)
 #define LAYOUT(Layout, FIELDS) \
@@ -58,6 +60,8 @@ namespace {
 #define JSX_HAS_MOD(name)
 #define JSX_HAS_LIT(name)
 #define JSX_HAS_KW(name)
+#define JSX_HAS_NAME(name)
+#define JSX_HAS_FLAG(name)
 #define F(kind, name) JSX_HAS_##kind(name)
 #define LAYOUT(Layout, FIELDS) [[maybe_unused]] constexpr bool kLayoutHasChildren_##Layout = FIELDS false;
 #include "syntax/nodes.def"

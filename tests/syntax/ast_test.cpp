@@ -180,6 +180,32 @@ TEST(Ast, KeywordFieldsReadBackTheirText) {
   EXPECT_EQ(sizeof(decl->kind), 1u);
 }
 
+// The most frequent nodes decide how much of a large tree stays in cache: their sizes are kept
+// on purpose (a packed name, rare fields after the node, words in one byte).
+TEST(Ast, FrequentNodesKeepTheirSize) {
+  struct Row {
+    NodeKind kind;
+    size_t bytes;
+  } rows[] = {{NodeKind::Identifier, 24},          {NodeKind::JSXIdentifier, 24},
+              {NodeKind::Literal, 48},             {NodeKind::CallExpression, 32},
+              {NodeKind::MemberExpression, 32},    {NodeKind::ExpressionStatement, 24},
+              {NodeKind::VariableDeclaration, 24}, {NodeKind::Property, 40}};
+  for (const Row& row : rows) EXPECT_EQ(kindLayoutSize(row.kind), row.bytes) << kindName(row.kind);
+  // A packed name reads back whole, and a node with one still starts at an eight-byte boundary.
+  Arena arena;
+  for (int i = 0; i < 3; ++i) {
+    arena.allocate(4, 4);
+    auto* id = make<NodeKind::Identifier>(arena, {});
+    id->name = std::string_view("longer than a word");
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(id) % 8, 0u);
+    EXPECT_EQ(id->name, "longer than a word");
+    EXPECT_FALSE(id->optional());
+    id->optional(true);
+    EXPECT_TRUE(id->optional());
+    EXPECT_EQ(id->flags, NodeFlags::LayoutFlag);
+  }
+}
+
 TEST(Ast, JsxElementNameKinds) {
   Arena arena;
   struct Row {
