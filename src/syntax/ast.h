@@ -131,6 +131,10 @@ class Text {
   constexpr char operator[](size_t i) const { return data_[i]; }
   constexpr char front() const { return data_[0]; }
   constexpr char back() const { return data_[size_ - 1]; }
+  constexpr std::string_view substr(size_t at, size_t n = std::string_view::npos) const { return view().substr(at, n); }
+  constexpr size_t find(char c, size_t from = 0) const { return view().find(c, from); }
+  constexpr size_t find(std::string_view s, size_t from = 0) const { return view().find(s, from); }
+  constexpr size_t rfind(char c, size_t from = std::string_view::npos) const { return view().rfind(c, from); }
   friend constexpr bool operator==(Text a, Text b) { return a.view() == b.view(); }
   friend constexpr bool operator==(Text a, std::string_view b) { return a.view() == b; }
   template <size_t N>
@@ -233,8 +237,8 @@ inline constexpr NodeList kNoNodes{};
 #define JSX_FIELD_BOOL(name)
 #define JSX_FIELD_NUM(name) double name = 0;
 // The union opens at the text and closes at the number that follows it.
-#define JSX_FIELD_STRU(name) union { std::string_view name{};
-#define JSX_FIELD_NUMU(name) double name; };
+#define JSX_FIELD_STRU(name) JSX_PACKED_UNION_BEGIN Text name{};
+#define JSX_FIELD_NUMU(name) double name; }; JSX_PACKED_UNION_END
 #define JSX_FIELD_OP(name)
 #define JSX_FIELD_MOD(name)
 #define JSX_FIELD_LIT(name)
@@ -244,6 +248,9 @@ inline constexpr NodeList kNoNodes{};
   bool name() const { return flags & NodeFlags::LayoutFlag; }                                       \
   void name(bool on) { flags = on ? (flags | NodeFlags::LayoutFlag) : (flags & ~NodeFlags::LayoutFlag); }
 
+// Four-byte packing lets the shared slot follow a packed Text without padding.
+#define JSX_PACKED_UNION_BEGIN _Pragma("pack(push, 4)") union {
+#define JSX_PACKED_UNION_END _Pragma("pack(pop)")
 #define F(kind, name) JSX_FIELD_##kind(name)
 #define LAYOUT(Layout, FIELDS)          \
   struct Layout : Layout##Head_ {       \

@@ -582,7 +582,7 @@ void Printer::printStatement(const Node* node) {
       if (isDirective(s)) {
         // Directives are matched by their exact text, so only the quotes may change.
         auto* lit = as<NodeKind::Literal>(s->expression);
-        std::string_view raw = lit ? lit->raw : std::string_view();
+        std::string_view raw = lit ? lit->raw.view() : std::string_view();
         if (raw.size() < 2 || (raw.front() != '"' && raw.front() != '\'')) {
           // No source spelling: the directive text between quotes that it does not contain.
           std::string_view text = directiveText(s);

@@ -187,7 +187,7 @@ TEST(Ast, FrequentNodesKeepTheirSize) {
     NodeKind kind;
     size_t bytes;
   } rows[] = {{NodeKind::Identifier, 24},          {NodeKind::JSXIdentifier, 24},
-              {NodeKind::Literal, 48},             {NodeKind::CallExpression, 32},
+              {NodeKind::Literal, 40},             {NodeKind::CallExpression, 32},
               {NodeKind::MemberExpression, 32},    {NodeKind::ExpressionStatement, 24},
               {NodeKind::VariableDeclaration, 24}, {NodeKind::Property, 40}};
   for (const Row& row : rows) EXPECT_EQ(kindLayoutSize(row.kind), row.bytes) << kindName(row.kind);
