@@ -467,13 +467,6 @@ size_t Parser::tsParamCount(const NodeList& params) {
   return params.size();
 }
 
-Node* Parser::tsRoomForBindingType(Node* binding) {
-  // Made while the identifier is the arena's last allocation, the room costs no copy.
-  if (type() == Tok::Colon && binding->type == NodeKind::Identifier)
-    return withTrailingNode(arena_, as<NodeKind::Identifier>(binding), nullptr);
-  return binding;
-}
-
 Node* Parser::tsSetBindingType(Node* binding, Node* annotation, bool optional) {
   // The binding kinds keep these fields in different layouts.
   auto set = [&](auto* n) {
