@@ -88,14 +88,20 @@ class SpanChecker {
 #define JSX_SPAN_N(name) node(n->name);
 #define JSX_SPAN_L(name) list(n->name);
 #define JSX_SPAN_XL(name) list(n->name());
+#define JSX_SPAN_XN(name) node(n->name());
 #define JSX_SPAN_S(name) list(n->name);
 #define JSX_SPAN_M(name) list(n->name);
 #define JSX_SPAN_STR(name)
 #define JSX_SPAN_BOOL(name)
 #define JSX_SPAN_NUM(name)
+#define JSX_SPAN_STRU(name)
+#define JSX_SPAN_NUMU(name)
 #define JSX_SPAN_OP(name)
 #define JSX_SPAN_MOD(name)
 #define JSX_SPAN_LIT(name)
+#define JSX_SPAN_KW(name)
+#define JSX_SPAN_NAME(name)
+#define JSX_SPAN_FLAG(name)
 #define F(kind, name) JSX_SPAN_##kind(name)
 #define LAYOUT(Layout, FIELDS) \
   [[maybe_unused]] void fields_##Layout(const syntax::Layout* n) { FIELDS }

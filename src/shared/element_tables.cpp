@@ -13,7 +13,7 @@ Result<std::string_view> elementTagName(syntax::Arena& arena, const syntax::Node
   switch (syntax::jsxElementNameKind(name)) {
     case JsxNameKind::Plain:
     case JsxNameKind::Reference:
-      if (auto* id = syntax::as<NodeKind::JSXIdentifier>(name)) return id->name;
+      if (auto* id = syntax::as<NodeKind::JSXIdentifier>(name)) return id->name.view();
       break;
     case JsxNameKind::Namespaced: {
       auto* ns = syntax::as<NodeKind::JSXNamespacedName>(name);

@@ -48,7 +48,7 @@ const HelperTexts& texts(Helper helper) { return kHelperTexts[static_cast<size_t
 
 bool isDirective(const Node* statement) {
   auto* expression = syntax::as<NodeKind::ExpressionStatement>(statement);
-  return expression && !expression->directive.empty();
+  return expression && !syntax::directiveText(expression).empty();
 }
 
 /// Number of directive statements ("use strict") at the head of the list; they stay first.

@@ -38,6 +38,15 @@ class Arena {
     return new (allocate(sizeof(T), alignof(T))) T(static_cast<Args&&>(args)...);
   }
 
+  /// Grows the block at `p` from `oldBytes` to `newBytes` in place when it is the last one
+  /// handed out and its chunk has room; false (and nothing changed) otherwise.
+  bool extendLast(void* p, size_t oldBytes, size_t newBytes) {
+    char* end = static_cast<char*>(p) + oldBytes;
+    if (end != cursor_ || newBytes - oldBytes > static_cast<size_t>(limit_ - cursor_)) return false;
+    cursor_ = static_cast<char*>(p) + newBytes;
+    return true;
+  }
+
   template <typename T>
   T* allocateArray(size_t count) {
     static_assert(std::is_trivially_destructible_v<T>);

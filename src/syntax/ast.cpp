@@ -30,6 +30,27 @@ size_t kindLayoutSize(NodeKind kind) {
   return kSizes[static_cast<size_t>(kind)];
 }
 
+Node* withTrailingRoom(Arena& arena, Node* node, size_t layoutBytes, size_t align, uint16_t want) {
+  const uint16_t have = node->flags & (NodeFlags::TrailingList | NodeFlags::TrailingNode);
+  if ((have & want) == want) return node;
+  const uint16_t now = have | want;
+  char* from = reinterpret_cast<char*>(node);
+  NodeList list;
+  Node* child = nullptr;
+  if (have & NodeFlags::TrailingList) std::memcpy(&list, from + layoutBytes, sizeof(NodeList));
+  if (have & NodeFlags::TrailingNode) std::memcpy(&child, from + layoutBytes + trailingBytes(have & NodeFlags::TrailingList), sizeof(Node*));
+  char* to = from;
+  if (!arena.extendLast(from, layoutBytes + trailingBytes(have), layoutBytes + trailingBytes(now))) {
+    to = static_cast<char*>(arena.allocate(layoutBytes + trailingBytes(now), align));
+    std::memcpy(to, from, layoutBytes);
+  }
+  auto* out = reinterpret_cast<Node*>(to);
+  out->flags |= want;
+  if (now & NodeFlags::TrailingList) std::memcpy(to + layoutBytes, &list, sizeof(NodeList));
+  if (now & NodeFlags::TrailingNode) std::memcpy(to + layoutBytes + trailingBytes(now & NodeFlags::TrailingList), &child, sizeof(Node*));
+  return out;
+}
+
 JsxNameKind jsxElementNameKind(const Node* name) {
   if (name->type == NodeKind::JSXNamespacedName) return JsxNameKind::Namespaced;
   if (name->type == NodeKind::JSXMemberExpression) return JsxNameKind::Member;

@@ -22,14 +22,21 @@ void cloneList(Arena& arena, NodeList& list, StackGuard& guard) {
 #define JSX_CLONE_L(name) cloneList(arena, n->name, guard);
 #define JSX_CLONE_XL(name) \
   if (NodeList* list = n->name##Slot()) cloneList(arena, *list, guard);
+#define JSX_CLONE_XN(name) \
+  if (Node** slot = n->name##Slot()) *slot = cloneRec(arena, *slot, guard);
 #define JSX_CLONE_S(name) cloneList(arena, n->name, guard);
 #define JSX_CLONE_M(name) cloneList(arena, n->name, guard);
 #define JSX_CLONE_STR(name)
 #define JSX_CLONE_BOOL(name)
 #define JSX_CLONE_NUM(name)
+#define JSX_CLONE_STRU(name)
+#define JSX_CLONE_NUMU(name)
 #define JSX_CLONE_OP(name)
 #define JSX_CLONE_MOD(name)
 #define JSX_CLONE_LIT(name)
+#define JSX_CLONE_KW(name)
+#define JSX_CLONE_NAME(name)
+#define JSX_CLONE_FLAG(name)
 
 #define F(kind, name) JSX_CLONE_##kind(name)
 #define LAYOUT(Layout, FIELDS)                                                        \

@@ -125,15 +125,22 @@ struct Dumper {
 #define JSX_DUMP_N(name) { key(#name); node(n->name); }
 #define JSX_DUMP_L(name) { key(#name); list(n->name); }
 #define JSX_DUMP_XL(name) { key(#name); list(n->name()); }
+#define JSX_DUMP_XN(name) { key(#name); node(n->name()); }
 #define JSX_DUMP_S(name) { key(#name); list(n->name); }
 #define JSX_DUMP_M(name) { key(#name); list(n->name); }
 #define JSX_DUMP_STR(name) \
   if (!n->name.empty()) { key(#name); writeJsonString(out, n->name); }
 #define JSX_DUMP_BOOL(name) { key(#name); out += n->name ? "true" : "false"; }
 #define JSX_DUMP_NUM(name) { key(#name); writeNumber(out, n->name); }
+// Literal, the one layout with shared storage, is dumped by literal().
+#define JSX_DUMP_STRU(name)
+#define JSX_DUMP_NUMU(name)
 #define JSX_DUMP_OP(name) { key(#name); writeJsonString(out, opText(n->name)); }
 #define JSX_DUMP_MOD(name) { key(#name); modifier(n->name); }
 #define JSX_DUMP_LIT(name)
+#define JSX_DUMP_KW(name) JSX_DUMP_STR(name)
+#define JSX_DUMP_NAME(name) JSX_DUMP_STR(name)
+#define JSX_DUMP_FLAG(name) { key(#name); out += n->name() ? "true" : "false"; }
 
   void modifier(Modifier m) {
     switch (m) {
@@ -152,6 +159,15 @@ struct Dumper {
 
   void fields(const Node* n) {
     if (auto* lit = as<NodeKind::Literal>(n)) return literal(lit);
+    if (auto* s = as<NodeKind::ExpressionStatement>(n)) {
+      key("expression");
+      node(s->expression);
+      if (std::string_view text = directiveText(s); !text.empty()) {
+        key("directive");
+        writeJsonString(out, text);
+      }
+      return;
+    }
     if (auto* t = as<NodeKind::TemplateElement>(n)) return templateElement(t);
     switch (n->type) {
 #define KIND(Name, Layout, Cat)                      \
@@ -208,6 +224,8 @@ struct Comparer {
   if (!list(a->name, b->name, #name)) return false;
 #define JSX_CMP_XL(name) \
   if (!list(a->name(), b->name(), #name)) return false;
+#define JSX_CMP_XN(name) \
+  if (!node(a->name(), b->name())) return fail(#name);
 #define JSX_CMP_S(name) JSX_CMP_L(name)
 #define JSX_CMP_M(name) JSX_CMP_L(name)
 #define JSX_CMP_STR(name) \
@@ -221,6 +239,12 @@ struct Comparer {
 #define JSX_CMP_MOD(name) \
   if (a->name != b->name) return fail(#name);
 #define JSX_CMP_LIT(name)
+#define JSX_CMP_KW(name) JSX_CMP_STR(name)
+#define JSX_CMP_NAME(name) JSX_CMP_STR(name)
+#define JSX_CMP_FLAG(name) \
+  if (a->name() != b->name()) return fail(#name);
+#define JSX_CMP_STRU(name)
+#define JSX_CMP_NUMU(name)
 
 #define F(kind, name) JSX_CMP_##kind(name)
 #define LAYOUT(Layout, FIELDS)                                             \

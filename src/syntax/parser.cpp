@@ -255,7 +255,7 @@ Program* Parser::parseTopLevel() {
   }
   adaptDirectivePrologue(program->body);
   program->span = {0, static_cast<uint32_t>(src_.size())};
-  program->sourceType = inModule_ && (!ts_ || tsIsExternalModule(program)) ? "module" : "script";
+  program->sourceType = inModule_ && (!ts_ || tsIsExternalModule(program)) ? Keyword("module") : Keyword("script");
   // Early errors are found out of order (undefined exports at the end): keep source order.
   std::stable_sort(diags_.list.begin(), diags_.list.end(),
                    [](const Diagnostic& a, const Diagnostic& b) { return a.span.start < b.span.start; });
@@ -562,8 +562,7 @@ void Parser::adaptDirectivePrologue(NodeList& body) {
     if (!lit || lit->literalKind != LiteralKind::String) break;
     char c = src_[stmt->span.start];
     if (c != '"' && c != '\'') break;
-    // An empty directive (`"";`) keeps a non-null view into the source, unlike "no directive".
-    es->directive = lit->raw.substr(1, lit->raw.size() - 2);
+    es->directive = true;
   }
 }
 

@@ -966,7 +966,7 @@ Node* Parser::parseNew() {
   if (auto* inst = as<NodeKind::TSInstantiationExpression>(node->callee)) {
     // `new C<T>()`: the type arguments belong to the `new`.
     node->callee = inst->expression;
-    node->typeArguments = inst->typeArguments;
+    node = withTrailingNode(arena_, node, inst->typeArguments);
   }
   if (eat(Tok::LParen)) parseExprList(node->arguments, Tok::RParen, true, false, nullptr);
   return finish(node);
@@ -1115,7 +1115,7 @@ void Parser::parseGetterSetter(Property* prop) {
   std::string_view kind = as<NodeKind::Identifier>(prop->key)->name;
   prop->key = parsePropertyName(prop->computed);
   prop->value = parseMethod(false, false, false, start());
-  prop->kind = kind == "get" ? "get" : "set";
+  prop->kind = kind == "get" ? Keyword("get") : Keyword("set");
   auto* fn = cast<Function>(prop->value);
   uint32_t paramCount = prop->kind == "get" ? 0 : 1;
   if (tsParamCount(fn->params) != paramCount) {

@@ -480,6 +480,12 @@ class Parser {
   /// The text of the current token where it serves as an identifier name (a name or a keyword);
   /// reports the token and returns false otherwise. Consumes nothing.
   bool readNameText(std::string_view& out);
+  bool readNameText(Text& out) {
+    std::string_view text = out;
+    bool ok = readNameText(text);
+    out = text;
+    return ok;
+  }
   /// `import.` / `new.` of a meta property: the node with its `meta` name; `.` consumed.
   LayoutOf<NodeKind::MetaProperty>::type* startMetaProperty(uint32_t startPos, std::string_view keyword);
   /// The property after `keyword.`, reported unless it is `property` as written without escapes.

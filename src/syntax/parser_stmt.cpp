@@ -252,7 +252,7 @@ Node* Parser::parseBreakContinue(bool isBreak) {
     label = parseIdent(true);
     semicolon();
   }
-  std::string_view labelName = label ? as<NodeKind::Identifier>(label)->name : std::string_view();
+  std::string_view labelName = label ? as<NodeKind::Identifier>(label)->name.view() : std::string_view();
   size_t i = labelBase_;
   for (; i < labels_.size(); ++i) {
     const Label& lab = labels_[i];
@@ -514,7 +514,8 @@ Node* Parser::parseTryStatement() {
       bool simple = param->type == NodeKind::Identifier;
       enterScope(simple ? ScopeFlag::SimpleCatch : 0);
       checkLValPattern(param, simple ? Bind::SimpleCatch : Bind::Lexical);
-      if (Node* annotation = tryParseTypeAnnotation()) tsSetBindingType(param, annotation, false);
+      if (ts_) param = tsRoomForBindingType(param);
+      if (Node* annotation = tryParseTypeAnnotation()) param = tsSetBindingType(param, annotation, false);
       expect(Tok::RParen);
       clause->param = param;
     } else {

@@ -433,9 +433,9 @@ Node* Parser::tsTryParseSubscript(Node* base, uint32_t startPos, bool noCalls, b
   if (!noCalls && type() == Tok::LParen) {
     next();
     DestructuringErrors refErrors;
-    auto* node = startNode<NodeKind::CallExpression>(startPos);
+    // Made right away, the room for the type arguments grows the new node in place.
+    auto* node = withTrailingNode(arena_, startNode<NodeKind::CallExpression>(startPos), typeArguments);
     node->callee = base;
-    node->typeArguments = typeArguments;
     node->optional = optional;
     parseExprList(node->arguments, Tok::RParen, true, false, &refErrors);
     checkExpressionErrors(&refErrors, true);
@@ -477,16 +477,19 @@ size_t Parser::tsParamCount(const NodeList& params) {
   return params.size();
 }
 
-void Parser::tsSetBindingType(Node* binding, Node* annotation, bool optional) {
+Node* Parser::tsSetBindingType(Node* binding, Node* annotation, bool optional) {
   // The binding kinds keep these fields in different layouts.
   auto set = [&](auto* n) {
     if (annotation) n->typeAnnotation = annotation;
     if (optional) n->optional = true;
   };
   switch (binding->type) {
-    case NodeKind::Identifier:
-      set(as<NodeKind::Identifier>(binding));
+    case NodeKind::Identifier: {
+      auto* id = as<NodeKind::Identifier>(binding);
+      if (optional) id->optional(true);
+      if (annotation) binding = withTrailingNode(arena_, id, annotation);
       break;
+    }
     case NodeKind::ObjectPattern:
       set(as<NodeKind::ObjectPattern>(binding));
       break;
@@ -500,19 +503,22 @@ void Parser::tsSetBindingType(Node* binding, Node* annotation, bool optional) {
       set(as<NodeKind::AssignmentPattern>(binding));
       break;
     default:
-      return;
+      return binding;
   }
   if (annotation && annotation->span.end > binding->span.end) binding->span.end = annotation->span.end;
+  return binding;
 }
 
-void Parser::tsParseParameterTail(Node* binding, bool allowOptional) {
+Node* Parser::tsParseParameterTail(Node* binding, bool allowOptional) {
   if (type() == Tok::Question) {
     if (!allowOptional) raiseRecoverable(start(), "A binding pattern cannot be optional here");
     next();
-    tsSetBindingType(binding, nullptr, true);
+    binding = tsSetBindingType(binding, nullptr, true);
     if (lastTokEnd_ > binding->span.end) binding->span.end = lastTokEnd_;
   }
-  if (Node* annotation = tryParseTypeAnnotation()) tsSetBindingType(binding, annotation, false);
+  binding = tsRoomForBindingType(binding);
+  if (Node* annotation = tryParseTypeAnnotation()) binding = tsSetBindingType(binding, annotation, false);
+  return binding;
 }
 
 Node* Parser::tsParseParameter() {
@@ -554,15 +560,14 @@ Node* Parser::tsParseParameter() {
     id->name = "this";
     next();
     finish(id);
-    tsParseParameterTail(id, true);
-    param = id;
+    param = tsParseParameterTail(id, true);
   } else if (type() == Tok::Ellipsis) {
     auto* rest = startNode<NodeKind::RestElement>(startPos);
     next();
     rest->argument = parseBindingAtom();
     finish(rest);
     if (type() == Tok::Question) raiseRecoverable(start(), "A rest parameter cannot be optional");
-    tsParseParameterTail(rest, true);
+    tsParseParameterTail(rest, true);  // a rest element keeps its type in place
     if (eat(Tok::Assign)) {
       raiseRecoverable(lastTokStart_, "A rest parameter cannot have an initializer");
       rest->value = parseMaybeAssign();
@@ -570,8 +575,7 @@ Node* Parser::tsParseParameter() {
     }
     param = rest;
   } else {
-    Node* binding = parseBindingAtom();
-    tsParseParameterTail(binding, true);
+    Node* binding = tsParseParameterTail(parseBindingAtom(), true);
     param = parseMaybeDefault(anyModifier || !decorators.empty() ? binding->span.start : startPos, binding);
   }
   ctorParams_ = ctorParams;
@@ -605,7 +609,8 @@ void Parser::tsParseDeclaratorSuffix(VariableDeclarator* decl) {
     decl->definite = true;
     next();
   }
-  if (Node* annotation = tryParseTypeAnnotation()) tsSetBindingType(decl->id, annotation, false);
+  decl->id = tsRoomForBindingType(decl->id);
+  if (Node* annotation = tryParseTypeAnnotation()) decl->id = tsSetBindingType(decl->id, annotation, false);
 }
 
 Node* Parser::tsParseDecorator() {

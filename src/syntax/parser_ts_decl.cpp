@@ -144,7 +144,7 @@ Node* Parser::tsParseDeclare(uint32_t startPos, bool) {
       for (Node* d : var->declarations) {
         auto* decl = as<NodeKind::VariableDeclarator>(d);
         bool typed = false;
-        if (auto* id = as<NodeKind::Identifier>(decl->id)) typed = id->typeAnnotation;
+        if (auto* id = as<NodeKind::Identifier>(decl->id)) typed = id->typeAnnotation();
         else if (auto* op = as<NodeKind::ObjectPattern>(decl->id)) typed = op->typeAnnotation;
         else if (auto* ap = as<NodeKind::ArrayPattern>(decl->id)) typed = ap->typeAnnotation;
         if (decl->init && (var->kind != "const" || typed))
@@ -774,7 +774,7 @@ Node* Parser::tsParseExportStart(uint32_t startPos) {
   if (tsAtDeclarationKeyword()) {
     auto* node = startNode<NodeKind::ExportNamedDeclaration>(startPos);
     node->declaration = parseStatement(kNoContext);
-    node->exportKind = tsIsTypeDeclaration(node->declaration) ? "type" : "value";
+    node->exportKind = tsIsTypeDeclaration(node->declaration) ? Keyword("type") : Keyword("value");
     return finish(node);
   }
   return nullptr;
@@ -799,7 +799,7 @@ void Parser::tsCheckVariableDeclaration(const VariableDeclaration* var, bool inF
   for (Node* d : var->declarations) {
     auto* decl = as<NodeKind::VariableDeclarator>(d);
     Node* annotation = nullptr;
-    if (auto* id = as<NodeKind::Identifier>(decl->id)) annotation = id->typeAnnotation;
+    if (auto* id = as<NodeKind::Identifier>(decl->id)) annotation = id->typeAnnotation();
     else if (auto* op = as<NodeKind::ObjectPattern>(decl->id)) annotation = op->typeAnnotation;
     else if (auto* ap = as<NodeKind::ArrayPattern>(decl->id)) annotation = ap->typeAnnotation;
     if (inForHead) {

@@ -286,7 +286,7 @@ Node* Parser::tsParseTypeOperator() {
     std::string_view w = tok().value;
     if (w == "keyof" || w == "unique" || w == "readonly") {
       auto* node = startNode<NodeKind::TSTypeOperator>(start());
-      node->op = w == "keyof" ? "keyof" : w == "unique" ? "unique" : "readonly";
+      node->op = w == "keyof" ? Keyword("keyof") : w == "unique" ? Keyword("unique") : Keyword("readonly");
       next();
       node->typeAnnotation = tsParseTypeOperator();
       if (node->op == "readonly" && node->typeAnnotation->type != NodeKind::TSArrayType &&
@@ -759,7 +759,7 @@ Node* Parser::tsParseTypeMember() {
         raiseRecoverable(startPos, "A `set` accessor must have exactly one parameter");
       else if (p->type == NodeKind::RestElement)
         raiseRecoverable(p->span.start, "A `set` accessor cannot have a rest parameter");
-      else if (id && id->optional)
+      else if (id && id->optional())
         raiseRecoverable(p->span.start, "A `set` accessor cannot have an optional parameter");
       if (node->returnType) raiseRecoverable(node->returnType->span.start, "A `set` accessor cannot have a return type annotation");
     }

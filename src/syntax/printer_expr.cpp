@@ -352,7 +352,8 @@ void Printer::printOptionalAnnotation(const Node* pattern) {
   };
   switch (pattern->type) {
     case NodeKind::Identifier:
-      get(as<NodeKind::Identifier>(pattern));
+      optional = as<NodeKind::Identifier>(pattern)->optional();
+      annotation = as<NodeKind::Identifier>(pattern)->typeAnnotation();
       break;
     case NodeKind::ObjectPattern:
       get(as<NodeKind::ObjectPattern>(pattern));
@@ -378,8 +379,8 @@ void Printer::printPattern(const Node* node) {
     // Most bindings: a name, which needs no depth check of its own.
     printDecorators(id->decorators(), false);
     printIdentifier(node);
-    if (id->optional) write('?');
-    printTypeAnnotation(id->typeAnnotation);
+    if (id->optional()) write('?');
+    printTypeAnnotation(id->typeAnnotation());
     return;
   }
   Depth depth(*this);
@@ -977,7 +978,7 @@ void Printer::printCompoundExpr(const Node* node, Prec level, uint8_t flags) {
       printExpr(callee, calleeParens ? Prec::Lowest : Prec::New, calleeParens ? 0 : ctx::kCalleeLike);
       if (calleeParens) write(')');
       if (c->optional) write("?.");
-      printTypeArguments(c->typeArguments);
+      printTypeArguments(c->typeArguments());
       printArguments(node, c->arguments);
       break;
     }
@@ -987,7 +988,7 @@ void Printer::printCompoundExpr(const Node* node, Prec level, uint8_t flags) {
       mark(node);
       write("new ");
       printExpr(n->callee, Prec::New, ctx::kForbidCall | ctx::kCalleeLike);
-      printTypeArguments(n->typeArguments);
+      printTypeArguments(n->typeArguments());
       printArguments(node, n->arguments);
       break;
     }

@@ -133,7 +133,7 @@ void Printer::printBody(const Node* body) {
 void Printer::printVariableDeclaration(const Node* node, bool inFor) {
   auto* decl = as<NodeKind::VariableDeclaration>(node);
   if (decl->declare) write("declare ");
-  write(decl->kind.empty() ? std::string_view("var") : decl->kind);
+  write(decl->kind.empty() ? std::string_view("var") : decl->kind.text());
   space();
   bool first = true;
   for (const Node* d : decl->declarations) {
@@ -150,7 +150,7 @@ void Printer::printVariableDeclaration(const Node* node, bool inFor) {
       markName(id, id->name);
       write(id->name);
       write('!');
-      printTypeAnnotation(id->typeAnnotation);
+      printTypeAnnotation(id->typeAnnotation());
     } else {
       printPattern(v->id);
     }
@@ -582,12 +582,13 @@ void Printer::printStatement(const Node* node) {
       if (isDirective(s)) {
         // Directives are matched by their exact text, so only the quotes may change.
         auto* lit = as<NodeKind::Literal>(s->expression);
-        std::string_view raw = lit ? lit->raw : std::string_view();
+        std::string_view raw = lit ? lit->raw.view() : std::string_view();
         if (raw.size() < 2 || (raw.front() != '"' && raw.front() != '\'')) {
           // No source spelling: the directive text between quotes that it does not contain.
-          char quote = s->directive.find('"') == std::string_view::npos ? '"' : '\'';
+          std::string_view text = directiveText(s);
+          char quote = text.find('"') == std::string_view::npos ? '"' : '\'';
           write(quote);
-          write(s->directive);
+          write(text);
           write(quote);
         } else if (raw.front() == '\'' && raw.find('"') == std::string_view::npos &&
                    raw.find('\\') == std::string_view::npos) {

@@ -577,7 +577,7 @@ void Printer::printTsDeclaration(const Node* node) {
           write("global");
         }
       } else {
-        write(d->kind.empty() ? std::string_view("namespace") : d->kind);
+        write(d->kind.empty() ? std::string_view("namespace") : d->kind.text());
         space();
         printIdentifier(d->id);
       }

@@ -19,6 +19,8 @@ namespace {
       if ((*list)[i] && !isType((*list)[i])) w.visit((*list)[i]);   \
     }                                                               \
   }
+#define JSX_WALK_XN(name)                                        \
+  if (Node** slot = n->name##Slot(); slot && *slot && !isType(*slot)) w.visit(*slot);
 #define JSX_WALK_S(name) w.visitStatementList(n->name);
 #define JSX_WALK_M(name)                                   \
   for (uint32_t i = 0; i < n->name.size(); ++i) {          \
@@ -27,9 +29,14 @@ namespace {
 #define JSX_WALK_STR(name)
 #define JSX_WALK_BOOL(name)
 #define JSX_WALK_NUM(name)
+#define JSX_WALK_STRU(name)
+#define JSX_WALK_NUMU(name)
 #define JSX_WALK_OP(name)
 #define JSX_WALK_MOD(name)
 #define JSX_WALK_LIT(name)
+#define JSX_WALK_KW(name)
+#define JSX_WALK_NAME(name)
+#define JSX_WALK_FLAG(name)
 
 #define F(kind, name) JSX_WALK_##kind(name)
 #define LAYOUT(Layout, FIELDS) \
@@ -41,14 +48,20 @@ namespace {
 #define JSX_HAS_N(name) true ||
 #define JSX_HAS_L(name) true ||
 #define JSX_HAS_XL(name) true ||
+#define JSX_HAS_XN(name) true ||
 #define JSX_HAS_S(name) true ||
 #define JSX_HAS_M(name) true ||
 #define JSX_HAS_STR(name)
 #define JSX_HAS_BOOL(name)
 #define JSX_HAS_NUM(name)
+#define JSX_HAS_STRU(name)
+#define JSX_HAS_NUMU(name)
 #define JSX_HAS_OP(name)
 #define JSX_HAS_MOD(name)
 #define JSX_HAS_LIT(name)
+#define JSX_HAS_KW(name)
+#define JSX_HAS_NAME(name)
+#define JSX_HAS_FLAG(name)
 #define F(kind, name) JSX_HAS_##kind(name)
 #define LAYOUT(Layout, FIELDS) [[maybe_unused]] constexpr bool kLayoutHasChildren_##Layout = FIELDS false;
 #include "syntax/nodes.def"

@@ -142,8 +142,8 @@ syntax::Program* program(Arena& arena, std::initializer_list<Node*> statements) 
 }
 
 Node* directive(Arena& arena, std::string_view text) {
-  auto* s = makeExpressionStatement(arena, makeStringLiteral(arena, "use strict"));
-  s->directive = text;
+  auto* s = makeExpressionStatement(arena, makeStringLiteral(arena, text));
+  s->directive = true;
   return s;
 }
 

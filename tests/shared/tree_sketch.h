@@ -142,8 +142,8 @@ inline void sketchTo(std::string& out, const syntax::Node* node) {
       return;
     case NodeKind::ExpressionStatement: {
       auto* statement = as<NodeKind::ExpressionStatement>(node);
-      if (!statement->directive.empty()) {
-        out += statement->directive;
+      if (!directiveText(statement).empty()) {
+        out += directiveText(statement);
       } else {
         sketchTo(out, statement->expression);
       }

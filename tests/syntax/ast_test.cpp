@@ -112,6 +112,100 @@ TEST(Ast, TrailingDecoratorListIsCopiedWalkedAndCompared) {
   EXPECT_EQ(counter.seen, 1);
 }
 
+// A parameter's annotation lives after its identifier (and after its decorators) only when it
+// has one. Both trailing fields must survive every order of adding them, growth in place and by
+// copy, and be seen by copies and comparisons.
+TEST(Ast, TrailingChildKeepsTrailingListInEveryOrder) {
+  struct Row {
+    bool listFirst;
+    bool inPlace;  // the identifier is the arena's last allocation when the annotation comes
+  } rows[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+  for (const Row& row : rows) {
+    Arena arena;
+    auto* dec = make<NodeKind::Identifier>(arena, {0, 1});
+    dec->name = "d";
+    auto* type = make<NodeKind::TSTypeAnnotation>(arena, {4, 7});
+    auto* id = make<NodeKind::Identifier>(arena, {2, 3});
+    id->name = "x";
+    EXPECT_EQ(id->typeAnnotation(), nullptr);
+    NodeList decorators;
+    if (row.listFirst) {
+      decorators.push(arena, dec);
+      id = withTrailingList(arena, id, decorators);
+    }
+    if (!row.inPlace) arena.allocate(8);
+    Identifier* before = id;
+    id = withTrailingNode(arena, id, type);
+    EXPECT_EQ(id == before, row.inPlace) << row.listFirst;
+    if (!row.listFirst) {
+      decorators.push(arena, dec);
+      id = withTrailingList(arena, id, decorators);
+    }
+    EXPECT_EQ(id->name, "x");
+    EXPECT_EQ(id->typeAnnotation(), type);
+    ASSERT_EQ(id->decorators().size(), 1u);
+    EXPECT_EQ(id->decorators()[0], dec);
+    EXPECT_EQ(nodeAllocationSize(id), sizeof(Identifier) + sizeof(NodeList) + sizeof(Node*));
+
+    auto* copy = as<NodeKind::Identifier>(cloneNode(arena, id));
+    ASSERT_NE(copy->typeAnnotation(), nullptr);
+    EXPECT_NE(copy->typeAnnotation(), type);
+    EXPECT_EQ(copy->decorators().size(), 1u);
+    EXPECT_TRUE(sameTree(id, copy));
+    auto* plain = make<NodeKind::Identifier>(arena, {2, 3});
+    plain->name = "x";
+    EXPECT_FALSE(sameTree(withTrailingList(arena, plain, decorators), copy));
+  }
+}
+
+// Word fields hold one byte: every word must read back as itself whether it was resolved when
+// compiling (a literal) or when running (a view into the source), and compare as its text.
+TEST(Ast, KeywordFieldsReadBackTheirText) {
+  for (std::string_view word : kKeywordTexts) {
+    std::string source(word);  // not the table's own storage
+    Keyword kw{std::string_view(source)};
+    EXPECT_EQ(kw.text(), word);
+    EXPECT_EQ(kw, word);
+    EXPECT_EQ(kw.empty(), word.empty());
+  }
+  constexpr Keyword awaitUsing("await using");
+  EXPECT_EQ(awaitUsing, Keyword(std::string_view("await using")));
+  EXPECT_FALSE(awaitUsing == "using");
+  EXPECT_TRUE(Keyword(std::string_view("vars")).empty());
+  Arena arena;
+  auto* decl = make<NodeKind::VariableDeclaration>(arena, {});
+  EXPECT_TRUE(decl->kind.empty());
+  decl->kind = "let";
+  EXPECT_EQ(std::string_view(decl->kind), "let");
+  EXPECT_EQ(sizeof(decl->kind), 1u);
+}
+
+// The most frequent nodes decide how much of a large tree stays in cache: their sizes are kept
+// on purpose (a packed name, rare fields after the node, words in one byte).
+TEST(Ast, FrequentNodesKeepTheirSize) {
+  struct Row {
+    NodeKind kind;
+    size_t bytes;
+  } rows[] = {{NodeKind::Identifier, 24},          {NodeKind::JSXIdentifier, 24},
+              {NodeKind::Literal, 40},             {NodeKind::CallExpression, 32},
+              {NodeKind::MemberExpression, 32},    {NodeKind::ExpressionStatement, 24},
+              {NodeKind::VariableDeclaration, 24}, {NodeKind::Property, 40}};
+  for (const Row& row : rows) EXPECT_EQ(kindLayoutSize(row.kind), row.bytes) << kindName(row.kind);
+  // A packed name reads back whole, and a node with one still starts at an eight-byte boundary.
+  Arena arena;
+  for (int i = 0; i < 3; ++i) {
+    arena.allocate(4, 4);
+    auto* id = make<NodeKind::Identifier>(arena, {});
+    id->name = std::string_view("longer than a word");
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(id) % 8, 0u);
+    EXPECT_EQ(id->name, "longer than a word");
+    EXPECT_FALSE(id->optional());
+    id->optional(true);
+    EXPECT_TRUE(id->optional());
+    EXPECT_EQ(id->flags, NodeFlags::LayoutFlag);
+  }
+}
+
 TEST(Ast, JsxElementNameKinds) {
   Arena arena;
   struct Row {

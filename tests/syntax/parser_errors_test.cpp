@@ -262,9 +262,20 @@ TEST(ParserShapes, DirectivesParensChainsAndShorthands) {
   ParseResult r = parse(arena, "'use strict'; (a); a?.b.c(); ({x});", jsSource(ModuleGoal::Script));
   ASSERT_TRUE(r.diagnostics.empty());
   auto stmt = [&](uint32_t i) { return as<NodeKind::ExpressionStatement>(r.program->body[i]); };
-  EXPECT_EQ(stmt(0)->directive, "use strict");
+  EXPECT_EQ(directiveText(stmt(0)), "use strict");
   EXPECT_EQ(stmt(1)->expression->type, NodeKind::ParenthesizedExpression);
-  EXPECT_EQ(stmt(1)->directive.data(), nullptr);
+  EXPECT_FALSE(isDirective(stmt(1)));
+  {
+    // A directive's text is its raw source between the quotes, even when empty.
+    Arena a2;
+    ParseResult d = parse(a2, "\"\"; 'use\\x20strict'; x;", jsSource(ModuleGoal::Script));
+    ASSERT_TRUE(d.diagnostics.empty());
+    auto at = [&](uint32_t i) { return as<NodeKind::ExpressionStatement>(d.program->body[i]); };
+    EXPECT_TRUE(isDirective(at(0)));
+    EXPECT_EQ(directiveText(at(0)), "");
+    EXPECT_EQ(directiveText(at(1)), "use\\x20strict");
+    EXPECT_FALSE(isDirective(at(2)));
+  }
   auto* chain = as<NodeKind::ChainExpression>(stmt(2)->expression);
   ASSERT_TRUE(chain);
   EXPECT_EQ(chain->expression->type, NodeKind::CallExpression);

@@ -244,7 +244,7 @@ TEST(PrinterStatements, EveryKindPrintsWithMissingChildren) {
     typed->name = "t";
     auto* annotation = b.node<NodeKind::TSTypeAnnotation>();
     annotation->typeAnnotation = n;
-    typed->typeAnnotation = annotation;
+    typed = withTrailingNode(b.arena, typed, annotation);
     auto* pattern = b.let("let", typed, nullptr);
     auto* array = b.array({n});
     ArenaVector<Comment> none;
