@@ -38,27 +38,9 @@ inline LineMasks lineMasks(const char* p) {
 #endif
 }
 
-/// Bytes a JSON string cannot hold as they are: below 0x20, '"' and '\\'. Bytes of 0x80 and
-/// above pass (JSON keeps UTF-8 text as it is).
-inline uint32_t jsonSpecial(const char* p) {
-#if defined(__SSE2__)
-  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  // Unsigned c < 0x20 exactly when max(c, 0x1F) == 0x1F.
-  __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
-  __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
-  __m128i backslash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
-  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(control, _mm_or_si128(quote, backslash))));
-#else
-  uint32_t mask = 0;
-  for (size_t i = 0; i < kWidth; ++i) {
-    unsigned char c = static_cast<unsigned char>(p[i]);
-    mask |= static_cast<uint32_t>(c < 0x20 || c == '"' || c == '\\') << i;
-  }
-  return mask;
-#endif
-}
-
-/// jsonSpecial(), and the bytes of 0x80 and above (for a line index built in the same pass).
+/// Bytes a JSON string cannot hold as they are (below 0x20, '"' and '\\'; bytes of 0x80 and
+/// above pass, since JSON keeps UTF-8 text as it is); and the bytes of 0x80 and above (for a
+/// line index built in the same pass).
 struct JsonMasks {
   uint32_t special;
   uint32_t high;
@@ -67,17 +49,25 @@ struct JsonMasks {
 inline JsonMasks jsonMasks(const char* p) {
 #if defined(__SSE2__)
   __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Unsigned c < 0x20 exactly when max(c, 0x1F) == 0x1F.
   __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
   __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
   __m128i backslash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
   return {static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(control, _mm_or_si128(quote, backslash)))),
           static_cast<uint32_t>(_mm_movemask_epi8(v))};
 #else
-  JsonMasks masks{jsonSpecial(p), 0};
-  for (size_t i = 0; i < kWidth; ++i) masks.high |= static_cast<uint32_t>(static_cast<unsigned char>(p[i]) >= 0x80) << i;
+  JsonMasks masks{0, 0};
+  for (size_t i = 0; i < kWidth; ++i) {
+    unsigned char c = static_cast<unsigned char>(p[i]);
+    masks.special |= static_cast<uint32_t>(c < 0x20 || c == '"' || c == '\\') << i;
+    masks.high |= static_cast<uint32_t>(c >= 0x80) << i;
+  }
   return masks;
 #endif
 }
+
+/// The first of jsonMasks() alone.
+inline uint32_t jsonSpecial(const char* p) { return jsonMasks(p).special; }
 
 /// Bytes a double-quoted JavaScript string literal is not sure to hold as they are: below 0x20,
 /// '"', '\\', 0x7F and every non-ASCII byte.
