@@ -238,6 +238,8 @@ inline constexpr NodeList kNoNodes{};
 #define JSX_FIELD_NUM(name) double name = 0;
 // The union opens at the text and closes at the number that follows it.
 #define JSX_FIELD_STRU(name) JSX_PACKED_UNION_BEGIN Text name{};
+// The number may sit at a four-byte boundary: read and write it by value, never bind a
+// reference or pointer to it.
 #define JSX_FIELD_NUMU(name) double name; }; JSX_PACKED_UNION_END
 #define JSX_FIELD_OP(name)
 #define JSX_FIELD_MOD(name)

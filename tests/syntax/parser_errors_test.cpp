@@ -216,13 +216,15 @@ TEST(ParserLiterals, ValuesAndRawText) {
   ASSERT_TRUE(r.diagnostics.empty()) << r.diagnostics[0].message;
   auto lit = [&](uint32_t i) { return as<NodeKind::Literal>(as<NodeKind::ExpressionStatement>(r.program->body[i])->expression); };
   EXPECT_EQ(lit(0)->value, "a\xF0\x9F\x98\x80" "Ab");
-  EXPECT_EQ(lit(1)->number, 16);
-  EXPECT_EQ(lit(2)->number, 1000);
-  EXPECT_EQ(lit(3)->number, 0.5);
+  // Read by value: the number shares a packed slot and may sit at a four-byte boundary.
+  auto number = [&](uint32_t i) -> double { return lit(i)->number; };
+  EXPECT_EQ(number(1), 16);
+  EXPECT_EQ(number(2), 1000);
+  EXPECT_EQ(number(3), 0.5);
   EXPECT_EQ(lit(4)->value, "5");
   EXPECT_EQ(lit(5)->value, "16");
   EXPECT_EQ(lit(6)->value, "123");
-  EXPECT_TRUE(std::isinf(lit(7)->number));
+  EXPECT_TRUE(std::isinf(number(7)));
   auto* tpl = as<NodeKind::TemplateLiteral>(as<NodeKind::ExpressionStatement>(r.program->body[8])->expression);
   auto* first = as<NodeKind::TemplateElement>(tpl->quasis[0]);
   auto* last = as<NodeKind::TemplateElement>(tpl->quasis[1]);
