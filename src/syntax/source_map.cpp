@@ -86,52 +86,79 @@ void appendVlq(std::string& out, int32_t value) {
   out.append(buf, static_cast<size_t>(writeVlq(buf, value) - buf));
 }
 
-void appendJsonString(OutputBuffer& out, std::string_view text) {
-  // One pass over the text, written straight into `out` (never zero-filled): room for the text
-  // and a short escape per four bytes (source code escapes every line break and indenting tab),
-  // more when escapes run over.
+namespace {
+
+// What a plain escape records: nothing.
+struct NoLines {
+  void nonAscii(const unsigned char*, size_t, size_t, uint32_t, uint32_t) {}
+  void escaped(const unsigned char*, size_t, size_t, unsigned char) {}
+};
+
+// One pass over the text, written straight into `out` (never zero-filled): room for the text
+// and a short escape per four bytes (source code escapes every line break and indenting tab),
+// more when escapes run over. `lines` hears of the non-ASCII bytes of each plain run
+// (nonAscii(data, n, at, mask, mask of their 0xE2 bytes)) and of every escaped byte, line breaks
+// among them (escaped(data, n, at, byte)): all a line index needs.
+template <typename Lines>
+void escapeJson(OutputBuffer& out, std::string_view text, Lines& lines) {
   // A step stores sixteen bytes, keeps up to fifteen of them and adds an escape of up to six;
   // the closing quote follows.
   constexpr size_t kStep = scan::kWidth + 8;
   const size_t n = text.size();
+  const auto* data = reinterpret_cast<const unsigned char*>(text.data());
   size_t want = n + n / 4 + kStep * 2;
   char* p = out.room(want);
   char* limit = p + want;
-  const char* s = text.data();
-  const char* const end = s + n;
+  size_t i = 0;
   *p++ = '"';
-  while (s < end) {
+  while (i < n) {
     if (static_cast<size_t>(limit - p) < kStep) {
       out.commitTo(p);
-      size_t left = static_cast<size_t>(end - s);
+      size_t left = n - i;
       want = left + left / 4 + kStep * 2;
       p = out.room(want);
       limit = p + want;
     }
-    if (static_cast<size_t>(end - s) >= scan::kWidth) {
+    unsigned char c;
+    if (n - i >= scan::kWidth) {
       // Copy sixteen bytes, then keep only those before the first one that needs an escape.
-      std::memcpy(p, s, scan::kWidth);
-      uint32_t special = scan::jsonSpecial(s);
-      if (!special) {
+      std::memcpy(p, data + i, scan::kWidth);
+      scan::JsonMasks masks = scan::jsonMasks(text.data() + i);
+      if (!masks.special) {
+        if (masks.high) lines.nonAscii(data, n, i, masks.high, masks.high & scan::byteMatches(text.data() + i, '\xE2'));
         p += scan::kWidth;
-        s += scan::kWidth;
+        i += scan::kWidth;
         continue;
       }
-      size_t plain = static_cast<size_t>(std::countr_zero(special));
+      const uint32_t plain = static_cast<uint32_t>(std::countr_zero(masks.special));
+      if (const uint32_t high = masks.high & ((uint32_t(1) << plain) - 1)) {
+        lines.nonAscii(data, n, i, high, high & scan::byteMatches(text.data() + i, '\xE2'));
+      }
       p += plain;
-      s += plain;
-      p = writeJsonEscape(p, static_cast<unsigned char>(*s++));
-      continue;
-    }
-    unsigned char c = static_cast<unsigned char>(*s++);
-    if (jsonSafe(c)) {
-      *p++ = static_cast<char>(c);
+      i += plain;
+      c = data[i];
     } else {
-      p = writeJsonEscape(p, c);
+      c = data[i];
+      if (jsonSafe(c)) {
+        if (c >= 0x80) lines.nonAscii(data, n, i, 1, c == 0xE2);
+        *p++ = static_cast<char>(c);
+        ++i;
+        continue;
+      }
     }
+    lines.escaped(data, n, i, c);
+    p = writeJsonEscape(p, c);
+    ++i;
   }
   *p++ = '"';
   out.commitTo(p);
+}
+
+}  // namespace
+
+void appendJsonString(OutputBuffer& out, std::string_view text) {
+  NoLines none;
+  escapeJson(out, text, none);
 }
 
 void appendJsonString(std::string& out, std::string_view text) {
@@ -176,7 +203,7 @@ struct LineTable {
   // Non-ASCII bytes at `high` (bit i: data[at + i]), before the next line break: the line is
   // wide, and U+2028 / U+2029 (E2 80 A8 / E2 80 A9) among them end it. `leads` marks the 0xE2
   // bytes among them.
-  void markWide(const unsigned char* data, size_t n, size_t at, uint32_t high, uint32_t leads) {
+  void nonAscii(const unsigned char* data, size_t n, size_t at, uint32_t high, uint32_t leads) {
     if (!leads && at >= resume) {
       wideAt[count - 1] = 1;
       return;
@@ -191,6 +218,10 @@ struct LineTable {
       }
     }
   }
+  // An escaped byte at `at`: "\r\n" ends its line at the '\n'.
+  void escaped(const unsigned char* data, size_t n, size_t at, unsigned char c) {
+    if (c == '\n' || (c == '\r' && !(at + 1 < n && data[at + 1] == '\n'))) addLine(at + 1);
+  }
 };
 
 }  // namespace
@@ -199,59 +230,11 @@ LineIndex SourceMapBuilder::startJson(OutputBuffer& json, std::string_view sourc
   json.append("{\"version\":3,\"sources\":[");
   appendJsonString(json, sourceName);
   json.append("],\"sourcesContent\":[");
-  // appendJsonString's loop, which stops at every line feed and carriage return anyway (they are
-  // escaped): those stops and the non-ASCII bytes between them are all the line index needs, so
-  // the source is read once for both.
+  // The escape stops at every line feed and carriage return anyway (they are escaped): those
+  // stops and the non-ASCII bytes between them are all the line index needs, so the source is
+  // read once for both.
   LineTable lines(source.size());
-  constexpr size_t kStep = scan::kWidth + 8;
-  const size_t n = source.size();
-  const auto* data = reinterpret_cast<const unsigned char*>(source.data());
-  size_t want = n + n / 4 + kStep * 2;
-  char* p = json.room(want);
-  char* limit = p + want;
-  size_t i = 0;
-  *p++ = '"';
-  while (i < n) {
-    if (static_cast<size_t>(limit - p) < kStep) {
-      json.commitTo(p);
-      size_t left = n - i;
-      want = left + left / 4 + kStep * 2;
-      p = json.room(want);
-      limit = p + want;
-    }
-    unsigned char c;
-    if (n - i >= scan::kWidth) {
-      std::memcpy(p, data + i, scan::kWidth);
-      scan::JsonMasks masks = scan::jsonMasks(source.data() + i);
-      if (!masks.special) {
-        if (masks.high) lines.markWide(data, n, i, masks.high, masks.high & scan::byteMatches(source.data() + i, '\xE2'));
-        p += scan::kWidth;
-        i += scan::kWidth;
-        continue;
-      }
-      const uint32_t plain = static_cast<uint32_t>(std::countr_zero(masks.special));
-      if (const uint32_t high = masks.high & ((uint32_t(1) << plain) - 1)) {
-        lines.markWide(data, n, i, high, high & scan::byteMatches(source.data() + i, '\xE2'));
-      }
-      p += plain;
-      i += plain;
-      c = data[i];
-    } else {
-      c = data[i];
-      if (jsonSafe(c)) {
-        if (c >= 0x80) lines.markWide(data, n, i, 1, c == 0xE2);
-        *p++ = static_cast<char>(c);
-        ++i;
-        continue;
-      }
-    }
-    // "\r\n" ends its line at the '\n'.
-    if (c == '\n' || (c == '\r' && !(i + 1 < n && data[i + 1] == '\n'))) lines.addLine(i + 1);
-    p = writeJsonEscape(p, c);
-    ++i;
-  }
-  *p++ = '"';
-  json.commitTo(p);
+  escapeJson(json, source, lines);
   lines.starts.resize(lines.count);
   lines.wide.resize(lines.count);
   return LineIndex(source, std::move(lines.starts), std::move(lines.wide));

@@ -66,9 +66,6 @@ inline JsonMasks jsonMasks(const char* p) {
 #endif
 }
 
-/// The first of jsonMasks() alone.
-inline uint32_t jsonSpecial(const char* p) { return jsonMasks(p).special; }
-
 /// Bytes a double-quoted JavaScript string literal is not sure to hold as they are: below 0x20,
 /// '"', '\\', 0x7F and every non-ASCII byte.
 inline uint32_t stringSpecial(const char* p) {
