@@ -120,6 +120,7 @@ class LargeBuffer {
   LargeBuffer(LargeBuffer&& other) noexcept : data_(other.data_), capacity_(other.capacity_), mapped_(other.mapped_) {
     other.data_ = nullptr;
     other.capacity_ = 0;
+    other.mapped_ = false;
   }
   LargeBuffer& operator=(LargeBuffer&& other) noexcept {
     if (this != &other) {
@@ -129,6 +130,7 @@ class LargeBuffer {
       mapped_ = other.mapped_;
       other.data_ = nullptr;
       other.capacity_ = 0;
+      other.mapped_ = false;
     }
     return *this;
   }

@@ -54,6 +54,14 @@ TEST(Arena, LargeBufferKeepsItsContentsAsItGrows) {
   EXPECT_EQ(moved.data()[written - 1], 'b');
   buffer = std::move(moved);
   EXPECT_EQ(buffer.data()[0], 'a');
+  // A moved-from buffer starts over as a small one, and can be mapped again.
+  for (LargeBuffer* left : {&moved, &buffer}) {
+    if (left == &buffer) moved = std::move(buffer);
+    left->reserve(100);
+    std::memset(left->data(), 'c', 100);
+    left->reserve(size_t(3) << 20);
+    EXPECT_EQ(left->data()[99], 'c');
+  }
 }
 
 TEST(Ast, CloneIsDeepAndKeepsSpans) {
