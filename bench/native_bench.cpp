@@ -305,6 +305,13 @@ int main(int argc, char** argv) {
     InputSet& many = sets.emplace_back();
     many.id = "stress-many";
     addFile(many, fs::path(stressDir) / "many-components.tsx");
+    // Real-world files joined into one module (written by the Node benchmark when the corpus is
+    // there): the corpus's own code at the big file's size.
+    if (fs::exists(fs::path(stressDir) / "realworld-joined.tsx")) {
+      InputSet& joined = sets.emplace_back();
+      joined.id = "stress-realworld";
+      addFile(joined, fs::path(stressDir) / "realworld-joined.tsx");
+    }
     InputSet& deep = sets.emplace_back();
     deep.id = "stress-deep";
     addFile(deep, fs::path(stressDir) / "deep-nesting.jsx");

@@ -116,11 +116,23 @@ function main() {
   const warmups = args.quick ? 0 : 1; // in addition to the checking pass
   const budget = args.quick ? 3 : 20; // seconds of timed passes per compiler and set
   const started = new Date();
-  const { sets: allSets, notes, tmp, corpusDir } = loadInputs({ quick: args.quick });
-  const sets = args.sets ? allSets.filter((s) => args.sets.includes(s.id)) : allSets;
-  for (const s of sets) if (s.id.startsWith('realworld')) s.base = corpusDir;
   let tools = allTools();
   if (args.tools) tools = tools.filter((t) => t.family === 'ours' || args.tools.some((x) => t.name.includes(x)));
+  // The module joined from real-world files keeps only pieces that every compiler of this run
+  // accepts (the sample-only ones excepted), so no compiler fails the whole module on one piece.
+  const full = tools.filter((t) => !t.unavailable && !t.sampleOnly);
+  const accepts = (piece) =>
+    full.every((t) => {
+      try {
+        t.run('module.tsx', piece);
+        return true;
+      } catch {
+        return false;
+      }
+    });
+  const { sets: allSets, notes, tmp, corpusDir } = loadInputs({ quick: args.quick, accepts });
+  const sets = args.sets ? allSets.filter((s) => args.sets.includes(s.id)) : allSets;
+  for (const s of sets) if (s.id.startsWith('realworld')) s.base = corpusDir;
 
   const run = {
     date: started.toISOString(),

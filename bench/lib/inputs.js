@@ -6,6 +6,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const stress = require('./stress');
+const { assembleModule } = require('./assemble');
 
 const root = path.resolve(__dirname, '..', '..');
 const corpusDir = path.resolve(root, '..', 'shared', 'corpora', 'realworld');
@@ -42,9 +43,12 @@ function every(files, step) {
  * Builds the sets. `quick` thins the corpus and shrinks the stress files so a run takes seconds.
  * Returns the sets plus notes (e.g. why the corpus is missing) and the temp dir to remove.
  */
-function loadInputs({ quick }) {
+function loadInputs({ quick, accepts = () => true }) {
   const notes = [];
   const sets = [];
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'jsx-bench-'));
+  const shape = stress.stressShape(quick);
+  let joined;
   if (fs.existsSync(corpusDir)) {
     const all = walk(corpusDir, []).sort();
     const jsx = all.filter((f) => jsxExtensions.has(path.extname(f)));
@@ -59,12 +63,20 @@ function loadInputs({ quick }) {
     const total = jsxFiles.reduce((n, f) => n + f.bytes, 0);
     const sample = every(jsxFiles, Math.max(1, Math.floor(total / budget)));
     sets.push(makeSet('realworld-jsx-sample', 'sample of the real-world .jsx/.tsx set', sample, { sample: true }));
+    const assembled = assembleModule(jsxFiles, corpusDir, shape.manyBytes, accepts);
+    if (assembled) {
+      const file = path.join(tmp, 'realworld-joined.tsx');
+      fs.writeFileSync(file, assembled.code);
+      joined = makeSet('stress-realworld', `real-world .jsx/.tsx, ${assembled.files} files joined into one module (${(Buffer.byteLength(assembled.code) / 1048576).toFixed(1)} MB)`, load([file]), { linearity: true });
+    } else {
+      notes.push('typescript is not installed: the module joined from real-world files is skipped');
+    }
   } else {
     notes.push(`real-world corpus not found at ${corpusDir}: its sets are skipped`);
   }
 
-  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'jsx-bench-'));
-  const { many, manySmall, dense, deep, small, shape } = stress.writeStressFiles(tmp, quick);
+  if (joined) sets.push(joined);
+  const { many, manySmall, dense, deep, small } = stress.writeStressFiles(tmp, quick);
   const manyFiles = load([many]);
   const deepFiles = load([deep]);
   const mb = (files) => `${(files[0].bytes / 1048576).toFixed(1)} MB`;

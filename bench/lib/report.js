@@ -71,19 +71,22 @@ function targets(run) {
   versus('realworld-jsx', 'esbuild +map', 2.0, 'real-world JSX/TSX');
   versus('realworld-jsx', 'oxc-transform +map', 1.2, 'real-world JSX/TSX');
   versus('realworld-jsx-sample', 'babel +map', 20, 'JSX/TSX sample');
-  // Linear time, two ways: the 5 MB file against the corpus (its mix of JSX and other code is
-  // the corpus's), and against the same generator's output at 100 KB (same content, 50x size).
-  const ratioOf = (goal, setId, baseId) => {
+  // Linear time, two ways, each comparing like with like: real-world files joined into one 5 MB
+  // module against the same corpus one file per call, and the generated 5 MB file against the
+  // same generator's output at 100 KB (same content, 50x size). The generated file against the
+  // corpus is shown too, but it compares different code: see stress.js.
+  const ratioOf = (goal, setId, baseId, { target = true } = {}) => {
     const item = { goal, set: setId, wanted: 0.8 };
     const big = findRow(run, setId, oursMap);
     const base = findRow(run, baseId, oursMap);
     if (!big || !base) return out.push({ ...item, status: 'not measured (set skipped)' });
     if (big.unavailable || base.unavailable) return out.push({ ...item, status: 'not measured (ours unavailable)' });
     const value = big.mbPerSecond / base.mbPerSecond;
-    out.push({ ...item, value, status: value >= 0.8 ? 'met' : 'missed' });
+    out.push({ ...item, value, status: !target ? 'no target: shows the cost of denser code' : value >= 0.8 ? 'met' : 'missed' });
   };
-  ratioOf('linear time: 5 MB file MB/s within 20% of the corpus', 'stress-many', 'realworld-jsx');
-  ratioOf('linear time: 5 MB file MB/s within 20% of the same code at 100 KB', 'stress-many', 'stress-many-100k');
+  ratioOf('linear time: real-world files joined into 5 MB, MB/s within 20% of the corpus', 'stress-realworld', 'realworld-jsx');
+  ratioOf('linear time: generated 5 MB file, MB/s within 20% of the same code at 100 KB', 'stress-many', 'stress-many-100k');
+  ratioOf('generated 5 MB file against the corpus (different code)', 'stress-many', 'realworld-jsx', { target: false });
   // The tree's real footprint (parse + DOM transform) against the goal; what the chunk sizing
   // reserves on top is shown beside it.
   const nativeRows = (run.native && run.native.rows) || [];

@@ -268,9 +268,11 @@ export const clamp${i} = (value: number, min = 0, max = ${(i % 10 + 1) * 10}): n
 
 /**
  * A TSX module of many components, at least `targetBytes` long. Each component comes with the
- * ordinary code around it, so the mix of JSX and other code is close to the real-world set's
- * (about 30% of the bytes inside JSX, about three elements per KB); with `dense` the file is
- * components only (about 65% JSX, nine elements per KB).
+ * ordinary code around it, so the share of bytes inside JSX is close to the real-world set's
+ * (about 30%, about three elements per KB); with `dense` the file is components only (about 65%
+ * JSX, nine elements per KB). The code is denser than real code, though: about 1.7 times the
+ * syntax nodes per byte (short names, little whitespace, no comments) and several times the
+ * dynamic JSX (inserts, effects, element variables) per byte.
  */
 function manyComponents(targetBytes, { dense = false } = {}) {
   const parts = [`// Generated stress input: many components${dense ? ', JSX only' : ''}.\n`, 'import { createSignal, createMemo, For, Show } from "r";\n'];
