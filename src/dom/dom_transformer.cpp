@@ -425,6 +425,14 @@ class ThisRewriter : public Walker {
 
 void DomCompiler::rewriteThis(Node*& slot) {
   if (!slot || rewrittenScopes_) return;
+  // `this` is a keyword, never spelled with escapes: input code without the word holds no read
+  // of it, and a search of its text costs less than a walk of its nodes. A class's decorators
+  // stand before its span, so a class is walked regardless.
+  const Span span = slot->span;
+  if (!(slot->flags & NodeFlags::Generated) && slot->type != NodeKind::ClassExpression && span.start <= span.end &&
+      span.end <= sourceText_.size() &&
+      sourceText_.substr(span.start, span.end - span.start).find("this") == std::string_view::npos)
+    return;
   // One rewriter serves the call: measuring the stack for a new one costs more than a small walk.
   if (!thisRewriter_) thisRewriter_ = std::make_unique<ThisRewriter>(*this);
   thisRewriter_->visit(slot);

@@ -83,7 +83,11 @@ void Printer::markNameSlow(const Node* node, std::string_view name) {
     map_->addMapping(start);
     return;
   }
-  std::string_view original = identifierToken(start, static_cast<uint32_t>(source_.size()));
+  if (start != nameTokenStart_) {
+    nameTokenStart_ = start;
+    nameToken_ = identifierToken(start, static_cast<uint32_t>(source_.size()));
+  }
+  const std::string_view original = nameToken_;
   if (original.empty() || original == name) {
     map_->addMapping(start);
   } else {

@@ -301,6 +301,10 @@ class Printer {
   std::vector<const Binary*> spine_;
   // The last comment written was a pure annotation ending at this output position.
   size_t pureCommentEnd_ = SIZE_MAX;
+  // The input token markNameSlow found last, by its start: the nodes built for one construct
+  // (a call, its callee and its arguments) share that start.
+  uint32_t nameTokenStart_ = UINT32_MAX;
+  std::string_view nameToken_;
 };
 
 /// Precedence of an expression node as printed.
