@@ -417,6 +417,9 @@ class Parser {
   }
   /// The string after `from`; reports and returns null when something else stands there.
   Node* parseModuleSource();
+  /// The end of an import or `export * from`: `from`, the module specifier, an optional
+  /// `with { ... }` (`assert` in TypeScript) and the semicolon. False when the specifier is missing.
+  bool parseFromClause(Node*& source, NodeList& attributes);
   /// `* as name` of an import, bound as `bind`.
   Node* parseImportNamespace(Bind bind);
   /// The exported name of `export { local }` without `as`: a copy of the local name.

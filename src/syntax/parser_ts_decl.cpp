@@ -683,11 +683,7 @@ Node* Parser::tsParseImportStart(uint32_t startPos) {
   }
 source:
   node->specifiers = specifiers.finish();
-  expectContextual("from");
-  node->source = parseModuleSource();
-  if (!node->source) return dummy();
-  parseWithClause(node->attributes);
-  semicolon();
+  if (!parseFromClause(node->source, node->attributes)) return dummy();
   return finish(node);
 }
 
@@ -763,11 +759,7 @@ Node* Parser::tsParseExportStart(uint32_t startPos) {
       next();
       next();
       if (eatContextual("as")) node->exported = parseModuleExportName();
-      expectContextual("from");
-      node->source = parseModuleSource();
-      if (!node->source) return dummy();
-      parseWithClause(node->attributes);
-      semicolon();
+      if (!parseFromClause(node->source, node->attributes)) return dummy();
       return finish(node);
     }
   }
