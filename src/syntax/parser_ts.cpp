@@ -563,8 +563,9 @@ Node* Parser::tsParseParameter() {
                              n.type == Tok::Ellipsis || n.type == Tok::KwThis || isKeyword(n.type)))
       break;
     std::string_view w = tok().value;
-    if (isParameterModifier(w)) {
-      TsModifier mod = w == "readonly" ? TsModifier::Readonly : w == "override" ? TsModifier::Override : TsModifier::Accessibility;
+    bool accessibilityWord = w == "public" || w == "private" || w == "protected";
+    if (accessibilityWord || w == "readonly" || w == "override") {
+      TsModifier mod = accessibilityWord ? TsModifier::Accessibility : w == "readonly" ? TsModifier::Readonly : TsModifier::Override;
       if (seen & bit(mod)) tsModifierRepeated(start(), w);
       else if (mod == TsModifier::Accessibility) tsModifierOrder(start(), w, seen, kParameterAccessibilityOrder);
       else if (mod == TsModifier::Override) tsModifierOrder(start(), w, seen, kParameterOverrideOrder);
