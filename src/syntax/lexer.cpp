@@ -83,9 +83,7 @@ inline constexpr uint8_t IdPart = 2;    // IdStart and 0-9
 inline constexpr uint8_t Dash = 4;      // '-', part of JSX names
 inline constexpr uint8_t Blank = 8;     // space, tab, vertical tab, form feed
 inline constexpr uint8_t Newline = 16;  // '\n' and '\r'
-inline constexpr uint8_t JsxTextEnd = 32;  // the bytes that end or break JSX text: < { > }
 inline constexpr uint8_t MaySkip = 64;  // may start a comment or non-ASCII white space: / < - and lead bytes
-inline constexpr uint8_t StringStop = 128;  // ends the plain run of a string: quotes, '\\', '\n', '\r'
 }  // namespace CharClass
 
 struct CharTable {
@@ -99,12 +97,18 @@ struct CharTable {
     bits[static_cast<int>('-')] |= CharClass::Dash;
     for (char c : {' ', '\t', '\v', '\f'}) bits[static_cast<int>(c)] |= CharClass::Blank;
     for (char c : {'\n', '\r'}) bits[static_cast<int>(c)] |= CharClass::Newline;
-    for (char c : {'<', '{', '>', '}'}) bits[static_cast<int>(c)] |= CharClass::JsxTextEnd;
     for (int c : {int('/'), int('<'), int('-'), 0xC2, 0xE1, 0xE2, 0xE3, 0xEF}) bits[c] |= CharClass::MaySkip;
-    for (char c : {'"', '\'', '\\', '\n', '\r'}) bits[static_cast<int>(c)] |= CharClass::StringStop;
   }
 };
 inline constexpr CharTable kChars;
+
+// The bytes the sixteen-at-a-time scans stop on.
+// A line comment: '\n', '\r' and 0xE2 (the lead byte of U+2028 and U+2029).
+using LineCommentStops = scan::StopBytes<'\n', '\r', static_cast<char>(0xE2)>;
+// The plain run of a string literal: quotes, backslashes and line breaks.
+using StringStops = scan::StopBytes<'"', '\'', '\\', '\n', '\r'>;
+// JSX text: '<' and '{' end it, '>' and '}' are errors in it.
+using JsxTextStops = scan::StopBytes<'<', '{', '>', '}'>;
 
 // The punctuators that are one byte whatever follows, by that byte (EndOfFile for the others).
 struct SingleTable {
@@ -335,27 +339,15 @@ void Lexer::addComment(CommentKind kind, uint32_t start, uint32_t textStart, uin
 }
 
 void Lexer::skipLineComment(uint32_t from, CommentKind kind, uint32_t skip) {
-  uint32_t p = from + skip;
+  // Only '\n', '\r' and the lead byte of U+2028/U+2029 can end the comment; an 0xE2 that
+  // starts another character does not.
+  const char* const end = src_ + len_;
+  const char* r = src_ + from + skip;
   uint32_t lt = 0;
-  // Only '\n', '\r' and the lead byte of U+2028/U+2029 can end the comment: look for those
-  // sixteen bytes at a time.
-  while (true) {
-    if (len_ - p >= scan::kWidth) {
-      uint32_t stops = scan::lineCommentStops(src_ + p);
-      if (stops == 0) {
-        p += scan::kWidth;
-        continue;
-      }
-      p += static_cast<uint32_t>(std::countr_zero(stops));
-    } else {
-      while (p < len_ && !(charClass(static_cast<unsigned char>(src_[p])) & CharClass::Newline) &&
-             static_cast<unsigned char>(src_[p]) != 0xE2)
-        ++p;
-      if (p >= len_) break;
-    }
-    if (isLineTerminatorAt(p, lt)) break;
-    ++p;
-  }
+  while ((r = scan::skipToStop(r, end, LineCommentStops{})) != end &&
+         !isLineTerminatorAt(static_cast<uint32_t>(r - src_), lt))
+    ++r;
+  uint32_t p = static_cast<uint32_t>(r - src_);
   addComment(kind, from, from + skip, p, p);
   pos_ = p;
 }
@@ -1244,21 +1236,7 @@ void Lexer::scanString(char quote) {
   const char* const end = src_ + len_;
   const char* r = src_ + start + 1;
   const char other = quote == '"' ? '\'' : '"';
-  while (true) {
-    if (end - r >= static_cast<ptrdiff_t>(scan::kWidth)) {
-      uint32_t stops = scan::stringLiteralStops(r);
-      if (stops == 0) {
-        r += scan::kWidth;
-        continue;
-      }
-      r += std::countr_zero(stops);
-    } else {
-      while (r != end && !(charClass(static_cast<unsigned char>(*r)) & CharClass::StringStop)) ++r;
-      if (r == end) break;
-    }
-    if (*r != other) break;
-    ++r;
-  }
+  while ((r = scan::skipToStop(r, end, StringStops{})) != end && *r == other) ++r;
   uint32_t p = static_cast<uint32_t>(r - src_);
   if (r != end && *r == quote) {
     tok_.value = std::string_view(src_ + start + 1, p - start - 1);
@@ -1499,34 +1477,15 @@ void Lexer::nextJsxChild() {
     finish(Tok::LBrace, start);
     return;
   }
-  uint32_t p = pos_;
-  while (p < len_) {
-    // Sixteen bytes at a time while that many remain.
-    if (len_ - p >= scan::kWidth) {
-      uint32_t stops = scan::jsxTextStops(src_ + p);
-      if (stops == 0) {
-        p += scan::kWidth;
-        continue;
-      }
-      p += static_cast<uint32_t>(std::countr_zero(stops));
-    }
-    char d = src_[p];
-    if (!(charClass(static_cast<unsigned char>(d)) & CharClass::JsxTextEnd)) {
-      // Text between tags is mostly a line break and the next line's indentation.
-      p = d == '\n' ? static_cast<uint32_t>(skipIndentation(src_ + p + 1, src_ + len_) - src_) : p + 1;
-      continue;
-    }
-    if (d == '<' || d == '{') break;
-    if (d == '>' || d == '}') {
-      error(p, p + 1,
-            d == '>' ? "Unexpected token `>`. Did you mean `&gt;` or `{\">\"}`?"
-                     : "Unexpected token `}`. Did you mean `&rbrace;` or `{\"}\"}`?");
-      return;
-    }
-    ++p;
-  }
+  uint32_t p = static_cast<uint32_t>(scan::skipToStop(src_ + pos_, src_ + len_, JsxTextStops{}) - src_);
   if (p >= len_) {
     error(start, p, "Unterminated JSX contents");
+    return;
+  }
+  if (char d = src_[p]; d == '>' || d == '}') {
+    error(p, p + 1,
+          d == '>' ? "Unexpected token `>`. Did you mean `&gt;` or `{\">\"}`?"
+                   : "Unexpected token `}`. Did you mean `&rbrace;` or `{\"}\"}`?");
     return;
   }
   pos_ = p;
@@ -1536,20 +1495,7 @@ void Lexer::nextJsxChild() {
 
 void Lexer::scanJsxString(char quote) {
   uint32_t start = pos_;
-  uint32_t p = pos_ + 1;
-  while (true) {
-    if (len_ - p >= scan::kWidth) {
-      uint32_t stops = scan::byteMatches(src_ + p, quote);
-      if (stops == 0) {
-        p += scan::kWidth;
-        continue;
-      }
-      p += static_cast<uint32_t>(std::countr_zero(stops));
-      break;
-    }
-    while (p < len_ && src_[p] != quote) ++p;
-    break;
-  }
+  uint32_t p = static_cast<uint32_t>(scan::skipToStop(src_ + pos_ + 1, src_ + len_, scan::StopByte{quote}) - src_);
   if (p >= len_) {
     error(start, p, "Unterminated string constant");
     return;

@@ -7,6 +7,7 @@
 // (parser_ts*.cpp), which do nothing for JavaScript sources.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -63,6 +64,18 @@ inline constexpr uint32_t Var = Top | Function | ClassStaticBlock;
 
 /// How a name is bound (for redeclaration checks).
 enum class Bind : uint8_t { None, Var, Lexical, Function, SimpleCatch, Outside };
+
+/// TypeScript's member and parameter modifiers (public/private/protected as one), as bit numbers
+/// of the set of those read so far.
+enum class TsModifier : uint8_t { Accessibility, Static, Abstract, Readonly, Override, Declare, Accessor, Async };
+inline constexpr unsigned bit(TsModifier m) { return 1u << static_cast<unsigned>(m); }
+
+/// A modifier that, read before the one being checked, puts that one out of order, or with
+/// `conflicts` cannot stand with it at all.
+struct TsModifierRule {
+  TsModifier earlier;
+  bool conflicts = false;
+};
 
 /// Context of an expression that starts a `for` head: `in` is not an operator there.
 enum class ForInit : uint8_t { No, Yes, Await };
@@ -417,6 +430,9 @@ class Parser {
   }
   /// The string after `from`; reports and returns null when something else stands there.
   Node* parseModuleSource();
+  /// The end of an import or `export * from`: `from`, the module specifier, an optional
+  /// `with { ... }` (`assert` in TypeScript) and the semicolon. False when the specifier is missing.
+  bool parseFromClause(Node*& source, NodeList& attributes);
   /// `* as name` of an import, bound as `bind`.
   Node* parseImportNamespace(Bind bind);
   /// The exported name of `export { local }` without `as`: a copy of the local name.

@@ -704,6 +704,15 @@ Node* Parser::parseModuleSource() {
   return parseLiteral();
 }
 
+bool Parser::parseFromClause(Node*& source, NodeList& attributes) {
+  expectContextual("from");
+  source = parseModuleSource();
+  if (!source) return false;
+  parseWithClause(attributes);
+  semicolon();
+  return true;
+}
+
 Node* Parser::parseImportNamespace(Bind bind) {
   auto* spec = startNode<NodeKind::ImportNamespaceSpecifier>(start());
   next();
@@ -755,74 +764,72 @@ Node* Parser::parseImport(uint32_t startPos) {
   ListBuilder specifiers(*this);
   if (type() == Tok::String) {
     node->source = parseLiteral();
-  } else {
-    // Phase imports: `import source x from "m"`, `import defer * as ns from "m"`.
-    if (type() == Tok::Name && !tok().escaped && (tok().value == "source" || tok().value == "defer")) {
-      Token n = lex_.peek();
-      bool isSource = tok().value == "source";
-      bool phase = isSource ? (n.type == Tok::Name && !(n.value == "from" && !n.escaped))
-                            : n.type == Tok::Star;
-      if (isSource && n.type == Tok::Name && n.value == "from" && !n.escaped) {
-        // `import source from "m"` imports a binding named `source`, unless `from from` follows.
-        Lexer::Snapshot snap = lex_.snapshot();
-        lex_.next();
-        lex_.next();
-        phase = lex_.token().type == Tok::Name && lex_.token().value == "from";
-        lex_.restore(snap);
-      }
-      if (phase) {
-        node->phase = tok().value;
-        next();
-      }
+    parseWithClause(node->attributes);
+    semicolon();
+    return finish(node);
+  }
+  // Phase imports: `import source x from "m"`, `import defer * as ns from "m"`.
+  if (type() == Tok::Name && !tok().escaped && (tok().value == "source" || tok().value == "defer")) {
+    Token n = lex_.peek();
+    bool isSource = tok().value == "source";
+    bool phase = isSource ? (n.type == Tok::Name && !(n.value == "from" && !n.escaped))
+                          : n.type == Tok::Star;
+    if (isSource && n.type == Tok::Name && n.value == "from" && !n.escaped) {
+      // `import source from "m"` imports a binding named `source`, unless `from from` follows.
+      Lexer::Snapshot snap = lex_.snapshot();
+      lex_.next();
+      lex_.next();
+      phase = lex_.token().type == Tok::Name && lex_.token().value == "from";
+      lex_.restore(snap);
     }
-    if (type() == Tok::Name) {
-      auto* spec = startNode<NodeKind::ImportDefaultSpecifier>(start());
-      spec->local = parseIdent();
+    if (phase) {
+      node->phase = tok().value;
+      next();
+    }
+  }
+  if (type() == Tok::Name) {
+    auto* spec = startNode<NodeKind::ImportDefaultSpecifier>(start());
+    spec->local = parseIdent();
+    checkLValSimple(spec->local, Bind::Lexical);
+    specifiers.push(finish(spec));
+    if (!node->phase.empty() && node->phase == "defer") raise(spec->span.start, "A deferred import must be a namespace import");
+    if (eat(Tok::Comma)) {
+      if (!node->phase.empty()) unexpected();
+    } else {
+      goto source;
+    }
+  } else if (node->phase == "source") {
+    unexpected();
+  }
+  if (type() == Tok::Star) {
+    specifiers.push(parseImportNamespace(Bind::Lexical));
+  } else {
+    if (node->phase == "defer") unexpected();
+    expect(Tok::LBrace);
+    bool first = true;
+    while (!eat(Tok::RBrace)) {
+      if (failed()) break;
+      if (listCommaEnds(first, Tok::RBrace)) break;
+      auto* spec = startNode<NodeKind::ImportSpecifier>(start());
+      spec->importKind = "value";
+      spec->imported = parseModuleExportName();
+      if (eatContextual("as")) {
+        spec->local = parseIdent();
+      } else {
+        if (spec->imported->type != NodeKind::Identifier) {
+          unexpected();
+          break;
+        }
+        checkUnreserved(spec->imported);
+        spec->local = copyIdentifier(spec->imported);
+      }
       checkLValSimple(spec->local, Bind::Lexical);
       specifiers.push(finish(spec));
-      if (!node->phase.empty() && node->phase == "defer") raise(spec->span.start, "A deferred import must be a namespace import");
-      if (eat(Tok::Comma)) {
-        if (!node->phase.empty()) unexpected();
-      } else {
-        goto source;
-      }
-    } else if (node->phase == "source") {
-      unexpected();
     }
-    if (type() == Tok::Star) {
-      specifiers.push(parseImportNamespace(Bind::Lexical));
-    } else {
-      if (node->phase == "defer") unexpected();
-      expect(Tok::LBrace);
-      bool first = true;
-      while (!eat(Tok::RBrace)) {
-        if (failed()) break;
-        if (listCommaEnds(first, Tok::RBrace)) break;
-        auto* spec = startNode<NodeKind::ImportSpecifier>(start());
-        spec->importKind = "value";
-        spec->imported = parseModuleExportName();
-        if (eatContextual("as")) {
-          spec->local = parseIdent();
-        } else {
-          if (spec->imported->type != NodeKind::Identifier) {
-            unexpected();
-            break;
-          }
-          checkUnreserved(spec->imported);
-          spec->local = copyIdentifier(spec->imported);
-        }
-        checkLValSimple(spec->local, Bind::Lexical);
-        specifiers.push(finish(spec));
-      }
-    }
-  source:
-    node->specifiers = specifiers.finish();
-    expectContextual("from");
-    node->source = parseModuleSource();
-    if (!node->source) return dummy();
   }
-  parseWithClause(node->attributes);
-  semicolon();
+source:
+  node->specifiers = specifiers.finish();
+  if (!parseFromClause(node->source, node->attributes)) return dummy();
   return finish(node);
 }
 
@@ -838,11 +845,7 @@ Node* Parser::parseExport(uint32_t startPos) {
       node->exported = parseModuleExportName();
       checkExport(exportName(node->exported), lastTokStart_);
     }
-    expectContextual("from");
-    node->source = parseModuleSource();
-    if (!node->source) return dummy();
-    parseWithClause(node->attributes);
-    semicolon();
+    if (!parseFromClause(node->source, node->attributes)) return dummy();
     return finish(node);
   }
   if (eat(Tok::KwDefault)) {

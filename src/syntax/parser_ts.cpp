@@ -49,6 +49,32 @@ Node* Parser::tsParseIdentifierName() {
   return finish(node);
 }
 
+namespace {
+
+// The names of the modifiers, by TsModifier (no rule names an accessibility modifier as the
+// earlier one).
+constexpr std::string_view kTsModifierNames[] = {"", "static", "abstract", "readonly", "override", "declare", "accessor", "async"};
+
+// A parameter property's order: accessibility, `override`, then `readonly`.
+constexpr TsModifierRule kParameterAccessibilityOrder[] = {{TsModifier::Readonly}, {TsModifier::Override}};
+constexpr TsModifierRule kParameterOverrideOrder[] = {{TsModifier::Readonly}};
+
+}  // namespace
+
+void Parser::tsModifierRepeated(uint32_t at, std::string_view w) {
+  if (w == "public" || w == "private" || w == "protected") raiseRecoverable(at, "Accessibility modifier already seen");
+  else raiseRecoverable(at, concat({"`", w, "` modifier already seen"}));
+}
+
+void Parser::tsModifierOrder(uint32_t at, std::string_view w, unsigned seen, std::span<const TsModifierRule> rules) {
+  for (const TsModifierRule& rule : rules) {
+    if (!(seen & bit(rule.earlier))) continue;
+    std::string_view earlier = kTsModifierNames[static_cast<unsigned>(rule.earlier)];
+    raiseRecoverable(at, concat({"`", w, rule.conflicts ? "` modifier cannot be used with `" : "` modifier must precede `", earlier, "` modifier"}));
+    return;
+  }
+}
+
 bool Parser::tsCanFollowModifier(const Token& t) const {
   return t.type == Tok::LBracket || t.type == Tok::LBrace || t.type == Tok::Star || t.type == Tok::Ellipsis ||
          t.type == Tok::Name || isKeyword(t.type) || t.type == Tok::String || t.type == Tok::Number ||
@@ -529,24 +555,22 @@ Node* Parser::tsParseParameter() {
   NodeList decorators;
   if (type() == Tok::At) parseDecorators(decorators);
   std::string_view accessibility;
-  bool readonly = false, override = false, isStatic = false, anyModifier = false;
+  bool isStatic = false, anyModifier = false;
+  unsigned seen = 0;
   while (type() == Tok::Name && !tok().escaped && isAnyModifierWord(tok().value)) {
     Token n = lex_.peek();
     if (n.newlineBefore || !(n.type == Tok::Name || n.type == Tok::LBrace || n.type == Tok::LBracket ||
                              n.type == Tok::Ellipsis || n.type == Tok::KwThis || isKeyword(n.type)))
       break;
     std::string_view w = tok().value;
-    if (w == "public" || w == "private" || w == "protected") {
-      if (!accessibility.empty()) raiseRecoverable(start(), "Accessibility modifier already seen");
-      else if (readonly || override) raiseRecoverable(start(), concat({"`", w, "` modifier must precede `", readonly ? "readonly" : "override", "` modifier"}));
-      accessibility = w;
-    } else if (w == "readonly") {
-      if (readonly) raiseRecoverable(start(), "`readonly` modifier already seen");
-      readonly = true;
-    } else if (w == "override") {
-      if (override) raiseRecoverable(start(), "`override` modifier already seen");
-      else if (readonly) raiseRecoverable(start(), "`override` modifier must precede `readonly` modifier");
-      override = true;
+    bool accessibilityWord = w == "public" || w == "private" || w == "protected";
+    if (accessibilityWord || w == "readonly" || w == "override") {
+      TsModifier mod = accessibilityWord ? TsModifier::Accessibility : w == "readonly" ? TsModifier::Readonly : TsModifier::Override;
+      if (seen & bit(mod)) tsModifierRepeated(start(), w);
+      else if (mod == TsModifier::Accessibility) tsModifierOrder(start(), w, seen, kParameterAccessibilityOrder);
+      else if (mod == TsModifier::Override) tsModifierOrder(start(), w, seen, kParameterOverrideOrder);
+      seen |= bit(mod);
+      if (mod == TsModifier::Accessibility) accessibility = w;
     } else {
       raiseRecoverable(start(), concat({"`", w, "` modifier cannot appear on a parameter"}));
       if (w == "static") isStatic = true;
@@ -586,8 +610,8 @@ Node* Parser::tsParseParameter() {
     else if (inner->type != NodeKind::Identifier) raiseRecoverable(startPos, "A parameter property may not be declared using a binding pattern");
     auto* prop = startNode<NodeKind::TSParameterProperty>(startPos);
     prop->accessibility = accessibility;
-    prop->readonly = readonly;
-    prop->override = override;
+    prop->readonly = seen & bit(TsModifier::Readonly);
+    prop->override = seen & bit(TsModifier::Override);
     prop->isStatic = isStatic;
     prop->parameter = param;
     prop->decorators = decorators;

@@ -20,6 +20,28 @@ bool isClassModifier(std::string_view w) {
          w == "readonly" || w == "override" || w == "declare" || w == "accessor" || w == "async";
 }
 
+TsModifier classModifierOf(std::string_view w) {
+  if (w == "static") return TsModifier::Static;
+  if (w == "abstract") return TsModifier::Abstract;
+  if (w == "readonly") return TsModifier::Readonly;
+  if (w == "override") return TsModifier::Override;
+  if (w == "declare") return TsModifier::Declare;
+  if (w == "accessor") return TsModifier::Accessor;
+  if (w == "async") return TsModifier::Async;
+  return TsModifier::Accessibility;
+}
+
+// What each class member modifier must precede or cannot stand with, by TsModifier, in the
+// order they are reported.
+using M = TsModifier;
+constexpr TsModifierRule kAccessibilityOrder[] = {{M::Override}, {M::Static}, {M::Accessor}, {M::Readonly}, {M::Async}, {M::Abstract}};
+constexpr TsModifierRule kStaticOrder[] = {{M::Readonly}, {M::Async}, {M::Accessor}, {M::Abstract, true}, {M::Override}};
+constexpr TsModifierRule kAbstractOrder[] = {{M::Static, true}, {M::Async, true}, {M::Override}, {M::Accessor}};
+constexpr TsModifierRule kOverrideOrder[] = {{M::Readonly}, {M::Accessor}, {M::Async}, {M::Declare, true}};
+constexpr TsModifierRule kDeclareOrder[] = {{M::Override, true}, {M::Async, true}};
+constexpr std::span<const TsModifierRule> kClassModifierOrder[] = {
+    kAccessibilityOrder, kStaticOrder, kAbstractOrder, {}, kOverrideOrder, kDeclareOrder, {}, {}};
+
 }  // namespace
 
 bool Parser::tsIsTypeDeclaration(const Node* decl) {
@@ -359,73 +381,32 @@ Node* Parser::tsParseAbstractClass(uint32_t startPos, NodeList decorators, bool 
 
 Node* Parser::tsParseClassElement(uint32_t startPos, NodeList decorators, bool constructorAllowsSuper) {
   std::string_view accessibility;
-  bool isStatic = false, isAbstract = false, isReadonly = false, isOverride = false, isDeclare = false,
-       isAccessor = false, isAsync = false;
+  unsigned seen = 0;
   while (type() == Tok::Name && !tok().escaped && isClassModifier(tok().value)) {
     std::string_view w = tok().value;
-    if (w == "static" && isStatic) break;  // `static static` is a static member named `static`
-    if (w == "static" && lex_.peek().type == Tok::LBrace) {
+    TsModifier mod = classModifierOf(w);
+    if (mod == TsModifier::Static && (seen & bit(mod))) break;  // `static static` is a static member named `static`
+    if (mod == TsModifier::Static && lex_.peek().type == Tok::LBrace) {
       next();
       next();
       if (!decorators.empty()) raise(startPos, "Decorators are not valid on a static block");
-      if (!accessibility.empty() || isAbstract || isReadonly || isOverride || isDeclare || isAccessor || isAsync ||
-          isStatic)
-        raise(startPos, "Modifiers cannot appear on a static block");
+      if (seen != 0) raise(startPos, "Modifiers cannot appear on a static block");
       return parseClassStaticBlock(startPos);
     }
     if (!tsNextTokenCanFollowModifier()) break;
-    uint32_t at = start();
-    auto seen = [&](bool already) {
-      if (already) raiseRecoverable(at, concat({"`", w, "` modifier already seen"}));
-    };
-    if (w == "public" || w == "private" || w == "protected") {
-      if (!accessibility.empty()) raiseRecoverable(at, "Accessibility modifier already seen");
-      else if (isOverride) raiseRecoverable(at, concat({"`", w, "` modifier must precede `override` modifier"}));
-      else if (isStatic) raiseRecoverable(at, concat({"`", w, "` modifier must precede `static` modifier"}));
-      else if (isAccessor) raiseRecoverable(at, concat({"`", w, "` modifier must precede `accessor` modifier"}));
-      else if (isReadonly) raiseRecoverable(at, concat({"`", w, "` modifier must precede `readonly` modifier"}));
-      else if (isAsync) raiseRecoverable(at, concat({"`", w, "` modifier must precede `async` modifier"}));
-      else if (isAbstract) raiseRecoverable(at, concat({"`", w, "` modifier must precede `abstract` modifier"}));
-      accessibility = w;
-    } else if (w == "static") {
-      seen(isStatic);
-      if (isReadonly) raiseRecoverable(at, "`static` modifier must precede `readonly` modifier");
-      else if (isAsync) raiseRecoverable(at, "`static` modifier must precede `async` modifier");
-      else if (isAccessor) raiseRecoverable(at, "`static` modifier must precede `accessor` modifier");
-      else if (isAbstract) raiseRecoverable(at, "`static` modifier cannot be used with `abstract` modifier");
-      else if (isOverride) raiseRecoverable(at, "`static` modifier must precede `override` modifier");
-      isStatic = true;
-    } else if (w == "abstract") {
-      seen(isAbstract);
-      if (isStatic) raiseRecoverable(at, "`abstract` modifier cannot be used with `static` modifier");
-      else if (isAsync) raiseRecoverable(at, "`abstract` modifier cannot be used with `async` modifier");
-      else if (isOverride) raiseRecoverable(at, "`abstract` modifier must precede `override` modifier");
-      else if (isAccessor) raiseRecoverable(at, "`abstract` modifier must precede `accessor` modifier");
-      isAbstract = true;
-    } else if (w == "readonly") {
-      seen(isReadonly);
-      isReadonly = true;
-    } else if (w == "override") {
-      seen(isOverride);
-      if (isReadonly) raiseRecoverable(at, "`override` modifier must precede `readonly` modifier");
-      else if (isAccessor) raiseRecoverable(at, "`override` modifier must precede `accessor` modifier");
-      else if (isAsync) raiseRecoverable(at, "`override` modifier must precede `async` modifier");
-      else if (isDeclare) raiseRecoverable(at, "`override` modifier cannot be used with `declare` modifier");
-      isOverride = true;
-    } else if (w == "declare") {
-      seen(isDeclare);
-      if (isOverride) raiseRecoverable(at, "`declare` modifier cannot be used with `override` modifier");
-      else if (isAsync) raiseRecoverable(at, "`declare` modifier cannot be used with `async` modifier");
-      isDeclare = true;
-    } else if (w == "accessor") {
-      seen(isAccessor);
-      isAccessor = true;
-    } else {  // async
-      seen(isAsync);
-      isAsync = true;
-    }
+    bool repeated = seen & bit(mod);
+    if (repeated) tsModifierRepeated(start(), w);
+    // A second accessibility modifier is reported as that alone.
+    if (!(repeated && mod == TsModifier::Accessibility))
+      tsModifierOrder(start(), w, seen, kClassModifierOrder[static_cast<unsigned>(mod)]);
+    seen |= bit(mod);
+    if (mod == TsModifier::Accessibility) accessibility = w;
     next();
   }
+  const bool isStatic = seen & bit(TsModifier::Static), isAbstract = seen & bit(TsModifier::Abstract),
+             isReadonly = seen & bit(TsModifier::Readonly), isOverride = seen & bit(TsModifier::Override),
+             isDeclare = seen & bit(TsModifier::Declare), isAccessor = seen & bit(TsModifier::Accessor),
+             isAsync = seen & bit(TsModifier::Async);
   std::string_view kind = "method";
   if (tsIs("get") || tsIs("set")) {
     Token n = lex_.peek();
@@ -683,11 +664,7 @@ Node* Parser::tsParseImportStart(uint32_t startPos) {
   }
 source:
   node->specifiers = specifiers.finish();
-  expectContextual("from");
-  node->source = parseModuleSource();
-  if (!node->source) return dummy();
-  parseWithClause(node->attributes);
-  semicolon();
+  if (!parseFromClause(node->source, node->attributes)) return dummy();
   return finish(node);
 }
 
@@ -763,11 +740,7 @@ Node* Parser::tsParseExportStart(uint32_t startPos) {
       next();
       next();
       if (eatContextual("as")) node->exported = parseModuleExportName();
-      expectContextual("from");
-      node->source = parseModuleSource();
-      if (!node->source) return dummy();
-      parseWithClause(node->attributes);
-      semicolon();
+      if (!parseFromClause(node->source, node->attributes)) return dummy();
       return finish(node);
     }
   }

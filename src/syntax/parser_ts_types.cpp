@@ -920,10 +920,10 @@ Node* Parser::tsParseTypeParameter(bool allowConst) {
     Token n = lex_.peek();
     if (n.type != Tok::Name && n.type != Tok::KwIn && n.type != Tok::KwConst) break;
     if (isIn) {
-      if (node->in) raiseRecoverable(start(), "`in` modifier already seen");
+      if (node->in) tsModifierRepeated(start(), "in");
       node->in = true;
     } else if (isOut) {
-      if (node->out) raiseRecoverable(start(), "`out` modifier already seen");
+      if (node->out) tsModifierRepeated(start(), "out");
       node->out = true;
     } else {
       if (!allowConst) raiseRecoverable(start(), "A `const` modifier is only allowed on type parameters of functions, methods and classes");

@@ -1,7 +1,10 @@
 #pragma once
-// Sixteen-byte classifiers for the printer's and the source maps' scans over text: each returns a
-// bit mask, bit i for byte p[i]. SSE2 on x86-64; elsewhere a plain loop the compiler can widen.
+// Sixteen-byte classifiers for the lexer's, the printer's and the source maps' scans over text:
+// each returns a bit mask, bit i for byte p[i]. SSE2 on x86-64; elsewhere a plain loop the compiler
+// can widen.
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -102,15 +105,6 @@ inline uint32_t anyOf(const char* p) {
 #endif
 }
 
-/// Bytes that end the plain run of a string literal being read: '"', '\'', '\\', '\n' and '\r'.
-inline uint32_t stringLiteralStops(const char* p) { return anyOf<'"', '\'', '\\', '\n', '\r'>(p); }
-
-/// Bytes that may end a line comment: '\n', '\r' and 0xE2 (the lead byte of U+2028 and U+2029).
-inline uint32_t lineCommentStops(const char* p) { return anyOf<'\n', '\r', static_cast<char>(0xE2)>(p); }
-
-/// Bytes that end or break JSX text: '<', '{', '>' and '}'.
-inline uint32_t jsxTextStops(const char* p) { return anyOf<'<', '{', '>', '}'>(p); }
-
 /// Bytes of the same byte `c`.
 inline uint32_t byteMatches(const char* p, char c) {
 #if defined(__SSE2__)
@@ -121,6 +115,32 @@ inline uint32_t byteMatches(const char* p, char c) {
   for (size_t i = 0; i < kWidth; ++i) mask |= static_cast<uint32_t>(p[i] == c) << i;
   return mask;
 #endif
+}
+
+/// A set of stop bytes known when compiled: `mask` tests sixteen bytes, `has` one.
+template <char... Bytes>
+struct StopBytes {
+  static uint32_t mask(const char* p) { return anyOf<Bytes...>(p); }
+  static bool has(char c) { return ((c == Bytes) || ...); }
+};
+
+/// One stop byte known only when running (a quote, say).
+struct StopByte {
+  char byte;
+  uint32_t mask(const char* p) const { return byteMatches(p, byte); }
+  bool has(char c) const { return c == byte; }
+};
+
+/// The first byte in [p, end) that `stops` holds, or `end`: sixteen bytes at a time while that
+/// many remain, then one at a time. Inlined into every scan so that each keeps its tight loop.
+template <typename Stops>
+[[gnu::always_inline]] inline const char* skipToStop(const char* p, const char* end, Stops stops) {
+  while (end - p >= static_cast<ptrdiff_t>(kWidth)) {
+    if (uint32_t hits = stops.mask(p)) return p + std::countr_zero(hits);
+    p += kWidth;
+  }
+  while (p != end && !stops.has(*p)) ++p;
+  return p;
 }
 
 }  // namespace jsx::syntax::scan
