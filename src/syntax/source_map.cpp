@@ -312,8 +312,11 @@ void SourceMapBuilder::catchUpTo(size_t end) {
 }
 
 int32_t SourceMapBuilder::nameIndex(std::string_view name) {
+  if (lastNameId_ >= 0 && name == lastName_) return lastNameId_;
   auto [it, added] = nameIds_.try_emplace(name, static_cast<int32_t>(names_.size()));
   if (added) names_.push_back(name);
+  lastName_ = name;
+  lastNameId_ = it->second;
   return it->second;
 }
 

@@ -97,6 +97,10 @@ class SourceMapBuilder {
   char* mappingsLimit_ = nullptr;
   std::vector<std::string_view> names_;
   std::unordered_map<std::string_view, int32_t> nameIds_;
+  // The last name looked up: the nodes built for one attribute or element carry the same name
+  // one after another, so most lookups end here without hashing.
+  std::string_view lastName_;
+  int32_t lastNameId_ = -1;
 
   // Generated position of output_[scanned_].
   size_t scanned_ = 0;
