@@ -48,9 +48,15 @@ function parseArgs(argv) {
 // A collection between measurements keeps one compiler's garbage from being charged to the next.
 v8.setFlagsFromString('--expose-gc');
 const gc = vm.runInNewContext('gc');
+// After the collection, V8 goes on freeing the heap on its own threads for a while: after a
+// Babel pass the next pass, whoever's, ran at up to half speed, and since the round order
+// rotates, the same compiler always came after Babel. A short pause lets that work finish.
+const kSettleMs = 200;
+const pause = new Int32Array(new SharedArrayBuffer(4));
 
 function timePass(tool, files) {
   gc();
+  Atomics.wait(pause, 0, 0, kSettleMs);
   const start = process.hrtime.bigint();
   for (const f of files) tool.run(f.file, f.code);
   return Number(process.hrtime.bigint() - start) / 1e9;
