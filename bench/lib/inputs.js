@@ -48,7 +48,6 @@ function loadInputs({ quick, accepts = () => true }) {
   const sets = [];
   const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'jsx-bench-'));
   const shape = stress.stressShape(quick);
-  let joined;
   if (fs.existsSync(corpusDir)) {
     const all = walk(corpusDir, []).sort();
     const jsx = all.filter((f) => jsxExtensions.has(path.extname(f)));
@@ -67,7 +66,7 @@ function loadInputs({ quick, accepts = () => true }) {
     if (assembled) {
       const file = path.join(tmp, 'realworld-joined.tsx');
       fs.writeFileSync(file, assembled.code);
-      joined = makeSet('stress-realworld', `real-world .jsx/.tsx, ${assembled.files} files joined into one module (${(Buffer.byteLength(assembled.code) / 1048576).toFixed(1)} MB)`, load([file]), { linearity: true });
+      sets.push(makeSet('stress-realworld', `real-world .jsx/.tsx, ${assembled.files} files joined into one module (${(Buffer.byteLength(assembled.code) / 1048576).toFixed(1)} MB)`, load([file]), { linearity: true }));
     } else {
       notes.push('typescript is not installed: the module joined from real-world files is skipped');
     }
@@ -75,7 +74,6 @@ function loadInputs({ quick, accepts = () => true }) {
     notes.push(`real-world corpus not found at ${corpusDir}: its sets are skipped`);
   }
 
-  if (joined) sets.push(joined);
   const { many, manySmall, dense, deep, small } = stress.writeStressFiles(tmp, quick);
   const manyFiles = load([many]);
   const deepFiles = load([deep]);
