@@ -79,6 +79,49 @@ inline char* writeJsonEscape(char* p, unsigned char c) {
 
 inline bool jsonSafe(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\'; }
 
+// Writes "\\u" and four hex digits of the UTF-16 unit `unit` at `p`.
+inline char* writeUnitEscape(char* p, uint32_t unit) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  p[0] = '\\';
+  p[1] = 'u';
+  p[2] = kHex[(unit >> 12) & 15];
+  p[3] = kHex[(unit >> 8) & 15];
+  p[4] = kHex[(unit >> 4) & 15];
+  p[5] = kHex[unit & 15];
+  return p + 6;
+}
+
+// Writes the escape of the character whose UTF-8 form starts at data[i] (a byte of 0x80 or
+// more) at `p`: one "\\u" unit, or two for a character past U+FFFF. A byte that starts no
+// well-formed sequence (never from the host, whose text is converted first) stands for U+FFFD.
+// Returns the bytes read; `p` moves past the escape.
+inline size_t writeCharEscape(char*& p, const unsigned char* data, size_t n, size_t i) {
+  const unsigned char b = data[i];
+  auto follows = [&](size_t k, unsigned char lo, unsigned char hi) {
+    return i + k < n && data[i + k] >= lo && data[i + k] <= hi;
+  };
+  uint32_t c = 0xFFFD;
+  size_t length = 1;
+  // Ranges of the second byte rule out overlong forms, surrogates and values past U+10FFFF.
+  if (b >= 0xC2 && b <= 0xDF && follows(1, 0x80, 0xBF)) {
+    c = ((b & 0x1Fu) << 6) | (data[i + 1] & 0x3Fu);
+    length = 2;
+  } else if (b >= 0xE0 && b <= 0xEF && follows(1, b == 0xE0 ? 0xA0 : 0x80, b == 0xED ? 0x9F : 0xBF) &&
+             follows(2, 0x80, 0xBF)) {
+    c = ((b & 0x0Fu) << 12) | ((data[i + 1] & 0x3Fu) << 6) | (data[i + 2] & 0x3Fu);
+    length = 3;
+  } else if (b >= 0xF0 && b <= 0xF4 && follows(1, b == 0xF0 ? 0x90 : 0x80, b == 0xF4 ? 0x8F : 0xBF) &&
+             follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF)) {
+    c = ((b & 0x07u) << 18) | ((data[i + 1] & 0x3Fu) << 12) | ((data[i + 2] & 0x3Fu) << 6) | (data[i + 3] & 0x3Fu);
+    c -= 0x10000;
+    p = writeUnitEscape(p, 0xD800 + (c >> 10));
+    p = writeUnitEscape(p, 0xDC00 + (c & 0x3FF));
+    return 4;
+  }
+  p = writeUnitEscape(p, c);
+  return length;
+}
+
 }  // namespace
 
 void appendVlq(std::string& out, int32_t value) {
@@ -96,14 +139,16 @@ struct NoLines {
 
 // One pass over the text, written straight into `out` (never zero-filled): room for the text
 // and a short escape per four bytes (source code escapes every line break and indenting tab),
-// more when escapes run over. `lines` hears of the non-ASCII bytes of each plain run
-// (nonAscii(data, n, at, mask, mask of their 0xE2 bytes)) and of every escaped byte, line breaks
-// among them (escaped(data, n, at, byte)): all a line index needs.
+// more when escapes run over. Non-ASCII characters become "\\u" escapes, so the whole map is
+// ASCII: a host holds it as one-byte text, half the size of the two-byte string raw UTF-8 would
+// need, and copies it without decoding. `lines` hears of the first byte of each non-ASCII
+// character (nonAscii(data, n, at, 1, whether it is 0xE2)) and of every other escaped byte,
+// line breaks among them (escaped(data, n, at, byte)): all a line index needs.
 template <typename Lines>
 void escapeJson(OutputBuffer& out, std::string_view text, Lines& lines) {
-  // A step stores sixteen bytes, keeps up to fifteen of them and adds an escape of up to six;
-  // the closing quote follows.
-  constexpr size_t kStep = scan::kWidth + 8;
+  // A step stores sixteen bytes, keeps up to fifteen of them and adds an escape of up to
+  // twelve; the closing quote follows.
+  constexpr size_t kStep = scan::kWidth + 16;
   const size_t n = text.size();
   const auto* data = reinterpret_cast<const unsigned char*>(text.data());
   size_t want = n + n / 4 + kStep * 2;
@@ -124,27 +169,28 @@ void escapeJson(OutputBuffer& out, std::string_view text, Lines& lines) {
       // Copy sixteen bytes, then keep only those before the first one that needs an escape.
       std::memcpy(p, data + i, scan::kWidth);
       scan::JsonMasks masks = scan::jsonMasks(text.data() + i);
-      if (!masks.special) {
-        if (masks.high) lines.nonAscii(data, n, i, masks.high, masks.high & scan::byteMatches(text.data() + i, '\xE2'));
+      const uint32_t stops = masks.special | masks.high;
+      if (!stops) {
         p += scan::kWidth;
         i += scan::kWidth;
         continue;
       }
-      const uint32_t plain = static_cast<uint32_t>(std::countr_zero(masks.special));
-      if (const uint32_t high = masks.high & ((uint32_t(1) << plain) - 1)) {
-        lines.nonAscii(data, n, i, high, high & scan::byteMatches(text.data() + i, '\xE2'));
-      }
+      const uint32_t plain = static_cast<uint32_t>(std::countr_zero(stops));
       p += plain;
       i += plain;
       c = data[i];
     } else {
       c = data[i];
-      if (jsonSafe(c)) {
-        if (c >= 0x80) lines.nonAscii(data, n, i, 1, c == 0xE2);
+      if (jsonSafe(c) && c < 0x80) {
         *p++ = static_cast<char>(c);
         ++i;
         continue;
       }
+    }
+    if (c >= 0x80) {
+      lines.nonAscii(data, n, i, 1, c == 0xE2);
+      i += writeCharEscape(p, data, n, i);
+      continue;
     }
     lines.escaped(data, n, i, c);
     p = writeJsonEscape(p, c);

@@ -20,7 +20,8 @@ namespace jsx::syntax {
 /// Appends the Base64 VLQ encoding of `value` (the source map's number format).
 void appendVlq(std::string& out, int32_t value);
 
-/// Appends `text` as a JSON string literal (quotes included).
+/// Appends `text` as a JSON string literal (quotes included), in ASCII: other characters are
+/// written as "\u" escapes of their UTF-16 units.
 void appendJsonString(OutputBuffer& out, std::string_view text);
 void appendJsonString(std::string& out, std::string_view text);
 

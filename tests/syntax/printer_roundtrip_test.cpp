@@ -216,7 +216,7 @@ TEST(PrinterRoundTrip, SourceMapIsValidJson) {
   options.sourceMap = true;
   auto out = print(parsed.program, source, parsed.comments, options);
   ASSERT_TRUE(out.ok());
-  EXPECT_EQ(out->map.rfind("{\"version\":3,\"sources\":[\"input.jsx\"],\"sourcesContent\":[\"const \xC3\xA9 = 1;\\n", 0), 0u)
+  EXPECT_EQ(out->map.rfind("{\"version\":3,\"sources\":[\"input.jsx\"],\"sourcesContent\":[\"const \\u00e9 = 1;\\n", 0), 0u)
       << out->map;
   EXPECT_NE(out->map.find("\"names\":[],\"mappings\":\""), std::string::npos) << out->map;
 }

@@ -82,7 +82,12 @@ TEST(SourceMap, VlqDigits) {
 TEST(SourceMap, JsonStrings) {
   std::string out;
   appendJsonString(out, std::string("a\"b\\c\n\t\x01\xC3\xA9", 10));
-  EXPECT_EQ(out, "\"a\\\"b\\\\c\\n\\t\\u0001\xC3\xA9\"");
+  EXPECT_EQ(out, "\"a\\\"b\\\\c\\n\\t\\u0001\\u00e9\"");
+  // Non-ASCII text comes out as UTF-16 escapes (a pair past U+FFFF); a byte that starts no
+  // well-formed character stands for U+FFFD.
+  out.clear();
+  appendJsonString(out, "\xE2\x80\xA8\xF0\x9F\x98\x80\xE4\xB8\xAD|\xC3|\xED\xA0\x80|\xF4\x90\x80\x80");
+  EXPECT_EQ(out, "\"\\u2028\\ud83d\\ude00\\u4e2d|\\ufffd|\\ufffd\\ufffd\\ufffd|\\ufffd\\ufffd\\ufffd\\ufffd\"");
 }
 
 TEST(SourceMap, LineIndexCountsUtf16Units) {
@@ -119,7 +124,7 @@ TEST(SourceMap, BuilderTracksGeneratedColumnsLazily) {
   std::vector<Segment> expected = {{0, 3, 1, 0, -1}, {0, 7, 1, 8, 0}, {1, 1, 0, 4, -1}};
   EXPECT_EQ(segments, expected);
   std::string json = map.toJson().str();
-  EXPECT_EQ(json.rfind("{\"version\":3,\"sources\":[\"App.jsx\"],\"sourcesContent\":[\"let \xC3\xA9 = 1;\\nfoo(", 0), 0u);
+  EXPECT_EQ(json.rfind("{\"version\":3,\"sources\":[\"App.jsx\"],\"sourcesContent\":[\"let \\u00e9 = 1;\\nfoo(", 0), 0u);
   EXPECT_NE(json.find("\"names\":[\"baz\"]"), std::string::npos);
 }
 
@@ -205,9 +210,23 @@ TEST(SourceMap, WideScansMatchByteByByteCounting) {
   for (const std::string& text : mixedTexts()) {
     // JSON escapes.
     std::string expected = "\"";
-    for (unsigned char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
       static const char* kShort[] = {"\\b", "\\t", "\\n", nullptr, "\\f", "\\r"};
-      if (c == '"' || c == '\\') {
+      if (c >= 0x80) {
+        // The texts hold only well-formed characters: escaped as their UTF-16 units.
+        const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        uint32_t cp = c & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += length - 1;
+        char buf[16];
+        if (cp >= 0x10000) {
+          std::snprintf(buf, sizeof buf, "\\u%04x\\u%04x", 0xD800 + ((cp - 0x10000) >> 10), 0xDC00 + (cp & 0x3FF));
+        } else {
+          std::snprintf(buf, sizeof buf, "\\u%04x", cp);
+        }
+        expected += buf;
+      } else if (c == '"' || c == '\\') {
         expected += '\\';
         expected += static_cast<char>(c);
       } else if (c >= 8 && c <= 13 && kShort[c - 8]) {
