@@ -12,12 +12,12 @@
 namespace jsx::napi {
 namespace {
 
-Result<napi_value> buildResult(napi_env env, const pipeline::TransformResult& result) {
+Result<napi_value> buildResult(napi_env env, pipeline::TransformResult& result) {
   napi_value object = nullptr;
   napi_status status = napi_create_object(env, &object);
   if (status != napi_ok) return hostError(env, status, "Failed to create object");
 
-  Result<napi_value> code = createString(env, result.code);
+  Result<napi_value> code = createOutputString(env, result.code);
   if (!code) return code.error();
   // Named by cached keys: a descriptor named by text would internalize the name on every call.
   Result<napi_value> codeKey = createKey(env, "code");
@@ -31,7 +31,7 @@ Result<napi_value> buildResult(napi_env env, const pipeline::TransformResult& re
   };
   size_t count = 1;
   if (result.map) {
-    Result<napi_value> map = createString(env, *result.map);
+    Result<napi_value> map = createOutputString(env, *result.map);
     if (!map) return map.error();
     descriptors[1].value = *map;
     count = 2;

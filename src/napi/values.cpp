@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 
@@ -44,6 +45,8 @@ Result<napi_valuetype> typeOf(napi_env env, napi_value value) {
 namespace {
 
 using CreatePropertyKey = napi_status (*)(napi_env, const char*, size_t, napi_value*);
+using CreateExternalLatin1 = napi_status (*)(napi_env, char*, size_t, napi_finalize, void*, napi_value*, bool*);
+using CreateExternalUtf16 = napi_status (*)(napi_env, char16_t*, size_t, napi_finalize, void*, napi_value*, bool*);
 
 /// What one environment keeps between calls: property keys (every call reads the same twenty
 /// option names) and a UTF-16 buffer for string conversions. A host with an internalized-key
@@ -56,6 +59,13 @@ struct KeyCache {
   napi_ref reader = nullptr;
   /// The host's internalized-key constructor, when it has one.
   CreatePropertyKey createPropertyKey = nullptr;
+  /// The host's constructors of strings over outside text, when it has them.
+  CreateExternalLatin1 createExternalLatin1 = nullptr;
+  CreateExternalUtf16 createExternalUtf16 = nullptr;
+  /// Bytes of handed-over buffers freed since the host was last told. Collection frees them,
+  /// when no host call may be made; the next call reports them. Shared with the buffers, since
+  /// the environment may end before its strings are collected.
+  std::shared_ptr<std::atomic<int64_t>> freedBytes = std::make_shared<std::atomic<int64_t>>(0);
   syntax::LargeBuffer units;
 };
 
@@ -102,6 +112,10 @@ napi_status initKeyCache(napi_env env) {
   // Looked up at run time: hosts older than Node-API 10 lack it, and a direct reference would
   // fail to resolve there.
   cache->createPropertyKey = reinterpret_cast<CreatePropertyKey>(dlsym(RTLD_DEFAULT, "node_api_create_property_key_latin1"));
+  cache->createExternalLatin1 =
+      reinterpret_cast<CreateExternalLatin1>(dlsym(RTLD_DEFAULT, "node_api_create_external_string_latin1"));
+  cache->createExternalUtf16 =
+      reinterpret_cast<CreateExternalUtf16>(dlsym(RTLD_DEFAULT, "node_api_create_external_string_utf16"));
   napi_value holder = nullptr;
   napi_status status = napi_create_array(env, &holder);
   if (status == napi_ok) status = napi_create_reference(env, holder, 1, &cache->holder);
@@ -235,6 +249,75 @@ Result<napi_value> createString(napi_env env, std::string_view text) {
   }
   if (status != napi_ok) return hostError(env, status, "Failed to create a string");
   return out;
+}
+
+namespace {
+
+/// Output this large is handed over rather than copied. Below it a copy costs less than the
+/// host's bookkeeping of an outside string and the collection that ends it.
+constexpr size_t kHandOverBytes = size_t{1} << 20;
+/// Far below the host's longest string, so a hand-over can only fail on bad arguments, which
+/// the host rejects before it takes the buffer.
+constexpr size_t kHandOverLimit = size_t{1} << 28;
+
+/// A buffer a string owns, with what its release must report.
+struct HandedOver {
+  syntax::LargeBuffer buffer;
+  std::shared_ptr<std::atomic<int64_t>> freedBytes;
+};
+
+/// Frees a handed-over buffer once the host has collected its string (or has copied it). This
+/// may run during a collection, so it makes no host call.
+void releaseHandedOver(napi_env, void*, void* hint) {
+  std::unique_ptr<HandedOver> owned(static_cast<HandedOver*>(hint));
+  owned->freedBytes->fetch_add(static_cast<int64_t>(owned->buffer.capacity()), std::memory_order_relaxed);
+}
+
+/// Hands `buffer` (holding `count` characters) to `create`; the host owns it from then on.
+template <typename Create, typename Char>
+Result<napi_value> handOver(napi_env env, KeyCache& cache, Create create, syntax::LargeBuffer buffer, size_t count) {
+  // Buffers freed since the last call leave the host's count of outside memory.
+  if (int64_t freed = cache.freedBytes->exchange(0, std::memory_order_relaxed)) {
+    int64_t total = 0;
+    napi_adjust_external_memory(env, -freed, &total);
+  }
+  const auto bytes = static_cast<int64_t>(buffer.capacity());
+  auto owned = std::make_unique<HandedOver>(HandedOver{std::move(buffer), cache.freedBytes});
+  Char* data = reinterpret_cast<Char*>(owned->buffer.data());
+  napi_value out = nullptr;
+  bool copied = false;
+  napi_status status = create(env, data, count, releaseHandedOver, owned.get(), &out, &copied);
+  // Taken, or copied and already released: either way the host has it. On failure it may or
+  // may not have taken it, so the buffer is left alone rather than risk freeing it twice.
+  owned.release();
+  if (status != napi_ok) return hostError(env, status, "Failed to create a string");
+  if (!copied) {
+    // The host does not count outside text towards its collection limits by itself: without
+    // this, a loop of large calls would hold every result until something else collects.
+    int64_t total = 0;
+    napi_adjust_external_memory(env, bytes, &total);
+  }
+  return out;
+}
+
+}  // namespace
+
+Result<napi_value> createOutputString(napi_env env, syntax::OutputText& text) {
+  KeyCache* cache = instanceOf(env);
+  const size_t n = text.size();
+  if (!cache || n < kHandOverBytes || n > kHandOverLimit) return createString(env, text.view());
+  // The host would copy the text into fresh pages of its own heap, a page fault per 4 KiB; the
+  // handed-over buffer is already written, in huge pages.
+  if (isAscii(text.view())) {
+    if (!cache->createExternalLatin1) return createString(env, text.view());
+    return handOver<CreateExternalLatin1, char>(env, *cache, cache->createExternalLatin1, text.takeStorage(), n);
+  }
+  if (!cache->createExternalUtf16) return createString(env, text.view());
+  // Converted straight into the buffer the string will own; never more units than bytes.
+  syntax::LargeBuffer units(n * sizeof(char16_t));
+  size_t count = utf8ToUtf16(text.view(), reinterpret_cast<char16_t*>(units.data()));
+  if (count == std::string_view::npos) return createString(env, text.view());
+  return handOver<CreateExternalUtf16, char16_t>(env, *cache, cache->createExternalUtf16, std::move(units), count);
 }
 
 }  // namespace jsx::napi

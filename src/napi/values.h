@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "syntax/printer_buffer.h"
 #include "syntax/result.h"
 
 namespace jsx::napi {
@@ -48,5 +49,10 @@ Result<napi_value> arrayElement(napi_env env, napi_value array, uint32_t index);
 
 /// A JavaScript string from UTF-8 text of any length.
 Result<napi_value> createString(napi_env env, std::string_view text);
+
+/// A JavaScript string from compiled output, as createString makes it. Large output goes to a
+/// host that takes outside text without copying it: the string then owns the buffer (`text` is
+/// left empty) and frees it when collected.
+Result<napi_value> createOutputString(napi_env env, syntax::OutputText& text);
 
 }  // namespace jsx::napi

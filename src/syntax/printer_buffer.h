@@ -36,6 +36,11 @@ class OutputText {
 
   const char* data() const { return size_ ? storage_.data() : ""; }
   size_t size() const { return size_; }
+  /// Hands over the buffer (the text's `size()` bytes at its start); the text is left empty.
+  LargeBuffer takeStorage() {
+    size_ = 0;
+    return std::move(storage_);
+  }
   bool empty() const { return size_ == 0; }
   std::string_view view() const { return {data(), size_}; }
   operator std::string_view() const { return view(); }

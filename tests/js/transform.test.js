@@ -180,6 +180,31 @@ test('source text of every width crosses into the compiler and back intact', { s
   }
 });
 
+test('output of a megabyte and more reaches the caller intact and outlives collections', { skip: needsPrinter }, () => {
+  // Large results are strings over the compiler's own buffers; they must hold the right text
+  // for as long as the caller keeps them, ASCII or not, code and map alike.
+  const v8 = require('node:v8');
+  const vm = require('node:vm');
+  v8.setFlagsFromString('--expose-gc');
+  const gc = vm.runInNewContext('gc');
+  const lines = (text) => Array.from({ length: 50000 }, (_, i) => `const a${i} = "${text}${i}";\n`).join('');
+  const kept = [];
+  for (const code of [lines('ascii'), lines('caf\u00e9 \u4e2d \u{1F600}')]) {
+    assert.ok(code.length > 1 << 20);
+    kept.push([code, transform(code, { moduleName: 'r', sourceMap: true })]);
+  }
+  gc();
+  gc();
+  for (const [code, result] of kept) {
+    // Printed as read, less the final line break.
+    assert.equal(result.code, code.slice(0, -1));
+    const map = JSON.parse(result.map);
+    assert.deepEqual(map.sourcesContent, [code]);
+    // The map is ASCII whatever the source holds: other characters are escaped.
+    assert.ok(!/[^\x00-\x7f]/.test(result.map));
+  }
+});
+
 test('a lone surrogate in the source or an option reads as U+FFFD; a pair stays one character', { skip: needsPrinter }, () => {
   // Lone halves at the start, middle and end of a run, two highs before a low, a low before a
   // high, and a high cut off by the end of the text.

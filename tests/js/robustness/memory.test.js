@@ -61,3 +61,20 @@ test('100,000 calls leave RSS flat', () => {
   // A leak of one arena chunk per call would be gigabytes; of one small string, tens of MB.
   assert.ok(growth < 24, `RSS grew by ${growth.toFixed(1)} MB over ${CALLS} calls`);
 });
+
+test('large results are released by the collector without being asked to', () => {
+  // Each call's code and map (about 4 MB) live outside the JavaScript heap; the host must
+  // still count them, or a loop like a build's would keep every result until the heap
+  // itself filled.
+  const code = Array.from({ length: 40000 }, (_, i) => `export const v${i} = <p title="t">{x${i}}</p>;\n`).join('');
+  const options = { filename: 'big.jsx', moduleName: 'r', sourceMap: true };
+  addon.transform(code, options);
+  const before = rssAfterGc();
+  let bytes = 0;
+  for (let i = 0; i < 30; ++i) {
+    const result = addon.transform(code, options);
+    bytes += result.code.length + result.map.length;
+  }
+  const growth = (process.memoryUsage().rss - before) / (1024 * 1024);
+  assert.ok(growth < bytes / (1024 * 1024) / 2, `RSS grew by ${growth.toFixed(0)} MB for ${(bytes / 1048576).toFixed(0)} MB of results`);
+});
