@@ -13,6 +13,77 @@ namespace {
 // sixth of its compile time.
 constexpr size_t kMappedChunk = size_t(2) << 20;
 
+#if JSX_KEEP_CHUNKS
+/// The mapped chunks of the last arena to end on this thread, kept for the next one. A build
+/// calls once per file and a watcher once per save: without this, a large module faults in and
+/// zeroes tens of megabytes of fresh memory on every call (a sixth of its time), while small
+/// ones reuse malloc's memory. Only the last arena's chunks stay, at most kKeptBytes of them: an
+/// arena that finds none that fits unmaps them before it maps fresh memory, and every arena
+/// that ends unmaps those it left, so keeping never raises a call's peak and a big module's
+/// memory goes back once any later call ends.
+class ChunkCache {
+ public:
+  ChunkCache() = default;
+  ChunkCache(const ChunkCache&) = delete;
+  ChunkCache& operator=(const ChunkCache&) = delete;
+  ~ChunkCache() { releaseAll(); }
+
+  /// A kept mapping of at least `least` bytes, no more than kFitRatio times that (a small arena
+  /// must not hold a big call's memory); null when none fits. Of those, the one written
+  /// furthest: an arena fills its chunks in turn, and handing it a partly written one first
+  /// would leave it resident in full and the next one too.
+  void* take(size_t least, size_t& length) {
+    size_t best = count_;
+    for (size_t i = 0; i < count_; ++i) {
+      const size_t have = entries_[i].length;
+      if (have >= least && have / kFitRatio <= least && (best == count_ || entries_[i].written > entries_[best].written)) {
+        best = i;
+      }
+    }
+    if (best == count_) return nullptr;
+    void* mapping = entries_[best].mapping;
+    length = entries_[best].length;
+    bytes_ -= length;
+    entries_[best] = entries_[--count_];
+    return mapping;
+  }
+
+  /// Keeps a mapping its arena is done with (`written` bytes of it used), or unmaps it when
+  /// the cache is full.
+  void keep(void* mapping, size_t length, size_t written) {
+    if (count_ == kSlots || length > kKeptBytes - bytes_) {
+      munmap(mapping, length);
+      return;
+    }
+    entries_[count_++] = Entry{mapping, length, written};
+    bytes_ += length;
+  }
+
+  void releaseAll() {
+    for (size_t i = 0; i < count_; ++i) munmap(entries_[i].mapping, entries_[i].length);
+    count_ = 0;
+    bytes_ = 0;
+  }
+
+ private:
+  /// A 5 MB module's arena takes about 64 MiB; larger modules are rare, and so slow to compile
+  /// that fresh memory is a small part of their time.
+  static constexpr size_t kKeptBytes = size_t(64) << 20;
+  static constexpr size_t kFitRatio = 4;
+  static constexpr size_t kSlots = 8;
+  struct Entry {
+    void* mapping;
+    size_t length;
+    size_t written;
+  };
+  Entry entries_[kSlots] = {};
+  size_t count_ = 0;
+  size_t bytes_ = 0;
+};
+
+thread_local ChunkCache keptChunks;
+#endif
+
 }  // namespace
 
 void* Arena::allocateSlow(size_t bytes, size_t align) {
@@ -31,13 +102,26 @@ void* Arena::allocateSlow(size_t bytes, size_t align) {
     // keeps 4 KiB pages in the partial huge page at each end (up to a thousand faults). The
     // unused tail is never touched, so it costs no memory.
     length = (size + kMappedChunk - 1) & ~(kMappedChunk - 1);
-    void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p != MAP_FAILED) {
-#if defined(MADV_HUGEPAGE)
-      madvise(p, length, MADV_HUGEPAGE);
-#endif
+#if JSX_KEEP_CHUNKS
+    size_t kept = 0;
+    if (void* p = keptChunks.take(length, kept)) {
+      // Already faulted in where an earlier call wrote: all of it is room.
       chunk = static_cast<Chunk*>(p);
       mapped = true;
+      size = length = kept;
+    }
+    // None fits: what is kept goes back first, so the fresh mapping does not add to it.
+    if (!chunk) keptChunks.releaseAll();
+#endif
+    if (!chunk) {
+      void* fresh = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (fresh != MAP_FAILED) {
+#if defined(MADV_HUGEPAGE)
+        madvise(fresh, length, MADV_HUGEPAGE);
+#endif
+        chunk = static_cast<Chunk*>(fresh);
+        mapped = true;
+      }
     }
   }
 #endif
@@ -105,11 +189,23 @@ void LargeBuffer::release() {
 }
 
 void Arena::releaseAll() {
+#if JSX_KEEP_CHUNKS
+  // What the last arena left and this one did not take is not wanted: only this one's stay.
+  if (head_) keptChunks.releaseAll();
+  Chunk* const newest = head_;
+#endif
   while (head_) {
     Chunk* next = head_->next;
 #if defined(__linux__)
     if (head_->mapped) {
+#if JSX_KEEP_CHUNKS
+      // The newest chunk is written up to the cursor, those before it to about their end.
+      const size_t written =
+          head_ == newest ? static_cast<size_t>(cursor_ - reinterpret_cast<char*>(head_)) : head_->size;
+      keptChunks.keep(head_, head_->size, written);
+#else
       munmap(head_, head_->size);
+#endif
       head_ = next;
       continue;
     }

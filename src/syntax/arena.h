@@ -11,6 +11,24 @@
 #include <string_view>
 #include <type_traits>
 
+// Large arena chunks are kept from one call to the next on Linux (see arena.cpp). Sanitized
+// builds unmap every chunk at once instead, so that a pointer kept past its call faults rather
+// than reading a later call's tree.
+#if defined(__SANITIZE_ADDRESS__)
+#define JSX_KEEP_CHUNKS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define JSX_KEEP_CHUNKS 0
+#endif
+#endif
+#if !defined(JSX_KEEP_CHUNKS)
+#if defined(__linux__)
+#define JSX_KEEP_CHUNKS 1
+#else
+#define JSX_KEEP_CHUNKS 0
+#endif
+#endif
+
 namespace jsx::syntax {
 
 class Arena {

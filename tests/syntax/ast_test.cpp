@@ -3,6 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "syntax/arena.h"
 #include "syntax/ast.h"
 #include "syntax/estree.h"
@@ -32,6 +36,54 @@ TEST(Arena, LargeAllocationsGetTheirOwnChunk) {
   EXPECT_EQ(arena.copy("abc"), "abc");
   EXPECT_EQ(arena.concat({"a", "", "bc"}), "abc");
 }
+
+#if JSX_KEEP_CHUNKS
+// Whether any page of [p, p + bytes) is still mapped.
+bool mapped(void* p, size_t bytes) {
+  const auto at = reinterpret_cast<uintptr_t>(p);
+  const uintptr_t page = at & ~uintptr_t(4095);
+  std::vector<unsigned char> pages((at - page + bytes + 4095) / 4096);
+  return mincore(reinterpret_cast<void*>(page), at - page + bytes, pages.data()) == 0;
+}
+
+TEST(Arena, TheLastArenasLargeChunksServeTheNextAndGoBackAfterIt) {
+  constexpr size_t kBig = size_t(16) << 20;
+  char* first = nullptr;
+  {
+    Arena arena(kBig);
+    first = static_cast<char*>(arena.allocate(1000));
+    std::memset(first, 7, 1000);
+  }
+  // Kept: the next arena that asks for as much gets the same memory (already faulted in).
+  ASSERT_TRUE(mapped(first, 1000));
+  {
+    Arena arena(kBig);
+    char* again = static_cast<char*>(arena.allocate(1000));
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again[999], 7);
+  }
+  // Kept again. An arena of small (malloc) chunks leaves it alone while it works and lets it
+  // go when it ends: only the last arena's large chunks stay.
+  {
+    Arena arena(4096);
+    arena.allocate(10);
+    EXPECT_TRUE(mapped(first, 1000));
+  }
+  EXPECT_FALSE(mapped(first, 1000));
+  // An arena that needs a large chunk and finds none near its size lets the kept ones go before
+  // it maps its own, so keeping never adds to a call's peak.
+  {
+    Arena arena(kBig);
+    first = static_cast<char*>(arena.allocate(10));
+  }
+  {
+    Arena arena(size_t(2) << 20);
+    arena.allocate(10);
+    // The middle of the old range (the system may place the new 2 MiB at its end).
+    EXPECT_FALSE(mapped(first + kBig / 2, 10));
+  }
+}
+#endif
 
 TEST(Arena, LargeBufferKeepsItsContentsAsItGrows) {
   // Small (malloc), then past the size that is mapped, then grown again by remapping; a moved
