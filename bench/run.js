@@ -162,17 +162,21 @@ function main() {
     const acceptedBytes = accepted.reduce((n, f) => n + f.bytes, 0);
     const timed = candidates.filter((t) => !verdicts.get(t).failing);
     // Slow compilers get fewer rounds (never under three) so a full run stays within minutes;
-    // the checking pass already warmed them up.
+    // the checking pass already warmed them up. Short passes get three times the rounds: a pass
+    // of one big file is a single call, and one burst of load on this shared machine moves it
+    // whole, where a pass of many files averages the burst out.
     const plan = new Map(
       timed.map((t) => {
         const pass = verdicts.get(t).seconds;
-        const n = Math.max(Math.min(3, rounds), Math.min(rounds, Math.floor(budget / Math.max(pass, 1e-3))));
+        const most = pass < 0.5 ? rounds * 3 : rounds;
+        const n = Math.max(Math.min(3, rounds), Math.min(most, Math.floor(budget / Math.max(pass, 1e-3))));
         return [t, { rounds: n, warm: pass < 1 ? warmups : 0 }];
       }),
     );
+    const planned = Math.max(0, ...[...plan.values()].map((p) => p.rounds));
     const times = new Map(timed.map((t) => [t, []]));
     for (const t of timed) for (let w = 0; w < plan.get(t).warm; w++) timePass(t, accepted);
-    for (let r = 0; r < rounds; r++) {
+    for (let r = 0; r < planned; r++) {
       process.stdout.write(` ${r + 1}`);
       // Rotate the order so drift (heat, other load) spreads over all compilers alike.
       for (let i = 0; i < timed.length; i++) {

@@ -99,7 +99,18 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   void visitClassElement(Node*& slot) override { processClassElement(slot); }
   void visitExpression(Node*& slot) override { processExpression(slot); }
 
+  /// A statement list being rewritten one statement at a time.
+  struct StatementRun {
+    /// Nesting of the list (0: the program's own).
+    uint32_t depth = 0;
+    /// Source end of the previous statement, for decorators that stand before a class.
+    uint32_t previousEnd = 0;
+    bool havePrevious = false;
+  };
   void processStatements(NodeList& list);
+  /// Rewrites `s`, the next statement of `run`, and returns what takes its place; statements
+  /// that go in before it are appended to `before`, in order.
+  Node* processStatement(StatementRun& run, Node* s, NodeList& before);
   void processClassElement(Node*& element);
   void processFieldInitializer(syntax::FieldDef* field);
   void processExpression(Node*& slot);

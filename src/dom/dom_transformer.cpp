@@ -107,86 +107,90 @@ bool mayBeDecorated(const Node* statement) {
 }  // namespace
 
 void DomCompiler::processStatements(NodeList& list) {
-  uint32_t d = depth_++;
+  StatementRun run;
+  run.depth = depth_++;
   // Most lists gain no statement: they are edited in place, and only a list that does is
   // copied, once, from the first insertion on.
   NodeList out;
+  NodeList before;
   bool rebuilt = false;
-  // `pending`: the statements about to go in before statement i, so the first copy has room
-  // for them and the common case (one element returned) never regrows the list.
-  auto insertBefore = [&](uint32_t i, Node* statement, uint32_t pending) {
-    if (!rebuilt) {
-      out.reserve(arena_, list.size() + pending + 2);
-      for (uint32_t k = 0; k < i; ++k) out.push(arena_, list[k]);
-      rebuilt = true;
-    }
-    out.push(arena_, statement);
-  };
-  // Source bytes from the end of the previous statement: a class's decorators stand before the
-  // statement's own span, so the gap is searched too.
-  uint32_t previousEnd = 0;
-  bool havePrevious = false;
   for (uint32_t i = 0; i < list.size(); ++i) {
-    Node* s = list[i];
-    if (error_ || !s) {
-      if (rebuilt) out.push(arena_, s);
-      continue;
-    }
-    uint32_t from = havePrevious && previousEnd < s->span.start ? previousEnd : s->span.start;
-    bool mayHoldJsx = (s->flags & NodeFlags::Generated) || (!havePrevious && mayBeDecorated(s)) ||
-                      jsxPresence_.mayHoldJsx(from, s->span.end);
-    previousEnd = s->span.end;
-    havePrevious = true;
-    // The slot of a declaration's initializer or a `return`'s argument that holds JSX; a
-    // returned element loses its parentheses, a declared one keeps them and is left to the walk.
-    Node** slot = nullptr;
-    Node* jsx = nullptr;
-    if (VariableDeclarator* d1 = singleDeclarator(s)) {
-      slot = &d1->init;
-      jsx = d1->init;
-    } else if (auto* ret = as<NodeKind::ReturnStatement>(s); ret && ret->argument) {
-      slot = &ret->argument;
-      jsx = shared::unwrapParentheses(ret->argument);
-    }
-    NodeList held;
-    bool walk = true;
-    // The slot an element transform filled: generated code is not walked again.
-    Node** replaced = nullptr;
-    if (jsx && jsx->type == NodeKind::JSXElement) {
-      auto r = transformDomElement(jsx);
-      if (r) {
-        *slot = r->expression;
-        held = r->statements;
-        walk = held.empty();
-        replaced = slot;
-      } else {
-        recordError(r.error(), jsx);
-        walk = false;
+    Node* s = processStatement(run, list[i], before);
+    if (!before.empty()) {
+      if (!rebuilt) {
+        // Room for what goes in now, so the common case (one element returned) never regrows.
+        out.reserve(arena_, list.size() + before.size() + 2);
+        for (uint32_t k = 0; k < i; ++k) out.push(arena_, list[k]);
+        rebuilt = true;
       }
-    } else if (jsx && jsx->type == NodeKind::JSXFragment) {
-      auto r = transformFragment(as<NodeKind::JSXFragment>(jsx));
-      if (r) *slot = *r;
-      else recordError(r.error(), jsx);
-      walk = false;
+      for (Node* b : before) out.push(arena_, b);
+      before.erase(0, before.size());
     }
-    if (walk && mayHoldJsx && !error_) {
-      Node* generated = replaced ? *replaced : nullptr;
-      if (replaced) *replaced = nullptr;
-      Node* root = s;
-      visit(root);
-      s = root;
-      if (replaced) *replaced = generated;
-    }
-    recordBindings(s);
-    if (d <= 1) {
-      if (Node* self = takeSelfDeclaration(s->span)) insertBefore(i, self, held.size() + 1);
-    }
-    for (Node* h : held) insertBefore(i, h, held.size());
     if (rebuilt) out.push(arena_, s);
     else list[i] = s;
   }
   if (rebuilt) list = out;
   --depth_;
+}
+
+Node* DomCompiler::processStatement(StatementRun& run, Node* s, NodeList& before) {
+  if (error_ || !s) return s;
+  // Source bytes from the end of the previous statement: a class's decorators stand before the
+  // statement's own span, so the gap is searched too.
+  uint32_t from = run.havePrevious && run.previousEnd < s->span.start ? run.previousEnd : s->span.start;
+  bool mayHoldJsx = (s->flags & NodeFlags::Generated) || (!run.havePrevious && mayBeDecorated(s)) ||
+                    jsxPresence_.mayHoldJsx(from, s->span.end);
+  run.previousEnd = s->span.end;
+  run.havePrevious = true;
+  // The slot of a declaration's initializer or a `return`'s argument that holds JSX; a
+  // returned element loses its parentheses, a declared one keeps them and is left to the walk.
+  Node** slot = nullptr;
+  Node* jsx = nullptr;
+  if (VariableDeclarator* d1 = singleDeclarator(s)) {
+    slot = &d1->init;
+    jsx = d1->init;
+  } else if (auto* ret = as<NodeKind::ReturnStatement>(s); ret && ret->argument) {
+    slot = &ret->argument;
+    jsx = shared::unwrapParentheses(ret->argument);
+  }
+  NodeList held;
+  bool walk = true;
+  // The slot an element transform filled: generated code is not walked again.
+  Node** replaced = nullptr;
+  if (jsx && jsx->type == NodeKind::JSXElement) {
+    auto r = transformDomElement(jsx);
+    if (r) {
+      *slot = r->expression;
+      held = r->statements;
+      walk = held.empty();
+      replaced = slot;
+    } else {
+      recordError(r.error(), jsx);
+      walk = false;
+    }
+  } else if (jsx && jsx->type == NodeKind::JSXFragment) {
+    auto r = transformFragment(as<NodeKind::JSXFragment>(jsx));
+    if (r) *slot = *r;
+    else recordError(r.error(), jsx);
+    walk = false;
+  }
+  if (walk && mayHoldJsx && !error_) {
+    Node* generated = replaced ? *replaced : nullptr;
+    if (replaced) *replaced = nullptr;
+    Node* root = s;
+    visit(root);
+    s = root;
+    if (replaced) *replaced = generated;
+  }
+  recordBindings(s);
+  if (run.depth <= 1) {
+    if (Node* self = takeSelfDeclaration(s->span)) {
+      if (before.empty()) before.reserve(arena_, held.size() + 1);
+      before.push(arena_, self);
+    }
+  }
+  for (Node* h : held) before.push(arena_, h);
+  return s;
 }
 
 void DomCompiler::processClassElement(Node*& element) {
