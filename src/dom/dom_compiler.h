@@ -94,6 +94,11 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   // ---- Program walk (dom_transformer.cpp) -------------------------------------------------
   void transformProgram(syntax::Program* program);
   void emitImports(syntax::Program* program);
+  void beginStatements();
+  void transformStatement(Node* statement, NodeList& out);
+  void endStatements();
+  void runtimeStatements(NodeList& header, NodeList& footer);
+  shared::DomRuntimeImports runtimeImports() const;
 
   void visitStatementList(NodeList& list) override { processStatements(list); }
   void visitClassElement(Node*& slot) override { processClassElement(slot); }
@@ -268,6 +273,8 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   /// The walk of rewriteThis, made on first use.
   std::unique_ptr<syntax::Walker> thisRewriter_;
   uint32_t depth_ = 0;
+  /// The program's statement list while it is fed statement by statement.
+  StatementRun topLevel_;
   uint32_t rewrittenScopes_ = 0;
   uint32_t elementCounter_ = 0;
   uint32_t selfCounter_ = 0;

@@ -21,6 +21,10 @@ void DomTransformer::transformProgram(Program* program) { impl_->transformProgra
 const std::optional<std::string>& DomTransformer::error() const { return impl_->error(); }
 long DomTransformer::errorOffset() const { return impl_->errorOffset(); }
 void DomTransformer::emitRuntimeImports(Program* program) { impl_->emitImports(program); }
+void DomTransformer::beginStatements() { impl_->beginStatements(); }
+void DomTransformer::transformStatement(Node* statement, NodeList& out) { impl_->transformStatement(statement, out); }
+void DomTransformer::endStatements() { impl_->endStatements(); }
+void DomTransformer::runtimeStatements(NodeList& header, NodeList& footer) { impl_->runtimeStatements(header, footer); }
 Result<Node*> DomTransformer::elementToExpression(Node* element) { return impl_->elementToExpression(element); }
 void DomTransformer::recordError(const TransformError& error) { impl_->recordError(error); }
 
@@ -43,12 +47,30 @@ void DomCompiler::transformProgram(Program* program) {
   if (!error_ && overflowed()) recordError(nestedTooDeeply());
 }
 
-void DomCompiler::emitImports(Program* program) {
+void DomCompiler::beginStatements() { topLevel_.depth = depth_++; }
+
+void DomCompiler::transformStatement(Node* statement, NodeList& out) {
+  Node* s = processStatement(topLevel_, statement, out);
+  out.push(arena_, s);
+}
+
+void DomCompiler::endStatements() {
+  --depth_;
+  if (!error_ && overflowed()) recordError(nestedTooDeeply());
+}
+
+shared::DomRuntimeImports DomCompiler::runtimeImports() const {
   shared::DomRuntimeImports dom;
   dom.helpers = &registry_;
   dom.templates = templates_;
   dom.delegatedEvents = delegatedEvents_;
-  shared::emitRuntimeImports(program, dom);
+  return dom;
+}
+
+void DomCompiler::emitImports(Program* program) { shared::emitRuntimeImports(program, runtimeImports()); }
+
+void DomCompiler::runtimeStatements(NodeList& header, NodeList& footer) {
+  shared::domRuntimeStatements(runtimeImports(), header, footer);
 }
 
 void DomCompiler::recordError(const TransformError& error, const Node* failed) {

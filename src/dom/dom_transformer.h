@@ -34,6 +34,16 @@ class DomTransformer {
   /// Walks the whole program once and replaces every outermost JSX element and fragment.
   void transformProgram(jsx::syntax::Program* program);
 
+  /// transformProgram one top-level statement at a time, for a caller that prints each as soon
+  /// as it is rewritten: beginStatements(), then transformStatement() for every statement of
+  /// the program in order, then endStatements(). A statement's rewrite goes to `out`: the
+  /// statements that take its place, those hoisted out of it first.
+  void beginStatements();
+  void transformStatement(jsx::syntax::Node* statement, jsx::syntax::NodeList& out);
+  void endStatements();
+  /// What emitRuntimeImports would add: `header` after the directives, `footer` at the end.
+  void runtimeStatements(jsx::syntax::NodeList& header, jsx::syntax::NodeList& footer);
+
   /// The first failure, already rendered as "<Status>, <reason>"; absent when all went well.
   const std::optional<std::string>& error() const;
   /// Byte offset in the source of the construct whose failure error() reports; -1 when unknown.

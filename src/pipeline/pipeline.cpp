@@ -5,6 +5,7 @@
 #include "dom/dom_transformer.h"
 #include "pipeline/jsx_finder.h"
 #include "pipeline/source_type.h"
+#include "shared/helpers.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
 
@@ -35,6 +36,36 @@ Status runDom(syntax::Arena& arena, std::string_view code, const std::string& mo
   if (transformer.error()) return genericFailure(*transformer.error(), transformer.errorOffset());
   transformer.emitRuntimeImports(program);
   return {};
+}
+
+/// The DOM transform and the printing fused: each top-level statement is rewritten and printed
+/// at once, while its nodes are still in the cache (a large module's tree is tens of megabytes,
+/// and walking it twice from memory cost a fifth of the call). The imports and templates the
+/// rewrite gathers go in after the directives at the end.
+Result<syntax::PrintOutput> transformAndPrintDom(syntax::Arena& arena, std::string_view code, const std::string& moduleName,
+                                                 const TransformOptions& options, syntax::ParseResult& parsed,
+                                                 const syntax::PrintOptions& print) {
+  syntax::Program* program = parsed.program;
+  dom::DomTransformer transformer(arena, code, moduleName,
+                                  resolveDomOptions(options, options.builtIns.value_or(std::vector<std::string>{})));
+  syntax::StreamPrinter printer(program, code, parsed.comments, print);
+  const syntax::NodeList& body = program->body;
+  const uint32_t directives = shared::directiveCount(body);
+  syntax::NodeList out;
+  transformer.beginStatements();
+  for (uint32_t i = 0; i < body.size(); ++i) {
+    transformer.transformStatement(body[i], out);
+    if (transformer.error()) break;
+    if (i == directives) printer.markHeader();
+    for (syntax::Node* statement : out) printer.statement(statement);
+    out.erase(0, out.size());
+  }
+  transformer.endStatements();
+  if (transformer.error()) return genericFailure(*transformer.error(), transformer.errorOffset());
+  syntax::NodeList header;
+  syntax::NodeList footer;
+  transformer.runtimeStatements(header, footer);
+  return printer.finish(header, footer);
 }
 
 // ---- Mode dispatch: the one place that maps a mode to its transformer. ----
@@ -84,17 +115,20 @@ Result<TransformResult> transform(std::string_view code, const TransformOptions&
   std::optional<GenerateMode> mode = generateMode(options);
   if (!mode) return genericFailure(kUnknownMode);
 
-  // Every mode prints a module without JSX unchanged, so such a module (utilities, stores, types)
-  // skips the transformer; the parser tells, so no walk is spent on finding out.
-  if (parsed.hasJsx) {
-    Status status = runMode(*mode, arena, code, *options.moduleName, options, parsed.program);
-    if (!status) return status.error();
-  }
-
   syntax::PrintOptions print;
   print.sourceMap = options.sourceMap && *options.sourceMap;
   print.sourceName = options.filename ? std::string_view(*options.filename) : std::string_view("input.jsx");
-  Result<syntax::PrintOutput> printed = syntax::print(parsed.program, code, parsed.comments, print);
+
+  // Every mode prints a module without JSX unchanged, so such a module (utilities, stores, types)
+  // skips the transformer; the parser tells, so no walk is spent on finding out.
+  const bool fused = parsed.hasJsx && *mode == GenerateMode::Dom;
+  if (parsed.hasJsx && !fused) {
+    Status status = runMode(*mode, arena, code, *options.moduleName, options, parsed.program);
+    if (!status) return status.error();
+  }
+  Result<syntax::PrintOutput> printed = fused
+                                            ? transformAndPrintDom(arena, code, *options.moduleName, options, parsed, print)
+                                            : syntax::print(parsed.program, code, parsed.comments, print);
   if (!printed) return printed.error();
 
   TransformResult result;

@@ -93,31 +93,41 @@ void prependToProgram(Arena& arena, syntax::Program* program, uint32_t room, Fil
 }
 
 void emitDomForm(syntax::Program* program, const DomRuntimeImports& dom) {
+  NodeList header;
+  NodeList footer;
+  domRuntimeStatements(dom, header, footer);
+  prependToProgram(dom.helpers->arena(), program, header.size() + footer.size(), [&](NodeList& out) {
+    for (Node* statement : header) out.push(dom.helpers->arena(), statement);
+  });
+  for (Node* statement : footer) program->body.push(dom.helpers->arena(), statement);
+}
+
+}  // namespace
+
+uint32_t directiveCount(const NodeList& body) { return leadingDirectives(body); }
+
+void domRuntimeStatements(const DomRuntimeImports& dom, NodeList& header, NodeList& footer) {
   const HelperRegistry& registry = *dom.helpers;
   Arena& arena = registry.arena();
-  // Imports, templates, and the delegateEvents call at the end.
-  uint32_t room = helperImportBound(registry) + static_cast<uint32_t>(dom.templates.size()) + 1;
-  prependToProgram(arena, program, room, [&](NodeList& out) {
-    appendHelperImports(out, registry, nullptr);
-    for (uint32_t n = 0; n < dom.templates.size(); ++n) {
-      const TemplateEntry& entry = dom.templates[n];
-      NodeList arguments = makeNodeList(arena, {makeTemplateLiteral(arena, entry.html)});
-      if (entry.customElement) arguments.push(arena, makeNumberLiteral(arena, 1));
-      auto* call = makeCall(arena, makeIdentifier(arena, registry.alias(Helper::Template)), arguments, {}, true);
-      out.push(arena, makeVariableDeclaration(arena, "var", templateName(arena, n), call));
-    }
-  });
+  // Imports and templates in front, the delegateEvents call at the end.
+  header.reserve(arena, helperImportBound(registry) + static_cast<uint32_t>(dom.templates.size()));
+  appendHelperImports(header, registry, nullptr);
+  for (uint32_t n = 0; n < dom.templates.size(); ++n) {
+    const TemplateEntry& entry = dom.templates[n];
+    NodeList arguments = makeNodeList(arena, {makeTemplateLiteral(arena, entry.html)});
+    if (entry.customElement) arguments.push(arena, makeNumberLiteral(arena, 1));
+    auto* call = makeCall(arena, makeIdentifier(arena, registry.alias(Helper::Template)), arguments, {}, true);
+    header.push(arena, makeVariableDeclaration(arena, "var", templateName(arena, n), call));
+  }
   if (registry.isUsed(Helper::DelegateEvents)) {
     NodeList names;
     names.reserve(arena, static_cast<uint32_t>(dom.delegatedEvents.size()));
     for (std::string_view name : dom.delegatedEvents) names.push(arena, makeStringLiteral(arena, name));
     auto* call = makeCall(arena, makeIdentifier(arena, registry.alias(Helper::DelegateEvents)),
                           {makeArray(arena, names)});
-    program->body.push(arena, makeExpressionStatement(arena, call));
+    footer.push(arena, makeExpressionStatement(arena, call));
   }
 }
-
-}  // namespace
 
 std::string_view helperName(Helper helper) { return texts(helper).name; }
 

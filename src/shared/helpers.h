@@ -146,6 +146,14 @@ struct DomRuntimeImports {
 /// `_$delegateEvents([...]);`. Leading directives ("use strict") stay first.
 void emitRuntimeImports(syntax::Program* program, const DomRuntimeImports& dom);
 
+/// What that DOM form adds: `header` goes after the program's directives, `footer` after its
+/// last statement.
+void domRuntimeStatements(const DomRuntimeImports& dom, syntax::NodeList& header, syntax::NodeList& footer);
+
+/// Number of directive statements ("use strict") at the head of `body`: they stay first, and
+/// runtime imports go after them.
+uint32_t directiveCount(const syntax::NodeList& body);
+
 /// SSR and universal forms, chosen by the registry's mode. SSR: used helper imports in fixed
 /// order, then extra helpers, then the existing statements (untouched when nothing was used).
 /// Universal: when `embeddedDom` is given (dynamic mode), the DOM form runs on it first; then the

@@ -332,17 +332,21 @@ void Printer::dropCommentsInSlow(Span span) {
 
 // ---- program ----
 
+uint32_t Printer::firstAnchoredStart(const NodeList& body) {
+  for (const Node* stmt : body) {
+    if (anchored(stmt)) return stmt->span.start;
+  }
+  return UINT32_MAX;
+}
+
 void Printer::printHeaderComments(const NodeList& body) {
   // Code that a transformer puts first (imports, templates) goes below the file's header: a
   // licence comment, or comments set apart from the first statement by a blank line.
   if (body.empty() || anchored(body[0])) return;
-  uint32_t firstStart = UINT32_MAX;
-  for (const Node* stmt : body) {
-    if (anchored(stmt)) {
-      firstStart = stmt->span.start;
-      break;
-    }
-  }
+  printHeaderCommentsBefore(firstAnchoredStart(body));
+}
+
+void Printer::printHeaderCommentsBefore(uint32_t firstStart) {
   uint32_t headerEnd = next_;
   for (uint32_t i = next_; i < comments_.size() && comments_[i].span.start < firstStart; ++i) {
     const Comment& c = comments_[i];
@@ -360,9 +364,8 @@ void Printer::printHeaderComments(const NodeList& body) {
   ensureLine();
 }
 
-void Printer::printProgram(const Program* program) {
-  uint32_t n = comments_.size();
-  if (n && comments_[0].kind == CommentKind::Hashbang) {
+void Printer::beginProgram() {
+  if (!comments_.empty() && comments_[0].kind == CommentKind::Hashbang) {
     out_.append("#!");
     out_.append(comments_[0].text);
     done_[0] = true;
@@ -370,17 +373,85 @@ void Printer::printProgram(const Program* program) {
     syncPending();
     newline();
   }
-  printHeaderComments(program->body);
-  printStatementList(program->body, true);
+}
+
+void Printer::endProgram() {
   // Whatever is left (comments after the last statement) closes the file.
-  if (next_ < n) {
+  if (next_ < comments_.size()) {
     flushOwnLine(UINT32_MAX);
     // Drop the line break the last comment ended with (not the comment's own trailing blanks).
     if (out_.size() == lineStart_ && !out_.empty() && out_.back() == '\n') out_.pop_back();
   }
 }
 
+void Printer::printProgram(const Program* program) {
+  beginProgram();
+  printHeaderComments(program->body);
+  printStatementList(program->body, true);
+  endProgram();
+}
+
+void Printer::markLine() {
+  ensureLine();
+  markedAt_ = out_.size();
+  if (map_) markedLine_ = map_->lineAt(markedAt_);
+}
+
+void Printer::insertAtMark(std::string_view text) {
+  if (map_) {
+    uint32_t lines = 0;
+    for (char c : text) lines += c == '\n';
+    map_->insertLines(markedLine_, lines);
+  }
+  out_.insert(markedAt_, text);
+}
+
 }  // namespace detail
+
+StreamPrinter::StreamPrinter(const Program* program, std::string_view source, const ArenaVector<Comment>& comments,
+                             const PrintOptions& options)
+    : source_(source),
+      printer_(std::make_unique<detail::Printer>(source, comments, options)),
+      firstStart_(detail::Printer::firstAnchoredStart(program->body)) {
+  printer_->beginProgram();
+}
+
+StreamPrinter::~StreamPrinter() = default;
+
+void StreamPrinter::statement(const Node* statement) {
+  printer_->printListStatement(statement);
+  started_ = true;
+}
+
+void StreamPrinter::markHeader() {
+  if (printer_->marked()) return;
+  // A header that comes first goes below the file's own header comments.
+  if (!started_) printer_->printHeaderCommentsBefore(firstStart_);
+  printer_->markLine();
+}
+
+Result<PrintOutput> StreamPrinter::finish(const NodeList& header, const NodeList& footer) {
+  if (!header.empty()) markHeader();
+  for (const Node* statement : footer) printer_->printListStatement(statement);
+  printer_->endProgram();
+  if (!header.empty()) {
+    // Generated statements hold no comments and map nowhere: printed apart, they are the same
+    // text as in place, and the map only gains their lines.
+    const ArenaVector<Comment> none;
+    detail::Printer apart(source_, none, PrintOptions{});
+    apart.printStatementList(header, false);
+    if (apart.overflowed()) return genericFailure(kNestedTooDeeply);
+    OutputText text = apart.takeCode();
+    std::string lines(text.view());
+    lines.push_back('\n');
+    printer_->insertAtMark(lines);
+  }
+  if (printer_->overflowed()) return genericFailure(kNestedTooDeeply);
+  PrintOutput output;
+  output.map = printer_->mapJson();
+  output.code = printer_->takeCode();
+  return output;
+}
 
 Result<PrintOutput> print(const Program* program, std::string_view source, const ArenaVector<Comment>& comments,
                           const PrintOptions& options) {

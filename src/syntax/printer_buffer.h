@@ -144,6 +144,14 @@ class OutputBuffer {
     }
     cur_ += n;
   }
+  /// Puts `text` in at byte `at` (at most size()), moving what follows.
+  void insert(size_t at, std::string_view text) {
+    const size_t n = text.size();
+    if (n > static_cast<size_t>(limit_ - cur_)) grow(n);
+    std::memmove(begin_ + at + n, begin_ + at, size() - at);
+    if (n) std::memcpy(begin_ + at, text.data(), n);
+    cur_ += n;
+  }
   /// Ends with `text`.
   bool endsWith(std::string_view text) const {
     return size() >= text.size() && std::memcmp(cur_ - text.size(), text.data(), text.size()) == 0;

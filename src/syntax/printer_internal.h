@@ -58,6 +58,27 @@ class Printer {
 
   void printProgram(const Program* program);
   void printHeaderComments(const NodeList& body);
+  /// The header comments above generated statements put before the statement at `firstStart`.
+  void printHeaderCommentsBefore(uint32_t firstStart);
+  /// Source start of the first statement of `body` read from the source (UINT32_MAX: none).
+  static uint32_t firstAnchoredStart(const NodeList& body);
+  /// printProgram in steps: the hashbang, each top-level statement, then the comments after
+  /// the last.
+  void beginProgram();
+  void printListStatement(const Node* stmt) {
+    if (!stmt) return;
+    ensureLine();
+    if (anchored(stmt)) flushOwnLine(stmt->span.start);
+    printStatement(stmt);
+    if (anchored(stmt)) printTrailing(stmt->span.end);
+  }
+  void endProgram();
+  /// Starts a line and marks it, to put lines in there at the end (insertAtMark).
+  void markLine();
+  bool marked() const { return markedAt_ != kUnmarked; }
+  /// Puts `text` (whole lines, no mappings) in at the marked line. Nothing more may be printed
+  /// after it.
+  void insertAtMark(std::string_view text);
   bool overflowed() const { return guard_.overflowed(); }
   OutputText takeCode() { return out_.take(); }
   OutputText mapJson();
@@ -272,6 +293,10 @@ class Printer {
   const PrintOptions& options_;
   OutputBuffer out_;
   std::unique_ptr<SourceMapBuilder> map_;
+  static constexpr size_t kUnmarked = SIZE_MAX;
+  /// The line markLine() marked: its output offset and generated line.
+  size_t markedAt_ = kUnmarked;
+  uint32_t markedLine_ = 0;
   mutable std::unique_ptr<LineIndex> lines_;
   StackGuard guard_;
   int indent_ = 0;

@@ -57,13 +57,7 @@ bool forHeadNeedsParens(const Node* left, bool isOf) {
 }  // namespace
 
 void Printer::printStatementList(const NodeList& list, bool directives) {
-  for (const Node* stmt : list) {
-    if (!stmt) continue;
-    ensureLine();
-    if (anchored(stmt)) flushOwnLine(stmt->span.start);
-    printStatement(stmt);
-    if (anchored(stmt)) printTrailing(stmt->span.end);
-  }
+  for (const Node* stmt : list) printListStatement(stmt);
 }
 
 void Printer::printBlockBody(const NodeList& body, const Node* owner, bool directives) {

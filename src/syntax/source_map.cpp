@@ -503,6 +503,36 @@ void SourceMapBuilder::flushSlow(size_t end) {
   state_.srcColumn = static_cast<int32_t>(src.column);
 }
 
+uint32_t SourceMapBuilder::lineAt(size_t at) {
+  // A mapping before `at` is settled first (nothing written later can replace it), so the scan
+  // that finds the line does not pass it by.
+  if (pendingOutput_ != kNone && pendingOutput_ < at) flushPending();
+  if (at > scanned_) catchUpTo(at);
+  return genLine_;
+}
+
+void SourceMapBuilder::insertLines(uint32_t line, uint32_t count) {
+  if (pendingOutput_ != kNone) flushPending();
+  if (count == 0) return;
+  char* data = mappings_.data();
+  size_t size = static_cast<size_t>(mappingsEnd_ - data);
+  // Segments of line `line` start after its `line`-th ';'; without one, none are on it or after.
+  size_t at = 0;
+  for (uint32_t seen = 0; seen < line; ++seen) {
+    const void* next = at < size ? std::memchr(data + at, ';', size - at) : nullptr;
+    if (!next) return;
+    at = static_cast<size_t>(static_cast<const char*>(next) - data) + 1;
+  }
+  // On line 0 the first segment has the ',' that encoded() drops: the last ';' takes its place.
+  const bool replaceComma = at == 0 && size > 0 && data[0] == ',';
+  const size_t grow = replaceComma ? count - 1 : count;
+  mappingsRoom(grow);
+  data = mappings_.data();
+  std::memmove(data + at + grow, data + at, size - at);
+  std::memset(data + at, ';', count);
+  mappingsEnd_ = data + size + grow;
+}
+
 std::string_view SourceMapBuilder::encoded() const {
   std::string_view text(mappings_.data(), static_cast<size_t>(mappingsEnd_ - mappings_.data()));
   if (!text.empty() && text.front() == ',') text.remove_prefix(1);

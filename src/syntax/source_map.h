@@ -43,6 +43,13 @@ class SourceMapBuilder {
     pendingName_ = name;
   }
 
+  /// The generated line of output byte `at`, which is at or past every mapping added so far
+  /// but the last.
+  uint32_t lineAt(size_t at);
+  /// Moves every mapping on generated line `line` or after it `count` lines down: lines put in
+  /// there later hold no mappings. Only toJson() may follow.
+  void insertLines(uint32_t line, uint32_t count);
+
   /// The map as JSON text: version, sources, sourcesContent, names, mappings.
   OutputText toJson();
 

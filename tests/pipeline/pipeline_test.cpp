@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pipeline/jsx_finder.h"
+#include "pipeline/pipeline.h"
 #include "pipeline/source_position.h"
 #include "pipeline/source_type.h"
 #include "pipeline/transform_options.h"
@@ -201,6 +202,52 @@ TEST(JsxFinder, FindsTheFirstJsxAnywhere) {
   JsxFinder finder;
   EXPECT_TRUE(finder.find(program));
   EXPECT_EQ(finder.first(), fragment);
+}
+
+TEST(Transform, RuntimeHeaderGoesAfterTheFilesOwnHeaderAndShiftsTheMap) {
+  // The DOM output is printed a statement at a time and the imports and templates go in at the
+  // end: after the hashbang, a licence or comments set apart by a blank line, and directives,
+  // before anything else; every mapping after them moves down by their lines.
+  struct Row {
+    const char* input;
+    const char* code;
+    const char* mappings;
+  };
+  const Row rows[] = {
+      {"#!/usr/bin/env node\n/* @license MIT */\n\n\"use strict\";\nconst a = <div onClick={f} />; // trailing\n// the end\n",
+       "#!/usr/bin/env node\n/* @license MIT */\n\"use strict\";\nimport { template as _$template } from \"r\";\n"
+       "import { addEvent as _$addEvent } from \"r\";\nvar _tmpl$ = /* @__PURE__ */ _$template(`<div>`);\n"
+       "var _el$ = _tmpl$();\n_$addEvent(_el$, \"click\", f, true);\nconst a = _el$; // trailing\n// the end",
+       ";;AAGA;;;;AACU,IAAA,OAAA;AAAcA,WAAAA,MAAA,SAAA,GAAA;AAAxB,MAAM,IAAI"},
+      {"// file header\n\n// about App\nexport const App = () => <p>{x}</p>;\n",
+       "// file header\nimport { template as _$template } from \"r\";\nimport { insert as _$insert } from \"r\";\n"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<p>`);\n// about App\nexport const App = () => (() => {\n"
+       "\tvar _el$ = _tmpl$();\n\t_$insert(_el$, x);\n\treturn _el$;\n})();",
+       ";;;;;AAGA,OAAO,MAAM,MAAM,MAAM,CAAA,MAAA;CAAA,IAAA,OAAA;CAAG,SAAA,MAAC;CAAJ,OAAA"},
+      {"\"use client\";\nconst el = <b />;\n",
+       "\"use client\";\nimport { template as _$template } from \"r\";\nvar _tmpl$ = /* @__PURE__ */ "
+       "_$template(`<b>`);\nconst el = _tmpl$();",
+       "AAAA;;;AACA,MAAM,KAAK"},
+      {"const el = <b />;",
+       "import { template as _$template } from \"r\";\nvar _tmpl$ = /* @__PURE__ */ _$template(`<b>`);\n"
+       "const el = _tmpl$();",
+       ";;AAAA,MAAM,KAAK"},
+  };
+  for (const Row& row : rows) {
+    TransformOptions options;
+    options.filename = "a.jsx";
+    options.moduleName = "r";
+    options.sourceMap = true;
+    Result<TransformResult> result = transform(row.input, options);
+    ASSERT_TRUE(result) << row.input << ": " << result.error().reason;
+    EXPECT_EQ(result->code.view(), row.code) << row.input;
+    ASSERT_TRUE(result->map);
+    const std::string map(result->map->view());
+    const std::string key = "\"mappings\":\"";
+    const size_t at = map.find(key);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(map.substr(at + key.size(), map.size() - at - key.size() - 2), row.mappings) << row.input;
+  }
 }
 
 }  // namespace
