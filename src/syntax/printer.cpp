@@ -34,14 +34,15 @@ bool isPureAnnotation(std::string_view text) {
   return text == "@__PURE__" || text == "#__PURE__";
 }
 
-Printer::Printer(std::string_view source, const ArenaVector<Comment>& comments, const PrintOptions& options)
+Printer::Printer(std::string_view source, const ArenaVector<Comment>& comments, const PrintOptions& options,
+                 size_t expectedBytes)
     : source_(source),
       comments_(comments),
       options_(options),
       // Output is usually close to the input in size, but compiled JSX is often half again as
       // long (and up to twice): outgrowing the room copies the whole output to fresh memory, while
       // room never written costs no memory.
-      out_(source.size() * 2 + 64),
+      out_(expectedBytes != SIZE_MAX ? expectedBytes : source.size() * 2 + 64),
       done_(comments.size(), false) {
   if (options.sourceMap) map_ = std::make_unique<SourceMapBuilder>(source, out_, options.sourceName);
   syncPending();
@@ -400,7 +401,7 @@ void Printer::markLine() {
 void Printer::insertAtMark(std::string_view text) {
   if (map_) {
     uint32_t lines = 0;
-    for (char c : text) lines += c == '\n';
+    for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\n', text.end() - p))); ++p) ++lines;
     map_->insertLines(markedLine_, lines);
   }
   out_.insert(markedAt_, text);
@@ -438,13 +439,11 @@ Result<PrintOutput> StreamPrinter::finish(const NodeList& header, const NodeList
     // Generated statements hold no comments and map nowhere: printed apart, they are the same
     // text as in place, and the map only gains their lines.
     const ArenaVector<Comment> none;
-    detail::Printer apart(source_, none, PrintOptions{});
+    detail::Printer apart(source_, none, PrintOptions{}, kHeaderBytes * header.size());
     apart.printStatementList(header, false);
+    apart.newline();
     if (apart.overflowed()) return genericFailure(kNestedTooDeeply);
-    OutputText text = apart.takeCode();
-    std::string lines(text.view());
-    lines.push_back('\n');
-    printer_->insertAtMark(lines);
+    printer_->insertAtMark(apart.takeCode().view());
   }
   if (printer_->overflowed()) return genericFailure(kNestedTooDeeply);
   PrintOutput output;

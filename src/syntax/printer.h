@@ -59,6 +59,8 @@ class StreamPrinter {
   Result<PrintOutput> finish(const NodeList& header, const NodeList& footer);
 
  private:
+  /// Room per header statement (an import, a template) to print the header in.
+  static constexpr size_t kHeaderBytes = 96;
   std::string_view source_;
   std::unique_ptr<detail::Printer> printer_;
   /// Source start of the program's first statement, for the header comments above the header.

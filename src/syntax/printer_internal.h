@@ -54,7 +54,9 @@ inline constexpr uint8_t kCalleeLike = 4;  // object, callee or tag: a chain mus
 
 class Printer {
  public:
-  Printer(std::string_view source, const ArenaVector<Comment>& comments, const PrintOptions& options);
+  /// `expectedBytes`: room for the output to start with (default: enough for the whole input).
+  Printer(std::string_view source, const ArenaVector<Comment>& comments, const PrintOptions& options,
+          size_t expectedBytes = SIZE_MAX);
 
   void printProgram(const Program* program);
   void printHeaderComments(const NodeList& body);

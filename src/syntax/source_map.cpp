@@ -503,7 +503,8 @@ void SourceMapBuilder::flushSlow(size_t end) {
   state_.srcColumn = static_cast<int32_t>(src.column);
 }
 
-uint32_t SourceMapBuilder::lineAt(size_t at) {
+// Once per call each: kept out of line so they do not change how the hot paths here inline.
+[[gnu::noinline]] uint32_t SourceMapBuilder::lineAt(size_t at) {
   // A mapping before `at` is settled first (nothing written later can replace it), so the scan
   // that finds the line does not pass it by.
   if (pendingOutput_ != kNone && pendingOutput_ < at) flushPending();
@@ -511,7 +512,7 @@ uint32_t SourceMapBuilder::lineAt(size_t at) {
   return genLine_;
 }
 
-void SourceMapBuilder::insertLines(uint32_t line, uint32_t count) {
+[[gnu::noinline]] void SourceMapBuilder::insertLines(uint32_t line, uint32_t count) {
   if (pendingOutput_ != kNone) flushPending();
   if (count == 0) return;
   char* data = mappings_.data();
