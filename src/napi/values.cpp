@@ -5,6 +5,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "napi/utf.h"
 #include "syntax/arena.h"
@@ -264,6 +265,9 @@ constexpr size_t kHandOverLimit = size_t{1} << 28;
 struct HandedOver {
   syntax::LargeBuffer buffer;
   std::shared_ptr<std::atomic<int64_t>> freedBytes;
+  /// The thread that compiled into it: released there, its memory may serve that thread's
+  /// next call.
+  std::thread::id owner;
 };
 
 /// Frees a handed-over buffer once the host has collected its string (or has copied it). This
@@ -271,6 +275,7 @@ struct HandedOver {
 void releaseHandedOver(napi_env, void*, void* hint) {
   std::unique_ptr<HandedOver> owned(static_cast<HandedOver*>(hint));
   owned->freedBytes->fetch_add(static_cast<int64_t>(owned->buffer.capacity()), std::memory_order_relaxed);
+  if (std::this_thread::get_id() != owned->owner) owned->buffer.releaseToSystem();
 }
 
 /// Hands `buffer` (holding `count` characters) to `create`; the host owns it from then on.
@@ -282,7 +287,7 @@ Result<napi_value> handOver(napi_env env, KeyCache& cache, Create create, syntax
     napi_adjust_external_memory(env, -freed, &total);
   }
   const auto bytes = static_cast<int64_t>(buffer.capacity());
-  auto owned = std::make_unique<HandedOver>(HandedOver{std::move(buffer), cache.freedBytes});
+  auto owned = std::make_unique<HandedOver>(HandedOver{std::move(buffer), cache.freedBytes, std::this_thread::get_id()});
   Char* data = reinterpret_cast<Char*>(owned->buffer.data());
   napi_value out = nullptr;
   bool copied = false;

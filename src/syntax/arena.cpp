@@ -14,29 +14,35 @@ namespace {
 constexpr size_t kMappedChunk = size_t(2) << 20;
 
 #if JSX_KEEP_CHUNKS
-/// The mapped chunks of the last arena to end on this thread, kept for the next one. A build
-/// calls once per file and a watcher once per save: without this, a large module faults in and
-/// zeroes tens of megabytes of fresh memory on every call (a sixth of its time), while small
-/// ones reuse malloc's memory. Only the last arena's chunks stay, at most kKeptBytes of them: an
-/// arena that finds none that fits unmaps them before it maps fresh memory, and every arena
-/// that ends unmaps those it left, so keeping never raises a call's peak and a big module's
-/// memory goes back once any later call ends.
-class ChunkCache {
+/// Large mappings (arena chunks, output and scratch buffers) a call is done with, kept on the
+/// thread for the next call. A build calls once per file and a watcher once per save: without
+/// this, a large module faults in and zeroes tens of megabytes of fresh memory on every call (a
+/// sixth of its time), while small ones reuse malloc's memory. What one call kept and the next
+/// did not take goes back when that next call's arena ends, or as soon as it maps fresh memory,
+/// so a big module's memory is released once any later call is done and a call never holds
+/// memory kept from two calls back. At most kKeptBytes stay.
+class MappingCache {
  public:
-  ChunkCache() = default;
-  ChunkCache(const ChunkCache&) = delete;
-  ChunkCache& operator=(const ChunkCache&) = delete;
-  ~ChunkCache() { releaseAll(); }
+  MappingCache() = default;
+  MappingCache(const MappingCache&) = delete;
+  MappingCache& operator=(const MappingCache&) = delete;
+  ~MappingCache() { releaseBefore(UINT64_MAX); }
 
-  /// A kept mapping of at least `least` bytes, no more than kFitRatio times that (a small arena
-  /// must not hold a big call's memory); null when none fits. Of those, the one written
-  /// furthest: an arena fills its chunks in turn, and handing it a partly written one first
-  /// would leave it resident in full and the next one too.
+  /// A call's arena starts: what is kept from now on is that call's.
+  uint64_t beginArena() { return ++generation_; }
+  uint64_t generation() const { return generation_; }
+
+  /// A kept mapping of at least `least` bytes, no more than kFitRatio times that (a small call
+  /// must not hold a big call's memory); null when none fits. Of those, the smallest, and of
+  /// equal ones the one written furthest: an arena fills its chunks in turn, and handing it a
+  /// partly written one first would leave it resident in full and the next one too.
   void* take(size_t least, size_t& length) {
     size_t best = count_;
     for (size_t i = 0; i < count_; ++i) {
-      const size_t have = entries_[i].length;
-      if (have >= least && have / kFitRatio <= least && (best == count_ || entries_[i].written > entries_[best].written)) {
+      const Entry& e = entries_[i];
+      if (e.length < least || e.length / kFitRatio > least) continue;
+      if (best == count_ || e.length < entries_[best].length ||
+          (e.length == entries_[best].length && e.written > entries_[best].written)) {
         best = i;
       }
     }
@@ -48,45 +54,58 @@ class ChunkCache {
     return mapping;
   }
 
-  /// Keeps a mapping its arena is done with (`written` bytes of it used), or unmaps it when
-  /// the cache is full.
+  /// Keeps a mapping its user is done with (`written` bytes of it used), or unmaps it when the
+  /// cache is full.
   void keep(void* mapping, size_t length, size_t written) {
     if (count_ == kSlots || length > kKeptBytes - bytes_) {
       munmap(mapping, length);
       return;
     }
-    entries_[count_++] = Entry{mapping, length, written};
+    entries_[count_++] = Entry{mapping, length, written, generation_};
     bytes_ += length;
   }
 
-  void releaseAll() {
-    for (size_t i = 0; i < count_; ++i) munmap(entries_[i].mapping, entries_[i].length);
-    count_ = 0;
-    bytes_ = 0;
+  /// Unmaps what was kept before `generation` began.
+  void releaseBefore(uint64_t generation) {
+    size_t kept = 0;
+    for (size_t i = 0; i < count_; ++i) {
+      if (entries_[i].generation >= generation) {
+        entries_[kept++] = entries_[i];
+        continue;
+      }
+      munmap(entries_[i].mapping, entries_[i].length);
+      bytes_ -= entries_[i].length;
+    }
+    count_ = kept;
   }
 
  private:
-  /// A 5 MB module's arena takes about 64 MiB; larger modules are rare, and so slow to compile
-  /// that fresh memory is a small part of their time.
-  static constexpr size_t kKeptBytes = size_t(64) << 20;
+  /// A 5 MB module's arena takes about 64 MiB and its buffers 40 more; larger modules are rare,
+  /// and so slow to compile that fresh memory is a small part of their time.
+  static constexpr size_t kKeptBytes = size_t(128) << 20;
   static constexpr size_t kFitRatio = 4;
-  static constexpr size_t kSlots = 8;
+  static constexpr size_t kSlots = 16;
   struct Entry {
     void* mapping;
     size_t length;
     size_t written;
+    uint64_t generation;
   };
   Entry entries_[kSlots] = {};
   size_t count_ = 0;
   size_t bytes_ = 0;
+  uint64_t generation_ = 0;
 };
 
-thread_local ChunkCache keptChunks;
+thread_local MappingCache keptMappings;
 #endif
 
 }  // namespace
 
 void* Arena::allocateSlow(size_t bytes, size_t align) {
+#if JSX_KEEP_CHUNKS
+  if (!head_) generation_ = keptMappings.beginArena();
+#endif
   size_t need = bytes + align + sizeof(Chunk);
   size_t size = nextChunkBytes_;
   if (size < need) size = need;
@@ -104,14 +123,15 @@ void* Arena::allocateSlow(size_t bytes, size_t align) {
     length = (size + kMappedChunk - 1) & ~(kMappedChunk - 1);
 #if JSX_KEEP_CHUNKS
     size_t kept = 0;
-    if (void* p = keptChunks.take(length, kept)) {
+    if (void* p = keptMappings.take(length, kept)) {
       // Already faulted in where an earlier call wrote: all of it is room.
       chunk = static_cast<Chunk*>(p);
       mapped = true;
       size = length = kept;
     }
-    // None fits: what is kept goes back first, so the fresh mapping does not add to it.
-    if (!chunk) keptChunks.releaseAll();
+    // None fits: what the last call kept goes back first, so the fresh mapping does not add
+    // to it.
+    if (!chunk) keptMappings.releaseBefore(generation_);
 #endif
     if (!chunk) {
       void* fresh = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -148,7 +168,16 @@ void LargeBuffer::regrow(size_t bytes) {
     if (mapped_) {
       p = mremap(data_, capacity_, size, MREMAP_MAYMOVE);
     } else {
-      p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+#if JSX_KEEP_CHUNKS
+      size_t kept = 0;
+      if (void* reused = keptMappings.take(size, kept)) {
+        p = reused;
+        size = kept;
+      } else {
+        keptMappings.releaseBefore(keptMappings.generation());
+      }
+#endif
+      if (p == MAP_FAILED) p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     }
     if (p != MAP_FAILED) {
 #if defined(MADV_HUGEPAGE)
@@ -173,6 +202,19 @@ void LargeBuffer::regrow(size_t bytes) {
 }
 
 void LargeBuffer::release() {
+#if JSX_KEEP_CHUNKS
+  if (data_ && mapped_) {
+    keptMappings.keep(data_, capacity_, capacity_);
+    data_ = nullptr;
+    capacity_ = 0;
+    mapped_ = false;
+    return;
+  }
+#endif
+  releaseToSystem();
+}
+
+void LargeBuffer::releaseToSystem() {
   if (!data_) return;
 #if defined(__linux__)
   if (mapped_) {
@@ -190,8 +232,8 @@ void LargeBuffer::release() {
 
 void Arena::releaseAll() {
 #if JSX_KEEP_CHUNKS
-  // What the last arena left and this one did not take is not wanted: only this one's stay.
-  if (head_) keptChunks.releaseAll();
+  // What the last call left and this one did not take is not wanted: only this call's stay.
+  if (head_) keptMappings.releaseBefore(generation_);
   Chunk* const newest = head_;
 #endif
   while (head_) {
@@ -202,7 +244,7 @@ void Arena::releaseAll() {
       // The newest chunk is written up to the cursor, those before it to about their end.
       const size_t written =
           head_ == newest ? static_cast<size_t>(cursor_ - reinterpret_cast<char*>(head_)) : head_->size;
-      keptChunks.keep(head_, head_->size, written);
+      keptMappings.keep(head_, head_->size, written);
 #else
       munmap(head_, head_->size);
 #endif

@@ -125,6 +125,8 @@ class Arena {
   Chunk* head_ = nullptr;
   size_t nextChunkBytes_ = 64 * 1024;
   size_t reservedBytes_ = 0;
+  /// The call this arena belongs to, for the mappings kept between calls (see arena.cpp).
+  uint64_t generation_ = 0;
 };
 
 /// One large scratch buffer of a call (a text conversion, the encoded source map), taken from the
@@ -162,6 +164,10 @@ class LargeBuffer {
   void reserve(size_t bytes) {
     if (bytes > capacity_) regrow(bytes);
   }
+
+  /// Frees the memory now, straight to the system: for a buffer released on another thread
+  /// than the one it was used on, whose kept mappings it must not join.
+  void releaseToSystem();
 
  private:
   void regrow(size_t bytes);

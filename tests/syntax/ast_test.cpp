@@ -83,6 +83,33 @@ TEST(Arena, TheLastArenasLargeChunksServeTheNextAndGoBackAfterIt) {
     EXPECT_FALSE(mapped(first + kBig / 2, 10));
   }
 }
+
+TEST(Arena, LargeBuffersJoinTheKeptMappings) {
+  // A large buffer's mapping is kept when it is released and serves the next one of about its
+  // size, on this thread; released "to the system" it is not; a later call's end lets it go.
+  constexpr size_t kBig = size_t(6) << 20;
+  char* first = nullptr;
+  {
+    LargeBuffer buffer(kBig);
+    first = buffer.data();
+    first[kBig - 1] = 9;
+  }
+  {
+    LargeBuffer again(kBig - 1000);
+    EXPECT_EQ(again.data(), first);
+    EXPECT_EQ(again.data()[kBig - 1], 9);
+    again.releaseToSystem();
+    EXPECT_EQ(again.data(), nullptr);
+  }
+  EXPECT_FALSE(mapped(first + kBig / 2, 1));
+  {
+    LargeBuffer buffer(kBig);
+    first = buffer.data();
+  }
+  { Arena arena(4096); arena.allocate(10); }
+  { Arena arena(4096); arena.allocate(10); }
+  EXPECT_FALSE(mapped(first + kBig / 2, 1));
+}
 #endif
 
 TEST(Arena, LargeBufferKeepsItsContentsAsItGrows) {
