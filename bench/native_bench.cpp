@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "dom/dom_transformer.h"
+#include "pipeline/pipeline.h"
 #include "pipeline/source_type.h"
 #include "pipeline/transform_options.h"
 #include "syntax/arena.h"
@@ -69,15 +70,6 @@ size_t firstChunkFor(size_t sourceBytes) { return Arena::firstChunkFor(sourceByt
 constexpr std::string_view kModuleName = "r";
 /// Copies of the small module in the per-call set (as in bench/lib/stress.js).
 constexpr int kSmallCopies = 2000;
-
-/// Runs the DOM transformer over a parsed program; false when it rejects the module.
-bool transformDom(Arena& arena, std::string_view code, Program* program, const jsx::shared::DomOptions& options) {
-  jsx::dom::DomTransformer transformer(arena, code, kModuleName, options);
-  transformer.transformProgram(program);
-  if (transformer.error()) return false;
-  transformer.emitRuntimeImports(program);
-  return true;
-}
 
 bool readFile(const fs::path& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
@@ -123,11 +115,23 @@ void selectDomFiles(InputSet& set, const jsx::shared::DomOptions& options) {
 /// The smallest first chunk that holds the whole call, found by bisection: the bytes the tree
 /// and everything added to it really take, whatever the chunk sizing. An arena whose first
 /// chunk suffices reserves exactly that chunk.
+/// The options of a whole DOM transform with a map, as the add-on's callers pass them.
+jsx::pipeline::TransformOptions transformOptions(const InputFile& f) {
+  jsx::pipeline::TransformOptions options;
+  options.filename = f.name;
+  options.moduleName = std::string(kModuleName);
+  options.sourceMap = true;
+  return options;
+}
+
 size_t arenaFootprint(const InputFile& f, bool withDom, const jsx::shared::DomOptions& options) {
   auto fits = [&](size_t chunk) {
     Arena arena(chunk);
-    ParseResult parsed = parse(arena, f.code, f.type);
-    if (withDom) transformDom(arena, f.code, parsed.program, options);
+    if (withDom) {
+      (void)jsx::pipeline::transformIn(arena, f.code, transformOptions(f));
+    } else {
+      parse(arena, f.code, f.type);
+    }
     return arena.reservedBytes() <= chunk;
   };
   size_t hi = 4096;
@@ -186,12 +190,24 @@ void runSet(benchmark::State& state, BenchArgs args) {
     failures = 0;
     for (const InputFile* f : files) {
       Arena arena(firstChunkFor(f->code.size()));
+      if (args.stage == Stage::TransformMap) {
+        // The whole call as the add-on makes it (the DOM transform prints as it goes).
+        auto result = jsx::pipeline::transformIn(arena, f->code, transformOptions(*f));
+        if (result.ok()) {
+          outputBytes += result->code.size() + (result->map ? result->map->size() : 0);
+          benchmark::DoNotOptimize(result->code.data());
+        } else {
+          ++failures;
+        }
+        arenaBytes += arena.reservedBytes();
+        largestArena = std::max(largestArena, arena.reservedBytes());
+        continue;
+      }
       ParseResult parsed = parse(arena, f->code, f->type);
       benchmark::DoNotOptimize(parsed.program);
-      if (args.stage == Stage::TransformMap && !transformDom(arena, f->code, parsed.program, *args.dom)) ++failures;
       if (args.stage != Stage::Parse) {
         PrintOptions options;
-        options.sourceMap = args.stage == Stage::ParsePrintMap || args.stage == Stage::TransformMap;
+        options.sourceMap = args.stage == Stage::ParsePrintMap;
         options.sourceName = f->name;
         auto printed = print(parsed.program, f->code, parsed.comments, options);
         if (printed.ok()) {

@@ -101,10 +101,14 @@ Status runMode(GenerateMode mode, syntax::Arena& arena, std::string_view code, c
 }  // namespace
 
 Result<TransformResult> transform(std::string_view code, const TransformOptions& options) {
+  syntax::Arena arena(syntax::Arena::firstChunkFor(code.size()));
+  return transformIn(arena, code, options);
+}
+
+Result<TransformResult> transformIn(syntax::Arena& arena, std::string_view code, const TransformOptions& options) {
   Result<syntax::SourceType> type = sourceTypeFromFilename(options.filename);
   if (!type) return type.error();
 
-  syntax::Arena arena(syntax::Arena::firstChunkFor(code.size()));
   syntax::ParseResult parsed = syntax::parse(arena, code, *type);
   if (!parsed.diagnostics.empty()) {
     const syntax::Diagnostic& first = parsed.diagnostics[0];

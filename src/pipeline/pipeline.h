@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "pipeline/transform_options.h"
+#include "syntax/arena.h"
 #include "syntax/printer_buffer.h"
 #include "syntax/result.h"
 
@@ -26,5 +27,8 @@ struct TransformResult {
 
 /// Compiles one module. Errors carry the source offset of the offending construct when known.
 Result<TransformResult> transform(std::string_view code, const TransformOptions& options);
+
+/// transform() with the tree in `arena` (for tools that measure it).
+Result<TransformResult> transformIn(syntax::Arena& arena, std::string_view code, const TransformOptions& options);
 
 }  // namespace jsx::pipeline

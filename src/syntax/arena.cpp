@@ -124,10 +124,11 @@ void* Arena::allocateSlow(size_t bytes, size_t align) {
 #if JSX_KEEP_CHUNKS
     size_t kept = 0;
     if (void* p = keptMappings.take(length, kept)) {
-      // Already faulted in where an earlier call wrote: all of it is room.
+      // Already faulted in where an earlier call wrote. Only `size` of it is room, as with a
+      // fresh chunk, so what an arena holds never depends on what was kept.
       chunk = static_cast<Chunk*>(p);
       mapped = true;
-      size = length = kept;
+      length = kept;
     }
     // None fits: what the last call kept goes back first, so the fresh mapping does not add
     // to it.
