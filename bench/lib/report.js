@@ -87,10 +87,11 @@ function targets(run) {
   ratioOf('linear time: real-world files joined into 5 MB, MB/s within 20% of the corpus', 'stress-realworld', 'realworld-jsx');
   ratioOf('linear time: generated 5 MB file, MB/s within 20% of the same code at 100 KB', 'stress-many', 'stress-many-100k');
   ratioOf('generated 5 MB file against the corpus (different code)', 'stress-many', 'realworld-jsx', { target: false });
-  // The tree's real footprint (parse + DOM transform) against the goal; what the chunk sizing
-  // reserves on top is shown beside it.
+  // The tree's real footprint (parse + DOM transform) against the goal, which is set on the
+  // real-world set; what the chunk sizing reserves on top is shown beside it. The generated
+  // 5 MB file is shown too, without a target: it has 1.7 times the syntax nodes per byte.
   const nativeRows = (run.native && run.native.rows) || [];
-  for (const [setId, label] of [['realworld-jsx', 'real-world JSX/TSX'], ['stress-many', '5 MB file']]) {
+  for (const [setId, label, target] of [['realworld-jsx', 'real-world JSX/TSX', true], ['stress-many', 'generated 5 MB file', false]]) {
     const row = nativeRows.find((r) => r.stage === 'transform_map' && r.set === setId) || nativeRows.find((r) => r.stage === 'parse' && r.set === setId);
     const item = { goal: `arena <= 8 bytes per input byte (${label})`, set: setId, wanted: 8 };
     if (!row) {
@@ -98,7 +99,8 @@ function targets(run) {
       continue;
     }
     const value = row.arenaNeedBytesPerByte;
-    out.push({ ...item, value, status: `${value <= 8 ? 'met' : 'missed'} (${row.stage}; ${row.arenaBytesPerByte.toFixed(1)} B/B reserved with the call's chunk sizing)` });
+    const verdict = !target ? 'no target: denser code' : value <= 8 ? 'met' : 'missed';
+    out.push({ ...item, value, status: `${verdict} (${row.stage}; ${row.arenaBytesPerByte.toFixed(1)} B/B reserved with the call's chunk sizing)` });
   }
   return out;
 }
