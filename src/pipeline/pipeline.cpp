@@ -28,16 +28,6 @@ Status withoutTransformer(GenerateMode mode, const syntax::Node* firstJsx) {
                         static_cast<long>(firstJsx->span.start));
 }
 
-Status runDom(syntax::Arena& arena, std::string_view code, const std::string& moduleName,
-              const TransformOptions& options, syntax::Program* program) {
-  dom::DomTransformer transformer(arena, code, moduleName,
-                                  resolveDomOptions(options, options.builtIns.value_or(std::vector<std::string>{})));
-  transformer.transformProgram(program);
-  if (transformer.error()) return genericFailure(*transformer.error(), transformer.errorOffset());
-  transformer.emitRuntimeImports(program);
-  return {};
-}
-
 /// The DOM transform and the printing fused: each top-level statement is rewritten and printed
 /// at once, while its nodes are still in the cache (a large module's tree is tens of megabytes,
 /// and walking it twice from memory cost a fifth of the call). The imports and templates the
@@ -68,7 +58,7 @@ Result<syntax::PrintOutput> transformAndPrintDom(syntax::Arena& arena, std::stri
   return printer.finish(header, footer);
 }
 
-// ---- Mode dispatch: the one place that maps a mode to its transformer. ----
+// ---- Mode dispatch: the one place that maps a mode to its transformer (and prints). ----
 /// Modes without a transformer search the tree for the first JSX node: the parser's flag may
 /// come from a speculative parse that was rolled back, and such a module still passes through.
 Status runWithoutTransformer(GenerateMode mode, syntax::Program* program) {
@@ -79,23 +69,28 @@ Status runWithoutTransformer(GenerateMode mode, syntax::Program* program) {
   return withoutTransformer(mode, finder.first());
 }
 
-Status runMode(GenerateMode mode, syntax::Arena& arena, std::string_view code, const std::string& moduleName,
-               const TransformOptions& options, syntax::Program* program) {
+Result<syntax::PrintOutput> transformAndPrint(GenerateMode mode, syntax::Arena& arena, std::string_view code,
+                                              const std::string& moduleName, const TransformOptions& options,
+                                              syntax::ParseResult& parsed, const syntax::PrintOptions& print) {
+  Status status;
   switch (mode) {
     case GenerateMode::Dom:
-      return runDom(arena, code, moduleName, options, program);
+      return transformAndPrintDom(arena, code, moduleName, options, parsed, print);
     case GenerateMode::Ssr:
     case GenerateMode::Universal:
-      return runWithoutTransformer(mode, program);
+      status = runWithoutTransformer(mode, parsed.program);
+      break;
     case GenerateMode::Dynamic: {
       // Without a renderer named "dom" this is universal mode; with one, the universal
       // transformer embeds a DOM transformer for the claimed tags. Both need the universal side.
       std::optional<DynamicConfiguration> config = selectDynamicConfiguration(options, moduleName);
       (void)config;
-      return runWithoutTransformer(mode, program);
+      status = runWithoutTransformer(mode, parsed.program);
+      break;
     }
   }
-  return genericFailure(kUnknownMode);
+  if (!status) return status.error();
+  return syntax::print(parsed.program, code, parsed.comments, print);
 }
 
 }  // namespace
@@ -125,14 +120,9 @@ Result<TransformResult> transformIn(syntax::Arena& arena, std::string_view code,
 
   // Every mode prints a module without JSX unchanged, so such a module (utilities, stores, types)
   // skips the transformer; the parser tells, so no walk is spent on finding out.
-  const bool fused = parsed.hasJsx && *mode == GenerateMode::Dom;
-  if (parsed.hasJsx && !fused) {
-    Status status = runMode(*mode, arena, code, *options.moduleName, options, parsed.program);
-    if (!status) return status.error();
-  }
-  Result<syntax::PrintOutput> printed = fused
-                                            ? transformAndPrintDom(arena, code, *options.moduleName, options, parsed, print)
-                                            : syntax::print(parsed.program, code, parsed.comments, print);
+  Result<syntax::PrintOutput> printed =
+      parsed.hasJsx ? transformAndPrint(*mode, arena, code, *options.moduleName, options, parsed, print)
+                    : syntax::print(parsed.program, code, parsed.comments, print);
   if (!printed) return printed.error();
 
   TransformResult result;
