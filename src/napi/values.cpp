@@ -268,13 +268,17 @@ struct HandedOver {
   /// The thread that compiled into it: released there, its memory may serve that thread's
   /// next call.
   std::thread::id owner;
+  /// Counted as the host's outside memory, so its release must be reported.
+  bool counted = false;
 };
 
 /// Frees a handed-over buffer once the host has collected its string (or has copied it). This
 /// may run during a collection, so it makes no host call.
 void releaseHandedOver(napi_env, void*, void* hint) {
   std::unique_ptr<HandedOver> owned(static_cast<HandedOver*>(hint));
-  owned->freedBytes->fetch_add(static_cast<int64_t>(owned->buffer.capacity()), std::memory_order_relaxed);
+  if (owned->counted) {
+    owned->freedBytes->fetch_add(static_cast<int64_t>(owned->buffer.capacity()), std::memory_order_relaxed);
+  }
   if (std::this_thread::get_id() != owned->owner) owned->buffer.releaseToSystem();
 }
 
@@ -287,18 +291,20 @@ Result<napi_value> handOver(napi_env env, KeyCache& cache, Create create, syntax
     napi_adjust_external_memory(env, -freed, &total);
   }
   const auto bytes = static_cast<int64_t>(buffer.capacity());
-  auto owned = std::make_unique<HandedOver>(HandedOver{std::move(buffer), cache.freedBytes, std::this_thread::get_id()});
+  auto owned = std::make_unique<HandedOver>(HandedOver{std::move(buffer), cache.freedBytes, std::this_thread::get_id(), false});
   Char* data = reinterpret_cast<Char*>(owned->buffer.data());
   napi_value out = nullptr;
   bool copied = false;
   napi_status status = create(env, data, count, releaseHandedOver, owned.get(), &out, &copied);
   // Taken, or copied and already released: either way the host has it. On failure it may or
   // may not have taken it, so the buffer is left alone rather than risk freeing it twice.
-  owned.release();
+  HandedOver* held = owned.release();
   if (status != napi_ok) return hostError(env, status, "Failed to create a string");
   if (!copied) {
     // The host does not count outside text towards its collection limits by itself: without
-    // this, a loop of large calls would hold every result until something else collects.
+    // this, a loop of large calls would hold every result until something else collects. No
+    // collection can free the string before this call returns, so `held` is still there.
+    held->counted = true;
     int64_t total = 0;
     napi_adjust_external_memory(env, bytes, &total);
   }
