@@ -40,7 +40,7 @@ Result<syntax::PrintOutput> transformAndPrintDom(syntax::Arena& arena, std::stri
                                   resolveDomOptions(options, options.builtIns.value_or(std::vector<std::string>{})));
   syntax::StreamPrinter printer(program, code, parsed.comments, print);
   const syntax::NodeList& body = program->body;
-  const uint32_t directives = shared::directiveCount(body);
+  const uint32_t directives = shared::leadingDirectives(body);
   syntax::NodeList out;
   transformer.beginStatements();
   for (uint32_t i = 0; i < body.size(); ++i) {

@@ -51,13 +51,6 @@ bool isDirective(const Node* statement) {
   return expression && !syntax::directiveText(expression).empty();
 }
 
-/// Number of directive statements ("use strict") at the head of the list; they stay first.
-uint32_t leadingDirectives(const NodeList& body) {
-  uint32_t n = 0;
-  while (n < body.size() && isDirective(body[n])) ++n;
-  return n;
-}
-
 /// Appends the imports of the used fixed helpers (mode order) and of the extra helpers that
 /// `skip` does not already import.
 void appendHelperImports(NodeList& out, const HelperRegistry& registry, const HelperRegistry* skip) {
@@ -104,7 +97,11 @@ void emitDomForm(syntax::Program* program, const DomRuntimeImports& dom) {
 
 }  // namespace
 
-uint32_t directiveCount(const NodeList& body) { return leadingDirectives(body); }
+uint32_t leadingDirectives(const NodeList& body) {
+  uint32_t n = 0;
+  while (n < body.size() && isDirective(body[n])) ++n;
+  return n;
+}
 
 void domRuntimeStatements(const DomRuntimeImports& dom, NodeList& header, NodeList& footer) {
   const HelperRegistry& registry = *dom.helpers;

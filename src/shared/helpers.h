@@ -152,7 +152,7 @@ void domRuntimeStatements(const DomRuntimeImports& dom, syntax::NodeList& header
 
 /// Number of directive statements ("use strict") at the head of `body`: they stay first, and
 /// runtime imports go after them.
-uint32_t directiveCount(const syntax::NodeList& body);
+uint32_t leadingDirectives(const syntax::NodeList& body);
 
 /// SSR and universal forms, chosen by the registry's mode. SSR: used helper imports in fixed
 /// order, then extra helpers, then the existing statements (untouched when nothing was used).

@@ -100,6 +100,39 @@ class MappingCache {
 thread_local MappingCache keptMappings;
 #endif
 
+#if defined(__linux__)
+/// A mapping of `length` bytes or more (whole huge pages), or null when the system has none: one
+/// kept from an earlier call when one fits, else a fresh one, for which what was kept before
+/// `generation` (0: the call now running) goes back first so that it does not add to the call's
+/// memory. `length` becomes the mapping's own length.
+void* mapLarge(size_t& length, [[maybe_unused]] uint64_t generation = 0) {
+#if JSX_KEEP_CHUNKS
+  size_t kept = 0;
+  if (void* p = keptMappings.take(length, kept)) {
+    length = kept;
+    return p;
+  }
+  keptMappings.releaseBefore(generation ? generation : keptMappings.generation());
+#endif
+  void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+#if defined(MADV_HUGEPAGE)
+  madvise(p, length, MADV_HUGEPAGE);
+#endif
+  return p;
+}
+
+/// Done with a mapping from mapLarge (`written` bytes of it used): kept for the next call, or
+/// unmapped where nothing is kept.
+void unmapLarge(void* mapping, size_t length, [[maybe_unused]] size_t written) {
+#if JSX_KEEP_CHUNKS
+  keptMappings.keep(mapping, length, written);
+#else
+  munmap(mapping, length);
+#endif
+}
+#endif
+
 }  // namespace
 
 void* Arena::allocateSlow(size_t bytes, size_t align) {
@@ -121,28 +154,11 @@ void* Arena::allocateSlow(size_t bytes, size_t align) {
     // keeps 4 KiB pages in the partial huge page at each end (up to a thousand faults). The
     // unused tail is never touched, so it costs no memory.
     length = (size + kMappedChunk - 1) & ~(kMappedChunk - 1);
-#if JSX_KEEP_CHUNKS
-    size_t kept = 0;
-    if (void* p = keptMappings.take(length, kept)) {
-      // Already faulted in where an earlier call wrote. Only `size` of it is room, as with a
-      // fresh chunk, so what an arena holds never depends on what was kept.
+    // A kept mapping may be longer; only `size` of it is room, as with a fresh chunk, so what an
+    // arena holds never depends on what was kept.
+    if (void* p = mapLarge(length, generation_)) {
       chunk = static_cast<Chunk*>(p);
       mapped = true;
-      length = kept;
-    }
-    // None fits: what the last call kept goes back first, so the fresh mapping does not add
-    // to it.
-    if (!chunk) keptMappings.releaseBefore(generation_);
-#endif
-    if (!chunk) {
-      void* fresh = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-      if (fresh != MAP_FAILED) {
-#if defined(MADV_HUGEPAGE)
-        madvise(fresh, length, MADV_HUGEPAGE);
-#endif
-        chunk = static_cast<Chunk*>(fresh);
-        mapped = true;
-      }
     }
   }
 #endif
@@ -168,21 +184,12 @@ void LargeBuffer::regrow(size_t bytes) {
     void* p = MAP_FAILED;
     if (mapped_) {
       p = mremap(data_, capacity_, size, MREMAP_MAYMOVE);
-    } else {
-#if JSX_KEEP_CHUNKS
-      size_t kept = 0;
-      if (void* reused = keptMappings.take(size, kept)) {
-        p = reused;
-        size = kept;
-      } else {
-        keptMappings.releaseBefore(keptMappings.generation());
-      }
-#endif
-      if (p == MAP_FAILED) p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    } else if (void* mapping = mapLarge(size)) {
+      p = mapping;
     }
     if (p != MAP_FAILED) {
 #if defined(MADV_HUGEPAGE)
-      madvise(p, size, MADV_HUGEPAGE);
+      if (mapped_) madvise(p, size, MADV_HUGEPAGE);
 #endif
       if (!mapped_ && data_) {
         std::memcpy(p, data_, capacity_);
@@ -203,9 +210,9 @@ void LargeBuffer::regrow(size_t bytes) {
 }
 
 void LargeBuffer::release() {
-#if JSX_KEEP_CHUNKS
+#if defined(__linux__)
   if (data_ && mapped_) {
-    keptMappings.keep(data_, capacity_, capacity_);
+    unmapLarge(data_, capacity_, capacity_);
     data_ = nullptr;
     capacity_ = 0;
     mapped_ = false;
@@ -235,20 +242,16 @@ void Arena::releaseAll() {
 #if JSX_KEEP_CHUNKS
   // What the last call left and this one did not take is not wanted: only this call's stay.
   if (head_) keptMappings.releaseBefore(generation_);
-  Chunk* const newest = head_;
 #endif
+  Chunk* const newest = head_;
   while (head_) {
     Chunk* next = head_->next;
 #if defined(__linux__)
     if (head_->mapped) {
-#if JSX_KEEP_CHUNKS
       // The newest chunk is written up to the cursor, those before it to about their end.
       const size_t written =
           head_ == newest ? static_cast<size_t>(cursor_ - reinterpret_cast<char*>(head_)) : head_->size;
-      keptMappings.keep(head_, head_->size, written);
-#else
-      munmap(head_, head_->size);
-#endif
+      unmapLarge(head_, head_->size, written);
       head_ = next;
       continue;
     }
