@@ -65,7 +65,9 @@ struct InputSet {
 
 /// The arena a transform call starts with (the same sizing as the pipeline's), so the arena
 /// counters show what a call really reserves.
-size_t firstChunkFor(size_t sourceBytes) { return Arena::firstChunkFor(sourceBytes); }
+size_t firstChunkFor(size_t sourceBytes) {
+  return Arena::firstChunkFor(sourceBytes);
+}
 
 constexpr std::string_view kModuleName = "r";
 /// Copies of the small module in the per-call set (as in bench/lib/stress.js).
@@ -301,7 +303,8 @@ int main(int argc, char** argv) {
   sets.reserve(5);
   fs::path corpus = findCorpus(corpusFlag);
   if (corpus.empty()) {
-    std::fprintf(stderr, "note: real-world corpus not found (../shared/corpora/realworld): its sets are skipped\n");
+    std::fprintf(stderr,
+                 "note: real-world corpus not found (../shared/corpora/realworld): its sets are skipped\n");
   } else {
     InputSet& jsxSet = sets.emplace_back();
     jsxSet.id = "realworld-jsx";
@@ -311,7 +314,8 @@ int main(int argc, char** argv) {
     for (const fs::path& p : listFiles(corpus)) {
       std::string ext = p.extension().string();
       bool jsx = ext == ".jsx" || ext == ".tsx";
-      bool script = ext == ".js" || ext == ".mjs" || ext == ".cjs" || ext == ".ts" || ext == ".mts" || ext == ".cts";
+      bool script =
+          ext == ".js" || ext == ".mjs" || ext == ".cjs" || ext == ".ts" || ext == ".mts" || ext == ".cts";
       if (!jsx && !script) continue;
       if (quick && index++ % 8 != 0) continue;
       addFile(jsx ? jsxSet : scriptSet, p);
@@ -345,7 +349,9 @@ int main(int argc, char** argv) {
     selectDomFiles(s, domOptions);
     if (footprint) measureFootprints(s, domOptions);
     std::fprintf(stderr, "%s: %zu files, %.2f MB", s.id.c_str(), s.files.size(), s.bytes / 1048576.0);
-    if (s.rejected) std::fprintf(stderr, "; %zu rejected by the parser (first: %.200s)", s.rejected, s.firstRejection.c_str());
+    if (s.rejected)
+      std::fprintf(stderr, "; %zu rejected by the parser (first: %.200s)", s.rejected,
+                   s.firstRejection.c_str());
     if (s.domRejected) {
       std::fprintf(stderr, "; %zu more rejected by the DOM transformer (first: %.200s)", s.domRejected,
                    s.firstDomRejection.c_str());
@@ -353,7 +359,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "\n");
     if (s.files.empty()) continue;
     auto add = [&](const char* stage, Stage kind) {
-      benchmark::RegisterBenchmark((std::string(stage) + "/" + s.id).c_str(), runSet, BenchArgs{&s, kind, &domOptions})
+      benchmark::RegisterBenchmark((std::string(stage) + "/" + s.id).c_str(), runSet,
+                                   BenchArgs{&s, kind, &domOptions})
           ->Unit(benchmark::kMillisecond);
     };
     add("parse", Stage::Parse);

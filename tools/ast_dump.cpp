@@ -42,17 +42,28 @@ struct Request {
 };
 
 bool sourceTypeFor(const Request& r, SourceType& st) {
-  if (r.type == "js") st = {Language::JavaScript, ModuleGoal::Unambiguous, false};
-  else if (r.type == "jsx") st = {Language::JavaScript, ModuleGoal::Unambiguous, true};
-  else if (r.type == "ts") st = {Language::TypeScript, ModuleGoal::Unambiguous, false};
-  else if (r.type == "tsx") st = {Language::TypeScript, ModuleGoal::Unambiguous, true};
-  else if (r.type == "dts") st = {Language::TypeScriptDeclaration, ModuleGoal::Unambiguous, false};
-  else return false;
-  if (r.goal == "module") st.goal = ModuleGoal::Module;
-  else if (r.goal == "script") st.goal = ModuleGoal::Script;
-  else if (r.goal == "commonjs") st.goal = ModuleGoal::CommonJS;
-  else if (r.goal == "unambiguous" || r.goal.empty()) st.goal = ModuleGoal::Unambiguous;
-  else return false;
+  if (r.type == "js")
+    st = {Language::JavaScript, ModuleGoal::Unambiguous, false};
+  else if (r.type == "jsx")
+    st = {Language::JavaScript, ModuleGoal::Unambiguous, true};
+  else if (r.type == "ts")
+    st = {Language::TypeScript, ModuleGoal::Unambiguous, false};
+  else if (r.type == "tsx")
+    st = {Language::TypeScript, ModuleGoal::Unambiguous, true};
+  else if (r.type == "dts")
+    st = {Language::TypeScriptDeclaration, ModuleGoal::Unambiguous, false};
+  else
+    return false;
+  if (r.goal == "module")
+    st.goal = ModuleGoal::Module;
+  else if (r.goal == "script")
+    st.goal = ModuleGoal::Script;
+  else if (r.goal == "commonjs")
+    st.goal = ModuleGoal::CommonJS;
+  else if (r.goal == "unambiguous" || r.goal.empty())
+    st.goal = ModuleGoal::Unambiguous;
+  else
+    return false;
   return true;
 }
 
@@ -147,7 +158,8 @@ void answer(const Request& req, std::string& out) {
   }
   std::string where;
   if (!sameTree(parsed.program, again.program, &where)) return failure(out, "ast", where);
-  if (commentTexts(parsed.comments) != commentTexts(again.comments)) return failure(out, "comments", "comment texts differ");
+  if (commentTexts(parsed.comments) != commentTexts(again.comments))
+    return failure(out, "comments", "comment texts differ");
   auto printed2 = print(again.program, printed->code, again.comments, po);
   if (!printed2.ok()) return failure(out, "print", printed2.error().reason);
   if (printed2->code != printed->code) return failure(out, "idempotence", "second print differs");
@@ -157,7 +169,9 @@ void answer(const Request& req, std::string& out) {
 // Minimal reader for the flat JSON request objects of --batch.
 bool parseRequest(const std::string& line, Request& req) {
   size_t i = 0;
-  auto ws = [&] { while (i < line.size() && isspace(static_cast<unsigned char>(line[i]))) ++i; };
+  auto ws = [&] {
+    while (i < line.size() && isspace(static_cast<unsigned char>(line[i]))) ++i;
+  };
   auto str = [&](std::string& v) -> bool {
     if (line[i] != '"') return false;
     ++i;
@@ -171,11 +185,21 @@ bool parseRequest(const std::string& line, Request& req) {
       if (i >= line.size()) return false;
       char e = line[i++];
       switch (e) {
-        case 'n': v += '\n'; break;
-        case 'r': v += '\r'; break;
-        case 't': v += '\t'; break;
-        case 'b': v += '\b'; break;
-        case 'f': v += '\f'; break;
+        case 'n':
+          v += '\n';
+          break;
+        case 'r':
+          v += '\r';
+          break;
+        case 't':
+          v += '\t';
+          break;
+        case 'b':
+          v += '\b';
+          break;
+        case 'f':
+          v += '\f';
+          break;
         case 'u': {
           if (i + 4 > line.size()) return false;
           uint32_t cp = std::stoul(line.substr(i, 4), nullptr, 16);
@@ -188,13 +212,19 @@ bool parseRequest(const std::string& line, Request& req) {
             }
           }
           // Encode as UTF-8 (lone surrogates as WTF-8, which our lexer reports as invalid text).
-          if (cp < 0x80) v += char(cp);
-          else if (cp < 0x800) v += char(0xC0 | (cp >> 6)), v += char(0x80 | (cp & 63));
-          else if (cp < 0x10000) v += char(0xE0 | (cp >> 12)), v += char(0x80 | ((cp >> 6) & 63)), v += char(0x80 | (cp & 63));
-          else v += char(0xF0 | (cp >> 18)), v += char(0x80 | ((cp >> 12) & 63)), v += char(0x80 | ((cp >> 6) & 63)), v += char(0x80 | (cp & 63));
+          if (cp < 0x80)
+            v += char(cp);
+          else if (cp < 0x800)
+            v += char(0xC0 | (cp >> 6)), v += char(0x80 | (cp & 63));
+          else if (cp < 0x10000)
+            v += char(0xE0 | (cp >> 12)), v += char(0x80 | ((cp >> 6) & 63)), v += char(0x80 | (cp & 63));
+          else
+            v += char(0xF0 | (cp >> 18)), v += char(0x80 | ((cp >> 12) & 63)),
+                v += char(0x80 | ((cp >> 6) & 63)), v += char(0x80 | (cp & 63));
           break;
         }
-        default: v += e;
+        default:
+          v += e;
       }
     }
     if (i >= line.size()) return false;
@@ -221,14 +251,22 @@ bool parseRequest(const std::string& line, Request& req) {
       value = line.substr(start, i - start);
       while (!value.empty() && isspace(static_cast<unsigned char>(value.back()))) value.pop_back();
     }
-    if (key == "file") req.file = value;
-    else if (key == "source") req.source = value, req.hasSource = true;
-    else if (key == "type") req.type = value;
-    else if (key == "goal") req.goal = value;
-    else if (key == "mode") req.mode = value;
-    else if (key == "prefix") req.prefix = value;
-    else if (key == "spans") req.spans = value == "true";
-    else if (key == "map") req.map = value == "true";
+    if (key == "file")
+      req.file = value;
+    else if (key == "source")
+      req.source = value, req.hasSource = true;
+    else if (key == "type")
+      req.type = value;
+    else if (key == "goal")
+      req.goal = value;
+    else if (key == "mode")
+      req.mode = value;
+    else if (key == "prefix")
+      req.prefix = value;
+    else if (key == "spans")
+      req.spans = value == "true";
+    else if (key == "map")
+      req.map = value == "true";
     ws();
     if (i < line.size() && line[i] == ',') ++i;
   }
@@ -263,18 +301,30 @@ int main(int argc, char** argv) {
   bool batch = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--batch") batch = true;
-    else if (a.rfind("--type=", 0) == 0) req.type = a.substr(7), typeGiven = true;
-    else if (a == "--module") req.goal = "module";
-    else if (a == "--script") req.goal = "script";
-    else if (a == "--commonjs") req.goal = "commonjs";
-    else if (a == "--unambiguous") req.goal = "unambiguous";
-    else if (a == "--print") req.mode = "print";
-    else if (a == "--roundtrip") req.mode = "roundtrip";
-    else if (a == "--map") req.map = true;
-    else if (a == "--no-spans") req.spans = false;
-    else if (!a.empty() && a[0] == '-') return usage();
-    else req.file = a;
+    if (a == "--batch")
+      batch = true;
+    else if (a.rfind("--type=", 0) == 0)
+      req.type = a.substr(7), typeGiven = true;
+    else if (a == "--module")
+      req.goal = "module";
+    else if (a == "--script")
+      req.goal = "script";
+    else if (a == "--commonjs")
+      req.goal = "commonjs";
+    else if (a == "--unambiguous")
+      req.goal = "unambiguous";
+    else if (a == "--print")
+      req.mode = "print";
+    else if (a == "--roundtrip")
+      req.mode = "roundtrip";
+    else if (a == "--map")
+      req.map = true;
+    else if (a == "--no-spans")
+      req.spans = false;
+    else if (!a.empty() && a[0] == '-')
+      return usage();
+    else
+      req.file = a;
   }
   if (batch) {
     std::ios::sync_with_stdio(false);
@@ -283,8 +333,10 @@ int main(int argc, char** argv) {
       if (line.empty()) continue;
       Request r;
       out.clear();
-      if (!parseRequest(line, r)) failure(out, "request", "malformed request");
-      else answer(r, out);
+      if (!parseRequest(line, r))
+        failure(out, "request", "malformed request");
+      else
+        answer(r, out);
       out += '\n';
       std::fwrite(out.data(), 1, out.size(), stdout);
       std::fflush(stdout);

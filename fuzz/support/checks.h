@@ -36,21 +36,33 @@ inline constexpr int kGoalCount = 4;      // module, script, CommonJS, unambiguo
 inline SourceType sourceTypeFromSelector(uint8_t b) {
   SourceType st;
   switch (b % kLanguageCount) {
-    case 0: st = {Language::JavaScript, ModuleGoal::Unambiguous, false}; break;
-    case 1: st = {Language::JavaScript, ModuleGoal::Unambiguous, true}; break;
-    case 2: st = {Language::TypeScript, ModuleGoal::Unambiguous, false}; break;
-    case 3: st = {Language::TypeScript, ModuleGoal::Unambiguous, true}; break;
-    default: st = {Language::TypeScriptDeclaration, ModuleGoal::Unambiguous, false}; break;
+    case 0:
+      st = {Language::JavaScript, ModuleGoal::Unambiguous, false};
+      break;
+    case 1:
+      st = {Language::JavaScript, ModuleGoal::Unambiguous, true};
+      break;
+    case 2:
+      st = {Language::TypeScript, ModuleGoal::Unambiguous, false};
+      break;
+    case 3:
+      st = {Language::TypeScript, ModuleGoal::Unambiguous, true};
+      break;
+    default:
+      st = {Language::TypeScriptDeclaration, ModuleGoal::Unambiguous, false};
+      break;
   }
-  static constexpr ModuleGoal kGoals[kGoalCount] = {ModuleGoal::Module, ModuleGoal::Script, ModuleGoal::CommonJS,
-                                                    ModuleGoal::Unambiguous};
+  static constexpr ModuleGoal kGoals[kGoalCount] = {ModuleGoal::Module, ModuleGoal::Script,
+                                                    ModuleGoal::CommonJS, ModuleGoal::Unambiguous};
   st.goal = kGoals[(b / kLanguageCount) % kGoalCount];
   return st;
 }
 
 /// Short printable name of a source type, for fault messages ("tsx/module").
 inline std::string sourceTypeName(SourceType st) {
-  std::string s = st.language == Language::JavaScript ? "js" : st.language == Language::TypeScript ? "ts" : "d.ts";
+  std::string s = st.language == Language::JavaScript   ? "js"
+                  : st.language == Language::TypeScript ? "ts"
+                                                        : "d.ts";
   if (st.jsx) s += 'x';
   static constexpr const char* kGoalNames[] = {"module", "script", "commonjs", "unambiguous"};
   s += '/';
@@ -103,8 +115,10 @@ class SpanChecker {
 #define JSX_SPAN_NAME(name)
 #define JSX_SPAN_FLAG(name)
 #define F(kind, name) JSX_SPAN_##kind(name)
-#define LAYOUT(Layout, FIELDS) \
-  [[maybe_unused]] void fields_##Layout(const syntax::Layout* n) { FIELDS }
+#define LAYOUT(Layout, FIELDS)                                     \
+  [[maybe_unused]] void fields_##Layout(const syntax::Layout* n) { \
+    FIELDS                                                         \
+  }
 #include "syntax/nodes.def"
 #undef F
 #undef JSX_SPAN_N
@@ -120,9 +134,9 @@ class SpanChecker {
 
   void fields(const syntax::Node* n) {
     switch (n->type) {
-#define KIND(Name, Layout, Cat)                                  \
-  case syntax::NodeKind::Name:                                   \
-    fields_##Layout(static_cast<const syntax::Layout*>(n));      \
+#define KIND(Name, Layout, Cat)                             \
+  case syntax::NodeKind::Name:                              \
+    fields_##Layout(static_cast<const syntax::Layout*>(n)); \
     break;
 #include "syntax/nodes.def"
       default:
@@ -146,8 +160,8 @@ inline std::string firstDifference(std::string_view a, std::string_view b) {
   size_t i = 0;
   while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
   size_t from = i > 120 ? i - 120 : 0;
-  return "\n--- first difference at byte " + std::to_string(i) + ":\n" + excerpt(a.substr(from), 240) + "\n--- versus:\n" +
-         excerpt(b.substr(from), 240);
+  return "\n--- first difference at byte " + std::to_string(i) + ":\n" + excerpt(a.substr(from), 240) +
+         "\n--- versus:\n" + excerpt(b.substr(from), 240);
 }
 
 inline std::string diagnosticsText(const syntax::ParseResult& r) {
@@ -160,7 +174,8 @@ inline std::string diagnosticsText(const syntax::ParseResult& r) {
   return s;
 }
 
-inline std::vector<std::string_view> sortedCommentTexts(const syntax::ArenaVector<syntax::Comment>& comments) {
+inline std::vector<std::string_view> sortedCommentTexts(
+    const syntax::ArenaVector<syntax::Comment>& comments) {
   std::vector<std::string_view> texts;
   for (const syntax::Comment& c : comments) texts.push_back(c.text);
   std::sort(texts.begin(), texts.end());
@@ -178,8 +193,10 @@ inline std::vector<size_t> utf16LineLengths(std::string_view text, bool allTermi
       lines.push_back(0);
       continue;
     }
-    if (allTerminators && c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-        (static_cast<unsigned char>(text[i + 2]) == 0xA8 || static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
+    if (allTerminators && c == 0xE2 && i + 2 < text.size() &&
+        static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+        (static_cast<unsigned char>(text[i + 2]) == 0xA8 ||
+         static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
       i += 3;
       lines.push_back(0);
       continue;
@@ -379,15 +396,19 @@ inline std::string checkSourceMap(std::string_view map, std::string_view code, s
       if (count == 5) return "source map: segment with more than 5 fields";
       fields[count++] = (value & 1) ? -(value >> 1) : (value >> 1);
     }
-    if (count != 1 && count != 4 && count != 5) return "source map: segment with " + std::to_string(count) + " fields";
+    if (count != 1 && count != 4 && count != 5)
+      return "source map: segment with " + std::to_string(count) + " fields";
     genCol += fields[0];
     if (genCol < 0) return "source map: negative generated column";
-    if (genCol < lastGenCol) return "source map: segments not sorted by generated column on line " + std::to_string(genLine);
+    if (genCol < lastGenCol)
+      return "source map: segments not sorted by generated column on line " + std::to_string(genLine);
     lastGenCol = genCol;
     if (!bounded) continue;
     size_t line = static_cast<size_t>(genLine);
-    if (line >= genFine.size() && line >= genCoarse.size()) return "source map: mapping past the last generated line";
-    size_t columns = std::max(line < genFine.size() ? genFine[line] : 0, line < genCoarse.size() ? genCoarse[line] : 0);
+    if (line >= genFine.size() && line >= genCoarse.size())
+      return "source map: mapping past the last generated line";
+    size_t columns =
+        std::max(line < genFine.size() ? genFine[line] : 0, line < genCoarse.size() ? genCoarse[line] : 0);
     if (static_cast<size_t>(genCol) > columns)
       return "source map: generated column " + std::to_string(genCol) + " past the end of line " +
              std::to_string(genLine) + " (" + std::to_string(columns) + " columns)";
@@ -395,7 +416,8 @@ inline std::string checkSourceMap(std::string_view map, std::string_view code, s
       srcIndex += fields[1];
       srcLine += fields[2];
       srcCol += fields[3];
-      if (srcIndex != 0) return "source map: source index " + std::to_string(srcIndex) + " (one source expected)";
+      if (srcIndex != 0)
+        return "source map: source index " + std::to_string(srcIndex) + " (one source expected)";
       if (srcLine < 0 || static_cast<size_t>(srcLine) >= std::max(srcFine.size(), srcCoarse.size()))
         return "source map: original line " + std::to_string(srcLine) + " outside the source";
       if (srcCol < 0 || static_cast<size_t>(srcCol) > srcLongest)
@@ -437,7 +459,8 @@ inline std::string checkParse(std::string_view source, SourceType type) {
   std::string dump2;
   writeEstree(dump2, again.program);
   if (dump1 != dump2) return "two parses of the same input give different trees";
-  if (detail::diagnosticsText(r) != detail::diagnosticsText(again)) return "two parses give different diagnostics";
+  if (detail::diagnosticsText(r) != detail::diagnosticsText(again))
+    return "two parses give different diagnostics";
 
   Node* copy = cloneNode(arena, r.program);
   std::string where;
@@ -480,7 +503,8 @@ inline std::string checkRoundTrip(std::string_view source, SourceType type) {
     return "printed code does not parse: " + detail::diagnosticsText(second) + context;
   }
   std::string where;
-  if (!sameTree(first.program, second.program, &where)) return "printed code means a different tree at " + where + context;
+  if (!sameTree(first.program, second.program, &where))
+    return "printed code means a different tree at " + where + context;
   if (detail::sortedCommentTexts(first.comments) != detail::sortedCommentTexts(second.comments))
     return "printing loses or changes comments" + context;
   auto reprinted = print(second.program, code, second.comments, PrintOptions{});
@@ -498,8 +522,9 @@ inline constexpr size_t kTransformPrefix = 4;
 /// one or none), `moduleName` (present unless one bit says otherwise), and every boolean and list
 /// option either absent or set to the opposite of its default.
 inline pipeline::TransformOptions transformOptionsFromPrefix(const uint8_t* p) {
-  static constexpr const char* kFileNames[] = {"App.js", "App.mjs", "App.cjs", "App.jsx",  "App.ts",   "App.mts",
-                                               "App.cts", "App.tsx", "types.d.ts", "App.JSX", "src/"};
+  static constexpr const char* kFileNames[] = {"App.js",     "App.mjs", "App.cjs", "App.jsx",
+                                               "App.ts",     "App.mts", "App.cts", "App.tsx",
+                                               "types.d.ts", "App.JSX", "src/"};
   static constexpr const char* kModes[] = {"dom", "ssr", "universal", "dynamic", "DOM"};
   pipeline::TransformOptions o;
   size_t file = p[0] % 12;
@@ -548,17 +573,22 @@ inline std::string checkTransform(std::string_view source, const pipeline::Trans
   std::string context = "\n--- input\n" + detail::excerpt(source);
   if (!r.ok()) {
     const TransformError& e = r.error();
-    if (e.status != ErrorStatus::GenericFailure) return std::string("error with status ") + errorStatusName(e.status);
+    if (e.status != ErrorStatus::GenericFailure)
+      return std::string("error with status ") + errorStatusName(e.status);
     if (e.reason.empty()) return "error without a message" + context;
-    if (e.offset < -1 || e.offset > static_cast<long>(source.size())) return "error offset outside the source" + context;
-    if (e.reason != again.error().reason || e.offset != again.error().offset) return "two runs fail differently" + context;
+    if (e.offset < -1 || e.offset > static_cast<long>(source.size()))
+      return "error offset outside the source" + context;
+    if (e.reason != again.error().reason || e.offset != again.error().offset)
+      return "two runs fail differently" + context;
     return {};
   }
   const std::string& code = r->code;
   context += "\n--- output\n" + detail::excerpt(code);
-  if (code != again->code || r->map != again->map) return "two runs of the same call give different output" + context;
+  if (code != again->code || r->map != again->map)
+    return "two runs of the same call give different output" + context;
   bool wantMap = options.sourceMap && *options.sourceMap;
-  if (wantMap != r->map.has_value()) return "source map presence does not follow the sourceMap option" + context;
+  if (wantMap != r->map.has_value())
+    return "source map presence does not follow the sourceMap option" + context;
   if (r->map) {
     std::string fault = checkSourceMap(*r->map, code, source);
     if (!fault.empty()) return fault + context;

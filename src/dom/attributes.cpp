@@ -37,7 +37,8 @@ bool isFormControlProperty(std::string_view tag, std::string_view name) {
   if (equalsIgnoringAsciiCase(tag, "input"))
     return name == "value" || name == "checked" || name == "defaultValue" || name == "defaultChecked";
   if (equalsIgnoringAsciiCase(tag, "select")) return name == "value";
-  if (equalsIgnoringAsciiCase(tag, "option")) return name == "value" || name == "selected" || name == "defaultSelected";
+  if (equalsIgnoringAsciiCase(tag, "option"))
+    return name == "value" || name == "selected" || name == "defaultSelected";
   if (equalsIgnoringAsciiCase(tag, "textarea")) return name == "value" || name == "defaultValue";
   if (equalsIgnoringAsciiCase(tag, "video") || equalsIgnoringAsciiCase(tag, "audio"))
     return name == "muted" || name == "defaultMuted";
@@ -87,7 +88,8 @@ std::string_view trimWhiteSpace(std::string_view s) {
 
 class AttributePass {
  public:
-  AttributePass(DomCompiler& compiler, ElementContext& context) : c_(compiler), a_(compiler.arena()), context_(context) {}
+  AttributePass(DomCompiler& compiler, ElementContext& context)
+      : c_(compiler), a_(compiler.arena()), context_(context) {}
 
   Status attribute(JSXAttribute* attribute) {
     const auto& options = c_.options();
@@ -99,10 +101,12 @@ class AttributePass {
       Node* expression = container ? unwrapEmpty(container->expression) : nullptr;
       if (!options.inlineStyles && name == "style") return plainStyle(attribute);
       if (isChildProperty(name)) return childProperty(attribute, name);
-      if ((name == "class" || name == "className") && expression && expression->type == NodeKind::ArrayExpression) {
+      if ((name == "class" || name == "className") && expression &&
+          expression->type == NodeKind::ArrayExpression) {
         if (foldClassArray(as<NodeKind::ArrayExpression>(expression))) return {};
       }
-      if (options.inlineStyles && name == "style" && expression && expression->type == NodeKind::ObjectExpression) {
+      if (options.inlineStyles && name == "style" && expression &&
+          expression->type == NodeKind::ObjectExpression) {
         if (foldStyleObject(as<NodeKind::ObjectExpression>(expression))) return {};
       }
     }
@@ -117,7 +121,9 @@ class AttributePass {
 
   Node* elementVar(Span span) { return c_.ident(context_.elementVar, span); }
   void add(Node* statement) { context_.statements.push_back(statement); }
-  Node* statement(Node* expression) { return shared::makeExpressionStatement(a_, expression, expression->span); }
+  Node* statement(Node* expression) {
+    return shared::makeExpressionStatement(a_, expression, expression->span);
+  }
 
   // The expression of the attribute's container, with nested JSX compiled.
   Node* takeExpression(JSXExpressionContainer* container) {
@@ -161,10 +167,11 @@ class AttributePass {
   Status childProperty(JSXAttribute* attribute, std::string_view name) {
     Span span = attribute->span;
     if (!attribute->value) {
-      add(c_.assignElementProperty(context_.elementVar, name, shared::makeBooleanLiteral(a_, true, span), span));
-    } else if (auto* literal = as<NodeKind::Literal>(attribute->value)) {
-      add(c_.assignElementProperty(context_.elementVar, name, shared::makeStringLiteral(a_, literal->value, literal->span),
+      add(c_.assignElementProperty(context_.elementVar, name, shared::makeBooleanLiteral(a_, true, span),
                                    span));
+    } else if (auto* literal = as<NodeKind::Literal>(attribute->value)) {
+      add(c_.assignElementProperty(context_.elementVar, name,
+                                   shared::makeStringLiteral(a_, literal->value, literal->span), span));
     } else if (auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value)) {
       shared::StaticValue v = c_.staticValue(container->expression);
       if (v.isStatic()) {
@@ -228,7 +235,8 @@ class AttributePass {
     std::vector<std::optional<std::vector<std::pair<std::string, Property*>>>> objects;
     for (Node* element : array->elements) {
       if (!element) return false;
-      if (auto* literal = as<NodeKind::Literal>(element); literal && literal->literalKind == LiteralKind::String) {
+      if (auto* literal = as<NodeKind::Literal>(element);
+          literal && literal->literalKind == LiteralKind::String) {
         objects.emplace_back();
         continue;
       }
@@ -265,7 +273,8 @@ class AttributePass {
             Span span = property->span;
             std::string_view k = a_.copy(key);
             if (c_.options().effectWrapper && isTrackedRead(v, true)) {
-              dynamic.push(a_, c_.reactiveUpdate(notNot(a_, v), statement(classToggle(k, c_.ident("_v$", span), span))));
+              dynamic.push(a_, c_.reactiveUpdate(notNot(a_, v),
+                                                 statement(classToggle(k, c_.ident("_v$", span), span))));
             } else {
               dynamic.push(a_, statement(classToggle(k, notNot(a_, v), span)));
             }
@@ -304,7 +313,8 @@ class AttributePass {
       Span span = property->span;
       std::string_view k = a_.copy(key);
       if (c_.options().effectWrapper && isTrackedRead(value, false)) {
-        dynamic.push(a_, c_.reactiveUpdate(value, statement(setStyleProperty(k, c_.ident("_v$", span), span))));
+        dynamic.push(a_,
+                     c_.reactiveUpdate(value, statement(setStyleProperty(k, c_.ident("_v$", span), span))));
       } else {
         dynamic.push(a_, statement(setStyleProperty(k, value, span)));
       }
@@ -331,8 +341,10 @@ class AttributePass {
       return shared::makeCall(a_, c_.helper(Helper::SetAttribute, span),
                               {elementVar(span), shared::makeStringLiteral(a_, name, span), v}, span);
     };
-    if (c_.options().effectWrapper) add(c_.reactiveUpdate(value, statement(call(c_.ident("_v$", span)))));
-    else add(statement(call(value)));
+    if (c_.options().effectWrapper)
+      add(c_.reactiveUpdate(value, statement(call(c_.ident("_v$", span)))));
+    else
+      add(statement(call(value)));
   }
 
   // `class={{a: x, b: y()}}`: toggles that run once; nullopt when some key has no static text.
@@ -356,10 +368,11 @@ class AttributePass {
       std::string_view prefix = as<NodeKind::JSXIdentifier>(ns->ns)->name;
       std::string_view local = as<NodeKind::JSXIdentifier>(ns->name)->name;
       Node* value = takeExpression(container);
-      Node* call = shared::makeCall(a_, c_.helper(Helper::SetAttributeNS, span),
-                                    {elementVar(span), shared::makeStringLiteral(a_, namespaceUri(prefix), span),
-                                     shared::makeStringLiteral(a_, a_.concat({prefix, ":", local}), span), value},
-                                    span);
+      Node* call =
+          shared::makeCall(a_, c_.helper(Helper::SetAttributeNS, span),
+                           {elementVar(span), shared::makeStringLiteral(a_, namespaceUri(prefix), span),
+                            shared::makeStringLiteral(a_, a_.concat({prefix, ":", local}), span), value},
+                           span);
       add(statement(call));
       return {};
     }
@@ -374,8 +387,10 @@ class AttributePass {
     } else if (name == "class" || name == "className") {
       Node* toggles = nullptr;
       if (auto* object = as<NodeKind::ObjectExpression>(e)) toggles = classObjectToggles(object, span);
-      if (toggles) add(toggles);
-      else previousValueForm(Helper::ClassName, e, span);
+      if (toggles)
+        add(toggles);
+      else
+        previousValueForm(Helper::ClassName, e, span);
     } else if (isFormControlProperty(context_.tag, name)) {
       add(c_.setElementProperty(context_.elementVar, name, e, span));
     } else {
@@ -393,7 +408,8 @@ class AttributePass {
 
 Status DomCompiler::compileAttributes(JSXOpeningElement* opening, ElementContext& context, bool hasChildren) {
   for (Node* a : opening->attributes)
-    if (a && a->type == NodeKind::JSXSpreadAttribute) return compileSpreadAttributes(opening, context, hasChildren);
+    if (a && a->type == NodeKind::JSXSpreadAttribute)
+      return compileSpreadAttributes(opening, context, hasChildren);
   AttributePass pass(*this, context);
   for (Node* a : opening->attributes) {
     if (Status s = pass.attribute(as<NodeKind::JSXAttribute>(a)); !s) return s;

@@ -44,8 +44,10 @@ ChildScan::ChildScan(DomCompiler& compiler, const NodeList& children) {
       if (text) f |= kStaticContainer;
     } else if (auto* e = as<NodeKind::JSXElement>(child)) {
       lastElementIndex_ = i;
-      if (shared::isComponentName(as<NodeKind::JSXOpeningElement>(e->openingElement)->name)) f |= kComponent;
-      else f |= kContentFrom;  // a native element writes content
+      if (shared::isComponentName(as<NodeKind::JSXOpeningElement>(e->openingElement)->name))
+        f |= kComponent;
+      else
+        f |= kContentFrom;  // a native element writes content
     }
     if (text) f |= kContentFrom;
     flags_[i] = f;
@@ -57,11 +59,17 @@ ChildScan::ChildScan(DomCompiler& compiler, const NodeList& children) {
     if (flags_[i + 1] & kContentFrom) flags_[i] |= kContentFrom;
 }
 
-bool ChildScan::isComponent(uint32_t index) const { return flags_[index] & kComponent; }
+bool ChildScan::isComponent(uint32_t index) const {
+  return flags_[index] & kComponent;
+}
 
-bool ChildScan::isStaticContainer(uint32_t index) const { return flags_[index] & kStaticContainer; }
+bool ChildScan::isStaticContainer(uint32_t index) const {
+  return flags_[index] & kStaticContainer;
+}
 
-bool ChildScan::contentFrom(uint32_t index) const { return flags_[index] & kContentFrom; }
+bool ChildScan::contentFrom(uint32_t index) const {
+  return flags_[index] & kContentFrom;
+}
 
 bool ChildScan::hasStaticText(uint32_t from, uint32_t to) const {
   return staticTextBefore_[to] - staticTextBefore_[from] > 0;
@@ -89,7 +97,8 @@ constexpr uint32_t kLongestParentWalk = 32;
 
 class ChildPass {
  public:
-  ChildPass(DomCompiler& compiler, JSXElement* element, ElementContext& context, const shared::ClosingContext& own)
+  ChildPass(DomCompiler& compiler, JSXElement* element, ElementContext& context,
+            const shared::ClosingContext& own)
       : c_(compiler), element_(element), context_(context), own_(own), scan_(compiler, element->children) {}
 
   Status run() {
@@ -105,7 +114,8 @@ class ChildPass {
       }
       switch (child->type) {
         case NodeKind::JSXText: {
-          if (!scan_.isBlankText(i) && shared::appendTemplateJsxText(context_.html, jsxTextRaw(as<NodeKind::JSXText>(child))))
+          if (!scan_.isBlankText(i) &&
+              shared::appendTemplateJsxText(context_.html, jsxTextRaw(as<NodeKind::JSXText>(child))))
             countText();
           ++i;
           break;
@@ -181,8 +191,8 @@ class ChildPass {
     if (scan_.hasStaticText(0, start) && scan_.hasStaticText(end, children.size())) {
       context_.html += "<!>";
       markerVar = c_.elementName();
-      context_.statements.push_back(shared::makeVariableDeclaration(c_.arena(), "var", *markerVar,
-                                                                          walk(nodeIndex_, span), span));
+      context_.statements.push_back(
+          shared::makeVariableDeclaration(c_.arena(), "var", *markerVar, walk(nodeIndex_, span), span));
       rememberVariable(*markerVar, nodeIndex_);
       countNode();
     } else {
@@ -194,9 +204,10 @@ class ChildPass {
       if (!value) return value.error();
       Span itemSpan = child->span;
       Node* parent = c_.ident(parentVar, itemSpan);
-      NodeList args = markerVar    ? shared::makeNodeList(c_.arena(), {parent, *value, c_.ident(*markerVar, itemSpan)})
-                      : markerWalk ? shared::makeNodeList(c_.arena(), {parent, *value, walk(markerIndex, itemSpan)})
-                                   : shared::makeNodeList(c_.arena(), {parent, *value});
+      NodeList args =
+          markerVar    ? shared::makeNodeList(c_.arena(), {parent, *value, c_.ident(*markerVar, itemSpan)})
+          : markerWalk ? shared::makeNodeList(c_.arena(), {parent, *value, walk(markerIndex, itemSpan)})
+                       : shared::makeNodeList(c_.arena(), {parent, *value});
       Node* call = shared::makeCall(c_.arena(), c_.helper(Helper::Insert, itemSpan), args, itemSpan);
       context_.statements.push_back(shared::makeExpressionStatement(c_.arena(), call, itemSpan));
     }
@@ -220,8 +231,8 @@ class ChildPass {
     Node* inner = unwrapExpression(e);
     if (auto* call = as<NodeKind::CallExpression>(inner)) {
       if (call->callee && call->callee->type == NodeKind::ArrowFunctionExpression) return e;
-      if (call->arguments.empty() && call->callee && call->callee->type == NodeKind::Identifier && !call->optional &&
-          inner == e)
+      if (call->arguments.empty() && call->callee && call->callee->type == NodeKind::Identifier &&
+          !call->optional && inner == e)
         return call->callee;
     }
     if (readsReactively(e)) return static_cast<Node*>(shared::makeThunk(c_.arena(), e, e->span));
@@ -252,10 +263,10 @@ class ChildPass {
     Node* walk;
     if (c_.options().hydratable && c_.options().dev) {
       Node* tagText = shared::makeStringLiteral(c_.arena(), childContext.tag, span);
-      walk = nodeIndex_ == 0
-                 ? shared::makeCall(c_.arena(), c_.helper(Helper::GetFirstChild, span), {c_.ident(parentVar, span), tagText}, span)
-                 : shared::makeCall(c_.arena(), c_.helper(Helper::GetNextSibling, span),
-                                    {this->walk(nodeIndex_ - 1, span), tagText}, span);
+      walk = nodeIndex_ == 0 ? shared::makeCall(c_.arena(), c_.helper(Helper::GetFirstChild, span),
+                                                {c_.ident(parentVar, span), tagText}, span)
+                             : shared::makeCall(c_.arena(), c_.helper(Helper::GetNextSibling, span),
+                                                {this->walk(nodeIndex_ - 1, span), tagText}, span);
     } else {
       walk = this->walk(nodeIndex_, span);
     }
@@ -293,7 +304,8 @@ class ChildPass {
 
 }  // namespace
 
-Status DomCompiler::compileChildren(JSXElement* element, ElementContext& context, const shared::ClosingContext& own) {
+Status DomCompiler::compileChildren(JSXElement* element, ElementContext& context,
+                                    const shared::ClosingContext& own) {
   NestedScope scope(*this);
   if (!scope.ok()) return nestedTooDeeply();
   return ChildPass(*this, element, context, own).run();
@@ -303,9 +315,10 @@ Status DomCompiler::compileChildren(JSXElement* element, ElementContext& context
 
 Node* DomCompiler::conditionMemo(Node* condition) {
   Span span = condition->span;
-  Node* c = unwrapExpression(condition)->type == NodeKind::BinaryExpression
-                ? condition
-                : shared::makeUnary(arena_, Op::Not, shared::makeUnary(arena_, Op::Not, condition, span), span);
+  Node* c =
+      unwrapExpression(condition)->type == NodeKind::BinaryExpression
+          ? condition
+          : shared::makeUnary(arena_, Op::Not, shared::makeUnary(arena_, Op::Not, condition, span), span);
   Node* thunk = shared::makeThunk(arena_, c, span);
   if (!options_.memoWrapper) return thunk;
   return shared::makeCall(arena_, helper(Helper::Memo, span), {thunk}, span);
@@ -316,7 +329,8 @@ namespace {
 // A conditional whose test and one of whose branches read reactively: the test is memoised,
 // so the branches are rebuilt only when its truth changes.
 bool memoisesTest(const ConditionalExpression* c) {
-  return isDynamicCondition(c->test) && (isDynamicExpression(c->consequent) || isDynamicExpression(c->alternate));
+  return isDynamicCondition(c->test) &&
+         (isDynamicExpression(c->consequent) || isDynamicExpression(c->alternate));
 }
 
 // The same for `test && value` (a logical expression).
@@ -370,8 +384,8 @@ Node* rewriteInsertedConditional(DomCompiler& c, Node* e) {
   if (auto* cond = as<NodeKind::ConditionalExpression>(inner)) {
     if (!memoisesTest(cond)) return e;
     return build(cond->test, [&](Node* read) {
-      return shared::makeConditional(arena, read, c.wrapBranch(cond->consequent), c.wrapBranch(cond->alternate),
-                                     cond->span);
+      return shared::makeConditional(arena, read, c.wrapBranch(cond->consequent),
+                                     c.wrapBranch(cond->alternate), cond->span);
     });
   }
   if (auto* logical = as<NodeKind::LogicalExpression>(inner)) {

@@ -2,11 +2,12 @@
 // that must be read lazily, `mergeProps` for spreads, the `children` prop and component refs;
 // fragments become their single child or an array of their children.
 
+#include "shared/components.h"
+
 #include "dom/dom_compiler.h"
 #include "dom/expression_kinds.h"
 #include "dom/jsx_children.h"
 #include "shared/callee.h"
-#include "shared/components.h"
 
 namespace jsx::dom {
 
@@ -23,7 +24,9 @@ constexpr std::string_view kComponentChildren =
 constexpr std::string_view kFragmentSpread =
     "Fragment spread children are not implemented in the AST-native milestone yet";
 
-bool isJsx(const Node* n) { return n && (n->type == NodeKind::JSXElement || n->type == NodeKind::JSXFragment); }
+bool isJsx(const Node* n) {
+  return n && (n->type == NodeKind::JSXElement || n->type == NodeKind::JSXFragment);
+}
 
 struct ComponentChildren {
   Node* value = nullptr;
@@ -84,7 +87,8 @@ Result<std::optional<ComponentChildren>> compileComponentChildren(DomCompiler& c
       case NodeKind::JSXText: {
         std::string_view text = shared::normalizeJsxText(a, jsxTextRaw(as<NodeKind::JSXText>(child)));
         if (!text.empty())
-          items.push_back({shared::makeStringLiteral(a, shared::decodeJsxEntities(a, text), child->span), false});
+          items.push_back(
+              {shared::makeStringLiteral(a, shared::decodeJsxEntities(a, text), child->span), false});
         break;
       }
       case NodeKind::JSXElement: {
@@ -107,7 +111,8 @@ Result<std::optional<ComponentChildren>> compileComponentChildren(DomCompiler& c
       case NodeKind::JSXSpreadChild: {
         auto* spread = as<NodeKind::JSXSpreadChild>(child);
         Node* inner = unwrapExpression(spread->expression);
-        if (inner->type == NodeKind::ChainExpression || inner->type == NodeKind::MemberExpression) out.getter = true;
+        if (inner->type == NodeKind::ChainExpression || inner->type == NodeKind::MemberExpression)
+          out.getter = true;
         c.processExpression(spread->expression);
         items.push_back({spread->expression, isMemoWorthy(spread->expression)});
         break;
@@ -146,8 +151,10 @@ Result<ElementResult> DomCompiler::transformComponent(JSXElement* element) {
   Node* firstSource = nullptr;
   NodeList moreSources;
   auto addSource = [&](Node* source) {
-    if (!firstSource) firstSource = source;
-    else moreSources.push(arena_, source);
+    if (!firstSource)
+      firstSource = source;
+    else
+      moreSources.push(arena_, source);
   };
   bool dynamicSpread = false;
   auto flush = [&](Span at) {
@@ -173,7 +180,8 @@ Result<ElementResult> DomCompiler::transformComponent(JSXElement* element) {
       continue;
     }
     auto* attribute = as<NodeKind::JSXAttribute>(item);
-    if (attribute->name->type == NodeKind::JSXNamespacedName) return failureAt(kComponentNamespace, attribute);
+    if (attribute->name->type == NodeKind::JSXNamespacedName)
+      return failureAt(kComponentNamespace, attribute);
     if (isJsx(attribute->value)) return failureAt(kComponentJsxValue, attribute->value);
     std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
     Span at = attribute->span;
@@ -183,7 +191,8 @@ Result<ElementResult> DomCompiler::transformComponent(JSXElement* element) {
     if (!attribute->value) {
       value = shared::makeBooleanLiteral(arena_, true, at);
     } else if (auto* literal = as<NodeKind::Literal>(attribute->value)) {
-      value = shared::makeStringLiteral(arena_, shared::decodeJsxEntities(arena_, literal->value), literal->span);
+      value =
+          shared::makeStringLiteral(arena_, shared::decodeJsxEntities(arena_, literal->value), literal->span);
     } else {
       getter = sourceOf(container).find(options_.staticMarker) == std::string_view::npos &&
                isGetterWorthy(container->expression);
@@ -196,7 +205,8 @@ Result<ElementResult> DomCompiler::transformComponent(JSXElement* element) {
         group.push(arena_, shared::makeObjectProperty(arena_, "ref", value, at));
         continue;
       }
-      if (auto* id = as<NodeKind::Identifier>(kind); id && isKnownName(id->name) && !isFunctionName(id->name)) {
+      if (auto* id = as<NodeKind::Identifier>(kind);
+          id && isKnownName(id->name) && !isFunctionName(id->name)) {
         group.push(arena_, shared::makeObjectProperty(arena_, "ref", value, at));
         continue;
       }
@@ -204,11 +214,15 @@ Result<ElementResult> DomCompiler::transformComponent(JSXElement* element) {
       if (kind->type == NodeKind::CallExpression) {
         std::string_view refVar = refName();
         result.statements.push(arena_, shared::makeVariableDeclaration(arena_, "var", refVar, value, at));
-        Node* apply = shared::makeCall(arena_, helper(Helper::ApplyRef, at), {ident(refVar, at), ident("r$", at)}, at);
-        Node* body = shared::makeLogical(arena_, Op::And, shared::refCallableTest(arena_, ident(refVar, at), at), apply, at);
-        group.push(arena_, shared::makeMethodProperty(arena_, "ref", shared::makeNodeList(arena_, {param}),
-                                                      shared::makeNodeList(arena_, {shared::makeExpressionStatement(arena_, body, at)}),
-                                                      at));
+        Node* apply =
+            shared::makeCall(arena_, helper(Helper::ApplyRef, at), {ident(refVar, at), ident("r$", at)}, at);
+        Node* body = shared::makeLogical(arena_, Op::And,
+                                         shared::refCallableTest(arena_, ident(refVar, at), at), apply, at);
+        group.push(
+            arena_,
+            shared::makeMethodProperty(
+                arena_, "ref", shared::makeNodeList(arena_, {param}),
+                shared::makeNodeList(arena_, {shared::makeExpressionStatement(arena_, body, at)}), at));
         continue;
       }
       // Take the name only when the value can be assigned at all.
@@ -216,25 +230,30 @@ Result<ElementResult> DomCompiler::transformComponent(JSXElement* element) {
       if (!fallback) continue;
       std::string_view refVar = refName();
       Node* declaration = shared::makeVariableDeclaration(arena_, "var", refVar, value, at);
-      Node* apply = shared::makeCall(arena_, helper(Helper::ApplyRef, at), {ident(refVar, at), ident("r$", at)}, at);
+      Node* apply =
+          shared::makeCall(arena_, helper(Helper::ApplyRef, at), {ident(refVar, at), ident("r$", at)}, at);
       Node* test = shared::refCallableTest(arena_, ident(refVar, at), at);
       Node* update = shared::makeConditional(arena_, test, apply, fallback, at);
       group.push(arena_, shared::makeMethodProperty(
                              arena_, "ref", shared::makeNodeList(arena_, {param}),
-                             shared::makeNodeList(arena_, {declaration, shared::makeExpressionStatement(arena_, update, at)}),
+                             shared::makeNodeList(
+                                 arena_, {declaration, shared::makeExpressionStatement(arena_, update, at)}),
                              at));
       continue;
     }
-    group.push(arena_, getter ? static_cast<Node*>(shared::makeGetterProperty(arena_, name, NodeList{}, value, at))
-                              : static_cast<Node*>(shared::makeObjectProperty(arena_, name, value, at)));
+    group.push(arena_,
+               getter ? static_cast<Node*>(shared::makeGetterProperty(arena_, name, NodeList{}, value, at))
+                      : static_cast<Node*>(shared::makeObjectProperty(arena_, name, value, at)));
   }
 
   auto children = compileComponentChildren(*this, element->children);
   if (!children) return children.error();
   if (*children) {
     auto& ch = **children;
-    group.push(arena_, ch.getter ? static_cast<Node*>(shared::makeGetterProperty(arena_, "children", ch.statements, ch.value, span))
-                                 : static_cast<Node*>(shared::makeObjectProperty(arena_, "children", ch.value, span)));
+    group.push(arena_, ch.getter ? static_cast<Node*>(shared::makeGetterProperty(
+                                       arena_, "children", ch.statements, ch.value, span))
+                                 : static_cast<Node*>(
+                                       shared::makeObjectProperty(arena_, "children", ch.value, span)));
   }
   flush(span);
 
@@ -282,7 +301,8 @@ Result<Node*> DomCompiler::transformFragment(JSXFragment* fragment) {
       case NodeKind::JSXText: {
         std::string_view text = shared::normalizeJsxText(arena_, jsxTextRaw(as<NodeKind::JSXText>(child)));
         if (!text.empty())
-          values.push(arena_, shared::makeStringLiteral(arena_, shared::decodeJsxEntities(arena_, text), child->span));
+          values.push(arena_, shared::makeStringLiteral(arena_, shared::decodeJsxEntities(arena_, text),
+                                                        child->span));
         break;
       }
       case NodeKind::JSXSpreadChild:

@@ -14,12 +14,12 @@
 
 #include "shared/builders.h"
 #include "shared/callee.h"
-#include "shared/helpers.h"
 #include "shared/element_tables.h"
+#include "shared/helpers.h"
 #include "shared/jsx_presence.h"
 #include "shared/jsx_text.h"
-#include "shared/static_value.h"
 #include "shared/options.h"
+#include "shared/static_value.h"
 #include "syntax/arena.h"
 #include "syntax/ast.h"
 #include "syntax/result.h"
@@ -165,7 +165,8 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   bool isCustomElement(const syntax::JSXOpeningElement* opening, std::string_view tag) const;
 
   // ---- Children (children.cpp) -------------------------------------------------------------
-  Status compileChildren(syntax::JSXElement* element, ElementContext& context, const shared::ClosingContext& own);
+  Status compileChildren(syntax::JSXElement* element, ElementContext& context,
+                         const shared::ClosingContext& own);
   Node* wrapConditional(Node* expression);
   Node* wrapBranch(Node* expression);
   Node* conditionMemo(Node* condition);
@@ -181,7 +182,8 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   Status compileAttributes(syntax::JSXOpeningElement* opening, ElementContext& context, bool hasChildren);
   void compileEvent(ElementContext& context, std::string_view attributeName, Node* handler);
   void compileRef(ElementContext& context, Node* expression);
-  Status compileSpreadAttributes(syntax::JSXOpeningElement* opening, ElementContext& context, bool hasChildren);
+  Status compileSpreadAttributes(syntax::JSXOpeningElement* opening, ElementContext& context,
+                                 bool hasChildren);
   Node* reactiveUpdate(Node* value, Node* update);
   Node* reactiveUpdateWithPrevious(Node* value, Node* update);
   Node* assignElementProperty(std::string_view elementVar, std::string_view name, Node* value, Span span);
@@ -203,7 +205,9 @@ class DomCompiler : public syntax::Walker, public shared::SelfReferenceSource {
   std::string_view elementName() { return shared::uniqueName(arena_, "_el", elementCounter_); }
   std::string_view refName() { return shared::uniqueName(arena_, "_ref", refCounter_); }
   std::string_view conditionName() { return shared::uniqueName(arena_, "_c", conditionCounter_); }
-  syntax::Identifier* ident(std::string_view name, Span span = {}) { return shared::makeIdentifier(arena_, name, span); }
+  syntax::Identifier* ident(std::string_view name, Span span = {}) {
+    return shared::makeIdentifier(arena_, name, span);
+  }
   /// `object.property` (generated property name).
   syntax::MemberExpression* member(Node* object, std::string_view property, Span span = {}) {
     return shared::makeMember(arena_, object, property, span);
@@ -295,7 +299,9 @@ class NestedScope {
 };
 
 /// The failure of a pass that ran out of stack.
-inline TransformError nestedTooDeeply() { return genericFailure(syntax::kNestedTooDeeply); }
+inline TransformError nestedTooDeeply() {
+  return genericFailure(syntax::kNestedTooDeeply);
+}
 
 /// A failure located at `node`, the construct that cannot be compiled.
 inline TransformError failureAt(std::string_view reason, const Node* node) {

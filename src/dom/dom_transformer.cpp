@@ -17,16 +17,36 @@ DomTransformer::DomTransformer(Arena& arena, std::string_view sourceText, std::s
     : impl_(std::make_unique<DomCompiler>(arena, sourceText, moduleName, options)) {}
 DomTransformer::~DomTransformer() = default;
 
-void DomTransformer::transformProgram(Program* program) { impl_->transformProgram(program); }
-const std::optional<std::string>& DomTransformer::error() const { return impl_->error(); }
-long DomTransformer::errorOffset() const { return impl_->errorOffset(); }
-void DomTransformer::emitRuntimeImports(Program* program) { impl_->emitImports(program); }
-void DomTransformer::beginStatements() { impl_->beginStatements(); }
-void DomTransformer::transformStatement(Node* statement, NodeList& out) { impl_->transformStatement(statement, out); }
-void DomTransformer::endStatements() { impl_->endStatements(); }
-void DomTransformer::runtimeStatements(NodeList& header, NodeList& footer) { impl_->runtimeStatements(header, footer); }
-Result<Node*> DomTransformer::elementToExpression(Node* element) { return impl_->elementToExpression(element); }
-void DomTransformer::recordError(const TransformError& error) { impl_->recordError(error); }
+void DomTransformer::transformProgram(Program* program) {
+  impl_->transformProgram(program);
+}
+const std::optional<std::string>& DomTransformer::error() const {
+  return impl_->error();
+}
+long DomTransformer::errorOffset() const {
+  return impl_->errorOffset();
+}
+void DomTransformer::emitRuntimeImports(Program* program) {
+  impl_->emitImports(program);
+}
+void DomTransformer::beginStatements() {
+  impl_->beginStatements();
+}
+void DomTransformer::transformStatement(Node* statement, NodeList& out) {
+  impl_->transformStatement(statement, out);
+}
+void DomTransformer::endStatements() {
+  impl_->endStatements();
+}
+void DomTransformer::runtimeStatements(NodeList& header, NodeList& footer) {
+  impl_->runtimeStatements(header, footer);
+}
+Result<Node*> DomTransformer::elementToExpression(Node* element) {
+  return impl_->elementToExpression(element);
+}
+void DomTransformer::recordError(const TransformError& error) {
+  impl_->recordError(error);
+}
 
 // ---- Compiler ------------------------------------------------------------------------------
 
@@ -47,7 +67,9 @@ void DomCompiler::transformProgram(Program* program) {
   if (!error_ && overflowed()) recordError(nestedTooDeeply());
 }
 
-void DomCompiler::beginStatements() { topLevel_.depth = depth_++; }
+void DomCompiler::beginStatements() {
+  topLevel_.depth = depth_++;
+}
 
 void DomCompiler::transformStatement(Node* statement, NodeList& out) {
   Node* s = processStatement(topLevel_, statement, out);
@@ -67,7 +89,9 @@ shared::DomRuntimeImports DomCompiler::runtimeImports() const {
   return dom;
 }
 
-void DomCompiler::emitImports(Program* program) { shared::emitRuntimeImports(program, runtimeImports()); }
+void DomCompiler::emitImports(Program* program) {
+  shared::emitRuntimeImports(program, runtimeImports());
+}
 
 void DomCompiler::runtimeStatements(NodeList& header, NodeList& footer) {
   shared::domRuntimeStatements(runtimeImports(), header, footer);
@@ -93,9 +117,13 @@ shared::StaticValue DomCompiler::staticValue(const Node* expression) {
   return shared::staticExpressionValue(arena_, expression, constBindings_);
 }
 
-bool DomCompiler::isKnownName(std::string_view name) const { return knownNames_.contains(name); }
+bool DomCompiler::isKnownName(std::string_view name) const {
+  return knownNames_.contains(name);
+}
 
-bool DomCompiler::isFunctionName(std::string_view name) const { return functionNames_.contains(name); }
+bool DomCompiler::isFunctionName(std::string_view name) const {
+  return functionNames_.contains(name);
+}
 
 void DomCompiler::addDelegatedEvent(std::string_view name) {
   registry_.markUsed(Helper::DelegateEvents);
@@ -148,8 +176,10 @@ void DomCompiler::processStatements(NodeList& list) {
       for (Node* b : before) out.push(arena_, b);
       before.erase(0, before.size());
     }
-    if (rebuilt) out.push(arena_, s);
-    else list[i] = s;
+    if (rebuilt)
+      out.push(arena_, s);
+    else
+      list[i] = s;
   }
   if (rebuilt) list = out;
   --depth_;
@@ -192,8 +222,10 @@ Node* DomCompiler::processStatement(StatementRun& run, Node* s, NodeList& before
     }
   } else if (jsx && jsx->type == NodeKind::JSXFragment) {
     auto r = transformFragment(as<NodeKind::JSXFragment>(jsx));
-    if (r) *slot = *r;
-    else recordError(r.error(), jsx);
+    if (r)
+      *slot = *r;
+    else
+      recordError(r.error(), jsx);
     walk = false;
   }
   if (walk && mayHoldJsx && !error_) {
@@ -273,7 +305,8 @@ void DomCompiler::processFieldInitializer(FieldDef* field) {
       arrow->body = shared::makeBlock(arena_, statements, body->span);
       arrow->expression = false;
     } else {
-      field->value = statements.empty() ? r->expression : shared::makeIife(arena_, statements, r->expression, body->span);
+      field->value = statements.empty() ? r->expression
+                                        : shared::makeIife(arena_, statements, r->expression, body->span);
     }
     return;
   }
@@ -284,7 +317,8 @@ void DomCompiler::processFieldInitializer(FieldDef* field) {
       if (arrow->params[i]) visit(arrow->params[i]);
     if (arrow->body) visit(arrow->body);
     if (Node* self = takeSelfDeclaration(span)) {
-      NodeList statements = shared::makeNodeList(arena_, {self, shared::makeReturn(arena_, arrow->body, arrow->body->span)});
+      NodeList statements =
+          shared::makeNodeList(arena_, {self, shared::makeReturn(arena_, arrow->body, arrow->body->span)});
       arrow->body = shared::makeBlock(arena_, statements, arrow->body->span);
       arrow->expression = false;
     }
@@ -302,21 +336,26 @@ void DomCompiler::processFieldInitializer(FieldDef* field) {
     if (error_) return;
   }
   if (Node* self = takeSelfDeclaration(span))
-    field->value = shared::makeIife(arena_, shared::makeNodeList(arena_, {self}), field->value, field->value->span);
+    field->value =
+        shared::makeIife(arena_, shared::makeNodeList(arena_, {self}), field->value, field->value->span);
 }
 
 void DomCompiler::processExpression(Node*& slot) {
   if (error_ || !slot) return;
   if (slot->type == NodeKind::JSXElement) {
     auto r = elementToExpression(slot);
-    if (r) slot = *r;
-    else recordError(r.error(), slot);
+    if (r)
+      slot = *r;
+    else
+      recordError(r.error(), slot);
     return;
   }
   if (slot->type == NodeKind::JSXFragment) {
     auto r = transformFragment(as<NodeKind::JSXFragment>(slot));
-    if (r) slot = *r;
-    else recordError(r.error(), slot);
+    if (r)
+      slot = *r;
+    else
+      recordError(r.error(), slot);
     return;
   }
   if (auto* arrow = as<NodeKind::ArrowFunctionExpression>(slot); arrow && arrow->expression && arrow->body) {
@@ -336,7 +375,8 @@ void DomCompiler::processExpression(Node*& slot) {
     --depth_;
     if (d <= 1 && !skipped) {
       if (Node* self = takeSelfDeclaration(bodySpan)) {
-        NodeList body = shared::makeNodeList(arena_, {self, shared::makeReturn(arena_, arrow->body, bodySpan)});
+        NodeList body =
+            shared::makeNodeList(arena_, {self, shared::makeReturn(arena_, arrow->body, bodySpan)});
         arrow->body = shared::makeBlock(arena_, body, arrow->span);
         arrow->expression = false;
       }
@@ -365,8 +405,10 @@ void DomCompiler::addPatternNames(Node* pattern) {
       break;
     case NodeKind::ObjectPattern:
       for (Node* p : as<NodeKind::ObjectPattern>(pattern)->properties) {
-        if (auto* prop = as<NodeKind::Property>(p)) addPatternNames(prop->value);
-        else addPatternNames(p);
+        if (auto* prop = as<NodeKind::Property>(p))
+          addPatternNames(prop->value);
+        else
+          addPatternNames(p);
       }
       break;
     case NodeKind::ArrayPattern:
@@ -401,16 +443,18 @@ void DomCompiler::recordBindings(Node* statement) {
     return;
   }
   if (auto* fn = as<NodeKind::FunctionDeclaration>(statement)) {
-    if (auto* id = as<NodeKind::Identifier>(fn->id))
-      functionNames_.add(id->name);
+    if (auto* id = as<NodeKind::Identifier>(fn->id)) functionNames_.add(id->name);
     return;
   }
   if (auto* imp = as<NodeKind::ImportDeclaration>(statement)) {
     for (Node* specifier : imp->specifiers) {
       Node* local = nullptr;
-      if (auto* s = as<NodeKind::ImportSpecifier>(specifier)) local = s->local;
-      else if (auto* s2 = as<NodeKind::ImportDefaultSpecifier>(specifier)) local = s2->local;
-      else if (auto* s3 = as<NodeKind::ImportNamespaceSpecifier>(specifier)) local = s3->local;
+      if (auto* s = as<NodeKind::ImportSpecifier>(specifier))
+        local = s->local;
+      else if (auto* s2 = as<NodeKind::ImportDefaultSpecifier>(specifier))
+        local = s2->local;
+      else if (auto* s3 = as<NodeKind::ImportNamespaceSpecifier>(specifier))
+        local = s3->local;
       if (auto* id = as<NodeKind::Identifier>(local)) addKnownName(id->name);
     }
   }
@@ -455,8 +499,8 @@ void DomCompiler::rewriteThis(Node*& slot) {
   // of it, and a search of its text costs less than a walk of its nodes. A class's decorators
   // stand before its span, so a class is walked regardless.
   const Span span = slot->span;
-  if (!(slot->flags & NodeFlags::Generated) && slot->type != NodeKind::ClassExpression && span.start <= span.end &&
-      span.end <= sourceText_.size() &&
+  if (!(slot->flags & NodeFlags::Generated) && slot->type != NodeKind::ClassExpression &&
+      span.start <= span.end && span.end <= sourceText_.size() &&
       sourceText_.substr(span.start, span.end - span.start).find("this") == std::string_view::npos)
     return;
   // One rewriter serves the call: measuring the stack for a new one costs more than a small walk.

@@ -10,9 +10,10 @@ using namespace jsx::syntax;
 namespace {
 
 constexpr std::string_view kDefaultDelegatedEvents[] = {
-    "click",     "input",     "keyup",      "focusin",   "keydown",     "mouseup",     "dblclick",    "focusout",
-    "mouseout",  "touchend",  "mousedown",  "mousemove", "mouseover",   "pointerup",   "touchmove",   "pointerout",
-    "touchstart", "beforeinput", "contextmenu", "pointerdown", "pointermove", "pointerover"};
+    "click",       "input",       "keyup",       "focusin",    "keydown",    "mouseup",
+    "dblclick",    "focusout",    "mouseout",    "touchend",   "mousedown",  "mousemove",
+    "mouseover",   "pointerup",   "touchmove",   "pointerout", "touchstart", "beforeinput",
+    "contextmenu", "pointerdown", "pointermove", "pointerover"};
 
 // A copy of one element of an array handler, for the kinds that can stand alone.
 Node* copyHandlerPart(Arena& arena, Node* element) {
@@ -28,7 +29,8 @@ Node* copyHandlerPart(Arena& arena, Node* element) {
     }
     case NodeKind::MemberExpression: {
       auto* m = as<NodeKind::MemberExpression>(element);
-      bool staticAccess = !m->computed && !m->optional && m->property && m->property->type == NodeKind::Identifier;
+      bool staticAccess =
+          !m->computed && !m->optional && m->property && m->property->type == NodeKind::Identifier;
       return staticAccess ? cloneNode(arena, element) : nullptr;
     }
     default:
@@ -84,7 +86,8 @@ void DomCompiler::compileEvent(ElementContext& context, std::string_view attribu
       h = parts.handler;
       data = parts.data;
       delegate = h != nullptr;
-    } else if (handler->type == NodeKind::ArrowFunctionExpression || handler->type == NodeKind::FunctionExpression) {
+    } else if (handler->type == NodeKind::ArrowFunctionExpression ||
+               handler->type == NodeKind::FunctionExpression) {
       h = handler;
       delegate = true;
     } else if (auto* id = as<NodeKind::Identifier>(handler); id && isKnownName(id->name)) {
@@ -100,17 +103,19 @@ void DomCompiler::compileEvent(ElementContext& context, std::string_view attribu
       return;
     }
     addDelegatedEvent(n);
-    Node* assign = exprStatement(
-        shared::makeAssignment(arena_, shared::makeMember(arena_, element, arena_.concat({"$$", n}), span), h, span));
+    Node* assign = exprStatement(shared::makeAssignment(
+        arena_, shared::makeMember(arena_, element, arena_.concat({"$$", n}), span), h, span));
     Node* s = assign;
     if (data) {
       Node* dataAssign = exprStatement(shared::makeAssignment(
-          arena_, shared::makeMember(arena_, ident(context.elementVar, span), arena_.concat({"$$", n, "Data"}), span), data,
-          span));
+          arena_,
+          shared::makeMember(arena_, ident(context.elementVar, span), arena_.concat({"$$", n, "Data"}), span),
+          data, span));
       s = shared::makeBlock(arena_, shared::makeNodeList(arena_, {assign, dataAssign}), span);
     }
     if (options_.hydratable) {
-      Node* run = exprStatement(shared::makeCall(arena_, helper(Helper::RunHydrationEvents, span), NodeList{}, span));
+      Node* run =
+          exprStatement(shared::makeCall(arena_, helper(Helper::RunHydrationEvents, span), NodeList{}, span));
       s = shared::makeBlock(arena_, shared::makeNodeList(arena_, {s, run}), span);
     }
     push(s);
@@ -119,7 +124,8 @@ void DomCompiler::compileEvent(ElementContext& context, std::string_view attribu
 
   auto listen = [&](Node* listener) {
     Node* callee = member(element, "addEventListener", span);
-    push(exprStatement(shared::makeCall(arena_, callee, {shared::makeStringLiteral(arena_, n, span), listener}, span)));
+    push(exprStatement(
+        shared::makeCall(arena_, callee, {shared::makeStringLiteral(arena_, n, span), listener}, span)));
   };
   if (array) {
     ArrayHandler parts = splitArrayHandler(arena_, array);
@@ -127,8 +133,9 @@ void DomCompiler::compileEvent(ElementContext& context, std::string_view attribu
     if (!parts.data) return listen(parts.handler);
     // `(e) => handler(data, e)`: the listener passes the bound data first.
     Node* call = shared::makeCall(arena_, parts.handler, {parts.data, ident("e", span)}, span);
-    Node* wrapper = shared::makeArrowBlock(arena_, shared::makeNodeList(arena_, {ident("e", span)}),
-                                           shared::makeNodeList(arena_, {shared::makeReturn(arena_, call, span)}), span);
+    Node* wrapper =
+        shared::makeArrowBlock(arena_, shared::makeNodeList(arena_, {ident("e", span)}),
+                               shared::makeNodeList(arena_, {shared::makeReturn(arena_, call, span)}), span);
     return listen(wrapper);
   }
   if (auto* id = as<NodeKind::Identifier>(handler)) {

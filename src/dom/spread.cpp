@@ -17,7 +17,8 @@ constexpr std::string_view kJsxSpreadValue =
 
 }  // namespace
 
-Status DomCompiler::compileSpreadAttributes(JSXOpeningElement* opening, ElementContext& context, bool hasChildren) {
+Status DomCompiler::compileSpreadAttributes(JSXOpeningElement* opening, ElementContext& context,
+                                            bool hasChildren) {
   Span elementSpan = opening->span;
   Node* spreadHelper = helper(Helper::Spread, elementSpan);
   NodeList sources;
@@ -39,7 +40,8 @@ Status DomCompiler::compileSpreadAttributes(JSXOpeningElement* opening, ElementC
     auto* attribute = as<NodeKind::JSXAttribute>(item);
     std::string_view key;
     if (auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name)) {
-      if (as<NodeKind::JSXIdentifier>(ns->ns)->name != "prop") return failureAt(kNamespacedAttribute, attribute);
+      if (as<NodeKind::JSXIdentifier>(ns->ns)->name != "prop")
+        return failureAt(kNamespacedAttribute, attribute);
       key = as<NodeKind::JSXIdentifier>(ns->name)->name;
     } else {
       key = as<NodeKind::JSXIdentifier>(attribute->name)->name;
@@ -47,9 +49,11 @@ Status DomCompiler::compileSpreadAttributes(JSXOpeningElement* opening, ElementC
     Span span = attribute->span;
     Node* value = attribute->value;
     if (!value) {
-      pending.push(arena_, shared::makeObjectProperty(arena_, key, shared::makeBooleanLiteral(arena_, true, span), span));
+      pending.push(arena_, shared::makeObjectProperty(arena_, key,
+                                                      shared::makeBooleanLiteral(arena_, true, span), span));
     } else if (auto* literal = as<NodeKind::Literal>(value)) {
-      Node* text = shared::makeStringLiteral(arena_, shared::decodeJsxEntities(arena_, literal->value), literal->span);
+      Node* text =
+          shared::makeStringLiteral(arena_, shared::decodeJsxEntities(arena_, literal->value), literal->span);
       pending.push(arena_, shared::makeObjectProperty(arena_, key, text, span));
     } else if (auto* container = as<NodeKind::JSXExpressionContainer>(value)) {
       // The marker test reads the container's own text, comments included.
@@ -73,17 +77,21 @@ Status DomCompiler::compileSpreadAttributes(JSXOpeningElement* opening, ElementC
       }
       processExpression(container->expression);
       Node* e = container->expression;
-      pending.push(arena_, getter ? static_cast<Node*>(shared::makeGetterProperty(arena_, key, NodeList{}, e, span))
-                                  : static_cast<Node*>(shared::makeObjectProperty(arena_, key, e, span)));
+      pending.push(arena_,
+                   getter ? static_cast<Node*>(shared::makeGetterProperty(arena_, key, NodeList{}, e, span))
+                          : static_cast<Node*>(shared::makeObjectProperty(arena_, key, e, span)));
     } else {
       return failureAt(kJsxSpreadValue, value);
     }
   }
   flush(Span{});
   Node* props;
-  if (sources.empty()) props = shared::makeObject(arena_, NodeList{}, elementSpan);
-  else if (sources.size() == 1) props = sources[0];
-  else props = shared::makeCall(arena_, helper(Helper::MergeProps, elementSpan), sources, elementSpan);
+  if (sources.empty())
+    props = shared::makeObject(arena_, NodeList{}, elementSpan);
+  else if (sources.size() == 1)
+    props = sources[0];
+  else
+    props = shared::makeCall(arena_, helper(Helper::MergeProps, elementSpan), sources, elementSpan);
   Node* call = shared::makeCall(arena_, spreadHelper,
                                 {ident(context.elementVar, elementSpan), props,
                                  shared::makeBooleanLiteral(arena_, hasChildren, elementSpan)},

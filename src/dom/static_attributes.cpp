@@ -67,13 +67,14 @@ bool isStaticNamespacePrefix(std::string_view prefix) {
 
 }  // namespace
 
-void DomCompiler::appendAttributeText(std::string& html, std::string_view name, std::string_view value) const {
+void DomCompiler::appendAttributeText(std::string& html, std::string_view name,
+                                      std::string_view value) const {
   std::string normalized;
   bool isStyle = name == "style";
   if (name == "class" || isStyle) {
     // Most values are already in their normal form and are written as they are.
-    bool plain = isCollapsed(value) &&
-                 (!isStyle || (value.find("; ") == std::string_view::npos && value.find(": ") == std::string_view::npos));
+    bool plain = isCollapsed(value) && (!isStyle || (value.find("; ") == std::string_view::npos &&
+                                                     value.find(": ") == std::string_view::npos));
     if (!plain) {
       normalized = collapseWhiteSpace(value);
       if (isStyle) {

@@ -42,7 +42,8 @@ std::string_view DomCompiler::registerTemplate(std::string_view html, bool custo
   uint32_t count = static_cast<uint32_t>(templates_.size());
   if (count <= kScannedTemplates) {
     for (uint32_t n = 0; n < count; ++n) {
-      if (templates_[n].customElement == customElement && templates_[n].html == html) return shared::templateName(arena_, n);
+      if (templates_[n].customElement == customElement && templates_[n].html == html)
+        return shared::templateName(arena_, n);
     }
   } else if (auto found = index.find(html); found != index.end()) {
     return shared::templateName(arena_, found->second);
@@ -51,7 +52,8 @@ std::string_view DomCompiler::registerTemplate(std::string_view html, bool custo
   if (templates_.capacity() == 0) templates_.reserve(8);
   templates_.push_back(shared::TemplateEntry{copy, customElement});
   if (count == kScannedTemplates) {
-    for (uint32_t n = 0; n <= count; ++n) templateIndex_[templates_[n].customElement ? 1 : 0].emplace(templates_[n].html, n);
+    for (uint32_t n = 0; n <= count; ++n)
+      templateIndex_[templates_[n].customElement ? 1 : 0].emplace(templates_[n].html, n);
   } else if (count > kScannedTemplates) {
     index.emplace(copy, count);
   }
@@ -89,7 +91,8 @@ class TemplateScratchLease {
       scratch_ = &compiler.outerScratch_;
     } else {
       auto& pool = compiler.templateScratch_;
-      if (compiler.openTemplates_ - 1 == pool.size()) pool.push_back(std::make_unique<DomCompiler::TemplateScratch>());
+      if (compiler.openTemplates_ - 1 == pool.size())
+        pool.push_back(std::make_unique<DomCompiler::TemplateScratch>());
       scratch_ = pool[compiler.openTemplates_ - 1].get();
     }
     ++compiler.openTemplates_;
@@ -136,7 +139,8 @@ Result<ElementResult> DomCompiler::transformDomElement(Node* node) {
   registry_.markUsed(Helper::Template);
   std::string_view name = registerTemplate(html, custom);
   Node* clone = options_.hydratable
-                    ? static_cast<Node*>(shared::makeCall(arena_, helper(Helper::GetNextElement, span), {ident(name, span)}, span))
+                    ? static_cast<Node*>(shared::makeCall(arena_, helper(Helper::GetNextElement, span),
+                                                          {ident(name, span)}, span))
                     : static_cast<Node*>(shared::makeCall(arena_, ident(name, span), NodeList{}, span));
 
   ElementResult result;
@@ -148,24 +152,26 @@ Result<ElementResult> DomCompiler::transformDomElement(Node* node) {
   // one slot more for the return of an immediately invoked arrow (elementToExpression).
   uint32_t n = static_cast<uint32_t>(statements.size());
   result.statements.reserve(arena_, n + 2 + (owner ? 1 : 0));
-  result.statements.push(arena_, shared::makeVariableDeclaration(arena_, "var", context.elementVar, clone, span));
+  result.statements.push(arena_,
+                         shared::makeVariableDeclaration(arena_, "var", context.elementVar, clone, span));
   for (Node* statement : statements) result.statements.push(arena_, statement);
   if (owner) {
     Node* target = shared::makeMember(arena_, ident(context.elementVar, span), "_$owner", span);
     Node* value = shared::makeCall(arena_, helper(Helper::GetOwner, span), NodeList{}, span);
-    result.statements.push(arena_,
-                           shared::makeExpressionStatement(arena_, shared::makeAssignment(arena_, target, value, span), span));
+    result.statements.push(arena_, shared::makeExpressionStatement(
+                                       arena_, shared::makeAssignment(arena_, target, value, span), span));
   }
   result.expression = ident(context.elementVar, span);
   return result;
 }
 
-Result<bool> DomCompiler::appendStaticSubtree(Node* node, const shared::ClosingContext& context, std::string& html) {
+Result<bool> DomCompiler::appendStaticSubtree(Node* node, const shared::ClosingContext& context,
+                                              std::string& html) {
   return appendStaticSubtree(node, context, html, false);
 }
 
-Result<bool> DomCompiler::appendStaticSubtree(Node* node, const shared::ClosingContext& context, std::string& html,
-                                              bool nested) {
+Result<bool> DomCompiler::appendStaticSubtree(Node* node, const shared::ClosingContext& context,
+                                              std::string& html, bool nested) {
   // An element found not static inside an earlier attempt is asked about once more, when its
   // parent is compiled; the answer is still no (everything before the first dynamic part was
   // static, and compiling static parts changes nothing the test reads).

@@ -24,7 +24,8 @@ Result<napi_value> buildResult(napi_env env, pipeline::TransformResult& result) 
   if (!codeKey) return codeKey.error();
   Result<napi_value> mapKey = createKey(env, "map");
   if (!mapKey) return mapKey.error();
-  constexpr auto kPlain = static_cast<napi_property_attributes>(napi_writable | napi_enumerable | napi_configurable);
+  constexpr auto kPlain =
+      static_cast<napi_property_attributes>(napi_writable | napi_enumerable | napi_configurable);
   napi_property_descriptor descriptors[2] = {
       {nullptr, *codeKey, nullptr, nullptr, nullptr, *code, kPlain, nullptr},
       {nullptr, *mapKey, nullptr, nullptr, nullptr, nullptr, kPlain, nullptr},
@@ -88,7 +89,8 @@ napi_value registerModule(napi_env env, napi_value exports) {
   napi_value fn = nullptr;
   napi_status cache = initKeyCache(env);
   if (cache == napi_ok) initOptionsReader(env);
-  if (cache != napi_ok || napi_create_function(env, "transform", 9, transformCallback, nullptr, &fn) != napi_ok ||
+  if (cache != napi_ok ||
+      napi_create_function(env, "transform", 9, transformCallback, nullptr, &fn) != napi_ok ||
       napi_set_named_property(env, exports, "transform", fn) != napi_ok) {
     bool pending = false;
     if (napi_is_exception_pending(env, &pending) != napi_ok || !pending) {

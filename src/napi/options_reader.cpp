@@ -26,8 +26,12 @@ Result<std::optional<Present>> readProperty(napi_env env, napi_value object, std
   return std::optional<Present>{Present{*value, *type}};
 }
 
-Result<std::string> convertString(napi_env env, const Present& p) { return toString(env, p.value, p.type); }
-Result<bool> convertBool(napi_env env, const Present& p) { return toBool(env, p.value, p.type); }
+Result<std::string> convertString(napi_env env, const Present& p) {
+  return toString(env, p.value, p.type);
+}
+Result<bool> convertBool(napi_env env, const Present& p) {
+  return toBool(env, p.value, p.type);
+}
 
 /// Every element of the array `p` through `convert(env, element)`, in order; the first failure ends it.
 template <typename T, typename Convert>
@@ -100,7 +104,8 @@ Result<std::vector<RendererOption>> convertRendererList(napi_env env, const Pres
 
 /// Converts a read key into `slot`: nothing when it was undefined, otherwise converted (null included).
 template <typename T, typename Convert>
-Status convertInto(napi_env env, const std::optional<Present>& present, std::optional<T>& slot, Convert convert) {
+Status convertInto(napi_env env, const std::optional<Present>& present, std::optional<T>& slot,
+                   Convert convert) {
   if (!present) return {};
   Result<T> value = convert(env, *present);
   if (!value) return value.error();
@@ -110,7 +115,8 @@ Status convertInto(napi_env env, const std::optional<Present>& present, std::opt
 
 /// Reads one key into `slot` with a host lookup of its own.
 template <typename T, typename Convert>
-Status readKey(napi_env env, napi_value object, std::string_view key, std::optional<T>& slot, Convert convert) {
+Status readKey(napi_env env, napi_value object, std::string_view key, std::optional<T>& slot,
+               Convert convert) {
   Result<std::optional<Present>> present = readProperty(env, object, key);
   if (!present) return present.error();
   return convertInto(env, *present, slot, convert);
@@ -158,7 +164,8 @@ std::string optionsReaderSource() {
 /// What the reader returned: values by key, for the keys it read.
 class ReaderResult {
  public:
-  ReaderResult(napi_value values, uint32_t header) : values_(values), mask_(header % kReadUnit), read_(header / kReadUnit) {}
+  ReaderResult(napi_value values, uint32_t header)
+      : values_(values), mask_(header % kReadUnit), read_(header / kReadUnit) {}
   bool covers(uint32_t index) const { return index < read_; }
   /// The key's value, or nothing when the reader found it undefined. Keys are taken in order.
   Result<std::optional<Present>> take(napi_env env, uint32_t index) {
@@ -210,7 +217,8 @@ void initOptionsReader(napi_env env) {
   // Without the reader every key takes its own host lookup; loading goes on.
   bool pending = false;
   napi_value ignored = nullptr;
-  if (napi_is_exception_pending(env, &pending) == napi_ok && pending) napi_get_and_clear_last_exception(env, &ignored);
+  if (napi_is_exception_pending(env, &pending) == napi_ok && pending)
+    napi_get_and_clear_last_exception(env, &ignored);
 }
 
 Result<pipeline::TransformOptions> readTransformOptions(napi_env env, napi_value value) {
@@ -229,17 +237,17 @@ Result<pipeline::TransformOptions> readTransformOptions(napi_env env, napi_value
   }
 
   uint32_t index = 0;
-#define JSX_READ_OPTION(Kind, key)                                                                       \
-  {                                                                                                      \
-    Status status;                                                                                       \
-    if (read && read->covers(index)) {                                                                   \
-      Result<std::optional<Present>> present = read->take(env, index);                                   \
+#define JSX_READ_OPTION(Kind, key)                                                                         \
+  {                                                                                                        \
+    Status status;                                                                                         \
+    if (read && read->covers(index)) {                                                                     \
+      Result<std::optional<Present>> present = read->take(env, index);                                     \
       status = present ? convertInto(env, *present, options.key, convert##Kind) : Status(present.error()); \
-    } else {                                                                                             \
-      status = readKey(env, value, #key, options.key, convert##Kind);                                    \
-    }                                                                                                    \
-    if (!status) return extend(std::move(status.error()), " on TransformOptions." #key);                \
-    ++index;                                                                                             \
+    } else {                                                                                               \
+      status = readKey(env, value, #key, options.key, convert##Kind);                                      \
+    }                                                                                                      \
+    if (!status) return extend(std::move(status.error()), " on TransformOptions." #key);                   \
+    ++index;                                                                                               \
   }
   JSX_TRANSFORM_OPTIONS(JSX_READ_OPTION)
 #undef JSX_READ_OPTION

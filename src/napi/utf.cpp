@@ -12,8 +12,12 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-bool isHighSurrogate(char16_t u) { return (u & 0xFC00) == 0xD800; }
-bool isLowSurrogate(char16_t u) { return (u & 0xFC00) == 0xDC00; }
+bool isHighSurrogate(char16_t u) {
+  return (u & 0xFC00) == 0xD800;
+}
+bool isLowSurrogate(char16_t u) {
+  return (u & 0xFC00) == 0xDC00;
+}
 
 /// Narrows the leading ASCII units of `units` into `out`; returns how many it took.
 size_t narrowAscii(const char16_t* units, size_t count, char* out) {
@@ -22,7 +26,9 @@ size_t narrowAscii(const char16_t* units, size_t count, char* out) {
   const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
   const __m128i zero = _mm_setzero_si128();
   auto load = [units](size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at)); };
-  auto allAscii = [&](__m128i bits) { return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(bits, high), zero)) == 0xFFFF; };
+  auto allAscii = [&](__m128i bits) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(bits, high), zero)) == 0xFFFF;
+  };
   for (; i + 32 <= count; i += 32) {
     __m128i a = load(i), b = load(i + 8), c = load(i + 16), d = load(i + 24);
     if (!allAscii(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) break;
@@ -116,7 +122,9 @@ char* encodeUtf8(const char16_t* units, size_t count, char* out) {
   return out;
 }
 
-bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool isContinuation(unsigned char b) {
+  return (b & 0xC0) == 0x80;
+}
 
 }  // namespace
 
@@ -206,7 +214,8 @@ bool isAscii(std::string_view text) {
       std::memcpy(&v, p + i + 8 * k, 8);
       lanes[k] |= v;
     }
-    if ((i & 255) == 224 && ((lanes[0] | lanes[1] | lanes[2] | lanes[3]) & 0x8080808080808080ull)) return false;
+    if ((i & 255) == 224 && ((lanes[0] | lanes[1] | lanes[2] | lanes[3]) & 0x8080808080808080ull))
+      return false;
   }
   high = lanes[0] | lanes[1] | lanes[2] | lanes[3];
   for (; i + 8 <= n; i += 8) {

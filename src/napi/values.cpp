@@ -22,16 +22,26 @@ TransformError hostError(napi_env env, napi_status status, std::string reason) {
 
 const char* typeName(napi_valuetype type) {
   switch (type) {
-    case napi_undefined: return "undefined";
-    case napi_null: return "null";
-    case napi_boolean: return "boolean";
-    case napi_number: return "number";
-    case napi_string: return "string";
-    case napi_symbol: return "symbol";
-    case napi_object: return "object";
-    case napi_function: return "function";
-    case napi_external: return "external";
-    case napi_bigint: return "bigint";
+    case napi_undefined:
+      return "undefined";
+    case napi_null:
+      return "null";
+    case napi_boolean:
+      return "boolean";
+    case napi_number:
+      return "number";
+    case napi_string:
+      return "string";
+    case napi_symbol:
+      return "symbol";
+    case napi_object:
+      return "object";
+    case napi_function:
+      return "function";
+    case napi_external:
+      return "external";
+    case napi_bigint:
+      return "bigint";
   }
   return "unknown";
 }
@@ -46,8 +56,10 @@ Result<napi_valuetype> typeOf(napi_env env, napi_value value) {
 namespace {
 
 using CreatePropertyKey = napi_status (*)(napi_env, const char*, size_t, napi_value*);
-using CreateExternalLatin1 = napi_status (*)(napi_env, char*, size_t, napi_finalize, void*, napi_value*, bool*);
-using CreateExternalUtf16 = napi_status (*)(napi_env, char16_t*, size_t, napi_finalize, void*, napi_value*, bool*);
+using CreateExternalLatin1 = napi_status (*)(napi_env, char*, size_t, napi_finalize, void*, napi_value*,
+                                             bool*);
+using CreateExternalUtf16 = napi_status (*)(napi_env, char16_t*, size_t, napi_finalize, void*, napi_value*,
+                                            bool*);
 
 /// What one environment keeps between calls: property keys (every call reads the same twenty
 /// option names) and a UTF-16 buffer for string conversions. A host with an internalized-key
@@ -92,7 +104,8 @@ class UnitLease {
     if (owner_) buffer_ = std::move(owner_->units);
     // Never zero-filled: every conversion writes the units it reads. A large one is mapped
     // with huge pages, so its fresh memory costs a few faults.
-    if (buffer_.capacity() < count * sizeof(char16_t)) buffer_ = syntax::LargeBuffer(count * sizeof(char16_t));
+    if (buffer_.capacity() < count * sizeof(char16_t))
+      buffer_ = syntax::LargeBuffer(count * sizeof(char16_t));
   }
   ~UnitLease() {
     if (owner_ && buffer_.capacity() <= kKeptUnits * sizeof(char16_t)) owner_->units = std::move(buffer_);
@@ -112,7 +125,8 @@ napi_status initKeyCache(napi_env env) {
   auto cache = std::make_unique<KeyCache>();
   // Looked up at run time: hosts older than Node-API 10 lack it, and a direct reference would
   // fail to resolve there.
-  cache->createPropertyKey = reinterpret_cast<CreatePropertyKey>(dlsym(RTLD_DEFAULT, "node_api_create_property_key_latin1"));
+  cache->createPropertyKey =
+      reinterpret_cast<CreatePropertyKey>(dlsym(RTLD_DEFAULT, "node_api_create_property_key_latin1"));
   cache->createExternalLatin1 =
       reinterpret_cast<CreateExternalLatin1>(dlsym(RTLD_DEFAULT, "node_api_create_external_string_latin1"));
   cache->createExternalUtf16 =
@@ -140,7 +154,8 @@ napi_status keepOptionsReader(napi_env env, napi_value reader) {
 napi_value optionsReader(napi_env env) {
   KeyCache* cache = instanceOf(env);
   napi_value reader = nullptr;
-  if (!cache || !cache->reader || napi_get_reference_value(env, cache->reader, &reader) != napi_ok) return nullptr;
+  if (!cache || !cache->reader || napi_get_reference_value(env, cache->reader, &reader) != napi_ok)
+    return nullptr;
   return reader;
 }
 
@@ -151,18 +166,22 @@ Result<napi_value> createKey(napi_env env, std::string_view key) {
     // Internalizing the name finds the host's existing key by hash, which costs less than
     // fetching a held key back out of the array.
     napi_status status = cache->createPropertyKey(env, key.data(), key.size(), &out);
-    if (status != napi_ok) return hostError(env, status, "Failed to create property key with `" + std::string(key) + "`");
+    if (status != napi_ok)
+      return hostError(env, status, "Failed to create property key with `" + std::string(key) + "`");
     return out;
   }
   napi_value holder = nullptr;
-  if (cache && (napi_get_reference_value(env, cache->holder, &holder) != napi_ok || !holder)) holder = nullptr;
+  if (cache && (napi_get_reference_value(env, cache->holder, &holder) != napi_ok || !holder))
+    holder = nullptr;
   if (holder) {
     auto found = cache->slots.find(key);
-    if (found != cache->slots.end() && napi_get_element(env, holder, found->second, &out) == napi_ok && out) return out;
+    if (found != cache->slots.end() && napi_get_element(env, holder, found->second, &out) == napi_ok && out)
+      return out;
   }
   // Option names are ASCII, so their one-byte form is exact.
   napi_status status = napi_create_string_utf8(env, key.data(), key.size(), &out);
-  if (status != napi_ok) return hostError(env, status, "Failed to create property key with `" + std::string(key) + "`");
+  if (status != napi_ok)
+    return hostError(env, status, "Failed to create property key with `" + std::string(key) + "`");
   if (holder) {
     auto slot = static_cast<uint32_t>(cache->slots.size());
     if (napi_set_element(env, holder, slot, out) == napi_ok) cache->slots.emplace(std::string(key), slot);
@@ -182,7 +201,8 @@ Result<napi_value> getProperty(napi_env env, napi_value object, std::string_view
     // pending; no user code ran, so the lookup failure itself is the error to report.
     bool pending = false;
     napi_value ignored = nullptr;
-    if (napi_is_exception_pending(env, &pending) == napi_ok && pending) napi_get_and_clear_last_exception(env, &ignored);
+    if (napi_is_exception_pending(env, &pending) == napi_ok && pending)
+      napi_get_and_clear_last_exception(env, &ignored);
     return TransformError{ErrorStatus::ObjectExpected, std::move(reason)};
   }
   return hostError(env, status, std::move(reason));
@@ -205,16 +225,18 @@ Result<std::string> toString(napi_env env, napi_value value, napi_valuetype type
       return text;
     }
   }
-  return hostError(env, status,
-                   std::string("Failed to convert a JavaScript value of type `") + typeName(type) + "` into a string");
+  return hostError(
+      env, status,
+      std::string("Failed to convert a JavaScript value of type `") + typeName(type) + "` into a string");
 }
 
 Result<bool> toBool(napi_env env, napi_value value, napi_valuetype type) {
   bool out = false;
   napi_status status = napi_get_value_bool(env, value, &out);
   if (status != napi_ok) {
-    return hostError(env, status,
-                     std::string("Failed to convert a JavaScript value of type `") + typeName(type) + "` into a boolean");
+    return hostError(
+        env, status,
+        std::string("Failed to convert a JavaScript value of type `") + typeName(type) + "` into a boolean");
   }
   return out;
 }
@@ -229,10 +251,10 @@ Result<uint32_t> arrayLength(napi_env env, napi_value array) {
 Result<napi_value> arrayElement(napi_env env, napi_value array, uint32_t index) {
   napi_value out = nullptr;
   napi_status status = napi_get_element(env, array, index, &out);
-  if (status != napi_ok) return hostError(env, status, "Failed to get element with index `" + std::to_string(index) + "`");
+  if (status != napi_ok)
+    return hostError(env, status, "Failed to get element with index `" + std::to_string(index) + "`");
   return out;
 }
-
 
 Result<napi_value> createString(napi_env env, std::string_view text) {
   napi_value out = nullptr;
@@ -284,14 +306,16 @@ void releaseHandedOver(napi_env, void*, void* hint) {
 
 /// Hands `buffer` (holding `count` characters) to `create`; the host owns it from then on.
 template <typename Create, typename Char>
-Result<napi_value> handOver(napi_env env, KeyCache& cache, Create create, syntax::LargeBuffer buffer, size_t count) {
+Result<napi_value> handOver(napi_env env, KeyCache& cache, Create create, syntax::LargeBuffer buffer,
+                            size_t count) {
   // Buffers freed since the last call leave the host's count of outside memory.
   if (int64_t freed = cache.freedBytes->exchange(0, std::memory_order_relaxed)) {
     int64_t total = 0;
     napi_adjust_external_memory(env, -freed, &total);
   }
   const auto bytes = static_cast<int64_t>(buffer.capacity());
-  auto owned = std::make_unique<HandedOver>(HandedOver{std::move(buffer), cache.freedBytes, std::this_thread::get_id(), false});
+  auto owned = std::make_unique<HandedOver>(
+      HandedOver{std::move(buffer), cache.freedBytes, std::this_thread::get_id(), false});
   Char* data = reinterpret_cast<Char*>(owned->buffer.data());
   napi_value out = nullptr;
   bool copied = false;
@@ -321,14 +345,16 @@ Result<napi_value> createOutputString(napi_env env, syntax::OutputText& text) {
   // handed-over buffer is already written, in huge pages.
   if (isAscii(text.view())) {
     if (!cache->createExternalLatin1) return createString(env, text.view());
-    return handOver<CreateExternalLatin1, char>(env, *cache, cache->createExternalLatin1, text.takeStorage(), n);
+    return handOver<CreateExternalLatin1, char>(env, *cache, cache->createExternalLatin1, text.takeStorage(),
+                                                n);
   }
   if (!cache->createExternalUtf16) return createString(env, text.view());
   // Converted straight into the buffer the string will own; never more units than bytes.
   syntax::LargeBuffer units(n * sizeof(char16_t));
   size_t count = utf8ToUtf16(text.view(), reinterpret_cast<char16_t*>(units.data()));
   if (count == std::string_view::npos) return createString(env, text.view());
-  return handOver<CreateExternalUtf16, char16_t>(env, *cache, cache->createExternalUtf16, std::move(units), count);
+  return handOver<CreateExternalUtf16, char16_t>(env, *cache, cache->createExternalUtf16, std::move(units),
+                                                 count);
 }
 
 }  // namespace jsx::napi

@@ -14,10 +14,14 @@ namespace {
 
 const char* modeLabel(GenerateMode mode) {
   switch (mode) {
-    case GenerateMode::Dom: return "DOM";
-    case GenerateMode::Ssr: return "SSR";
-    case GenerateMode::Universal: return "universal";
-    case GenerateMode::Dynamic: return "dynamic";
+    case GenerateMode::Dom:
+      return "DOM";
+    case GenerateMode::Ssr:
+      return "SSR";
+    case GenerateMode::Universal:
+      return "universal";
+    case GenerateMode::Dynamic:
+      return "dynamic";
   }
   return "?";
 }
@@ -32,12 +36,14 @@ Status withoutTransformer(GenerateMode mode, const syntax::Node* firstJsx) {
 /// at once, while its nodes are still in the cache (a large module's tree is tens of megabytes,
 /// and walking it twice from memory cost a fifth of the call). The imports and templates the
 /// rewrite gathers go in after the directives at the end.
-Result<syntax::PrintOutput> transformAndPrintDom(syntax::Arena& arena, std::string_view code, const std::string& moduleName,
+Result<syntax::PrintOutput> transformAndPrintDom(syntax::Arena& arena, std::string_view code,
+                                                 const std::string& moduleName,
                                                  const TransformOptions& options, syntax::ParseResult& parsed,
                                                  const syntax::PrintOptions& print) {
   syntax::Program* program = parsed.program;
-  dom::DomTransformer transformer(arena, code, moduleName,
-                                  resolveDomOptions(options, options.builtIns.value_or(std::vector<std::string>{})));
+  dom::DomTransformer transformer(
+      arena, code, moduleName,
+      resolveDomOptions(options, options.builtIns.value_or(std::vector<std::string>{})));
   syntax::StreamPrinter printer(program, code, parsed.comments, print);
   const syntax::NodeList& body = program->body;
   const uint32_t directives = shared::leadingDirectives(body);
@@ -71,7 +77,8 @@ Status runWithoutTransformer(GenerateMode mode, syntax::Program* program) {
 
 Result<syntax::PrintOutput> transformAndPrint(GenerateMode mode, syntax::Arena& arena, std::string_view code,
                                               const std::string& moduleName, const TransformOptions& options,
-                                              syntax::ParseResult& parsed, const syntax::PrintOptions& print) {
+                                              syntax::ParseResult& parsed,
+                                              const syntax::PrintOptions& print) {
   Status status;
   switch (mode) {
     case GenerateMode::Dom:
@@ -100,7 +107,8 @@ Result<TransformResult> transform(std::string_view code, const TransformOptions&
   return transformIn(arena, code, options);
 }
 
-Result<TransformResult> transformIn(syntax::Arena& arena, std::string_view code, const TransformOptions& options) {
+Result<TransformResult> transformIn(syntax::Arena& arena, std::string_view code,
+                                    const TransformOptions& options) {
   Result<syntax::SourceType> type = sourceTypeFromFilename(options.filename);
   if (!type) return type.error();
 

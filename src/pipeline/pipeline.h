@@ -29,6 +29,7 @@ struct TransformResult {
 Result<TransformResult> transform(std::string_view code, const TransformOptions& options);
 
 /// transform() with the tree in `arena` (for tools that measure it).
-Result<TransformResult> transformIn(syntax::Arena& arena, std::string_view code, const TransformOptions& options);
+Result<TransformResult> transformIn(syntax::Arena& arena, std::string_view code,
+                                    const TransformOptions& options);
 
 }  // namespace jsx::pipeline

@@ -25,26 +25,26 @@ using OptionalRendererList = std::optional<std::vector<RendererOption>>;
 
 /// Every TransformOptions key with its kind, in reading order. The reader, the record and the
 /// error suffixes (" on TransformOptions.<key>") all expand this one list.
-#define JSX_TRANSFORM_OPTIONS(X)       \
-  X(String, filename)                  \
-  X(String, moduleName)                \
-  X(String, generate)                  \
-  X(Bool, hydratable)                  \
-  X(Bool, dev)                         \
-  X(Bool, sourceMap)                   \
-  X(Bool, contextToCustomElements)     \
-  X(Bool, delegateEvents)              \
-  X(StringList, delegatedEvents)       \
-  X(Bool, omitQuotes)                  \
-  X(Bool, omitAttributeSpacing)        \
-  X(Bool, inlineStyles)                \
-  X(Bool, effectWrapper)               \
-  X(Bool, wrapConditionals)            \
-  X(Bool, memoWrapper)                 \
-  X(String, staticMarker)              \
-  X(Bool, omitNestedClosingTags)       \
-  X(Bool, omitLastClosingTag)          \
-  X(StringList, builtIns)              \
+#define JSX_TRANSFORM_OPTIONS(X)   \
+  X(String, filename)              \
+  X(String, moduleName)            \
+  X(String, generate)              \
+  X(Bool, hydratable)              \
+  X(Bool, dev)                     \
+  X(Bool, sourceMap)               \
+  X(Bool, contextToCustomElements) \
+  X(Bool, delegateEvents)          \
+  X(StringList, delegatedEvents)   \
+  X(Bool, omitQuotes)              \
+  X(Bool, omitAttributeSpacing)    \
+  X(Bool, inlineStyles)            \
+  X(Bool, effectWrapper)           \
+  X(Bool, wrapConditionals)        \
+  X(Bool, memoWrapper)             \
+  X(String, staticMarker)          \
+  X(Bool, omitNestedClosingTags)   \
+  X(Bool, omitLastClosingTag)      \
+  X(StringList, builtIns)          \
   X(RendererList, renderers)
 
 /// The options record of one call.

@@ -64,7 +64,8 @@ syntax::Literal* makeStringLiteral(Arena& arena, std::string_view value, Span sp
 
 Node* makeNumberLiteral(Arena& arena, double value, Span span) {
   if (std::isnan(value)) return makeIdentifier(arena, "NaN", span);
-  if (std::signbit(value)) return makeUnary(arena, syntax::Op::Minus, makeNumberLiteral(arena, -value, span), span);
+  if (std::signbit(value))
+    return makeUnary(arena, syntax::Op::Minus, makeNumberLiteral(arena, -value, span), span);
   if (std::isinf(value)) return makeIdentifier(arena, "Infinity", span);
   auto* lit = make<NodeKind::Literal>(arena, span, kGenerated);
   lit->literalKind = LiteralKind::Number;
@@ -94,15 +95,15 @@ syntax::ThisExpression* makeThis(Arena& arena, Span span) {
 }
 
 syntax::CallExpression* makeCall(Arena& arena, Node* callee, NodeList arguments, Span span, bool pure) {
-  auto* call = make<NodeKind::CallExpression>(arena, span,
-                                              pure ? uint16_t(kGenerated | syntax::NodeFlags::Pure) : kGenerated);
+  auto* call = make<NodeKind::CallExpression>(
+      arena, span, pure ? uint16_t(kGenerated | syntax::NodeFlags::Pure) : kGenerated);
   call->callee = callee;
   call->arguments = arguments;
   return call;
 }
 
-syntax::CallExpression* makeCall(Arena& arena, Node* callee, std::initializer_list<Node*> arguments, Span span,
-                                 bool pure) {
+syntax::CallExpression* makeCall(Arena& arena, Node* callee, std::initializer_list<Node*> arguments,
+                                 Span span, bool pure) {
   return makeCall(arena, callee, makeNodeList(arena, arguments), span, pure);
 }
 
@@ -161,7 +162,8 @@ syntax::ObjectExpression* makeObject(Arena& arena, NodeList properties, Span spa
   return object;
 }
 
-syntax::ArrowFunctionExpression* makeArrowBlock(Arena& arena, NodeList params, NodeList statements, Span span) {
+syntax::ArrowFunctionExpression* makeArrowBlock(Arena& arena, NodeList params, NodeList statements,
+                                                Span span) {
   auto* arrow = make<NodeKind::ArrowFunctionExpression>(arena, span, kGenerated);
   arrow->params = params;
   arrow->body = makeBlock(arena, statements, span);
@@ -174,11 +176,12 @@ syntax::ArrowFunctionExpression* makeThunk(Arena& arena, Node* expr, Span span) 
 }
 
 syntax::CallExpression* makeIife(Arena& arena, NodeList statements, Node* result, Span span) {
-  return makeCall(arena, makeArrowBlock(arena, {}, withReturn(arena, statements, result, span), span), NodeList{},
-                  span);
+  return makeCall(arena, makeArrowBlock(arena, {}, withReturn(arena, statements, result, span), span),
+                  NodeList{}, span);
 }
 
-syntax::TemplateLiteral* makeTemplateLiteral(Arena& arena, std::initializer_list<std::string_view> cookedParts,
+syntax::TemplateLiteral* makeTemplateLiteral(Arena& arena,
+                                             std::initializer_list<std::string_view> cookedParts,
                                              NodeList expressions, Span span) {
   auto* tpl = make<NodeKind::TemplateLiteral>(arena, span, kGenerated);
   tpl->quasis.reserve(arena, static_cast<uint32_t>(cookedParts.size()));
@@ -236,8 +239,8 @@ syntax::Property* makeMethodProperty(Arena& arena, std::string_view key, NodeLis
   return property;
 }
 
-syntax::VariableDeclaration* makeVariableDeclaration(Arena& arena, std::string_view kind, std::string_view name,
-                                                     Node* init, Span span) {
+syntax::VariableDeclaration* makeVariableDeclaration(Arena& arena, std::string_view kind,
+                                                     std::string_view name, Node* init, Span span) {
   auto* declarator = make<NodeKind::VariableDeclarator>(arena, span, kGenerated);
   declarator->id = makeIdentifier(arena, name, span);
   declarator->init = init;
@@ -265,8 +268,8 @@ syntax::BlockStatement* makeBlock(Arena& arena, NodeList statements, Span span) 
   return block;
 }
 
-syntax::ImportDeclaration* makeHelperImport(Arena& arena, std::string_view moduleName, std::string_view imported,
-                                            std::string_view local) {
+syntax::ImportDeclaration* makeHelperImport(Arena& arena, std::string_view moduleName,
+                                            std::string_view imported, std::string_view local) {
   auto* specifier = make<NodeKind::ImportSpecifier>(arena, {}, kGenerated);
   specifier->imported = makeIdentifier(arena, imported);
   specifier->local = makeIdentifier(arena, local);

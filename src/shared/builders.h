@@ -43,9 +43,10 @@ syntax::ThisExpression* makeThis(Arena& arena, Span span = {});
 // ---- Expressions ------------------------------------------------------------------------------
 
 /// `callee(args)`; `pure` prints it with the `/* @__PURE__ */` annotation.
-syntax::CallExpression* makeCall(Arena& arena, Node* callee, NodeList arguments, Span span = {}, bool pure = false);
-syntax::CallExpression* makeCall(Arena& arena, Node* callee, std::initializer_list<Node*> arguments, Span span = {},
+syntax::CallExpression* makeCall(Arena& arena, Node* callee, NodeList arguments, Span span = {},
                                  bool pure = false);
+syntax::CallExpression* makeCall(Arena& arena, Node* callee, std::initializer_list<Node*> arguments,
+                                 Span span = {}, bool pure = false);
 /// `object.property` with a non-computed identifier property.
 syntax::MemberExpression* makeMember(Arena& arena, Node* object, std::string_view property, Span span = {});
 /// `object[property]`.
@@ -67,14 +68,16 @@ syntax::ArrayExpression* makeArray(Arena& arena, NodeList elements, Span span = 
 /// `{ properties }`.
 syntax::ObjectExpression* makeObject(Arena& arena, NodeList properties, Span span = {});
 /// Arrow function with a block body: `(params) => { statements }`. Not async.
-syntax::ArrowFunctionExpression* makeArrowBlock(Arena& arena, NodeList params, NodeList statements, Span span = {});
+syntax::ArrowFunctionExpression* makeArrowBlock(Arena& arena, NodeList params, NodeList statements,
+                                                Span span = {});
 /// `() => { return expr; }`: every generated thunk has this form, never an expression body.
 syntax::ArrowFunctionExpression* makeThunk(Arena& arena, Node* expr, Span span = {});
 /// Immediately invoked arrow: `(() => { statements; return result; })()`.
 syntax::CallExpression* makeIife(Arena& arena, NodeList statements, Node* result, Span span = {});
 /// Template literal whose quasis have the given cooked texts (one more than `expressions`); each
 /// quasi's raw text is derived with templateLiteralRaw (jsx_text.h).
-syntax::TemplateLiteral* makeTemplateLiteral(Arena& arena, std::initializer_list<std::string_view> cookedParts,
+syntax::TemplateLiteral* makeTemplateLiteral(Arena& arena,
+                                             std::initializer_list<std::string_view> cookedParts,
                                              NodeList expressions, Span span = {});
 /// Template literal without substitutions: `` `text` `` (raw escaped, cooked unchanged).
 syntax::TemplateLiteral* makeTemplateLiteral(Arena& arena, std::string_view cooked, Span span = {});
@@ -97,8 +100,8 @@ syntax::Property* makeMethodProperty(Arena& arena, std::string_view key, NodeLis
 
 /// `kind name = init;` with a single declarator (`init` may be null). Generated declarations use
 /// "var", except the `const _self$ = this;` alias.
-syntax::VariableDeclaration* makeVariableDeclaration(Arena& arena, std::string_view kind, std::string_view name,
-                                                     Node* init, Span span = {});
+syntax::VariableDeclaration* makeVariableDeclaration(Arena& arena, std::string_view kind,
+                                                     std::string_view name, Node* init, Span span = {});
 /// `return argument;` (`argument` may be null).
 syntax::ReturnStatement* makeReturn(Arena& arena, Node* argument, Span span = {});
 /// `expression;`
@@ -107,7 +110,7 @@ syntax::ExpressionStatement* makeExpressionStatement(Arena& arena, Node* express
 syntax::BlockStatement* makeBlock(Arena& arena, NodeList statements, Span span = {});
 /// `import { imported as local } from "moduleName";`: a value import with one named specifier and
 /// no import attributes, spanning position 0.
-syntax::ImportDeclaration* makeHelperImport(Arena& arena, std::string_view moduleName, std::string_view imported,
-                                            std::string_view local);
+syntax::ImportDeclaration* makeHelperImport(Arena& arena, std::string_view moduleName,
+                                            std::string_view imported, std::string_view local);
 
 }  // namespace jsx::shared

@@ -17,7 +17,8 @@ namespace {
 /// A simple component name: its identifier, `this` through the self reference.
 Result<Node*> resolveName(CalleeContext& context, const JSXIdentifier* id) {
   if (id->name == "this") {
-    if (!context.self) return genericFailure(std::string(kUniversalThisCallee), static_cast<long>(id->span.start));
+    if (!context.self)
+      return genericFailure(std::string(kUniversalThisCallee), static_cast<long>(id->span.start));
     return static_cast<Node*>(context.self->selfReference(id->span));
   }
   // The name keeps its place in the input so the source map points at it.
@@ -38,10 +39,11 @@ Result<Node*> resolve(CalleeContext& context, const Node* name, StackGuard& guar
     auto object = resolve(context, member->object, guard);
     if (!object) return object;
     std::string_view property = as<NodeKind::JSXIdentifier>(member->property)->name;
-    if (isSimpleIdentifierName(property)) return static_cast<Node*>(makeMember(context.arena, *object, property, member->span));
+    if (isSimpleIdentifierName(property))
+      return static_cast<Node*>(makeMember(context.arena, *object, property, member->span));
     return static_cast<Node*>(
-        makeComputedMember(context.arena, *object, makeStringLiteral(context.arena, property, member->property->span),
-                           member->span));
+        makeComputedMember(context.arena, *object,
+                           makeStringLiteral(context.arena, property, member->property->span), member->span));
   }
   auto* id = as<NodeKind::JSXIdentifier>(name);
   if (!id) return genericFailure("Expected a component name");

@@ -39,7 +39,8 @@ struct CalleeContext {
 };
 
 /// `useBuiltIn` with the transformer's registry and builtIns list, at `span` (the JSX name).
-syntax::Identifier* componentIdentifier(CalleeContext& context, std::string_view text, syntax::Span span = {});
+syntax::Identifier* componentIdentifier(CalleeContext& context, std::string_view text,
+                                        syntax::Span span = {});
 
 /// The callee of a component element name (a JSXIdentifier reference, `this`, or a
 /// JSXMemberExpression chain).

@@ -24,7 +24,8 @@ Node* assignTo(Arena& arena, Node* target, Node* value, Span span) {
     if (!m->property || m->property->type != NodeKind::Identifier) return nullptr;
     Node* object = m->object;
     Node* test = makeUnary(arena, Op::Not, makeUnary(arena, Op::Not, object, span), span);
-    Node* plain = makeMember(arena, cloneNode(arena, object), as<NodeKind::Identifier>(m->property)->name, m->span);
+    Node* plain =
+        makeMember(arena, cloneNode(arena, object), as<NodeKind::Identifier>(m->property)->name, m->span);
     return makeLogical(arena, Op::And, test, makeAssignment(arena, plain, value, span), span);
   };
   if (auto* m = as<NodeKind::MemberExpression>(t)) {

@@ -14,6 +14,7 @@ syntax::Node* refCallableTest(syntax::Arena& arena, syntax::Node* x, syntax::Spa
 /// for an optional static access on an identifier (`a?.b`); null when the target cannot be
 /// assigned (other optional forms, calls, literals). Parentheses around the target are looked
 /// through. `target` itself is placed into the result.
-syntax::Node* assignTo(syntax::Arena& arena, syntax::Node* target, syntax::Node* value, syntax::Span span = {});
+syntax::Node* assignTo(syntax::Arena& arena, syntax::Node* target, syntax::Node* value,
+                       syntax::Span span = {});
 
 }  // namespace jsx::shared

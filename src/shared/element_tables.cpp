@@ -51,19 +51,144 @@ bool isComponentName(const syntax::Node* name) {
 namespace {
 
 /// The names a TagSet holds as bits.
-constexpr std::string_view kKnownTags[] = {
-    "a", "abbr", "acronym", "address", "area", "article", "aside", "audio", "b", "base", "bdi", "bdo", "big",
-    "blockquote", "body", "br", "button", "canvas", "caption", "circle", "cite", "clipPath", "code", "col",
-    "colgroup", "data", "datalist", "dd", "defs", "del", "desc", "details", "dfn", "dialog", "div", "dl", "dt",
-    "ellipse", "em", "embed", "fieldset", "figcaption", "figure", "filter", "footer", "foreignObject", "form", "g",
-    "h1", "h2", "h3", "h4", "h5", "h6", "head", "header", "hgroup", "hr", "html", "i", "iframe", "image", "img",
-    "input", "ins", "kbd", "label", "legend", "li", "line", "linearGradient", "link", "main", "map", "mark",
-    "marker", "mask", "menu", "meta", "meter", "nav", "noscript", "object", "ol", "optgroup", "option", "output",
-    "p", "param", "path", "pattern", "picture", "polygon", "polyline", "pre", "progress", "q", "radialGradient",
-    "rect", "ruby", "s", "samp", "script", "section", "select", "slot", "small", "source", "span", "stop",
-    "strong", "style", "sub", "summary", "sup", "svg", "symbol", "table", "tbody", "td", "template", "text",
-    "textarea", "tfoot", "th", "thead", "time", "title", "tr", "track", "tspan", "tt", "u", "ul", "use", "var",
-    "video", "wbr"};
+constexpr std::string_view kKnownTags[] = {"a",
+                                           "abbr",
+                                           "acronym",
+                                           "address",
+                                           "area",
+                                           "article",
+                                           "aside",
+                                           "audio",
+                                           "b",
+                                           "base",
+                                           "bdi",
+                                           "bdo",
+                                           "big",
+                                           "blockquote",
+                                           "body",
+                                           "br",
+                                           "button",
+                                           "canvas",
+                                           "caption",
+                                           "circle",
+                                           "cite",
+                                           "clipPath",
+                                           "code",
+                                           "col",
+                                           "colgroup",
+                                           "data",
+                                           "datalist",
+                                           "dd",
+                                           "defs",
+                                           "del",
+                                           "desc",
+                                           "details",
+                                           "dfn",
+                                           "dialog",
+                                           "div",
+                                           "dl",
+                                           "dt",
+                                           "ellipse",
+                                           "em",
+                                           "embed",
+                                           "fieldset",
+                                           "figcaption",
+                                           "figure",
+                                           "filter",
+                                           "footer",
+                                           "foreignObject",
+                                           "form",
+                                           "g",
+                                           "h1",
+                                           "h2",
+                                           "h3",
+                                           "h4",
+                                           "h5",
+                                           "h6",
+                                           "head",
+                                           "header",
+                                           "hgroup",
+                                           "hr",
+                                           "html",
+                                           "i",
+                                           "iframe",
+                                           "image",
+                                           "img",
+                                           "input",
+                                           "ins",
+                                           "kbd",
+                                           "label",
+                                           "legend",
+                                           "li",
+                                           "line",
+                                           "linearGradient",
+                                           "link",
+                                           "main",
+                                           "map",
+                                           "mark",
+                                           "marker",
+                                           "mask",
+                                           "menu",
+                                           "meta",
+                                           "meter",
+                                           "nav",
+                                           "noscript",
+                                           "object",
+                                           "ol",
+                                           "optgroup",
+                                           "option",
+                                           "output",
+                                           "p",
+                                           "param",
+                                           "path",
+                                           "pattern",
+                                           "picture",
+                                           "polygon",
+                                           "polyline",
+                                           "pre",
+                                           "progress",
+                                           "q",
+                                           "radialGradient",
+                                           "rect",
+                                           "ruby",
+                                           "s",
+                                           "samp",
+                                           "script",
+                                           "section",
+                                           "select",
+                                           "slot",
+                                           "small",
+                                           "source",
+                                           "span",
+                                           "stop",
+                                           "strong",
+                                           "style",
+                                           "sub",
+                                           "summary",
+                                           "sup",
+                                           "svg",
+                                           "symbol",
+                                           "table",
+                                           "tbody",
+                                           "td",
+                                           "template",
+                                           "text",
+                                           "textarea",
+                                           "tfoot",
+                                           "th",
+                                           "thead",
+                                           "time",
+                                           "title",
+                                           "tr",
+                                           "track",
+                                           "tspan",
+                                           "tt",
+                                           "u",
+                                           "ul",
+                                           "use",
+                                           "var",
+                                           "video",
+                                           "wbr"};
 constexpr size_t kKnownCount = std::size(kKnownTags);
 
 /// Open-addressed hash table over kKnownTags (FNV-1a, linear probing), built at compile time:
@@ -138,18 +263,30 @@ constexpr Mask kBlockMask = maskOf(kBlockElements);
 
 bool isVoidElement(std::string_view tag) {
   switch (tag.size()) {
-    case 2: return tag == "br" || tag == "hr";
-    case 3: return tag == "col" || tag == "img" || tag == "wbr";
-    case 4: return tag == "area" || tag == "base" || tag == "link" || tag == "meta";
-    case 5: return tag == "embed" || tag == "input" || tag == "param" || tag == "track";
-    case 6: return tag == "source";
-    default: return false;
+    case 2:
+      return tag == "br" || tag == "hr";
+    case 3:
+      return tag == "col" || tag == "img" || tag == "wbr";
+    case 4:
+      return tag == "area" || tag == "base" || tag == "link" || tag == "meta";
+    case 5:
+      return tag == "embed" || tag == "input" || tag == "param" || tag == "track";
+    case 6:
+      return tag == "source";
+    default:
+      return false;
   }
 }
 
-bool isAlwaysCloseElement(std::string_view tag) { return kAlwaysCloseMask.has(knownTagIndex(tag)); }
-bool isInlineElement(std::string_view tag) { return kInlineMask.has(knownTagIndex(tag)); }
-bool isBlockElement(std::string_view tag) { return kBlockMask.has(knownTagIndex(tag)); }
+bool isAlwaysCloseElement(std::string_view tag) {
+  return kAlwaysCloseMask.has(knownTagIndex(tag));
+}
+bool isInlineElement(std::string_view tag) {
+  return kInlineMask.has(knownTagIndex(tag));
+}
+bool isBlockElement(std::string_view tag) {
+  return kBlockMask.has(knownTagIndex(tag));
+}
 
 bool TagSet::contains(std::string_view tag) const {
   int index = knownTagIndex(tag);

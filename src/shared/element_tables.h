@@ -33,27 +33,30 @@ bool isComponentName(const syntax::Node* name);
 
 /// Elements with no closing tag and no children in HTML.
 inline constexpr std::array<std::string_view, 14> kVoidElements = {
-    "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source", "track", "wbr"};
+    "area",  "base", "br",   "col",   "embed",  "hr",    "img",
+    "input", "link", "meta", "param", "source", "track", "wbr"};
 
 /// Seed of a newly started must-close set, in this order.
 inline constexpr std::array<std::string_view, 21> kAlwaysCloseElements = {
-    "title",  "style",  "a",      "strong", "small",    "b",      "u",        "i",        "em",       "s",       "code",
-    "object", "table",  "button", "textarea", "select", "iframe", "script", "noscript", "template", "fieldset"};
+    "title",    "style",  "a",      "strong", "small",    "b",        "u",
+    "i",        "em",     "s",      "code",   "object",   "table",    "button",
+    "textarea", "select", "iframe", "script", "noscript", "template", "fieldset"};
 
 /// Inline elements: inside one that is closed, block elements keep their closing tags.
 inline constexpr std::array<std::string_view, 53> kInlineElements = {
-    "a",      "abbr",     "acronym", "b",     "bdi",     "bdo",    "big",      "br",     "button", "canvas", "cite",
-    "code",   "data",     "datalist", "del",  "dfn",     "em",     "embed",    "i",      "iframe", "img",    "input",
-    "ins",    "kbd",      "label",   "map",   "mark",    "meter",  "noscript", "object", "output", "picture",
-    "progress", "q",      "ruby",    "s",     "samp",    "script", "select",   "slot",   "small",  "span",   "strong",
-    "sub",    "sup",      "svg",     "template", "textarea", "time", "u",       "tt",     "var",    "video"};
+    "a",      "abbr",     "acronym",  "b",      "bdi",      "bdo",      "big",    "br",   "button",
+    "canvas", "cite",     "code",     "data",   "datalist", "del",      "dfn",    "em",   "embed",
+    "i",      "iframe",   "img",      "input",  "ins",      "kbd",      "label",  "map",  "mark",
+    "meter",  "noscript", "object",   "output", "picture",  "progress", "q",      "ruby", "s",
+    "samp",   "script",   "select",   "slot",   "small",    "span",     "strong", "sub",  "sup",
+    "svg",    "template", "textarea", "time",   "u",        "tt",       "var",    "video"};
 
 /// Block elements, in the order they join a must-close set under an inline element.
 inline constexpr std::array<std::string_view, 34> kBlockElements = {
-    "address", "article", "aside",  "blockquote", "dd",     "details", "dialog", "div",  "dl",
-    "dt",      "fieldset", "figcaption", "figure", "footer", "form",    "h1",     "h2",   "h3",
-    "h4",      "h5",      "h6",     "header",     "hgroup", "hr",      "li",     "main", "menu",
-    "nav",     "ol",      "p",      "pre",        "section", "table",  "ul"};
+    "address", "article",  "aside",      "blockquote", "dd",      "details", "dialog", "div",  "dl",
+    "dt",      "fieldset", "figcaption", "figure",     "footer",  "form",    "h1",     "h2",   "h3",
+    "h4",      "h5",       "h6",         "header",     "hgroup",  "hr",      "li",     "main", "menu",
+    "nav",     "ol",       "p",          "pre",        "section", "table",   "ul"};
 
 /// Exact membership in kVoidElements (dispatches on length first).
 bool isVoidElement(std::string_view tag);

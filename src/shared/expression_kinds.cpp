@@ -19,8 +19,10 @@ class WorkStack {
   explicit WorkStack(Node* first) { push(first); }
   bool empty() const { return size_ == 0; }
   void push(Node* n) {
-    if (size_ < kInline) inline_[size_] = n;
-    else heap_.push_back(n);
+    if (size_ < kInline)
+      inline_[size_] = n;
+    else
+      heap_.push_back(n);
     ++size_;
   }
   void push(std::initializer_list<Node*> nodes) {
@@ -75,8 +77,12 @@ bool hasDynamicPart(Node* e, bool throughBinary) {
 
 }  // namespace
 
-bool isDynamicExpression(Node* e) { return hasDynamicPart(e, false); }
-bool isDynamicCondition(Node* e) { return hasDynamicPart(e, true); }
+bool isDynamicExpression(Node* e) {
+  return hasDynamicPart(e, false);
+}
+bool isDynamicCondition(Node* e) {
+  return hasDynamicPart(e, true);
+}
 
 // A call, optional chain or public member access anywhere inside the operator expression,
 // outside nested functions, classes and JSX. Every part isDynamicExpression finds is among them.

@@ -11,12 +11,14 @@ namespace {
 
 // Name of every fixed helper, in the order of the Helper enum. The aliases are built from the
 // same names at compile time, so no alias is ever formatted at run time.
+// clang-format off
 #define JSX_HELPER_NAMES(X)                                                                              \
   X(template) X(getNextElement) X(getFirstChild) X(getNextSibling) X(getOwner) X(insert) X(memo)          \
   X(createComponent) X(spread) X(mergeProps) X(applyRef) X(ref) X(style) X(setStyleProperty) X(className) \
   X(effect) X(setAttribute) X(setAttributeNS) X(addEvent) X(delegateEvents) X(runHydrationEvents)         \
   X(escape) X(ssr) X(ssrHydrationKey) X(ssrElement) X(createTextNode) X(insertNode) X(setProp)            \
   X(createElement)
+// clang-format on
 
 struct HelperTexts {
   std::string_view name;
@@ -31,20 +33,22 @@ constexpr HelperTexts kHelperTexts[] = {
 };
 static_assert(std::size(kHelperTexts) == static_cast<size_t>(Helper::Count_));
 
-constexpr Helper kDomOrder[] = {
-    Helper::Template,     Helper::GetNextElement,   Helper::GetFirstChild, Helper::GetNextSibling,
-    Helper::GetOwner,     Helper::Insert,           Helper::Memo,          Helper::CreateComponent,
-    Helper::Spread,       Helper::MergeProps,       Helper::ApplyRef,      Helper::Ref,
-    Helper::Style,        Helper::SetStyleProperty, Helper::ClassName,     Helper::Effect,
-    Helper::SetAttribute, Helper::SetAttributeNS,   Helper::AddEvent,      Helper::DelegateEvents,
-    Helper::RunHydrationEvents};
+constexpr Helper kDomOrder[] = {Helper::Template,       Helper::GetNextElement,   Helper::GetFirstChild,
+                                Helper::GetNextSibling, Helper::GetOwner,         Helper::Insert,
+                                Helper::Memo,           Helper::CreateComponent,  Helper::Spread,
+                                Helper::MergeProps,     Helper::ApplyRef,         Helper::Ref,
+                                Helper::Style,          Helper::SetStyleProperty, Helper::ClassName,
+                                Helper::Effect,         Helper::SetAttribute,     Helper::SetAttributeNS,
+                                Helper::AddEvent,       Helper::DelegateEvents,   Helper::RunHydrationEvents};
 constexpr Helper kSsrOrder[] = {Helper::Escape, Helper::Ssr, Helper::SsrHydrationKey, Helper::SsrElement,
                                 Helper::MergeProps};
 constexpr Helper kUniversalOrder[] = {Helper::CreateTextNode, Helper::CreateComponent, Helper::MergeProps,
                                       Helper::Spread,         Helper::Insert,          Helper::InsertNode,
                                       Helper::SetProp,        Helper::CreateElement};
 
-const HelperTexts& texts(Helper helper) { return kHelperTexts[static_cast<size_t>(helper)]; }
+const HelperTexts& texts(Helper helper) {
+  return kHelperTexts[static_cast<size_t>(helper)];
+}
 
 bool isDirective(const Node* statement) {
   auto* expression = syntax::as<NodeKind::ExpressionStatement>(statement);
@@ -57,7 +61,8 @@ void appendHelperImports(NodeList& out, const HelperRegistry& registry, const He
   Arena& arena = registry.arena();
   for (Helper helper : helperImportOrder(registry.mode())) {
     if (registry.isUsed(helper)) {
-      out.push(arena, makeHelperImport(arena, registry.moduleName(), helperName(helper), registry.alias(helper)));
+      out.push(arena,
+               makeHelperImport(arena, registry.moduleName(), helperName(helper), registry.alias(helper)));
     }
   }
   for (std::string_view name : registry.extraHelpers()) {
@@ -113,7 +118,8 @@ void domRuntimeStatements(const DomRuntimeImports& dom, NodeList& header, NodeLi
     const TemplateEntry& entry = dom.templates[n];
     NodeList arguments = makeNodeList(arena, {makeTemplateLiteral(arena, entry.html)});
     if (entry.customElement) arguments.push(arena, makeNumberLiteral(arena, 1));
-    auto* call = makeCall(arena, makeIdentifier(arena, registry.alias(Helper::Template)), arguments, {}, true);
+    auto* call =
+        makeCall(arena, makeIdentifier(arena, registry.alias(Helper::Template)), arguments, {}, true);
     header.push(arena, makeVariableDeclaration(arena, "var", templateName(arena, n), call));
   }
   if (registry.isUsed(Helper::DelegateEvents)) {
@@ -126,7 +132,9 @@ void domRuntimeStatements(const DomRuntimeImports& dom, NodeList& header, NodeLi
   }
 }
 
-std::string_view helperName(Helper helper) { return texts(helper).name; }
+std::string_view helperName(Helper helper) {
+  return texts(helper).name;
+}
 
 std::string_view helperAlias(Helper helper, bool suffixed) {
   return suffixed ? texts(helper).suffixedAlias : texts(helper).alias;
@@ -134,20 +142,26 @@ std::string_view helperAlias(Helper helper, bool suffixed) {
 
 std::span<const Helper> helperImportOrder(OutputMode mode) {
   switch (mode) {
-    case OutputMode::Dom: return kDomOrder;
-    case OutputMode::Ssr: return kSsrOrder;
-    case OutputMode::Universal: return kUniversalOrder;
+    case OutputMode::Dom:
+      return kDomOrder;
+    case OutputMode::Ssr:
+      return kSsrOrder;
+    case OutputMode::Universal:
+      return kUniversalOrder;
   }
   return {};
 }
 
-HelperRegistry::HelperRegistry(Arena& arena, OutputMode mode, std::string_view moduleName, bool suffixedAliases)
+HelperRegistry::HelperRegistry(Arena& arena, OutputMode mode, std::string_view moduleName,
+                               bool suffixedAliases)
     : arena_(&arena),
       moduleName_(arena.copy(moduleName)),
       mode_(mode),
       suffixed_(suffixedAliases && mode == OutputMode::Universal) {}
 
-std::string_view HelperRegistry::alias(Helper helper) const { return helperAlias(helper, suffixed_); }
+std::string_view HelperRegistry::alias(Helper helper) const {
+  return helperAlias(helper, suffixed_);
+}
 
 void HelperRegistry::addExtraHelper(std::string_view name) {
   if (!hasExtraHelper(name)) extraHelpers_.push_back(name);
@@ -197,7 +211,9 @@ std::string_view templateName(Arena& arena, uint32_t n) {
   return uniqueName(arena, "_tmpl", counter);
 }
 
-void emitRuntimeImports(syntax::Program* program, const DomRuntimeImports& dom) { emitDomForm(program, dom); }
+void emitRuntimeImports(syntax::Program* program, const DomRuntimeImports& dom) {
+  emitDomForm(program, dom);
+}
 
 void emitRuntimeImports(syntax::Program* program, const HelperRegistry& registry,
                         const DomRuntimeImports* embeddedDom) {

@@ -22,7 +22,7 @@ size_t nonAsciiWhiteSpaceAt(std::string_view text, size_t i) {
         return (b2 >= 0x80 && b2 <= 0x8A) || b2 == 0xA8 || b2 == 0xA9 || b2 == 0xAF ? 3 : 0;
       }
       return b1 == 0x81 && b2 == 0x9F ? 3 : 0;  // U+205F
-    case 0xE3:  // U+3000
+    case 0xE3:                                  // U+3000
       return b1 == 0x80 && b2 == 0x80 ? 3 : 0;
     default:
       return 0;
@@ -97,7 +97,16 @@ bool needsAttributeQuotes(std::string_view value) {
   if (value.empty()) return true;
   for (char c : value) {
     switch (c) {
-      case '\t': case '\n': case '\r': case ' ': case '"': case '\'': case '<': case '=': case '>': case '`':
+      case '\t':
+      case '\n':
+      case '\r':
+      case ' ':
+      case '"':
+      case '\'':
+      case '<':
+      case '=':
+      case '>':
+      case '`':
         return true;
       default:
         break;
@@ -125,7 +134,9 @@ constexpr auto kMaybeSpace = [] {
   return table;
 }();
 
-inline bool maybeSpace(char c) { return kMaybeSpace[static_cast<unsigned char>(c)]; }
+inline bool maybeSpace(char c) {
+  return kMaybeSpace[static_cast<unsigned char>(c)];
+}
 
 /// The normalisation of normalizeJsxText, handing the output to `sink` as runs of text
 /// (`sink.text(view)`) and single spaces (`sink.space()`); returns the number of bytes produced.
@@ -238,8 +249,10 @@ bool isBlankJsxText(std::string_view raw) {
     unsigned char b = static_cast<unsigned char>(raw[i]);
     if (b < 0x80) {
       // Most blank texts are a line break and indentation.
-      if (b == '\n') sawNewline = true;
-      else if (b != ' ' && (b < 0x09 || b > 0x0D)) return false;
+      if (b == '\n')
+        sawNewline = true;
+      else if (b != ' ' && (b < 0x09 || b > 0x0D))
+        return false;
       ++i;
       continue;
     }
@@ -342,15 +355,23 @@ std::string_view templateLiteralRaw(syntax::Arena& arena, std::string_view text)
   for (size_t i = first; i < text.size(); ++i) {
     char c = text[i];
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '`': out += "\\`"; break;
-      case '\r': out += "\\r"; break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '`':
+        out += "\\`";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
       case '$':
         // Only "${" would start a substitution; a lone `$` is plain text.
         if (i + 1 < text.size() && text[i + 1] == '{') out += '\\';
         out += '$';
         break;
-      default: out += c; break;
+      default:
+        out += c;
+        break;
     }
   }
   return out == text ? text : arena.copy(out);

@@ -23,8 +23,7 @@ const syntax::Binary* asPlus(const Node* n) {
   return b->op == syntax::Op::Plus ? b : nullptr;
 }
 
-StaticValue operandValue(syntax::Arena& arena, const Node* expr, const ConstantTable& constants,
-                         int depth);
+StaticValue operandValue(syntax::Arena& arena, const Node* expr, const ConstantTable& constants, int depth);
 
 /// Value of a leaf operand: number or string literal, or a constant.
 StaticValue leafValue(const Node* expr, const ConstantTable& constants) {
@@ -74,8 +73,7 @@ StaticValue foldPlus(syntax::Arena& arena, const syntax::Binary* top, const Cons
   return isNumber ? StaticValue::ofNumber(number) : StaticValue::ofText(arena.copy(text));
 }
 
-StaticValue operandValue(syntax::Arena& arena, const Node* expr, const ConstantTable& constants,
-                         int depth) {
+StaticValue operandValue(syntax::Arena& arena, const Node* expr, const ConstantTable& constants, int depth) {
   if (const syntax::Binary* plus = asPlus(expr)) {
     if (depth > kMaxOperandDepth) return StaticValue::none();
     return foldPlus(arena, plus, constants, depth);
@@ -138,9 +136,12 @@ std::string_view formatStaticNumber(syntax::Arena& arena, double value) {
 
 std::string_view staticValueText(syntax::Arena& arena, const StaticValue& value) {
   switch (value.kind) {
-    case StaticValue::Kind::Text: return value.text;
-    case StaticValue::Kind::Number: return formatStaticNumber(arena, value.number);
-    case StaticValue::Kind::None: break;
+    case StaticValue::Kind::Text:
+      return value.text;
+    case StaticValue::Kind::Number:
+      return formatStaticNumber(arena, value.number);
+    case StaticValue::Kind::None:
+      break;
   }
   return {};
 }

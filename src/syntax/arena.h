@@ -137,7 +137,8 @@ class LargeBuffer {
  public:
   LargeBuffer() = default;
   explicit LargeBuffer(size_t bytes) { reserve(bytes); }
-  LargeBuffer(LargeBuffer&& other) noexcept : data_(other.data_), capacity_(other.capacity_), mapped_(other.mapped_) {
+  LargeBuffer(LargeBuffer&& other) noexcept
+      : data_(other.data_), capacity_(other.capacity_), mapped_(other.mapped_) {
     other.data_ = nullptr;
     other.capacity_ = 0;
     other.mapped_ = false;

@@ -38,7 +38,8 @@ Node* withTrailingRoom(Arena& arena, Node* node, size_t layoutBytes, size_t alig
   NodeList list;
   Node* child = nullptr;
   if (have & NodeFlags::TrailingList) std::memcpy(&list, from + layoutBytes, sizeof(NodeList));
-  if (have & NodeFlags::TrailingNode) std::memcpy(&child, from + layoutBytes + trailingBytes(have & NodeFlags::TrailingList), sizeof(Node*));
+  if (have & NodeFlags::TrailingNode)
+    std::memcpy(&child, from + layoutBytes + trailingBytes(have & NodeFlags::TrailingList), sizeof(Node*));
   char* to = from;
   if (!arena.extendLast(from, layoutBytes + trailingBytes(have), layoutBytes + trailingBytes(now))) {
     to = static_cast<char*>(arena.allocate(layoutBytes + trailingBytes(now), align));
@@ -47,7 +48,8 @@ Node* withTrailingRoom(Arena& arena, Node* node, size_t layoutBytes, size_t alig
   auto* out = reinterpret_cast<Node*>(to);
   out->flags |= want;
   if (now & NodeFlags::TrailingList) std::memcpy(to + layoutBytes, &list, sizeof(NodeList));
-  if (now & NodeFlags::TrailingNode) std::memcpy(to + layoutBytes + trailingBytes(now & NodeFlags::TrailingList), &child, sizeof(Node*));
+  if (now & NodeFlags::TrailingNode)
+    std::memcpy(to + layoutBytes + trailingBytes(now & NodeFlags::TrailingList), &child, sizeof(Node*));
   return out;
 }
 

@@ -23,6 +23,7 @@ enum class NodeKind : uint16_t {
 enum class NodeCategory : uint8_t { Expr, Stmt, Pat, Type, Other };
 
 /// Operators of unary, update, binary, logical and assignment expressions.
+// clang-format off
 #define JSX_OPERATORS(X)                                                                           \
   X(None, "") X(Plus, "+") X(Minus, "-") X(Not, "!") X(BitNot, "~") X(Typeof, "typeof")               \
   X(Void, "void") X(Delete, "delete") X(Increment, "++") X(Decrement, "--") X(Mul, "*") X(Div, "/")   \
@@ -33,6 +34,7 @@ enum class NodeCategory : uint8_t { Expr, Stmt, Pat, Type, Other };
   X(MulAssign, "*=") X(DivAssign, "/=") X(ModAssign, "%=") X(ExpAssign, "**=") X(ShlAssign, "<<=")   \
   X(ShrAssign, ">>=") X(UShrAssign, ">>>=") X(BitAndAssign, "&=") X(BitXorAssign, "^=")              \
   X(BitOrAssign, "|=") X(AndAssign, "&&=") X(OrAssign, "||=") X(CoalesceAssign, "?\?=")
+// clang-format on
 
 enum class Op : uint8_t {
 #define X(Name, Text) Name,
@@ -49,11 +51,13 @@ enum class LiteralKind : uint8_t { String, Number, Boolean, Null, RegExp, BigInt
 enum class Modifier : uint8_t { None, True, Plus, Minus };
 
 /// The words that fields such as VariableDeclaration.kind or Property.kind hold.
+// clang-format off
 #define JSX_FIELD_WORDS(X)                                                                             \
   X("") X("var") X("let") X("const") X("using") X("await using") X("init") X("get") X("set")        \
   X("constructor") X("method") X("value") X("type") X("namespace") X("module") X("global")         \
   X("script") X("public") X("private") X("protected") X("source") X("defer") X("keyof")            \
   X("unique") X("readonly")
+// clang-format on
 
 inline constexpr std::string_view kKeywordTexts[] = {
 #define X(Text) Text,
@@ -63,11 +67,14 @@ inline constexpr std::string_view kKeywordTexts[] = {
 
 // Words by length and first letter: the first word of each shape, which nearly always is the
 // one asked for (the parser resolves a declaration or method kind per node).
-constexpr size_t keywordShape(std::string_view text) { return ((text.size() & 15) << 5) | (text[0] & 31); }
+constexpr size_t keywordShape(std::string_view text) {
+  return ((text.size() & 15) << 5) | (text[0] & 31);
+}
 struct KeywordShapes {
   uint8_t first[512] = {};
   constexpr KeywordShapes() {
-    for (size_t i = std::size(kKeywordTexts) - 1; i > 0; --i) first[keywordShape(kKeywordTexts[i])] = static_cast<uint8_t>(i);
+    for (size_t i = std::size(kKeywordTexts) - 1; i > 0; --i)
+      first[keywordShape(kKeywordTexts[i])] = static_cast<uint8_t>(i);
   }
 };
 inline constexpr KeywordShapes kKeywordShapes{};
@@ -89,7 +96,9 @@ class Keyword {
   friend constexpr bool operator==(Keyword a, Keyword b) { return a.index_ == b.index_; }
   friend constexpr bool operator==(Keyword a, std::string_view b) { return a.text() == b; }
   template <size_t N>
-  friend constexpr bool operator==(Keyword a, const char (&b)[N]) { return a.text() == std::string_view(b, N - 1); }
+  friend constexpr bool operator==(Keyword a, const char (&b)[N]) {
+    return a.text() == std::string_view(b, N - 1);
+  }
 
  private:
   static constexpr bool same(std::string_view a, std::string_view b) {
@@ -131,14 +140,18 @@ class Text {
   constexpr char operator[](size_t i) const { return data_[i]; }
   constexpr char front() const { return data_[0]; }
   constexpr char back() const { return data_[size_ - 1]; }
-  constexpr std::string_view substr(size_t at, size_t n = std::string_view::npos) const { return view().substr(at, n); }
+  constexpr std::string_view substr(size_t at, size_t n = std::string_view::npos) const {
+    return view().substr(at, n);
+  }
   constexpr size_t find(char c, size_t from = 0) const { return view().find(c, from); }
   constexpr size_t find(std::string_view s, size_t from = 0) const { return view().find(s, from); }
   constexpr size_t rfind(char c, size_t from = std::string_view::npos) const { return view().rfind(c, from); }
   friend constexpr bool operator==(Text a, Text b) { return a.view() == b.view(); }
   friend constexpr bool operator==(Text a, std::string_view b) { return a.view() == b; }
   template <size_t N>
-  friend constexpr bool operator==(Text a, const char (&b)[N]) { return a.view() == std::string_view(b, N - 1); }
+  friend constexpr bool operator==(Text a, const char (&b)[N]) {
+    return a.view() == std::string_view(b, N - 1);
+  }
 
  private:
   uint32_t size_ = 0;
@@ -195,9 +208,9 @@ inline constexpr NodeList kNoNodes{};
 #define JSX_HEAD_FLAG(name)
 
 #define F(kind, name) JSX_HEAD_##kind(name)
-#define LAYOUT(Layout, FIELDS) \
+#define LAYOUT(Layout, FIELDS)  \
   struct Layout##Head_ : Node { \
-    FIELDS                     \
+    FIELDS                      \
   };
 #include "syntax/nodes.def"
 #undef F
@@ -206,30 +219,30 @@ inline constexpr NodeList kNoNodes{};
 #define JSX_FIELD_L(name) NodeList name;
 // A rare list costs nothing in the struct: it follows the node when present. Member function
 // bodies see the complete struct, so the offset is the struct's size.
-#define JSX_FIELD_XL(name)                                                                          \
-  const NodeList& name() const {                                                                    \
-    return (flags & NodeFlags::TrailingList) ? *reinterpret_cast<const NodeList*>(                  \
-                                                   reinterpret_cast<const char*>(this) + sizeof(*this)) \
-                                             : kNoNodes;                                            \
-  }                                                                                                 \
-  NodeList* name##Slot() {                                                                          \
-    return (flags & NodeFlags::TrailingList)                                                        \
-               ? reinterpret_cast<NodeList*>(reinterpret_cast<char*>(this) + sizeof(*this))         \
-               : nullptr;                                                                           \
+#define JSX_FIELD_XL(name)                                                                               \
+  const NodeList& name() const {                                                                         \
+    return (flags & NodeFlags::TrailingList)                                                             \
+               ? *reinterpret_cast<const NodeList*>(reinterpret_cast<const char*>(this) + sizeof(*this)) \
+               : kNoNodes;                                                                               \
+  }                                                                                                      \
+  NodeList* name##Slot() {                                                                               \
+    return (flags & NodeFlags::TrailingList)                                                             \
+               ? reinterpret_cast<NodeList*>(reinterpret_cast<char*>(this) + sizeof(*this))              \
+               : nullptr;                                                                                \
   }
 // A rare child likewise: it follows the node (and its trailing list) when present.
-#define JSX_FIELD_XN(name)                                                                          \
-  Node* name() const {                                                                              \
-    return (flags & NodeFlags::TrailingNode) ? *reinterpret_cast<Node* const*>(                     \
-                                                   reinterpret_cast<const char*>(this) + sizeof(*this) + \
-                                                   ((flags & NodeFlags::TrailingList) ? sizeof(NodeList) : 0)) \
-                                             : nullptr;                                             \
-  }                                                                                                 \
-  Node** name##Slot() {                                                                             \
-    return (flags & NodeFlags::TrailingNode)                                                        \
-               ? reinterpret_cast<Node**>(reinterpret_cast<char*>(this) + sizeof(*this) +           \
-                                          ((flags & NodeFlags::TrailingList) ? sizeof(NodeList) : 0)) \
-               : nullptr;                                                                           \
+#define JSX_FIELD_XN(name)                                                                                   \
+  Node* name() const {                                                                                       \
+    return (flags & NodeFlags::TrailingNode)                                                                 \
+               ? *reinterpret_cast<Node* const*>(reinterpret_cast<const char*>(this) + sizeof(*this) +       \
+                                                 ((flags & NodeFlags::TrailingList) ? sizeof(NodeList) : 0)) \
+               : nullptr;                                                                                    \
+  }                                                                                                          \
+  Node** name##Slot() {                                                                                      \
+    return (flags & NodeFlags::TrailingNode)                                                                 \
+               ? reinterpret_cast<Node**>(reinterpret_cast<char*>(this) + sizeof(*this) +                    \
+                                          ((flags & NodeFlags::TrailingList) ? sizeof(NodeList) : 0))        \
+               : nullptr;                                                                                    \
   }
 #define JSX_FIELD_S(name) NodeList name;
 #define JSX_FIELD_M(name) NodeList name;
@@ -240,23 +253,31 @@ inline constexpr NodeList kNoNodes{};
 #define JSX_FIELD_STRU(name) JSX_PACKED_UNION_BEGIN Text name{};
 // The number may sit at a four-byte boundary: read and write it by value, never bind a
 // reference or pointer to it.
-#define JSX_FIELD_NUMU(name) double name; }; JSX_PACKED_UNION_END
+#define JSX_FIELD_NUMU(name) \
+  double name;               \
+  }                          \
+  ;                          \
+  JSX_PACKED_UNION_END
 #define JSX_FIELD_OP(name)
 #define JSX_FIELD_MOD(name)
 #define JSX_FIELD_LIT(name)
 #define JSX_FIELD_KW(name)
 #define JSX_FIELD_NAME(name)
-#define JSX_FIELD_FLAG(name)                                                                        \
-  bool name() const { return flags & NodeFlags::LayoutFlag; }                                       \
-  void name(bool on) { flags = on ? (flags | NodeFlags::LayoutFlag) : (flags & ~NodeFlags::LayoutFlag); }
+#define JSX_FIELD_FLAG(name)                                                         \
+  bool name() const {                                                                \
+    return flags & NodeFlags::LayoutFlag;                                            \
+  }                                                                                  \
+  void name(bool on) {                                                               \
+    flags = on ? (flags | NodeFlags::LayoutFlag) : (flags & ~NodeFlags::LayoutFlag); \
+  }
 
 // Four-byte packing lets the shared slot follow a packed Text without padding.
 #define JSX_PACKED_UNION_BEGIN _Pragma("pack(push, 4)") union {
 #define JSX_PACKED_UNION_END _Pragma("pack(pop)")
 #define F(kind, name) JSX_FIELD_##kind(name)
-#define LAYOUT(Layout, FIELDS)          \
-  struct Layout : Layout##Head_ {       \
-    FIELDS                              \
+#define LAYOUT(Layout, FIELDS)    \
+  struct Layout : Layout##Head_ { \
+    FIELDS                        \
   };
 #include "syntax/nodes.def"
 #undef F
@@ -264,10 +285,10 @@ inline constexpr NodeList kNoNodes{};
 // Each kind knows its layout, so make<Layout>(kind) can be checked.
 template <NodeKind K>
 struct LayoutOf;
-#define KIND(Name, Layout, Cat)  \
-  template <>                    \
+#define KIND(Name, Layout, Cat)     \
+  template <>                       \
   struct LayoutOf<NodeKind::Name> { \
-    using type = Layout;         \
+    using type = Layout;            \
   };
 #include "syntax/nodes.def"
 
@@ -282,7 +303,9 @@ inline constexpr NodeCategory kKindCategories[] = {
 #define KIND(Name, Layout, Cat) NodeCategory::Cat,
 #include "syntax/nodes.def"
 };
-inline NodeCategory kindCategory(NodeKind kind) { return kKindCategories[static_cast<size_t>(kind)]; }
+inline NodeCategory kindCategory(NodeKind kind) {
+  return kKindCategories[static_cast<size_t>(kind)];
+}
 /// Size in bytes of the node struct used for a kind.
 size_t kindLayoutSize(NodeKind kind);
 /// Bytes after a node's struct: its trailing list and trailing child, when it has them.
@@ -291,10 +314,16 @@ inline size_t trailingBytes(uint16_t flags) {
          ((flags & NodeFlags::TrailingNode) ? sizeof(Node*) : 0);
 }
 /// Size in bytes of one node as allocated: its struct and its trailing fields.
-inline size_t nodeAllocationSize(const Node* n) { return kindLayoutSize(n->type) + trailingBytes(n->flags); }
+inline size_t nodeAllocationSize(const Node* n) {
+  return kindLayoutSize(n->type) + trailingBytes(n->flags);
+}
 
-inline bool isExpression(const Node* n) { return n && kindCategory(n->type) == NodeCategory::Expr; }
-inline bool isType(const Node* n) { return n && kindCategory(n->type) == NodeCategory::Type; }
+inline bool isExpression(const Node* n) {
+  return n && kindCategory(n->type) == NodeCategory::Expr;
+}
+inline bool isType(const Node* n) {
+  return n && kindCategory(n->type) == NodeCategory::Type;
+}
 
 /// Allocates a node of kind K with its layout struct, zero-initialised but for kind and span.
 template <NodeKind K>
@@ -319,9 +348,13 @@ const typename LayoutOf<K>::type* as(const Node* n) {
 }
 /// Unchecked cast to a layout shared by several kinds (Function, Class, Binary, Method, ...).
 template <typename Layout>
-Layout* cast(Node* n) { return static_cast<Layout*>(n); }
+Layout* cast(Node* n) {
+  return static_cast<Layout*>(n);
+}
 template <typename Layout>
-const Layout* cast(const Node* n) { return static_cast<const Layout*>(n); }
+const Layout* cast(const Node* n) {
+  return static_cast<const Layout*>(n);
+}
 
 /// A binary or logical expression: the operators whose chains (`a + b + c`) nest to the left as
 /// deep as the source is long, so every pass walks their left spine in a loop.
@@ -338,7 +371,9 @@ inline bool isClass(const Node* n) {
 }
 
 /// Whether an expression statement is a directive (`"use strict";`), the empty `"";` included.
-inline bool isDirective(const ExpressionStatement* s) { return s->directive; }
+inline bool isDirective(const ExpressionStatement* s) {
+  return s->directive;
+}
 /// The raw text of a directive between its quotes (empty for `"";`), or empty for a statement
 /// that is none.
 inline std::string_view directiveText(const ExpressionStatement* s) {
@@ -356,11 +391,11 @@ inline std::string_view regexFlags(const Literal* lit) {
 
 /// How a JSX element name is classified (the component test depends on it).
 enum class JsxNameKind : uint8_t {
-  Plain,      // `div`, `my-widget`, `Foo-bar`: starts with a..z, or contains `-`
-  Reference,  // `Foo`, `_foo`, `$x`, `Ärger`: any other simple name
-  Namespaced, // `svg:rect`
-  Member,     // `ui.Button`
-  This,       // `this`
+  Plain,       // `div`, `my-widget`, `Foo-bar`: starts with a..z, or contains `-`
+  Reference,   // `Foo`, `_foo`, `$x`, `Ärger`: any other simple name
+  Namespaced,  // `svg:rect`
+  Member,      // `ui.Button`
+  This,        // `this`
 };
 JsxNameKind jsxElementNameKind(const Node* name);
 
@@ -398,7 +433,8 @@ template <typename L>
 L* withTrailingList(Arena& arena, L* node, NodeList list) {
   static_assert(sizeof(L) % alignof(NodeList) == 0, "a trailing list must sit at a pointer boundary");
   if (!(node->flags & NodeFlags::TrailingList) && list.empty()) return node;
-  node = static_cast<L*>(withTrailingRoom(arena, node, sizeof(L), alignof(L) > 8 ? alignof(L) : 8, NodeFlags::TrailingList));
+  node = static_cast<L*>(
+      withTrailingRoom(arena, node, sizeof(L), alignof(L) > 8 ? alignof(L) : 8, NodeFlags::TrailingList));
   std::memcpy(reinterpret_cast<char*>(node) + sizeof(L), &list, sizeof(NodeList));
   return node;
 }
@@ -411,10 +447,12 @@ L* withTrailingNode(Arena& arena, L* node, Node* child) {
   static_assert(sizeof(L) % alignof(Node*) == 0);
   if (!(node->flags & NodeFlags::TrailingNode)) {
     // The usual case, a node just made: it grows in place.
-    if (!(node->flags & NodeFlags::TrailingList) && arena.extendLast(node, sizeof(L), sizeof(L) + sizeof(Node*)))
+    if (!(node->flags & NodeFlags::TrailingList) &&
+        arena.extendLast(node, sizeof(L), sizeof(L) + sizeof(Node*)))
       node->flags |= NodeFlags::TrailingNode;
     else
-      node = static_cast<L*>(withTrailingRoom(arena, node, sizeof(L), alignof(L) > 8 ? alignof(L) : 8, NodeFlags::TrailingNode));
+      node = static_cast<L*>(
+          withTrailingRoom(arena, node, sizeof(L), alignof(L) > 8 ? alignof(L) : 8, NodeFlags::TrailingNode));
   }
   size_t at = sizeof(L) + ((node->flags & NodeFlags::TrailingList) ? sizeof(NodeList) : 0);
   std::memcpy(reinterpret_cast<char*>(node) + at, &child, sizeof(Node*));

@@ -1,10 +1,10 @@
 // Deep copy of subtrees, generated from the node table: the struct is copied bitwise (nodes are
 // trivially copyable) and then every child field is replaced by a copy of its own.
 
+#include <cstring>
+
 #include "syntax/ast.h"
 #include "syntax/stack_guard.h"
-
-#include <cstring>
 
 namespace jsx::syntax {
 namespace {
@@ -39,9 +39,9 @@ void cloneList(Arena& arena, NodeList& list, StackGuard& guard) {
 #define JSX_CLONE_FLAG(name)
 
 #define F(kind, name) JSX_CLONE_##kind(name)
-#define LAYOUT(Layout, FIELDS)                                                        \
+#define LAYOUT(Layout, FIELDS)                                                             \
   [[maybe_unused]] void cloneFields_##Layout(Arena& arena, Layout* n, StackGuard& guard) { \
-    FIELDS                                                                            \
+    FIELDS                                                                                 \
   }
 #include "syntax/nodes.def"
 #undef F
@@ -75,8 +75,8 @@ Node* cloneRec(Arena& arena, const Node* node, StackGuard& guard) {
   } else {
     copy = copyShallow(arena, node);
     switch (node->type) {
-#define KIND(Name, Layout, Cat)                                   \
-  case NodeKind::Name:                                            \
+#define KIND(Name, Layout, Cat)                                     \
+  case NodeKind::Name:                                              \
     cloneFields_##Layout(arena, static_cast<Layout*>(copy), guard); \
     break;
 #include "syntax/nodes.def"

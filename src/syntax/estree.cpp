@@ -85,12 +85,24 @@ struct Dumper {
   void literal(const Literal* lit) {
     key("value");
     switch (lit->literalKind) {
-      case LiteralKind::String: writeJsonString(out, lit->value); break;
-      case LiteralKind::Number: writeNumber(out, lit->number); break;
-      case LiteralKind::Boolean: out += lit->boolean ? "true" : "false"; break;
-      case LiteralKind::Null: out += "null"; break;
-      case LiteralKind::RegExp: out += "{}"; break;
-      case LiteralKind::BigInt: out += "null"; break;
+      case LiteralKind::String:
+        writeJsonString(out, lit->value);
+        break;
+      case LiteralKind::Number:
+        writeNumber(out, lit->number);
+        break;
+      case LiteralKind::Boolean:
+        out += lit->boolean ? "true" : "false";
+        break;
+      case LiteralKind::Null:
+        out += "null";
+        break;
+      case LiteralKind::RegExp:
+        out += "{}";
+        break;
+      case LiteralKind::BigInt:
+        out += "null";
+        break;
     }
     key("raw");
     writeJsonString(out, lit->raw);
@@ -122,38 +134,95 @@ struct Dumper {
     out += t->tail ? "true" : "false";
   }
 
-#define JSX_DUMP_N(name) { key(#name); node(n->name); }
-#define JSX_DUMP_L(name) { key(#name); list(n->name); }
-#define JSX_DUMP_XL(name) { key(#name); list(n->name()); }
-#define JSX_DUMP_XN(name) { key(#name); node(n->name()); }
-#define JSX_DUMP_S(name) { key(#name); list(n->name); }
-#define JSX_DUMP_M(name) { key(#name); list(n->name); }
-#define JSX_DUMP_STR(name) \
-  if (!n->name.empty()) { key(#name); writeJsonString(out, n->name); }
-#define JSX_DUMP_BOOL(name) { key(#name); out += n->name ? "true" : "false"; }
-#define JSX_DUMP_NUM(name) { key(#name); writeNumber(out, n->name); }
+#define JSX_DUMP_N(name) \
+  {                      \
+    key(#name);          \
+    node(n->name);       \
+  }
+#define JSX_DUMP_L(name) \
+  {                      \
+    key(#name);          \
+    list(n->name);       \
+  }
+#define JSX_DUMP_XL(name) \
+  {                       \
+    key(#name);           \
+    list(n->name());      \
+  }
+#define JSX_DUMP_XN(name) \
+  {                       \
+    key(#name);           \
+    node(n->name());      \
+  }
+#define JSX_DUMP_S(name) \
+  {                      \
+    key(#name);          \
+    list(n->name);       \
+  }
+#define JSX_DUMP_M(name) \
+  {                      \
+    key(#name);          \
+    list(n->name);       \
+  }
+#define JSX_DUMP_STR(name)         \
+  if (!n->name.empty()) {          \
+    key(#name);                    \
+    writeJsonString(out, n->name); \
+  }
+#define JSX_DUMP_BOOL(name)            \
+  {                                    \
+    key(#name);                        \
+    out += n->name ? "true" : "false"; \
+  }
+#define JSX_DUMP_NUM(name)     \
+  {                            \
+    key(#name);                \
+    writeNumber(out, n->name); \
+  }
 // Literal, the one layout with shared storage, is dumped by literal().
 #define JSX_DUMP_STRU(name)
 #define JSX_DUMP_NUMU(name)
-#define JSX_DUMP_OP(name) { key(#name); writeJsonString(out, opText(n->name)); }
-#define JSX_DUMP_MOD(name) { key(#name); modifier(n->name); }
+#define JSX_DUMP_OP(name)                  \
+  {                                        \
+    key(#name);                            \
+    writeJsonString(out, opText(n->name)); \
+  }
+#define JSX_DUMP_MOD(name) \
+  {                        \
+    key(#name);            \
+    modifier(n->name);     \
+  }
 #define JSX_DUMP_LIT(name)
 #define JSX_DUMP_KW(name) JSX_DUMP_STR(name)
 #define JSX_DUMP_NAME(name) JSX_DUMP_STR(name)
-#define JSX_DUMP_FLAG(name) { key(#name); out += n->name() ? "true" : "false"; }
+#define JSX_DUMP_FLAG(name)              \
+  {                                      \
+    key(#name);                          \
+    out += n->name() ? "true" : "false"; \
+  }
 
   void modifier(Modifier m) {
     switch (m) {
-      case Modifier::None: out += "false"; break;
-      case Modifier::True: out += "true"; break;
-      case Modifier::Plus: out += "\"+\""; break;
-      case Modifier::Minus: out += "\"-\""; break;
+      case Modifier::None:
+        out += "false";
+        break;
+      case Modifier::True:
+        out += "true";
+        break;
+      case Modifier::Plus:
+        out += "\"+\"";
+        break;
+      case Modifier::Minus:
+        out += "\"-\"";
+        break;
     }
   }
 
 #define F(kind, name) JSX_DUMP_##kind(name)
-#define LAYOUT(Layout, FIELDS) \
-  [[maybe_unused]] void fields_##Layout(const Layout* n) { FIELDS }
+#define LAYOUT(Layout, FIELDS)                             \
+  [[maybe_unused]] void fields_##Layout(const Layout* n) { \
+    FIELDS                                                 \
+  }
 #include "syntax/nodes.def"
 #undef F
 
@@ -170,9 +239,9 @@ struct Dumper {
     }
     if (auto* t = as<NodeKind::TemplateElement>(n)) return templateElement(t);
     switch (n->type) {
-#define KIND(Name, Layout, Cat)                      \
-  case NodeKind::Name:                               \
-    fields_##Layout(static_cast<const Layout*>(n));  \
+#define KIND(Name, Layout, Cat)                     \
+  case NodeKind::Name:                              \
+    fields_##Layout(static_cast<const Layout*>(n)); \
     break;
 #include "syntax/nodes.def"
       default:
@@ -182,7 +251,8 @@ struct Dumper {
 };
 
 const Node* skipParens(const Node* n) {
-  while (n && n->type == NodeKind::ParenthesizedExpression) n = static_cast<const ParenthesizedExpression*>(n)->expression;
+  while (n && n->type == NodeKind::ParenthesizedExpression)
+    n = static_cast<const ParenthesizedExpression*>(n)->expression;
   return n;
 }
 
@@ -198,14 +268,19 @@ struct Comparer {
   bool literal(const Literal* a, const Literal* b) {
     if (a->literalKind != b->literalKind) return fail("Literal kind");
     switch (a->literalKind) {
-      case LiteralKind::String: return a->value == b->value || fail("Literal string value");
+      case LiteralKind::String:
+        return a->value == b->value || fail("Literal string value");
       case LiteralKind::Number:
         return a->number == b->number || (std::isnan(a->number) && std::isnan(b->number)) ||
                fail("Literal number value");
-      case LiteralKind::Boolean: return a->boolean == b->boolean || fail("Literal boolean");
-      case LiteralKind::Null: return true;
-      case LiteralKind::RegExp: return (a->value == b->value && regexFlags(a) == regexFlags(b)) || fail("RegExp literal");
-      case LiteralKind::BigInt: return a->value == b->value || fail("BigInt literal");
+      case LiteralKind::Boolean:
+        return a->boolean == b->boolean || fail("Literal boolean");
+      case LiteralKind::Null:
+        return true;
+      case LiteralKind::RegExp:
+        return (a->value == b->value && regexFlags(a) == regexFlags(b)) || fail("RegExp literal");
+      case LiteralKind::BigInt:
+        return a->value == b->value || fail("BigInt literal");
     }
     return true;
   }
@@ -247,9 +322,9 @@ struct Comparer {
 #define JSX_CMP_NUMU(name)
 
 #define F(kind, name) JSX_CMP_##kind(name)
-#define LAYOUT(Layout, FIELDS)                                             \
+#define LAYOUT(Layout, FIELDS)                                              \
   [[maybe_unused]] bool fields_##Layout(const Layout* a, const Layout* b) { \
-    FIELDS return true;                                                    \
+    FIELDS return true;                                                     \
   }
 #include "syntax/nodes.def"
 #undef F
@@ -258,7 +333,8 @@ struct Comparer {
     a = skipParens(a);
     b = skipParens(b);
     if (!a || !b) return (a == b) || fail("null");
-    if (a->type != b->type) return fail(std::string(kindName(a->type)) + " vs " + std::string(kindName(b->type)));
+    if (a->type != b->type)
+      return fail(std::string(kindName(a->type)) + " vs " + std::string(kindName(b->type)));
     // Long `a + b + c ...` chains are compared along their left spine in a loop.
     while (isLeftChained(a) && isLeftChained(skipParens(cast<Binary>(a)->left))) {
       auto* ba = cast<Binary>(a);
@@ -283,9 +359,9 @@ struct Comparer {
       same = node(ea->expression, eb->expression) && (isDirective(ea) == isDirective(eb));
     } else {
       switch (a->type) {
-#define KIND(Name, Layout, Cat)                                                                  \
-  case NodeKind::Name:                                                                           \
-    same = fields_##Layout(static_cast<const Layout*>(a), static_cast<const Layout*>(b));        \
+#define KIND(Name, Layout, Cat)                                                           \
+  case NodeKind::Name:                                                                    \
+    same = fields_##Layout(static_cast<const Layout*>(a), static_cast<const Layout*>(b)); \
     break;
 #include "syntax/nodes.def"
         default:
@@ -312,11 +388,21 @@ void writeJsonString(std::string& out, std::string_view text) {
       ++i;
     } else if (c < 0x20) {
       switch (c) {
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
+        case '\n':
+          out += "\\n";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
+        case '\b':
+          out += "\\b";
+          break;
+        case '\f':
+          out += "\\f";
+          break;
         default:
           out += "\\u00";
           out += kHex[c >> 4];

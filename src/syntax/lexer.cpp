@@ -3,9 +3,9 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <system_error>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 
 #include "syntax/text_scan.h"
 #include "syntax/unicode_tables.h"
@@ -42,8 +42,8 @@ struct KeywordTable {
 #undef X
     };
     for (const Entry& e : entries) {
-      KeywordSlot& slot = slots[keywordHash(static_cast<unsigned char>(e.text[0]), static_cast<unsigned char>(e.text[1]),
-                                            e.text.size())];
+      KeywordSlot& slot = slots[keywordHash(static_cast<unsigned char>(e.text[0]),
+                                            static_cast<unsigned char>(e.text[1]), e.text.size())];
       if (slot.len != 0) perfect = false;
       for (size_t i = 0; i < e.text.size(); ++i) slot.text[i] = e.text[i];
       slot.len = static_cast<uint8_t>(e.text.size());
@@ -63,8 +63,10 @@ inline T load(const char* p) {
 
 // Compares the first `n` (2 to 16) bytes with two loads that overlap in the middle.
 inline bool sameWord(const char* w, const char* k, size_t n) {
-  if (n >= 8) return load<uint64_t>(w) == load<uint64_t>(k) && load<uint64_t>(w + n - 8) == load<uint64_t>(k + n - 8);
-  if (n >= 4) return load<uint32_t>(w) == load<uint32_t>(k) && load<uint32_t>(w + n - 4) == load<uint32_t>(k + n - 4);
+  if (n >= 8)
+    return load<uint64_t>(w) == load<uint64_t>(k) && load<uint64_t>(w + n - 8) == load<uint64_t>(k + n - 8);
+  if (n >= 4)
+    return load<uint32_t>(w) == load<uint32_t>(k) && load<uint32_t>(w + n - 4) == load<uint32_t>(k + n - 4);
   return load<uint16_t>(w) == load<uint16_t>(k) && load<uint16_t>(w + n - 2) == load<uint16_t>(k + n - 2);
 }
 
@@ -129,7 +131,9 @@ struct SingleTable {
 };
 inline constexpr SingleTable kSingles;
 
-inline uint8_t charClass(unsigned char c) { return kChars.bits[c]; }
+inline uint8_t charClass(unsigned char c) {
+  return kChars.bits[c];
+}
 
 // Bytes after which white space or a comment may go on: the token scans hand these to the
 // white space loop.
@@ -138,7 +142,8 @@ constexpr uint8_t kMoreSpace = CharClass::Blank | CharClass::Newline | CharClass
 // Steps over one space or none (the case of most tokens; the step has no branch, since whether
 // a space stands there is a coin toss for the predictor).
 [[gnu::always_inline]] inline const char* stepOneSpace(const char* p, const char* end) {
-  if (p < end) [[likely]] p += *p == ' ';
+  if (p < end) [[likely]]
+    p += *p == ' ';
   return p;
 }
 
@@ -146,9 +151,15 @@ constexpr uint8_t kMoreSpace = CharClass::Blank | CharClass::Newline | CharClass
 [[gnu::always_inline]] inline bool moreSpaceAt(const char* p, const char* end) {
   return p < end && (charClass(static_cast<unsigned char>(*p)) & kMoreSpace);
 }
-inline bool isAsciiIdStart(unsigned char c) { return charClass(c) & CharClass::IdStart; }
-inline bool isAsciiIdPart(unsigned char c) { return charClass(c) & CharClass::IdPart; }
-inline bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+inline bool isAsciiIdStart(unsigned char c) {
+  return charClass(c) & CharClass::IdStart;
+}
+inline bool isAsciiIdPart(unsigned char c) {
+  return charClass(c) & CharClass::IdPart;
+}
+inline bool isDigit(unsigned char c) {
+  return c >= '0' && c <= '9';
+}
 inline int hexValue(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -174,8 +185,10 @@ inline const char* skipIndentation(const char* p, const char* end) {
     std::memcpy(&word, p, 8);
     uint64_t diff = word ^ kSpaces;
     if (diff != 0) {
-      if constexpr (std::endian::native == std::endian::little) return p + (std::countr_zero(diff) >> 3);
-      else return p + (std::countl_zero(diff) >> 3);
+      if constexpr (std::endian::native == std::endian::little)
+        return p + (std::countr_zero(diff) >> 3);
+      else
+        return p + (std::countl_zero(diff) >> 3);
     }
     p += 8;
   }
@@ -185,29 +198,44 @@ inline const char* skipIndentation(const char* p, const char* end) {
 
 }  // namespace
 
-Tok keywordTok(std::string_view word) { return keywordOf(word.data(), word.size()); }
+Tok keywordTok(std::string_view word) {
+  return keywordOf(word.data(), word.size());
+}
 
 std::string_view tokText(Tok t) {
   switch (t) {
-    case Tok::EndOfFile: return "end of input";
-    case Tok::Name: return "identifier";
-    case Tok::PrivateName: return "private name";
-    case Tok::Number: return "number";
-    case Tok::BigInt: return "bigint";
-    case Tok::String: return "string";
-    case Tok::Template: return "template";
-    case Tok::RegExp: return "regular expression";
-    case Tok::JsxText: return "JSX text";
-    case Tok::Hashbang: return "#!";
+    case Tok::EndOfFile:
+      return "end of input";
+    case Tok::Name:
+      return "identifier";
+    case Tok::PrivateName:
+      return "private name";
+    case Tok::Number:
+      return "number";
+    case Tok::BigInt:
+      return "bigint";
+    case Tok::String:
+      return "string";
+    case Tok::Template:
+      return "template";
+    case Tok::RegExp:
+      return "regular expression";
+    case Tok::JsxText:
+      return "JSX text";
+    case Tok::Hashbang:
+      return "#!";
 #define X(Name, Text) \
-  case Tok::Name: return Text;
+  case Tok::Name:     \
+    return Text;
       JSX_PUNCTUATORS(X)
 #undef X
 #define X(Name, Text) \
-  case Tok::Kw##Name: return Text;
+  case Tok::Kw##Name: \
+    return Text;
       JSX_KEYWORDS(X)
 #undef X
-    default: return "?";
+    default:
+      return "?";
   }
 }
 
@@ -236,11 +264,12 @@ Lexer::Lexer(Arena& arena, std::string_view source, ArenaVector<Comment>& commen
       len_(static_cast<uint32_t>(source.size())),
       comments_(comments),
       diags_(diags) {
-  if (len_ >= 3 && static_cast<unsigned char>(src_[0]) == 0xEF && static_cast<unsigned char>(src_[1]) == 0xBB &&
-      static_cast<unsigned char>(src_[2]) == 0xBF) {
+  if (len_ >= 3 && static_cast<unsigned char>(src_[0]) == 0xEF &&
+      static_cast<unsigned char>(src_[1]) == 0xBB && static_cast<unsigned char>(src_[2]) == 0xBF) {
     pos_ = 3;
   }
-  if (pos_ + 1 < len_ && src_[pos_] == '#' && src_[pos_ + 1] == '!') skipLineComment(pos_, CommentKind::Hashbang, 2);
+  if (pos_ + 1 < len_ && src_[pos_] == '#' && src_[pos_ + 1] == '!')
+    skipLineComment(pos_, CommentKind::Hashbang, 2);
   tok_.start = tok_.end = 0;
   const uint8_t lastClass = len_ > 0 ? charClass(static_cast<unsigned char>(src_[len_ - 1])) : 0;
   wordsEndInside_ = len_ > 0 && !(lastClass & (CharClass::IdPart | CharClass::Dash));
@@ -263,7 +292,9 @@ void Lexer::stop() {
   tok_.start = tok_.end = len_;
 }
 
-Lexer::Snapshot Lexer::snapshot() const { return {tok_, pos_, comments_.size(), diags_.list.size(), diags_.fatal}; }
+Lexer::Snapshot Lexer::snapshot() const {
+  return {tok_, pos_, comments_.size(), diags_.list.size(), diags_.fatal};
+}
 
 void Lexer::restore(const Snapshot& s) {
   tok_ = s.tok;
@@ -301,7 +332,8 @@ uint32_t Lexer::decodeUtf8(uint32_t at, uint32_t& length) const {
   }
   if (c >= 0xF0 && c <= 0xF4 && at + 3 < len_ && (b(at + 1) & 0xC0) == 0x80 && (b(at + 2) & 0xC0) == 0x80 &&
       (b(at + 3) & 0xC0) == 0x80) {
-    uint32_t cp = ((c & 0x07) << 18) | ((b(at + 1) & 0x3F) << 12) | ((b(at + 2) & 0x3F) << 6) | (b(at + 3) & 0x3F);
+    uint32_t cp =
+        ((c & 0x07) << 18) | ((b(at + 1) & 0x3F) << 12) | ((b(at + 2) & 0x3F) << 6) | (b(at + 3) & 0x3F);
     if (cp >= 0x10000 && cp <= 0x10FFFF) {
       length = 4;
       return cp;
@@ -321,8 +353,10 @@ bool Lexer::isLineTerminatorAt(uint32_t at, uint32_t& length) const {
     length = (at + 1 < len_ && src_[at + 1] == '\n') ? 2 : 1;
     return true;
   }
-  if (static_cast<unsigned char>(c) == 0xE2 && at + 2 < len_ && static_cast<unsigned char>(src_[at + 1]) == 0x80 &&
-      (static_cast<unsigned char>(src_[at + 2]) == 0xA8 || static_cast<unsigned char>(src_[at + 2]) == 0xA9)) {
+  if (static_cast<unsigned char>(c) == 0xE2 && at + 2 < len_ &&
+      static_cast<unsigned char>(src_[at + 1]) == 0x80 &&
+      (static_cast<unsigned char>(src_[at + 2]) == 0xA8 ||
+       static_cast<unsigned char>(src_[at + 2]) == 0xA9)) {
     length = 3;
     return true;
   }
@@ -426,7 +460,8 @@ void Lexer::skipSpaceSlow() {
         }
         return;
       case '<':
-        if (!module_ && pos_ + 3 < len_ && src_[pos_ + 1] == '!' && src_[pos_ + 2] == '-' && src_[pos_ + 3] == '-') {
+        if (!module_ && pos_ + 3 < len_ && src_[pos_ + 1] == '!' && src_[pos_ + 2] == '-' &&
+            src_[pos_ + 3] == '-') {
           skipLineComment(pos_, CommentKind::HtmlOpen, 4);
           continue;
         }
@@ -542,7 +577,7 @@ void Lexer::skipSpaceRun(uint32_t at) {
     }
     if (cls & CharClass::MaySkip) [[unlikely]] {
       bool slow = c >= 0x80 || (p + 1 != end && (c == '/' ? p[1] == '/' || p[1] == '*'
-                                                         : !module_ && p[1] == (c == '<' ? '!' : '-')));
+                                                          : !module_ && p[1] == (c == '<' ? '!' : '-')));
       if (slow) {
         pos_ = static_cast<uint32_t>(p - base);
         newline_ = nl;
@@ -604,7 +639,16 @@ void Lexer::scanOther(uint32_t start) {
     case '\'':
       scanString(static_cast<char>(c));
       return;
-    case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9':
       scanNumber(start);
       return;
     case '`':
@@ -626,13 +670,17 @@ void Lexer::scanOther(uint32_t start) {
         scanNumber(start);
         return;
       }
-      if (at(1) == '.' && at(2) == '.') t = Tok::Ellipsis, n = 3;
-      else t = Tok::Dot;
+      if (at(1) == '.' && at(2) == '.')
+        t = Tok::Ellipsis, n = 3;
+      else
+        t = Tok::Dot;
       break;
     case '?':
       if (at(1) == '?') {
-        if (at(2) == '=') t = Tok::CoalesceEq, n = 3;
-        else t = Tok::Coalesce, n = 2;
+        if (at(2) == '=')
+          t = Tok::CoalesceEq, n = 3;
+        else
+          t = Tok::Coalesce, n = 2;
       } else if (at(1) == '.' && !isDigit(static_cast<unsigned char>(at(2)))) {
         t = Tok::QuestionDot, n = 2;
       } else {
@@ -640,77 +688,118 @@ void Lexer::scanOther(uint32_t start) {
       }
       break;
     case '=':
-      if (at(1) == '>') t = Tok::Arrow, n = 2;
+      if (at(1) == '>')
+        t = Tok::Arrow, n = 2;
       else if (at(1) == '=') {
-        if (at(2) == '=') t = Tok::StrictEq, n = 3;
-        else t = Tok::Eq, n = 2;
-      } else t = Tok::Assign;
+        if (at(2) == '=')
+          t = Tok::StrictEq, n = 3;
+        else
+          t = Tok::Eq, n = 2;
+      } else
+        t = Tok::Assign;
       break;
     case '!':
       if (at(1) == '=') {
-        if (at(2) == '=') t = Tok::StrictNe, n = 3;
-        else t = Tok::Ne, n = 2;
-      } else t = Tok::Bang;
+        if (at(2) == '=')
+          t = Tok::StrictNe, n = 3;
+        else
+          t = Tok::Ne, n = 2;
+      } else
+        t = Tok::Bang;
       break;
     case '<':
       if (at(1) == '<') {
-        if (at(2) == '=') t = Tok::ShlEq, n = 3;
-        else t = Tok::Shl, n = 2;
-      } else if (at(1) == '=') t = Tok::Le, n = 2;
-      else t = Tok::Lt;
+        if (at(2) == '=')
+          t = Tok::ShlEq, n = 3;
+        else
+          t = Tok::Shl, n = 2;
+      } else if (at(1) == '=')
+        t = Tok::Le, n = 2;
+      else
+        t = Tok::Lt;
       break;
     case '>':
       if (at(1) == '>') {
         if (at(2) == '>') {
-          if (at(3) == '=') t = Tok::UShrEq, n = 4;
-          else t = Tok::UShr, n = 3;
-        } else if (at(2) == '=') t = Tok::ShrEq, n = 3;
-        else t = Tok::Shr, n = 2;
-      } else if (at(1) == '=') t = Tok::Ge, n = 2;
-      else t = Tok::Gt;
+          if (at(3) == '=')
+            t = Tok::UShrEq, n = 4;
+          else
+            t = Tok::UShr, n = 3;
+        } else if (at(2) == '=')
+          t = Tok::ShrEq, n = 3;
+        else
+          t = Tok::Shr, n = 2;
+      } else if (at(1) == '=')
+        t = Tok::Ge, n = 2;
+      else
+        t = Tok::Gt;
       break;
     case '+':
-      if (at(1) == '+') t = Tok::Inc, n = 2;
-      else if (at(1) == '=') t = Tok::PlusEq, n = 2;
-      else t = Tok::Plus;
+      if (at(1) == '+')
+        t = Tok::Inc, n = 2;
+      else if (at(1) == '=')
+        t = Tok::PlusEq, n = 2;
+      else
+        t = Tok::Plus;
       break;
     case '-':
-      if (at(1) == '-') t = Tok::Dec, n = 2;
-      else if (at(1) == '=') t = Tok::MinusEq, n = 2;
-      else t = Tok::Minus;
+      if (at(1) == '-')
+        t = Tok::Dec, n = 2;
+      else if (at(1) == '=')
+        t = Tok::MinusEq, n = 2;
+      else
+        t = Tok::Minus;
       break;
     case '*':
       if (at(1) == '*') {
-        if (at(2) == '=') t = Tok::StarStarEq, n = 3;
-        else t = Tok::StarStar, n = 2;
-      } else if (at(1) == '=') t = Tok::StarEq, n = 2;
-      else t = Tok::Star;
+        if (at(2) == '=')
+          t = Tok::StarStarEq, n = 3;
+        else
+          t = Tok::StarStar, n = 2;
+      } else if (at(1) == '=')
+        t = Tok::StarEq, n = 2;
+      else
+        t = Tok::Star;
       break;
     case '/':
-      if (at(1) == '=') t = Tok::SlashEq, n = 2;
-      else t = Tok::Slash;
+      if (at(1) == '=')
+        t = Tok::SlashEq, n = 2;
+      else
+        t = Tok::Slash;
       break;
     case '%':
-      if (at(1) == '=') t = Tok::PercentEq, n = 2;
-      else t = Tok::Percent;
+      if (at(1) == '=')
+        t = Tok::PercentEq, n = 2;
+      else
+        t = Tok::Percent;
       break;
     case '&':
       if (at(1) == '&') {
-        if (at(2) == '=') t = Tok::AndAndEq, n = 3;
-        else t = Tok::AndAnd, n = 2;
-      } else if (at(1) == '=') t = Tok::AmpEq, n = 2;
-      else t = Tok::Amp;
+        if (at(2) == '=')
+          t = Tok::AndAndEq, n = 3;
+        else
+          t = Tok::AndAnd, n = 2;
+      } else if (at(1) == '=')
+        t = Tok::AmpEq, n = 2;
+      else
+        t = Tok::Amp;
       break;
     case '|':
       if (at(1) == '|') {
-        if (at(2) == '=') t = Tok::OrOrEq, n = 3;
-        else t = Tok::OrOr, n = 2;
-      } else if (at(1) == '=') t = Tok::PipeEq, n = 2;
-      else t = Tok::Pipe;
+        if (at(2) == '=')
+          t = Tok::OrOrEq, n = 3;
+        else
+          t = Tok::OrOr, n = 2;
+      } else if (at(1) == '=')
+        t = Tok::PipeEq, n = 2;
+      else
+        t = Tok::Pipe;
       break;
     case '^':
-      if (at(1) == '=') t = Tok::CaretEq, n = 2;
-      else t = Tok::Caret;
+      if (at(1) == '=')
+        t = Tok::CaretEq, n = 2;
+      else
+        t = Tok::Caret;
       break;
     default:
       unexpectedCharacter(start);
@@ -839,8 +928,10 @@ bool Lexer::scanIdentifierTail(uint32_t start, std::string_view& out, bool& esca
     } else {
       uint32_t len;
       uint32_t cp = decodeUtf8(p, len);
-      if (first ? unicode::isIdStart(cp) : unicode::isIdContinue(cp)) p += len;
-      else break;
+      if (first ? unicode::isIdStart(cp) : unicode::isIdContinue(cp))
+        p += len;
+      else
+        break;
     }
     first = false;
   }
@@ -866,22 +957,30 @@ bool Lexer::scanIdentifierTail(uint32_t start, std::string_view& out, bool& esca
       if (rawEnd < len_ && src_[rawEnd] == 'u') {
         ++rawEnd;
         if (rawEnd < len_ && src_[rawEnd] == '{') {
-          while (rawEnd < len_ && src_[rawEnd] != '}' && hexValue(static_cast<unsigned char>(src_[rawEnd])) >= 0) ++rawEnd;
+          while (rawEnd < len_ && src_[rawEnd] != '}' &&
+                 hexValue(static_cast<unsigned char>(src_[rawEnd])) >= 0)
+            ++rawEnd;
           if (rawEnd < len_ && src_[rawEnd] == '{') ++rawEnd;
           while (rawEnd < len_ && hexValue(static_cast<unsigned char>(src_[rawEnd])) >= 0) ++rawEnd;
           if (rawEnd < len_ && src_[rawEnd] == '}') ++rawEnd;
         } else {
-          for (int i = 0; i < 4 && rawEnd < len_ && hexValue(static_cast<unsigned char>(src_[rawEnd])) >= 0; ++i) ++rawEnd;
+          for (int i = 0; i < 4 && rawEnd < len_ && hexValue(static_cast<unsigned char>(src_[rawEnd])) >= 0;
+               ++i)
+            ++rawEnd;
         }
       }
     } else if (c < 0x80) {
-      if (isAsciiIdPart(c) || (allowDash && c == '-')) ++rawEnd;
-      else break;
+      if (isAsciiIdPart(c) || (allowDash && c == '-'))
+        ++rawEnd;
+      else
+        break;
     } else {
       uint32_t len;
       uint32_t cp = decodeUtf8(rawEnd, len);
-      if (unicode::isIdContinue(cp)) rawEnd += len;
-      else break;
+      if (unicode::isIdContinue(cp))
+        rawEnd += len;
+      else
+        break;
     }
   }
   char* buf = static_cast<char*>(arena_.allocate(rawEnd - start + 4, 1));
@@ -1053,7 +1152,10 @@ void Lexer::scanNumberSlow(uint32_t start) {
     int n = readDigits(radix, false);
     if (n < 0) return;
     if (n == 0) {
-      error(start, pos_, radix == 16 ? "Expected number in radix 16" : radix == 8 ? "Expected number in radix 8" : "Expected number in radix 2");
+      error(start, pos_,
+            radix == 16  ? "Expected number in radix 16"
+            : radix == 8 ? "Expected number in radix 8"
+                         : "Expected number in radix 2");
       return;
     }
     uint32_t digitsEnd = pos_;
@@ -1066,7 +1168,8 @@ void Lexer::scanNumberSlow(uint32_t start) {
       uint32_t count = 0;
       for (uint32_t i = digitsStart; i < digitsEnd; ++i) {
         if (src_[i] == '_') continue;
-        bigMulAdd(limbs, count, static_cast<uint32_t>(radix), static_cast<uint32_t>(hexValue(static_cast<unsigned char>(src_[i]))));
+        bigMulAdd(limbs, count, static_cast<uint32_t>(radix),
+                  static_cast<uint32_t>(hexValue(static_cast<unsigned char>(src_[i]))));
       }
       char* buf = static_cast<char*>(arena_.allocate(count * 9 + 2, 1));
       char* w = buf;
@@ -1079,7 +1182,9 @@ void Lexer::scanNumberSlow(uint32_t start) {
       tok_.value = std::string_view(buf, static_cast<size_t>(w - buf));
     } else if (radix == 16) {
       char small[64];
-      char* buf = (digitsEnd - digitsStart) < sizeof(small) ? small : static_cast<char*>(arena_.allocate(digitsEnd - digitsStart, 1));
+      char* buf = (digitsEnd - digitsStart) < sizeof(small)
+                      ? small
+                      : static_cast<char*>(arena_.allocate(digitsEnd - digitsStart, 1));
       size_t n2 = digitsWithoutSeparators(digitsStart, digitsEnd, buf);
       if (std::from_chars(buf, buf + n2, value, std::chars_format::hex).ec == std::errc::result_out_of_range)
         value = HUGE_VAL;
@@ -1162,12 +1267,24 @@ bool Lexer::readEscape(char*& out, bool& legacyOctal, bool inTemplate) {
   }
   ++pos_;
   switch (c) {
-    case 'n': *out++ = '\n'; return true;
-    case 't': *out++ = '\t'; return true;
-    case 'r': *out++ = '\r'; return true;
-    case 'b': *out++ = '\b'; return true;
-    case 'f': *out++ = '\f'; return true;
-    case 'v': *out++ = '\v'; return true;
+    case 'n':
+      *out++ = '\n';
+      return true;
+    case 't':
+      *out++ = '\t';
+      return true;
+    case 'r':
+      *out++ = '\r';
+      return true;
+    case 'b':
+      *out++ = '\b';
+      return true;
+    case 'f':
+      *out++ = '\f';
+      return true;
+    case 'v':
+      *out++ = '\v';
+      return true;
     case 'x': {
       uint32_t v;
       if (!readHex(2, v)) return false;
@@ -1197,7 +1314,13 @@ bool Lexer::readEscape(char*& out, bool& legacyOctal, bool inTemplate) {
         return true;
       }
       [[fallthrough]];
-    case '1': case '2': case '3': case '4': case '5': case '6': case '7': {
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7': {
       if (inTemplate) return false;
       uint32_t v = c - '0';
       uint32_t maxDigits = c <= '3' ? 3 : 2;
@@ -1385,7 +1508,8 @@ void Lexer::scanTemplateChunk(uint32_t start, uint32_t contentStart) {
     }
     pos_ = end;
     tok_.raw = std::string_view(raw, static_cast<size_t>(r - raw));
-    tok_.value = tok_.invalidEscape ? std::string_view() : std::string_view(cooked, static_cast<size_t>(w - cooked));
+    tok_.value =
+        tok_.invalidEscape ? std::string_view() : std::string_view(cooked, static_cast<size_t>(w - cooked));
   }
   finish(Tok::Template, start);
 }
@@ -1426,9 +1550,12 @@ void Lexer::rescanRegExp() {
       }
       continue;
     }
-    if (c == '[') inClass = true;
-    else if (c == ']' && inClass) inClass = false;
-    else if (c == '/' && !inClass) break;
+    if (c == '[')
+      inClass = true;
+    else if (c == ']' && inClass)
+      inClass = false;
+    else if (c == '/' && !inClass)
+      break;
     ++p;
   }
   tok_.value = std::string_view(src_ + start + 1, p - start - 1);
@@ -1495,7 +1622,8 @@ void Lexer::nextJsxChild() {
 
 void Lexer::scanJsxString(char quote) {
   uint32_t start = pos_;
-  uint32_t p = static_cast<uint32_t>(scan::skipToStop(src_ + pos_ + 1, src_ + len_, scan::StopByte{quote}) - src_);
+  uint32_t p =
+      static_cast<uint32_t>(scan::skipToStop(src_ + pos_ + 1, src_ + len_, scan::StopByte{quote}) - src_);
   if (p >= len_) {
     error(start, p, "Unterminated string constant");
     return;
@@ -1526,7 +1654,8 @@ void Lexer::nextJsxTagAfterSpace(uint32_t at) {
 
 [[gnu::always_inline]] inline void Lexer::scanJsxTagAfterSpace() {
   bool atEnd = pos_ >= len_;
-  if (atEnd && diags_.fatal) [[unlikely]] return;
+  if (atEnd && diags_.fatal) [[unlikely]]
+    return;
   tok_.newlineBefore = newline_;
   tok_.escaped = false;
   tok_.legacyOctal = false;
@@ -1570,14 +1699,38 @@ void Lexer::scanJsxTagOther(uint32_t start) {
     case '\'':
       scanJsxString(static_cast<char>(c));
       return;
-    case '>': ++pos_; finish(Tok::Gt, start); return;
-    case '/': ++pos_; finish(Tok::Slash, start); return;
-    case '<': ++pos_; finish(Tok::Lt, start); return;
-    case '=': ++pos_; finish(Tok::Assign, start); return;
-    case '{': ++pos_; finish(Tok::LBrace, start); return;
-    case '}': ++pos_; finish(Tok::RBrace, start); return;
-    case ':': ++pos_; finish(Tok::Colon, start); return;
-    case '.': ++pos_; finish(Tok::Dot, start); return;
+    case '>':
+      ++pos_;
+      finish(Tok::Gt, start);
+      return;
+    case '/':
+      ++pos_;
+      finish(Tok::Slash, start);
+      return;
+    case '<':
+      ++pos_;
+      finish(Tok::Lt, start);
+      return;
+    case '=':
+      ++pos_;
+      finish(Tok::Assign, start);
+      return;
+    case '{':
+      ++pos_;
+      finish(Tok::LBrace, start);
+      return;
+    case '}':
+      ++pos_;
+      finish(Tok::RBrace, start);
+      return;
+    case ':':
+      ++pos_;
+      finish(Tok::Colon, start);
+      return;
+    case '.':
+      ++pos_;
+      finish(Tok::Dot, start);
+      return;
     default:
       scanOther(start);
       return;

@@ -17,7 +17,6 @@ uint32_t utf16Length(std::string_view utf8) {
   return units;
 }
 
-
 LineIndex::LineIndex(std::string_view source) : source_(source) {
   // The tables are sized ahead and written by index: a sixteen-byte block ends at most sixteen
   // lines, so room is checked once per block rather than once per line.
@@ -118,7 +117,8 @@ LineColumn LineCursor::atSlow(uint32_t offset) {
     // Usually the next line or one a few lines on: walk there.
     uint32_t line = line_;
     const uint32_t count = index_.lineCount();
-    for (uint32_t steps = 0; steps < 8 && line + 1 < count && index_.lineStart(line + 1) <= offset; ++steps) ++line;
+    for (uint32_t steps = 0; steps < 8 && line + 1 < count && index_.lineStart(line + 1) <= offset; ++steps)
+      ++line;
     const uint32_t end = index_.lineEnd(line);
     if (offset < end && !index_.wideLine(line)) {
       line_ = line;

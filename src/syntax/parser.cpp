@@ -57,7 +57,8 @@ size_t NameTable::find(uint32_t scope, std::string_view name, uint32_t hash) con
     // of a declaration): equal pointers spare the comparison.
     // (An empty name, `export { "" }`, may have a null view: memcmp may not see it.)
     if (e.hash == hash && e.scope == scope && e.name.size() == name.size() &&
-        (e.name.data() == name.data() || name.empty() || std::memcmp(e.name.data(), name.data(), name.size()) == 0))
+        (e.name.data() == name.data() || name.empty() ||
+         std::memcmp(e.name.data(), name.data(), name.size()) == 0))
       return i;
     i = (i + 1) & mask;
   }
@@ -104,7 +105,8 @@ uint16_t& NameTable::flagsOf(uint32_t scope, std::string_view name) {
   // is only taken when it still holds that very view.
   if (last_ < slots_.size()) {
     Entry& e = slots_[last_];
-    if (e.used && e.scope == scope && e.name.data() == name.data() && e.name.size() == name.size()) return e.flags;
+    if (e.used && e.scope == scope && e.name.data() == name.data() && e.name.size() == name.size())
+      return e.flags;
   }
   if ((live_ + 1) * 2 > slots_.size()) grow();
   uint32_t h = hashOf(scope, name);
@@ -255,7 +257,8 @@ Program* Parser::parseTopLevel() {
   }
   adaptDirectivePrologue(program->body);
   program->span = {0, static_cast<uint32_t>(src_.size())};
-  program->sourceType = inModule_ && (!ts_ || tsIsExternalModule(program)) ? Keyword("module") : Keyword("script");
+  program->sourceType =
+      inModule_ && (!ts_ || tsIsExternalModule(program)) ? Keyword("module") : Keyword("script");
   // Early errors are found out of order (undefined exports at the end): keep source order.
   std::stable_sort(diags_.list.begin(), diags_.list.end(),
                    [](const Diagnostic& a, const Diagnostic& b) { return a.span.start < b.span.start; });
@@ -266,7 +269,8 @@ Program* Parser::parseTopLevel() {
 
 void Parser::checkEscapedKeyword(bool ignoreEscapedKeyword) {
   if (!ignoreEscapedKeyword && isKeyword(type())) {
-    raiseRecoverable(start(), concat({"Keyword `", tokText(type()), "` must not contain escaped characters"}));
+    raiseRecoverable(start(),
+                     concat({"Keyword `", tokText(type()), "` must not contain escaped characters"}));
   }
 }
 
@@ -330,7 +334,9 @@ std::string_view Parser::tokenDescription() const {
 
 // ---- diagnostics ----------------------------------------------------------------------------
 
-void Parser::raise(uint32_t pos, std::string_view message) { raise(pos, pos, message); }
+void Parser::raise(uint32_t pos, std::string_view message) {
+  raise(pos, pos, message);
+}
 
 void Parser::raise(uint32_t startPos, uint32_t endPos, std::string_view message) {
   if (diags_.fatal) return;
@@ -373,13 +379,15 @@ void Parser::enterScope(uint32_t flags) {
   constexpr uint32_t kVarLike = ScopeFlag::Var | ScopeFlag::ClassFieldInit | ScopeFlag::ClassStaticBlock;
   const Scope* parent = scopes_.empty() ? nullptr : &scopes_.back();
   uint32_t varFlags = (flags & kVarLike) || !parent ? flags : parent->varFlags;
-  uint32_t thisFlags = ((flags & kVarLike) && !(flags & ScopeFlag::Arrow)) || !parent ? flags : parent->thisFlags;
+  uint32_t thisFlags =
+      ((flags & kVarLike) && !(flags & ScopeFlag::Arrow)) || !parent ? flags : parent->thisFlags;
   scopes_.push_back(Scope{flags, nextScopeId_++, varFlags, thisFlags, {}, names_.mark()});
 }
 
 const Parser::Scope& Parser::currentVarScope() const {
   for (size_t i = scopes_.size(); i-- > 0;) {
-    if (scopes_[i].flags & (ScopeFlag::Var | ScopeFlag::ClassFieldInit | ScopeFlag::ClassStaticBlock)) return scopes_[i];
+    if (scopes_[i].flags & (ScopeFlag::Var | ScopeFlag::ClassFieldInit | ScopeFlag::ClassStaticBlock))
+      return scopes_[i];
   }
   return scopes_.front();
 }
@@ -387,7 +395,8 @@ const Parser::Scope& Parser::currentVarScope() const {
 const Parser::Scope& Parser::currentThisScope() const {
   for (size_t i = scopes_.size(); i-- > 0;) {
     uint32_t f = scopes_[i].flags;
-    if ((f & (ScopeFlag::Var | ScopeFlag::ClassFieldInit | ScopeFlag::ClassStaticBlock)) && !(f & ScopeFlag::Arrow))
+    if ((f & (ScopeFlag::Var | ScopeFlag::ClassFieldInit | ScopeFlag::ClassStaticBlock)) &&
+        !(f & ScopeFlag::Arrow))
       return scopes_[i];
   }
   return scopes_.front();
@@ -404,7 +413,9 @@ bool Parser::canAwait() const {
 }
 
 // CommonJS files run inside a function: their top scope is a function scope, so `return` works.
-bool Parser::allowReturn() const { return inFunction(); }
+bool Parser::allowReturn() const {
+  return inFunction();
+}
 
 bool Parser::allowNewDotTarget() const {
   for (size_t i = scopes_.size(); i-- > 0;) {
@@ -437,8 +448,10 @@ void Parser::declareName(std::string_view name, Bind binding, uint32_t pos) {
   } else if (binding == Bind::Function) {
     Scope& scope = currentScope();
     uint16_t before = names_.add(scope.id, name, NameTable::kFunction);
-    if (treatFunctionsAsVar()) redeclared = before & NameTable::kLexical;
-    else redeclared = before & (NameTable::kLexical | NameTable::kVar);
+    if (treatFunctionsAsVar())
+      redeclared = before & NameTable::kLexical;
+    else
+      redeclared = before & (NameTable::kLexical | NameTable::kVar);
   } else {
     for (size_t i = scopes_.size(); i-- > 0;) {
       Scope& scope = scopes_[i];
@@ -485,7 +498,8 @@ size_t skipTrivia(std::string_view s, size_t p, bool& newline) {
                static_cast<unsigned char>(s[p + 2]) == 0xBF) {
       p += 3;
     } else if (c == 0xE2 && p + 2 < s.size() && static_cast<unsigned char>(s[p + 1]) == 0x80 &&
-               (static_cast<unsigned char>(s[p + 2]) == 0xA8 || static_cast<unsigned char>(s[p + 2]) == 0xA9)) {
+               (static_cast<unsigned char>(s[p + 2]) == 0xA8 ||
+                static_cast<unsigned char>(s[p + 2]) == 0xA9)) {
       newline = true;
       p += 3;
     } else {
@@ -508,7 +522,10 @@ bool Parser::strictDirective(uint32_t from) const {
   if (p == 0 && s.size() >= 3 && static_cast<unsigned char>(s[0]) == 0xEF) p = 0;
   // Skip a hashbang line at the very start.
   if (from == 0) {
-    size_t q = (s.size() >= 3 && static_cast<unsigned char>(s[0]) == 0xEF && static_cast<unsigned char>(s[1]) == 0xBB) ? 3 : 0;
+    size_t q = (s.size() >= 3 && static_cast<unsigned char>(s[0]) == 0xEF &&
+                static_cast<unsigned char>(s[1]) == 0xBB)
+                   ? 3
+                   : 0;
     if (q + 1 < s.size() && s[q] == '#' && s[q + 1] == '!') {
       p = q;
       while (p < s.size() && s[p] != '\n' && s[p] != '\r') ++p;

@@ -8,7 +8,8 @@ namespace {
 bool checkKeyName(Node* key, bool computed, std::string_view name) {
   if (computed) return false;
   if (auto* id = as<NodeKind::Identifier>(key)) return id->name == name;
-  if (auto* lit = as<NodeKind::Literal>(key)) return lit->literalKind == LiteralKind::String && lit->value == name;
+  if (auto* lit = as<NodeKind::Literal>(key))
+    return lit->literalKind == LiteralKind::String && lit->value == name;
   return false;
 }
 
@@ -32,8 +33,8 @@ Node* Parser::parseClass(uint32_t startPos, bool isStatement, bool nullableId, N
       checkLValSimple(node->id, Bind::Lexical);
     } else if (id->name == "eval" || id->name == "arguments" || id->name == "yield" || id->name == "let" ||
                id->name == "static" || id->name == "implements" || id->name == "interface" ||
-               id->name == "package" || id->name == "private" || id->name == "protected" || id->name == "public" ||
-               (inModule_ && id->name == "await")) {
+               id->name == "package" || id->name == "private" || id->name == "protected" ||
+               id->name == "public" || (inModule_ && id->name == "await")) {
       raiseRecoverable(node->id->span.start, concat({"Cannot bind `", id->name, "` in strict mode"}));
     }
   } else {
@@ -68,13 +69,16 @@ Node* Parser::parseClass(uint32_t startPos, bool isStatement, bool nullableId, N
     if (element->type == NodeKind::MethodDefinition && cast<Method>(element)->kind == "constructor" &&
         cast<Method>(element)->value->type != NodeKind::TSEmptyBodyFunctionExpression) {
       // TypeScript leaves duplicate implementations to the type checker.
-      if (hadConstructor && !ts_) raiseRecoverable(element->span.start, "A class may only have one constructor");
+      if (hadConstructor && !ts_)
+        raiseRecoverable(element->span.start, "A class may only have one constructor");
       hadConstructor = true;
-    } else if ((element->type == NodeKind::MethodDefinition || element->type == NodeKind::PropertyDefinition ||
+    } else if ((element->type == NodeKind::MethodDefinition ||
+                element->type == NodeKind::PropertyDefinition ||
                 element->type == NodeKind::AccessorProperty) &&
                !(element->type == NodeKind::MethodDefinition &&
                  cast<Method>(element)->value->type == NodeKind::TSEmptyBodyFunctionExpression)) {
-      Node* key = element->type == NodeKind::MethodDefinition ? cast<Method>(element)->key : cast<FieldDef>(element)->key;
+      Node* key = element->type == NodeKind::MethodDefinition ? cast<Method>(element)->key
+                                                              : cast<FieldDef>(element)->key;
       if (key && key->type == NodeKind::PrivateIdentifier && !declarePrivateName(element)) {
         raiseRecoverable(key->span.start, concat({"Identifier `#", as<NodeKind::PrivateIdentifier>(key)->name,
                                                   "` has already been declared"}));
@@ -92,8 +96,8 @@ Node* Parser::parseClass(uint32_t startPos, bool isStatement, bool nullableId, N
 
 bool Parser::isClassElementNameStart() const {
   Tok t = type();
-  return t == Tok::Name || t == Tok::PrivateName || t == Tok::Number || t == Tok::String || t == Tok::BigInt ||
-         t == Tok::LBracket || isKeyword(t);
+  return t == Tok::Name || t == Tok::PrivateName || t == Tok::Number || t == Tok::String ||
+         t == Tok::BigInt || t == Tok::LBracket || isKeyword(t);
 }
 
 Node* Parser::parseClassElementName(bool& computed) {
@@ -124,22 +128,30 @@ Node* Parser::parseClassElement(bool constructorAllowsSuper) {
       if (!decorators.empty()) raise(startPos, "Decorators are not valid on a static block");
       return parseClassStaticBlock(startPos);
     }
-    if (isClassElementNameStart() || type() == Tok::Star) isStatic = true;
-    else keyName = "static";
+    if (isClassElementNameStart() || type() == Tok::Star)
+      isStatic = true;
+    else
+      keyName = "static";
   }
   if (keyName.empty() && eatContextual("async")) {
-    if ((isClassElementNameStart() || type() == Tok::Star) && !canInsertSemicolon()) isAsync = true;
-    else keyName = "async";
+    if ((isClassElementNameStart() || type() == Tok::Star) && !canInsertSemicolon())
+      isAsync = true;
+    else
+      keyName = "async";
   }
   if (keyName.empty() && eat(Tok::Star)) isGenerator = true;
   if (keyName.empty() && !isAsync && !isGenerator) {
     std::string_view lastValue = tok().value;
     if (eatContextual("get") || eatContextual("set")) {
-      if (isClassElementNameStart()) kind = lastValue == "get" ? "get" : "set";
-      else keyName = lastValue == "get" ? "get" : "set";
+      if (isClassElementNameStart())
+        kind = lastValue == "get" ? "get" : "set";
+      else
+        keyName = lastValue == "get" ? "get" : "set";
     } else if (eatContextual("accessor")) {
-      if (isClassElementNameStart() && !tok().newlineBefore) isAccessor = true;
-      else keyName = "accessor";
+      if (isClassElementNameStart() && !tok().newlineBefore)
+        isAccessor = true;
+      else
+        keyName = "accessor";
     }
   }
   Node* key;
@@ -159,7 +171,8 @@ Node* Parser::parseClassElement(bool constructorAllowsSuper) {
     method->isStatic = isStatic;
     bool isConstructor = !isStatic && checkKeyName(key, computed, "constructor");
     bool allowsDirectSuper = isConstructor && constructorAllowsSuper;
-    if (isConstructor && kind != "method") raise(key->span.start, "A constructor may not be a getter or setter");
+    if (isConstructor && kind != "method")
+      raise(key->span.start, "A constructor may not be a getter or setter");
     method->kind = isConstructor ? "constructor" : kind;
     return parseClassMethod(method, isGenerator, isAsync, allowsDirectSuper);
   }
@@ -232,7 +245,9 @@ Node* Parser::parseClassStaticBlock(uint32_t startPos) {
 
 // ---- private names --------------------------------------------------------------------------
 
-void Parser::enterClassBody() { privateFrames_.push_back(PrivateFrame{freshScratchScope(), privateUsed_.size()}); }
+void Parser::enterClassBody() {
+  privateFrames_.push_back(PrivateFrame{freshScratchScope(), privateUsed_.size()});
+}
 
 void Parser::exitClassBody() {
   PrivateFrame frame = privateFrames_.back();
@@ -245,21 +260,25 @@ void Parser::exitClassBody() {
     if (!privateFrames_.empty()) {
       privateUsed_[write++] = id;
     } else {
-      raiseRecoverable(id->span.start, concat({"Private field `#", name, "` must be declared in an enclosing class"}));
+      raiseRecoverable(id->span.start,
+                       concat({"Private field `#", name, "` must be declared in an enclosing class"}));
     }
   }
   privateUsed_.resize(write);
 }
 
 bool Parser::declarePrivateName(Node* element) {
-  Node* key = element->type == NodeKind::MethodDefinition ? cast<Method>(element)->key : cast<FieldDef>(element)->key;
+  Node* key =
+      element->type == NodeKind::MethodDefinition ? cast<Method>(element)->key : cast<FieldDef>(element)->key;
   std::string_view name = as<NodeKind::PrivateIdentifier>(key)->name;
   uint32_t frame = privateFrames_.back().id;
   uint8_t next = kPrivateFull;
   if (element->type == NodeKind::MethodDefinition) {
     auto* m = cast<Method>(element);
-    if (m->kind == "get") next = m->isStatic ? kPrivateStaticGet : kPrivateInstanceGet;
-    else if (m->kind == "set") next = m->isStatic ? kPrivateStaticSet : kPrivateInstanceSet;
+    if (m->kind == "get")
+      next = m->isStatic ? kPrivateStaticGet : kPrivateInstanceGet;
+    else if (m->kind == "set")
+      next = m->isStatic ? kPrivateStaticSet : kPrivateInstanceSet;
   }
   uint16_t curr = privateDeclared_.get(frame, name);
   if ((curr == kPrivateInstanceGet && next == kPrivateInstanceSet) ||

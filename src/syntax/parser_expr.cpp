@@ -10,98 +10,162 @@ namespace {
 int binopPrec(Tok t) {
   switch (t) {
     case Tok::Coalesce:
-    case Tok::OrOr: return 1;
-    case Tok::AndAnd: return 2;
-    case Tok::Pipe: return 3;
-    case Tok::Caret: return 4;
-    case Tok::Amp: return 5;
+    case Tok::OrOr:
+      return 1;
+    case Tok::AndAnd:
+      return 2;
+    case Tok::Pipe:
+      return 3;
+    case Tok::Caret:
+      return 4;
+    case Tok::Amp:
+      return 5;
     case Tok::Eq:
     case Tok::Ne:
     case Tok::StrictEq:
-    case Tok::StrictNe: return 6;
+    case Tok::StrictNe:
+      return 6;
     case Tok::Lt:
     case Tok::Gt:
     case Tok::Le:
     case Tok::Ge:
     case Tok::KwInstanceof:
-    case Tok::KwIn: return 7;
+    case Tok::KwIn:
+      return 7;
     case Tok::Shl:
     case Tok::Shr:
-    case Tok::UShr: return 8;
+    case Tok::UShr:
+      return 8;
     case Tok::Plus:
-    case Tok::Minus: return 9;
+    case Tok::Minus:
+      return 9;
     case Tok::Star:
     case Tok::Slash:
-    case Tok::Percent: return 10;
-    default: return -1;
+    case Tok::Percent:
+      return 10;
+    default:
+      return -1;
   }
 }
 
 Op binaryOp(Tok t) {
   switch (t) {
-    case Tok::Coalesce: return Op::Coalesce;
-    case Tok::OrOr: return Op::Or;
-    case Tok::AndAnd: return Op::And;
-    case Tok::Pipe: return Op::BitOr;
-    case Tok::Caret: return Op::BitXor;
-    case Tok::Amp: return Op::BitAnd;
-    case Tok::Eq: return Op::Eq;
-    case Tok::Ne: return Op::Ne;
-    case Tok::StrictEq: return Op::StrictEq;
-    case Tok::StrictNe: return Op::StrictNe;
-    case Tok::Lt: return Op::Lt;
-    case Tok::Gt: return Op::Gt;
-    case Tok::Le: return Op::Le;
-    case Tok::Ge: return Op::Ge;
-    case Tok::KwInstanceof: return Op::Instanceof;
-    case Tok::KwIn: return Op::In;
-    case Tok::Shl: return Op::Shl;
-    case Tok::Shr: return Op::Shr;
-    case Tok::UShr: return Op::UShr;
-    case Tok::Plus: return Op::Plus;
-    case Tok::Minus: return Op::Minus;
-    case Tok::Star: return Op::Mul;
-    case Tok::Slash: return Op::Div;
-    case Tok::Percent: return Op::Mod;
-    case Tok::StarStar: return Op::Exp;
-    default: return Op::None;
+    case Tok::Coalesce:
+      return Op::Coalesce;
+    case Tok::OrOr:
+      return Op::Or;
+    case Tok::AndAnd:
+      return Op::And;
+    case Tok::Pipe:
+      return Op::BitOr;
+    case Tok::Caret:
+      return Op::BitXor;
+    case Tok::Amp:
+      return Op::BitAnd;
+    case Tok::Eq:
+      return Op::Eq;
+    case Tok::Ne:
+      return Op::Ne;
+    case Tok::StrictEq:
+      return Op::StrictEq;
+    case Tok::StrictNe:
+      return Op::StrictNe;
+    case Tok::Lt:
+      return Op::Lt;
+    case Tok::Gt:
+      return Op::Gt;
+    case Tok::Le:
+      return Op::Le;
+    case Tok::Ge:
+      return Op::Ge;
+    case Tok::KwInstanceof:
+      return Op::Instanceof;
+    case Tok::KwIn:
+      return Op::In;
+    case Tok::Shl:
+      return Op::Shl;
+    case Tok::Shr:
+      return Op::Shr;
+    case Tok::UShr:
+      return Op::UShr;
+    case Tok::Plus:
+      return Op::Plus;
+    case Tok::Minus:
+      return Op::Minus;
+    case Tok::Star:
+      return Op::Mul;
+    case Tok::Slash:
+      return Op::Div;
+    case Tok::Percent:
+      return Op::Mod;
+    case Tok::StarStar:
+      return Op::Exp;
+    default:
+      return Op::None;
   }
 }
 
 Op assignOp(Tok t) {
   switch (t) {
-    case Tok::Assign: return Op::Assign;
-    case Tok::PlusEq: return Op::AddAssign;
-    case Tok::MinusEq: return Op::SubAssign;
-    case Tok::StarEq: return Op::MulAssign;
-    case Tok::SlashEq: return Op::DivAssign;
-    case Tok::PercentEq: return Op::ModAssign;
-    case Tok::StarStarEq: return Op::ExpAssign;
-    case Tok::ShlEq: return Op::ShlAssign;
-    case Tok::ShrEq: return Op::ShrAssign;
-    case Tok::UShrEq: return Op::UShrAssign;
-    case Tok::AmpEq: return Op::BitAndAssign;
-    case Tok::PipeEq: return Op::BitOrAssign;
-    case Tok::CaretEq: return Op::BitXorAssign;
-    case Tok::AndAndEq: return Op::AndAssign;
-    case Tok::OrOrEq: return Op::OrAssign;
-    case Tok::CoalesceEq: return Op::CoalesceAssign;
-    default: return Op::None;
+    case Tok::Assign:
+      return Op::Assign;
+    case Tok::PlusEq:
+      return Op::AddAssign;
+    case Tok::MinusEq:
+      return Op::SubAssign;
+    case Tok::StarEq:
+      return Op::MulAssign;
+    case Tok::SlashEq:
+      return Op::DivAssign;
+    case Tok::PercentEq:
+      return Op::ModAssign;
+    case Tok::StarStarEq:
+      return Op::ExpAssign;
+    case Tok::ShlEq:
+      return Op::ShlAssign;
+    case Tok::ShrEq:
+      return Op::ShrAssign;
+    case Tok::UShrEq:
+      return Op::UShrAssign;
+    case Tok::AmpEq:
+      return Op::BitAndAssign;
+    case Tok::PipeEq:
+      return Op::BitOrAssign;
+    case Tok::CaretEq:
+      return Op::BitXorAssign;
+    case Tok::AndAndEq:
+      return Op::AndAssign;
+    case Tok::OrOrEq:
+      return Op::OrAssign;
+    case Tok::CoalesceEq:
+      return Op::CoalesceAssign;
+    default:
+      return Op::None;
   }
 }
 
 Op prefixOp(Tok t) {
   switch (t) {
-    case Tok::Plus: return Op::Plus;
-    case Tok::Minus: return Op::Minus;
-    case Tok::Bang: return Op::Not;
-    case Tok::Tilde: return Op::BitNot;
-    case Tok::KwTypeof: return Op::Typeof;
-    case Tok::KwVoid: return Op::Void;
-    case Tok::KwDelete: return Op::Delete;
-    case Tok::Inc: return Op::Increment;
-    case Tok::Dec: return Op::Decrement;
-    default: return Op::None;
+    case Tok::Plus:
+      return Op::Plus;
+    case Tok::Minus:
+      return Op::Minus;
+    case Tok::Bang:
+      return Op::Not;
+    case Tok::Tilde:
+      return Op::BitNot;
+    case Tok::KwTypeof:
+      return Op::Typeof;
+    case Tok::KwVoid:
+      return Op::Void;
+    case Tok::KwDelete:
+      return Op::Delete;
+    case Tok::Inc:
+      return Op::Increment;
+    case Tok::Dec:
+      return Op::Decrement;
+    default:
+      return Op::None;
   }
 }
 
@@ -131,20 +195,24 @@ bool isPrivateFieldAccess(const Node* n) {
   return false;
 }
 
-constexpr uint32_t letterBit(char c) { return uint32_t(1) << (c - 'a'); }
+constexpr uint32_t letterBit(char c) {
+  return uint32_t(1) << (c - 'a');
+}
 
 // First letters of the names checkUnreserved restricts (yield, await, arguments, enum and the
 // strict-mode reserved words), by length: most identifiers are let through on this test alone.
 constexpr uint32_t kRestrictedFirst[11] = {
-    0, 0, 0,
-    letterBit('l'),                                   // let
-    letterBit('e'),                                   // enum
-    letterBit('y') | letterBit('a'),                  // yield, await
-    letterBit('p') | letterBit('s'),                  // public, static
-    letterBit('p'),                                   // package, private
+    0,
+    0,
+    0,
+    letterBit('l'),                   // let
+    letterBit('e'),                   // enum
+    letterBit('y') | letterBit('a'),  // yield, await
+    letterBit('p') | letterBit('s'),  // public, static
+    letterBit('p'),                   // package, private
     0,
     letterBit('a') | letterBit('i') | letterBit('p'),  // arguments, interface, protected
-    letterBit('i'),                                   // implements
+    letterBit('i'),                                    // implements
 };
 
 bool mayBeRestricted(std::string_view name) {
@@ -155,13 +223,20 @@ bool mayBeRestricted(std::string_view name) {
 
 bool isStrictReserved(std::string_view name) {
   switch (name.size()) {
-    case 3: return name == "let";
-    case 5: return name == "yield";
-    case 6: return name == "public" || name == "static";
-    case 7: return name == "package" || name == "private";
-    case 9: return name == "interface" || name == "protected";
-    case 10: return name == "implements";
-    default: return false;
+    case 3:
+      return name == "let";
+    case 5:
+      return name == "yield";
+    case 6:
+      return name == "public" || name == "static";
+    case 7:
+      return name == "package" || name == "private";
+    case 9:
+      return name == "interface" || name == "protected";
+    case 10:
+      return name == "implements";
+    default:
+      return false;
   }
 }
 
@@ -169,12 +244,18 @@ bool isStrictReserved(std::string_view name) {
 
 bool Parser::isSimpleAssignTarget(const Node* expr) {
   while (true) {
-    if (auto* p = as<NodeKind::ParenthesizedExpression>(expr)) expr = p->expression;
-    else if (auto* a = as<NodeKind::TSAsExpression>(expr)) expr = a->expression;
-    else if (auto* s = as<NodeKind::TSSatisfiesExpression>(expr)) expr = s->expression;
-    else if (auto* t = as<NodeKind::TSTypeAssertion>(expr)) expr = t->expression;
-    else if (auto* n = as<NodeKind::TSNonNullExpression>(expr)) expr = n->expression;
-    else break;
+    if (auto* p = as<NodeKind::ParenthesizedExpression>(expr))
+      expr = p->expression;
+    else if (auto* a = as<NodeKind::TSAsExpression>(expr))
+      expr = a->expression;
+    else if (auto* s = as<NodeKind::TSSatisfiesExpression>(expr))
+      expr = s->expression;
+    else if (auto* t = as<NodeKind::TSTypeAssertion>(expr))
+      expr = t->expression;
+    else if (auto* n = as<NodeKind::TSNonNullExpression>(expr))
+      expr = n->expression;
+    else
+      break;
   }
   return expr->type == NodeKind::Identifier || expr->type == NodeKind::MemberExpression;
 }
@@ -190,21 +271,28 @@ bool Parser::isSimpleParamList(const NodeList& params) {
 bool Parser::checkPatternErrors(DestructuringErrors* refErrors, bool isAssign) {
   if (!refErrors) return false;
   if (refErrors->trailingComma > -1)
-    raiseRecoverable(static_cast<uint32_t>(refErrors->trailingComma), "A rest element may not have a trailing comma");
+    raiseRecoverable(static_cast<uint32_t>(refErrors->trailingComma),
+                     "A rest element may not have a trailing comma");
   int64_t parens = isAssign ? refErrors->parenthesizedAssign : refErrors->parenthesizedBind;
-  if (parens > -1) raiseRecoverable(static_cast<uint32_t>(parens), isAssign ? "Invalid assignment target" : "Invalid destructuring target: a pattern may not be parenthesized");
+  if (parens > -1)
+    raiseRecoverable(static_cast<uint32_t>(parens),
+                     isAssign ? "Invalid assignment target"
+                              : "Invalid destructuring target: a pattern may not be parenthesized");
   return false;
 }
 
 void Parser::reportExpressionErrors(const DestructuringErrors& refErrors) {
   if (refErrors.shorthandAssign >= 0)
-    raise(static_cast<uint32_t>(refErrors.shorthandAssign), "Shorthand property assignments are valid only in destructuring patterns");
+    raise(static_cast<uint32_t>(refErrors.shorthandAssign),
+          "Shorthand property assignments are valid only in destructuring patterns");
   if (refErrors.doubleProto >= 0)
-    raiseRecoverable(static_cast<uint32_t>(refErrors.doubleProto), "Duplicate `__proto__` property in object literal");
+    raiseRecoverable(static_cast<uint32_t>(refErrors.doubleProto),
+                     "Duplicate `__proto__` property in object literal");
 }
 
 void Parser::checkYieldAwaitInDefaultParams() {
-  if (yieldPos_ && (!awaitPos_ || yieldPos_ < awaitPos_)) raise(yieldPos_, "A `yield` expression may not appear in a parameter default value");
+  if (yieldPos_ && (!awaitPos_ || yieldPos_ < awaitPos_))
+    raise(yieldPos_, "A `yield` expression may not appear in a parameter default value");
   if (awaitPos_) raise(awaitPos_, "An `await` expression may not appear in a parameter default value");
 }
 
@@ -216,8 +304,10 @@ void Parser::checkYieldAwaitInDefaultParams() {
   auto* node = startNode<NodeKind::Identifier>(startPos);
   // The lexer gives keywords (escaped ones too) their own token types: a name token spells none.
   bool keywordToken = type() != Tok::Name;
-  if (!keywordToken) node->name = tok().value;
-  else if (!readNameText(node->name)) return node;
+  if (!keywordToken)
+    node->name = tok().value;
+  else if (!readNameText(node->name))
+    return node;
   next(liberal);
   finish(node);
   if (!liberal) {
@@ -254,8 +344,8 @@ void Parser::checkYieldAwaitInDefaultParams() {
     }
   }
   if (name == "await" && !containsEsc && !canInsertSemicolon() &&
-      ((type() == Tok::Name && !isContextual("of")) || type() == Tok::Number || type() == Tok::String || type() == Tok::KwThis ||
-       type() == Tok::KwNew || type() == Tok::KwFunction || type() == Tok::BigInt)) {
+      ((type() == Tok::Name && !isContextual("of")) || type() == Tok::Number || type() == Tok::String ||
+       type() == Tok::KwThis || type() == Tok::KwNew || type() == Tok::KwFunction || type() == Tok::BigInt)) {
     raise(startPos, "Cannot use `await` outside an async function");
   }
   return id;
@@ -271,13 +361,14 @@ void Parser::checkYieldAwaitInDefaultParams() {
     refErrors->doubleProto = refErrors->shorthandAssign = -1;
   }
   Tok t = type();
-  Node* expr = t == Tok::Name                       ? parseNameAtom(potentialArrowAt_ == startPos, forInit)
+  Node* expr = t == Tok::Name                         ? parseNameAtom(potentialArrowAt_ == startPos, forInit)
                : t == Tok::String || t == Tok::Number ? parseLiteral()
                                                       : parseExprAtom(refErrors, forInit);
   Node* result = expr;
   // An arrow takes no subscripts; a property before it may still hold a pending error, which
   // is put back below like any other.
-  if (expr->type != NodeKind::ArrowFunctionExpression && atSubscript()) result = parseSubscripts(expr, startPos, false, forInit);
+  if (expr->type != NodeKind::ArrowFunctionExpression && atSubscript())
+    result = parseSubscripts(expr, startPos, false, forInit);
   if (refErrors) {
     if (result->span.end > expr->span.end) {
       checkExpressionErrors(refErrors, true);
@@ -341,7 +432,8 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
   // `)`, `]`, `}`, `;` or `:` ends: parse it as parseMaybeUnary would and stop there instead of
   // passing it back up through every level. Prefix operators, `await` and TypeScript's `<T>x`
   // take the walk down.
-  if (prefixOp(t) == Op::None && t != Tok::PrivateName && !(t == Tok::Lt && ts_ && !jsx_) && !isContextual("await")) {
+  if (prefixOp(t) == Op::None && t != Tok::PrivateName && !(t == Tok::Lt && ts_ && !jsx_) &&
+      !isContextual("await")) {
     left = parseOperand(refErrors, forInit);
     if (endsOperand(type())) {
       // No assignment operator stands there either.
@@ -364,7 +456,9 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
     // `x as T = v` is no assignment for TypeScript: the target needs parentheses.
     if (ts_ && (left->type == NodeKind::TSAsExpression || left->type == NodeKind::TSSatisfiesExpression ||
                 left->type == NodeKind::TSTypeAssertion))
-      raiseRecoverable(left->span.start, "The left-hand side of an assignment expression must be a variable or a property access");
+      raiseRecoverable(
+          left->span.start,
+          "The left-hand side of an assignment expression must be a variable or a property access");
     // Sloppy code may assign to a call (`f() = 1` throws at run time, for the web's sake).
     bool logicalOp = op == Op::AndAssign || op == Op::OrAssign || op == Op::CoalesceAssign;
     bool webCompatCall = !strict_ && !ts_ && !logicalOp && left->type == NodeKind::CallExpression;
@@ -403,11 +497,12 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
 }
 
 // Only parseMaybeAssign calls this and parseExprOps (both here): inline, they cost no call per level.
-inline Node* Parser::parseMaybeConditional(ForInit forInit, DestructuringErrors* refErrors, bool allowArrowReturnType,
-                                           Node* operand, uint32_t startPos) {
+inline Node* Parser::parseMaybeConditional(ForInit forInit, DestructuringErrors* refErrors,
+                                           bool allowArrowReturnType, Node* operand, uint32_t startPos) {
   Node* expr = parseExprOps(forInit, refErrors, operand, startPos);
   if (checkExpressionErrors(refErrors)) return expr;
-  if (type() == Tok::Question && !(expr->type == NodeKind::ArrowFunctionExpression && expr->span.start == startPos)) {
+  if (type() == Tok::Question &&
+      !(expr->type == NodeKind::ArrowFunctionExpression && expr->span.start == startPos)) {
     next();
     auto* node = startNode<NodeKind::ConditionalExpression>(startPos);
     node->test = expr;
@@ -421,7 +516,8 @@ inline Node* Parser::parseMaybeConditional(ForInit forInit, DestructuringErrors*
   return expr;
 }
 
-inline Node* Parser::parseExprOps(ForInit forInit, DestructuringErrors* refErrors, Node* operand, uint32_t startPos) {
+inline Node* Parser::parseExprOps(ForInit forInit, DestructuringErrors* refErrors, Node* operand,
+                                  uint32_t startPos) {
   Node* expr = operand ? operand : parseMaybeUnary(refErrors, false, false, forInit);
   if (checkExpressionErrors(refErrors)) return expr;
   if (expr->span.start == startPos && expr->type == NodeKind::ArrowFunctionExpression) return expr;
@@ -452,7 +548,8 @@ Node* Parser::parseExprOp(Node* left, uint32_t leftStart, int minPrec, ForInit f
     uint32_t rightStart = start();
     Node* right = parseExprOp(parseMaybeUnary(nullptr, false, false, forInit), rightStart, prec, forInit);
     left = buildBinary(leftStart, left, right, opTok);
-    if ((logical && type() == Tok::Coalesce) || (coalesce && (type() == Tok::OrOr || type() == Tok::AndAnd))) {
+    if ((logical && type() == Tok::Coalesce) ||
+        (coalesce && (type() == Tok::OrOr || type() == Tok::AndAnd))) {
       raiseRecoverable(start(), "Cannot mix `??` with `||` or `&&` without parentheses");
     }
     if (failed()) return left;
@@ -463,8 +560,10 @@ Node* Parser::buildBinary(uint32_t startPos, Node* left, Node* right, Tok opTok)
   if (right->type == NodeKind::PrivateIdentifier)
     raise(right->span.start, "A private name may only appear on the left of `in`");
   Binary* node;
-  if (opTok == Tok::OrOr || opTok == Tok::AndAnd || opTok == Tok::Coalesce) node = startNode<NodeKind::LogicalExpression>(startPos);
-  else node = startNode<NodeKind::BinaryExpression>(startPos);
+  if (opTok == Tok::OrOr || opTok == Tok::AndAnd || opTok == Tok::Coalesce)
+    node = startNode<NodeKind::LogicalExpression>(startPos);
+  else
+    node = startNode<NodeKind::BinaryExpression>(startPos);
   node->left = left;
   node->op = binaryOp(opTok);
   node->right = right;
@@ -558,7 +657,8 @@ Node* Parser::parseExprSubscripts(DestructuringErrors* refErrors, ForInit forIni
 
 Node* Parser::parseSubscripts(Node* base, uint32_t startPos, bool noCalls, ForInit forInit) {
   bool maybeAsyncArrow = base->span.end - base->span.start == 5 && potentialArrowAt_ == base->span.start &&
-                         base->type == NodeKind::Identifier && static_cast<LayoutOf<NodeKind::Identifier>::type*>(base)->name == "async" &&
+                         base->type == NodeKind::Identifier &&
+                         static_cast<LayoutOf<NodeKind::Identifier>::type*>(base)->name == "async" &&
                          lastTokEnd_ == base->span.end && !canInsertSemicolon();
   bool optionalChained = isOptionalLink(base);
   Node* element = base;
@@ -569,15 +669,17 @@ Node* Parser::parseSubscripts(Node* base, uint32_t startPos, bool noCalls, ForIn
       next();
       auto* node = startNode<NodeKind::MemberExpression>(startPos);
       node->object = element;
-      node->property = type() == Tok::PrivateName && element->type != NodeKind::Super ? parsePrivateIdent()
-                                                                                      : parseIdentInline(true);
+      node->property = type() == Tok::PrivateName && element->type != NodeKind::Super
+                           ? parsePrivateIdent()
+                           : parseIdentInline(true);
       node->computed = false;
       node->optional = false;
       element = finish(node);
       if (failed()) break;
     } else if (atSubscript()) {
       bool stop = false;
-      Node* link = parseSubscript(element, startPos, noCalls, maybeAsyncArrow, optionalChained, forInit, stop);
+      Node* link =
+          parseSubscript(element, startPos, noCalls, maybeAsyncArrow, optionalChained, forInit, stop);
       if (isOptionalLink(link)) optionalChained = true;
       element = link;
       if (stop || link->type == NodeKind::ArrowFunctionExpression || failed()) {
@@ -599,8 +701,8 @@ Node* Parser::parseSubscripts(Node* base, uint32_t startPos, bool noCalls, ForIn
   return element;
 }
 
-Node* Parser::parseSubscript(Node* base, uint32_t startPos, bool noCalls, bool maybeAsyncArrow, bool optionalChained,
-                             ForInit forInit, bool& stop) {
+Node* Parser::parseSubscript(Node* base, uint32_t startPos, bool noCalls, bool maybeAsyncArrow,
+                             bool optionalChained, ForInit forInit, bool& stop) {
   if (ts_ && (type() == Tok::QuestionDot || type() == Tok::Bang || type() == Tok::Lt || type() == Tok::Shl)) {
     if (Node* node = tsTryParseSubscript(base, startPos, noCalls, stop)) return node;
   }
@@ -651,7 +753,8 @@ Node* Parser::parseSubscript(Node* base, uint32_t startPos, bool noCalls, bool m
       next();
       checkPatternErrors(&refErrors, false);
       checkYieldAwaitInDefaultParams();
-      if (awaitIdentPos_ > 0) raise(awaitIdentPos_, "Cannot use `await` as an identifier inside an async function");
+      if (awaitIdentPos_ > 0)
+        raise(awaitIdentPos_, "Cannot use `await` as an identifier inside an async function");
       yieldPos_ = oldYieldPos;
       awaitPos_ = oldAwaitPos;
       awaitIdentPos_ = oldAwaitIdentPos;
@@ -698,7 +801,8 @@ Node* Parser::parseExprAtom(DestructuringErrors* refErrors, ForInit forInit, boo
       if (!allowSuper()) raise(startPos, "`super` may only be used inside a method");
       auto* node = startNode<NodeKind::Super>(startPos);
       next();
-      if (type() == Tok::LParen && !allowDirectSuper()) raise(startPos, "A `super()` call may only appear in the constructor of a derived class");
+      if (type() == Tok::LParen && !allowDirectSuper())
+        raise(startPos, "A `super()` call may only appear in the constructor of a derived class");
       if (type() != Tok::Dot && type() != Tok::LBracket && type() != Tok::LParen) unexpected();
       return finish(node);
     }
@@ -720,7 +824,8 @@ Node* Parser::parseExprAtom(DestructuringErrors* refErrors, ForInit forInit, boo
     case Tok::LParen: {
       Node* expr = parseParenAndDistinguishExpression(canBeArrow, forInit);
       if (refErrors) {
-        if (refErrors->parenthesizedAssign < 0 && !isSimpleAssignTarget(expr)) refErrors->parenthesizedAssign = startPos;
+        if (refErrors->parenthesizedAssign < 0 && !isSimpleAssignTarget(expr))
+          refErrors->parenthesizedAssign = startPos;
         if (refErrors->parenthesizedBind < 0) refErrors->parenthesizedBind = startPos;
       }
       return expr;
@@ -821,7 +926,8 @@ Node* Parser::parseLiteral() {
   if (t.type == Tok::String) {
     node->literalKind = LiteralKind::String;
     node->value = t.value;
-    if (t.legacyOctal && strict_) raiseRecoverable(t.escapePos, "Octal escape sequences are not allowed in strict mode");
+    if (t.legacyOctal && strict_)
+      raiseRecoverable(t.escapePos, "Octal escape sequences are not allowed in strict mode");
     next();
     return finish(node);
   }
@@ -880,8 +986,10 @@ Node* Parser::parseParenAndDistinguishExpression(bool canBeArrow, ForInit forIni
       expect(Tok::RParen);
       break;
     }
-    if (first) first = false;
-    else expect(Tok::Comma);
+    if (first)
+      first = false;
+    else
+      expect(Tok::Comma);
     if (afterTrailingComma(Tok::RParen, true)) {
       lastIsComma = true;
       break;
@@ -889,7 +997,8 @@ Node* Parser::parseParenAndDistinguishExpression(bool canBeArrow, ForInit forIni
     if (type() == Tok::Ellipsis) {
       spreadStart = start();
       items.push(parseRestBinding());
-      if (type() == Tok::Comma) raiseRecoverable(start(), "A rest parameter must be last in a parameter list");
+      if (type() == Tok::Comma)
+        raiseRecoverable(start(), "A rest parameter must be last in a parameter list");
       break;
     }
     items.push(parseMaybeAssign(ForInit::No, &refErrors, true));
@@ -929,7 +1038,8 @@ Node* Parser::parseParenAndDistinguishExpression(bool canBeArrow, ForInit forIni
   return finish(par);
 }
 
-LayoutOf<NodeKind::MetaProperty>::type* Parser::startMetaProperty(uint32_t startPos, std::string_view keyword) {
+LayoutOf<NodeKind::MetaProperty>::type* Parser::startMetaProperty(uint32_t startPos,
+                                                                  std::string_view keyword) {
   auto* meta = startNode<NodeKind::Identifier>(startPos);
   meta->name = keyword;
   meta->span.end = startPos + static_cast<uint32_t>(keyword.size());
@@ -945,8 +1055,11 @@ void Parser::parseMetaPropertyName(LayoutOf<NodeKind::MetaProperty>::type* node,
   uint32_t propStart = start();
   node->property = parseIdent(true);
   if (as<NodeKind::Identifier>(node->property)->name != property)
-    raiseRecoverable(propStart, concat({"The only valid meta property for `", keyword, "` is `", keyword, ".", property, "`"}));
-  if (containsEsc) raiseRecoverable(startPos, concat({"`", keyword, ".", property, "` must not contain escaped characters"}));
+    raiseRecoverable(propStart, concat({"The only valid meta property for `", keyword, "` is `", keyword, ".",
+                                        property, "`"}));
+  if (containsEsc)
+    raiseRecoverable(startPos,
+                     concat({"`", keyword, ".", property, "` must not contain escaped characters"}));
 }
 
 Node* Parser::parseNew() {
@@ -956,7 +1069,8 @@ Node* Parser::parseNew() {
   if (type() == Tok::Dot) {
     auto* node = startMetaProperty(startPos, "new");
     parseMetaPropertyName(node, startPos, "new", "target");
-    if (!allowNewDotTarget()) raiseRecoverable(startPos, "`new.target` may only be used in functions and class static blocks");
+    if (!allowNewDotTarget())
+      raiseRecoverable(startPos, "`new.target` may only be used in functions and class static blocks");
     return finish(node);
   }
   auto* node = startNode<NodeKind::NewExpression>(startPos);
@@ -1068,9 +1182,12 @@ void Parser::checkPropClash(Node* node, bool& hasProto, DestructuringErrors* ref
   auto* prop = as<NodeKind::Property>(node);
   if (!prop || prop->computed || prop->method || prop->shorthand) return;
   std::string_view name;
-  if (auto* id = as<NodeKind::Identifier>(prop->key)) name = id->name;
-  else if (auto* lit = as<NodeKind::Literal>(prop->key); lit && lit->literalKind == LiteralKind::String) name = lit->value;
-  else return;
+  if (auto* id = as<NodeKind::Identifier>(prop->key))
+    name = id->name;
+  else if (auto* lit = as<NodeKind::Literal>(prop->key); lit && lit->literalKind == LiteralKind::String)
+    name = lit->value;
+  else
+    return;
   if (name == "__proto__" && prop->kind == "init") {
     if (hasProto) {
       if (refErrors) {
@@ -1119,14 +1236,15 @@ void Parser::parseGetterSetter(Property* prop) {
   auto* fn = cast<Function>(prop->value);
   uint32_t paramCount = prop->kind == "get" ? 0 : 1;
   if (tsParamCount(fn->params) != paramCount) {
-    raiseRecoverable(fn->span.start, prop->kind == "get" ? "A getter must not have parameters" : "A setter must have exactly one parameter");
+    raiseRecoverable(fn->span.start, prop->kind == "get" ? "A getter must not have parameters"
+                                                         : "A setter must have exactly one parameter");
   } else if (prop->kind == "set" && fn->params.back()->type == NodeKind::RestElement) {
     raiseRecoverable(fn->params.back()->span.start, "A setter parameter may not be a rest parameter");
   }
 }
 
-void Parser::parsePropertyValue(Property* prop, bool isPattern, bool isGenerator, bool isAsync, uint32_t startPos,
-                                DestructuringErrors* refErrors, bool containsEsc) {
+void Parser::parsePropertyValue(Property* prop, bool isPattern, bool isGenerator, bool isAsync,
+                                uint32_t startPos, DestructuringErrors* refErrors, bool containsEsc) {
   if ((isGenerator || isAsync) && type() == Tok::Colon) unexpected();
   auto* keyId = as<NodeKind::Identifier>(prop->key);
   if (eat(Tok::Colon)) {
@@ -1137,8 +1255,9 @@ void Parser::parsePropertyValue(Property* prop, bool isPattern, bool isGenerator
     prop->method = true;
     prop->value = parseMethod(isGenerator, isAsync, false, start());
     prop->kind = "init";
-  } else if (!isPattern && !containsEsc && !prop->computed && keyId && (keyId->name == "get" || keyId->name == "set") &&
-             type() != Tok::Comma && type() != Tok::RBrace && type() != Tok::Assign) {
+  } else if (!isPattern && !containsEsc && !prop->computed && keyId &&
+             (keyId->name == "get" || keyId->name == "set") && type() != Tok::Comma &&
+             type() != Tok::RBrace && type() != Tok::Assign) {
     if (isGenerator || isAsync) unexpected();
     parseGetterSetter(prop);
   } else if (!prop->computed && keyId) {
@@ -1182,8 +1301,9 @@ Node* Parser::parseMethod(bool isGenerator, bool isAsync, bool allowDirectSuper,
   node->generator = isGenerator;
   node->async = isAsync;
   yieldPos_ = awaitPos_ = awaitIdentPos_ = 0;
-  enterScope(ScopeFlag::Function | (isAsync ? ScopeFlag::Async : 0) | (isGenerator ? ScopeFlag::Generator : 0) |
-             ScopeFlag::Super | (allowDirectSuper ? ScopeFlag::DirectSuper : 0));
+  enterScope(ScopeFlag::Function | (isAsync ? ScopeFlag::Async : 0) |
+             (isGenerator ? ScopeFlag::Generator : 0) | ScopeFlag::Super |
+             (allowDirectSuper ? ScopeFlag::DirectSuper : 0));
   node->typeParameters = tryParseTypeParameters();
   expect(Tok::LParen);
   parseBindingList(node->params, Tok::RParen, false, true, true);
@@ -1232,7 +1352,8 @@ void Parser::parseFunctionBody(Node* fn, NodeList& params, bool isArrow, bool is
     if (!oldStrict || nonSimple) {
       useStrict = strictDirective(tok().end);
       if (useStrict && nonSimple)
-        raiseRecoverable(fn->span.start, "A function with non-simple parameters may not contain a \"use strict\" directive");
+        raiseRecoverable(fn->span.start,
+                         "A function with non-simple parameters may not contain a \"use strict\" directive");
     }
     size_t oldLabelBase = labelBase_;
     labelBase_ = labels_.size();
@@ -1258,8 +1379,9 @@ void Parser::parseFunctionBody(Node* fn, NodeList& params, bool isArrow, bool is
 
 Node* Parser::parseFunction(uint32_t startPos, int flags, bool isAsync, ForInit forInit) {
   constexpr int kStatement = 1, kHanging = 2, kNullableId = 4;
-  Function* node = (flags & kStatement) ? static_cast<Function*>(startNode<NodeKind::FunctionDeclaration>(startPos))
-                                        : static_cast<Function*>(startNode<NodeKind::FunctionExpression>(startPos));
+  Function* node = (flags & kStatement)
+                       ? static_cast<Function*>(startNode<NodeKind::FunctionDeclaration>(startPos))
+                       : static_cast<Function*>(startNode<NodeKind::FunctionExpression>(startPos));
   if (type() == Tok::Star && (flags & kHanging)) unexpected();
   node->generator = eat(Tok::Star);
   node->async = isAsync;
@@ -1275,7 +1397,8 @@ Node* Parser::parseFunction(uint32_t startPos, int flags, bool isAsync, ForInit 
   }
   uint32_t oldYieldPos = yieldPos_, oldAwaitPos = awaitPos_, oldAwaitIdentPos = awaitIdentPos_;
   yieldPos_ = awaitPos_ = awaitIdentPos_ = 0;
-  enterScope(ScopeFlag::Function | (node->async ? ScopeFlag::Async : 0) | (node->generator ? ScopeFlag::Generator : 0));
+  enterScope(ScopeFlag::Function | (node->async ? ScopeFlag::Async : 0) |
+             (node->generator ? ScopeFlag::Generator : 0));
   if (!(flags & kStatement)) node->id = type() == Tok::Name ? parseIdent() : nullptr;
   node->typeParameters = tryParseTypeParameters();
   parseFunctionParams(node->params);
@@ -1331,7 +1454,8 @@ void Parser::parseExprList(NodeList& out, Tok close, bool allowTrailingComma, bo
       elt = nullptr;
     } else if (type() == Tok::Ellipsis) {
       elt = parseSpread(refErrors);
-      if (refErrors && type() == Tok::Comma && refErrors->trailingComma < 0) refErrors->trailingComma = start();
+      if (refErrors && type() == Tok::Comma && refErrors->trailingComma < 0)
+        refErrors->trailingComma = start();
     } else {
       elt = parseMaybeAssign(ForInit::No, refErrors);
     }
@@ -1361,7 +1485,8 @@ void Parser::checkUnreserved(Node* node, bool mayBeKeyword) {
     raiseRecoverable(pos, "Cannot use `await` as an identifier inside an async function");
     return;
   }
-  bool isArgumentsId = name == "arguments" && !(static_cast<int64_t>(pos) == statementStart_ && type() == Tok::Colon);
+  bool isArgumentsId =
+      name == "arguments" && !(static_cast<int64_t>(pos) == statementStart_ && type() == Tok::Colon);
   if (!(scopes_.back().thisFlags & ScopeFlag::Var) && isArgumentsId) {
     raiseRecoverable(pos, "Cannot use `arguments` in a class field initializer");
     return;
@@ -1375,10 +1500,13 @@ void Parser::checkUnreserved(Node* node, bool mayBeKeyword) {
     return;
   }
   // TypeScript reads `await` as a name outside async functions, modules included.
-  bool reserved = name == "enum" || (inModule_ && !ts_ && name == "await") || (strict_ && isStrictReserved(name));
+  bool reserved =
+      name == "enum" || (inModule_ && !ts_ && name == "await") || (strict_ && isStrictReserved(name));
   if (reserved) {
-    if (!inAsync() && name == "await") raiseRecoverable(pos, "Cannot use `await` outside an async function");
-    else raiseRecoverable(pos, concat({"The keyword `", name, "` is reserved"}));
+    if (!inAsync() && name == "await")
+      raiseRecoverable(pos, "Cannot use `await` outside an async function");
+    else
+      raiseRecoverable(pos, concat({"The keyword `", name, "` is reserved"}));
   }
 }
 
@@ -1394,7 +1522,9 @@ bool Parser::readNameText(std::string_view& out) {
   return true;
 }
 
-Node* Parser::parseIdent(bool liberal) { return parseIdentInline(liberal); }
+Node* Parser::parseIdent(bool liberal) {
+  return parseIdentInline(liberal);
+}
 
 Node* Parser::parsePrivateIdent() {
   auto* node = startNode<NodeKind::PrivateIdentifier>(start());
@@ -1406,7 +1536,8 @@ Node* Parser::parsePrivateIdent() {
   next();
   finish(node);
   if (privateFrames_.empty()) {
-    raise(node->span.start, node->span.end, concat({"Private field `#", node->name, "` must be declared in an enclosing class"}));
+    raise(node->span.start, node->span.end,
+          concat({"Private field `#", node->name, "` must be declared in an enclosing class"}));
   } else {
     privateUsed_.push_back(node);
   }
@@ -1416,13 +1547,37 @@ Node* Parser::parsePrivateIdent() {
 namespace {
 bool startsExpr(Tok t, bool jsx) {
   switch (t) {
-    case Tok::Name: case Tok::PrivateName: case Tok::Number: case Tok::BigInt: case Tok::String:
-    case Tok::Template: case Tok::RegExp: case Tok::LBrace: case Tok::LBracket: case Tok::LParen:
-    case Tok::Plus: case Tok::Minus: case Tok::Bang: case Tok::Tilde: case Tok::Inc: case Tok::Dec:
-    case Tok::Slash: case Tok::SlashEq: case Tok::At:
-    case Tok::KwThis: case Tok::KwSuper: case Tok::KwFunction: case Tok::KwClass: case Tok::KwNew:
-    case Tok::KwImport: case Tok::KwNull: case Tok::KwTrue: case Tok::KwFalse: case Tok::KwTypeof:
-    case Tok::KwVoid: case Tok::KwDelete:
+    case Tok::Name:
+    case Tok::PrivateName:
+    case Tok::Number:
+    case Tok::BigInt:
+    case Tok::String:
+    case Tok::Template:
+    case Tok::RegExp:
+    case Tok::LBrace:
+    case Tok::LBracket:
+    case Tok::LParen:
+    case Tok::Plus:
+    case Tok::Minus:
+    case Tok::Bang:
+    case Tok::Tilde:
+    case Tok::Inc:
+    case Tok::Dec:
+    case Tok::Slash:
+    case Tok::SlashEq:
+    case Tok::At:
+    case Tok::KwThis:
+    case Tok::KwSuper:
+    case Tok::KwFunction:
+    case Tok::KwClass:
+    case Tok::KwNew:
+    case Tok::KwImport:
+    case Tok::KwNull:
+    case Tok::KwTrue:
+    case Tok::KwFalse:
+    case Tok::KwTypeof:
+    case Tok::KwVoid:
+    case Tok::KwDelete:
       return true;
     case Tok::Lt:
       return jsx;
@@ -1478,7 +1633,8 @@ Node* Parser::toAssignable(Node* node, bool isBinding, DestructuringErrors* refE
       for (Node*& prop : pat->properties) {
         prop = toAssignable(prop, isBinding);
         if (auto* rest = as<NodeKind::RestElement>(prop)) {
-          if (rest->argument->type == NodeKind::ArrayPattern || rest->argument->type == NodeKind::ObjectPattern)
+          if (rest->argument->type == NodeKind::ArrayPattern ||
+              rest->argument->type == NodeKind::ObjectPattern)
             raise(rest->argument->span.start, "A rest element in an object pattern must be a simple target");
         }
       }
@@ -1487,8 +1643,9 @@ Node* Parser::toAssignable(Node* node, bool isBinding, DestructuringErrors* refE
     case NodeKind::Property: {
       auto* prop = as<NodeKind::Property>(node);
       if (prop->kind != "init" || prop->method) {
-        raise(prop->key->span.start, prop->kind != "init" ? "An object pattern may not contain a getter or setter"
-                                                            : "An object pattern may not contain a method");
+        raise(prop->key->span.start, prop->kind != "init"
+                                         ? "An object pattern may not contain a getter or setter"
+                                         : "An object pattern may not contain a method");
         return node;
       }
       prop->value = toAssignable(prop->value, isBinding);
@@ -1576,7 +1733,8 @@ Node* Parser::parseBindingAtom() {
   return parseIdentInline(false);
 }
 
-void Parser::parseBindingList(NodeList& out, Tok close, bool allowEmpty, bool allowTrailingComma, bool allowModifiers) {
+void Parser::parseBindingList(NodeList& out, Tok close, bool allowEmpty, bool allowTrailingComma,
+                              bool allowModifiers) {
   ListBuilder list(*this);
   for (Node* n : out) list.push(n);
   bool first = true;
@@ -1586,8 +1744,10 @@ void Parser::parseBindingList(NodeList& out, Tok close, bool allowEmpty, bool al
       expect(close);
       break;
     }
-    if (first) first = false;
-    else expect(Tok::Comma);
+    if (first)
+      first = false;
+    else
+      expect(Tok::Comma);
     if (allowEmpty && type() == Tok::Comma) {
       list.push(nullptr);
     } else if (allowTrailingComma && afterTrailingComma(close)) {
@@ -1629,7 +1789,8 @@ void Parser::checkLValSimple(Node* expr, Bind binding, uint32_t clashScope) {
       if (strict_ && mayBeRestricted(name) &&
           (name == "eval" || name == "arguments" || isStrictReserved(name) || name == "enum" ||
            (inModule_ && !ts_ && name == "await"))) {
-        raiseRecoverable(expr->span.start, concat({isBind ? "Cannot bind `" : "Cannot assign to `", name, "` in strict mode"}));
+        raiseRecoverable(expr->span.start,
+                         concat({isBind ? "Cannot bind `" : "Cannot assign to `", name, "` in strict mode"}));
       }
       if (isBind) {
         if (binding == Bind::Lexical && name == "let")
@@ -1664,10 +1825,12 @@ void Parser::checkLValSimple(Node* expr, Bind binding, uint32_t clashScope) {
     case NodeKind::TSNonNullExpression:
     case NodeKind::TSTypeAssertion:
       if (!isBind) {
-        Node* inner = expr->type == NodeKind::TSTypeAssertion ? as<NodeKind::TSTypeAssertion>(expr)->expression
-                      : expr->type == NodeKind::TSNonNullExpression ? as<NodeKind::TSNonNullExpression>(expr)->expression
-                      : expr->type == NodeKind::TSAsExpression ? as<NodeKind::TSAsExpression>(expr)->expression
-                                                               : as<NodeKind::TSSatisfiesExpression>(expr)->expression;
+        Node* inner =
+            expr->type == NodeKind::TSTypeAssertion ? as<NodeKind::TSTypeAssertion>(expr)->expression
+            : expr->type == NodeKind::TSNonNullExpression
+                ? as<NodeKind::TSNonNullExpression>(expr)->expression
+            : expr->type == NodeKind::TSAsExpression ? as<NodeKind::TSAsExpression>(expr)->expression
+                                                     : as<NodeKind::TSSatisfiesExpression>(expr)->expression;
         checkLValSimple(inner, binding, clashScope);
         return;
       }
@@ -1687,7 +1850,8 @@ void Parser::checkLValPattern(Node* expr, Bind binding, uint32_t clashScope) {
   if (!depth.ok) return;
   switch (expr->type) {
     case NodeKind::ObjectPattern:
-      for (Node* prop : as<NodeKind::ObjectPattern>(expr)->properties) checkLValInnerPattern(prop, binding, clashScope);
+      for (Node* prop : as<NodeKind::ObjectPattern>(expr)->properties)
+        checkLValInnerPattern(prop, binding, clashScope);
       return;
     case NodeKind::ArrayPattern:
       for (Node* elem : as<NodeKind::ArrayPattern>(expr)->elements)

@@ -24,16 +24,24 @@ namespace jsx::syntax {
 /// Reading a token ahead straight from the source where the text is plain ASCII: cheaper than
 /// a lexer lookahead (snapshot, scan, rewind) for the common cases of a few hot lookaheads.
 namespace plain {
-inline bool space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-inline bool idStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$'; }
-inline bool idPart(char c) { return idStart(c) || (c >= '0' && c <= '9'); }
+inline bool space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+inline bool idStart(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
+}
+inline bool idPart(char c) {
+  return idStart(c) || (c >= '0' && c <= '9');
+}
 inline size_t skipSpace(std::string_view src, size_t p) {
   while (p < src.size() && space(src[p])) ++p;
   return p;
 }
 /// Characters where the plain reading stops and the lexer takes over: `/` (comments), `\`
 /// (escapes), `-` and `<` (HTML-like comments of scripts), control and non-ASCII characters.
-inline bool stops(char c) { return c == '/' || c == '\\' || c == '-' || c == '<' || c < 0x21 || c > 0x7e; }
+inline bool stops(char c) {
+  return c == '/' || c == '\\' || c == '-' || c == '<' || c < 0x21 || c > 0x7e;
+}
 /// A plain name at `p`: its end (with `word` set), or 0 when no plain name starts there.
 inline size_t name(std::string_view src, size_t p, std::string_view& word) {
   if (p >= src.size() || !idStart(src[p])) return 0;
@@ -67,8 +75,19 @@ enum class Bind : uint8_t { None, Var, Lexical, Function, SimpleCatch, Outside }
 
 /// TypeScript's member and parameter modifiers (public/private/protected as one), as bit numbers
 /// of the set of those read so far.
-enum class TsModifier : uint8_t { Accessibility, Static, Abstract, Readonly, Override, Declare, Accessor, Async };
-inline constexpr unsigned bit(TsModifier m) { return 1u << static_cast<unsigned>(m); }
+enum class TsModifier : uint8_t {
+  Accessibility,
+  Static,
+  Abstract,
+  Readonly,
+  Override,
+  Declare,
+  Accessor,
+  Async
+};
+inline constexpr unsigned bit(TsModifier m) {
+  return 1u << static_cast<unsigned>(m);
+}
 
 /// A modifier that, read before the one being checked, puts that one out of order, or with
 /// `conflicts` cannot stand with it at all.
@@ -145,7 +164,8 @@ class NameTable {
 
 class Parser {
  public:
-  Parser(Arena& arena, std::string_view source, SourceType type, bool module, ParseResult& out, StackGuard& guard);
+  Parser(Arena& arena, std::string_view source, SourceType type, bool module, ParseResult& out,
+         StackGuard& guard);
 
   Program* parseTopLevel();
   /// The file used import/export, import.meta or top-level await.
@@ -159,7 +179,8 @@ class Parser {
   uint32_t start() const { return lex_.token().start; }
   void next(bool ignoreEscapedKeyword = false) {
     // Only a word written with escapes can be an escaped keyword.
-    if (tok().escaped) [[unlikely]] checkEscapedKeyword(ignoreEscapedKeyword);
+    if (tok().escaped) [[unlikely]]
+      checkEscapedKeyword(ignoreEscapedKeyword);
     lastTokStart_ = tok().start;
     lastTokEnd_ = tok().end;
     lex_.next();
@@ -266,7 +287,8 @@ class Parser {
     Node*& operator[](size_t i) { return data_[i]; }
     Node*& back() { return data_[top_ - 1]; }
     void push(Node* node) {
-      if (top_ == cap_) [[unlikely]] grow();
+      if (top_ == cap_) [[unlikely]]
+        grow();
       data_[top_++] = node;
     }
     /// Drops the items above `size`.
@@ -363,7 +385,8 @@ class Parser {
   const Scope& currentVarScope() const;
   const Scope& currentThisScope() const;
   bool treatFunctionsAsVarInScope(const Scope& s) const {
-    return (s.flags & (ScopeFlag::Function | ScopeFlag::ClassStaticBlock)) || (!inModule_ && (s.flags & ScopeFlag::Top));
+    return (s.flags & (ScopeFlag::Function | ScopeFlag::ClassStaticBlock)) ||
+           (!inModule_ && (s.flags & ScopeFlag::Top));
   }
   bool treatFunctionsAsVar() const { return treatFunctionsAsVarInScope(scopes_.back()); }
   bool inFunction() const { return scopes_.back().varFlags & ScopeFlag::Function; }
@@ -463,8 +486,8 @@ class Parser {
   /// TypeScript's `!`, `<`, `<<`); a chain at any other token is complete.
   bool atSubscript() const {
     Tok t = type();
-    return t == Tok::Dot || t == Tok::LParen || t == Tok::LBracket || t == Tok::QuestionDot || t == Tok::Template ||
-           (ts_ && (t == Tok::Bang || t == Tok::Lt || t == Tok::Shl));
+    return t == Tok::Dot || t == Tok::LParen || t == Tok::LBracket || t == Tok::QuestionDot ||
+           t == Tok::Template || (ts_ && (t == Tok::Bang || t == Tok::Lt || t == Tok::Shl));
   }
   Node* parseSubscript(Node* base, uint32_t start, bool noCalls, bool maybeAsyncArrow, bool optionalChained,
                        ForInit forInit, bool& stop);

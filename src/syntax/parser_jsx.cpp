@@ -20,7 +20,8 @@ bool sameJsxName(const Node* a, const Node* b) {
       return sameJsxName(as<NodeKind::JSXNamespacedName>(a)->ns, as<NodeKind::JSXNamespacedName>(b)->ns) &&
              sameJsxName(as<NodeKind::JSXNamespacedName>(a)->name, as<NodeKind::JSXNamespacedName>(b)->name);
     case NodeKind::JSXMemberExpression:
-      return sameJsxName(as<NodeKind::JSXMemberExpression>(a)->object, as<NodeKind::JSXMemberExpression>(b)->object) &&
+      return sameJsxName(as<NodeKind::JSXMemberExpression>(a)->object,
+                         as<NodeKind::JSXMemberExpression>(b)->object) &&
              sameJsxName(as<NodeKind::JSXMemberExpression>(a)->property,
                          as<NodeKind::JSXMemberExpression>(b)->property);
     default:
@@ -37,9 +38,15 @@ bool Parser::looksLikeJsx() {
 
 void Parser::nextAfterJsx(JsxAfter after) {
   switch (after) {
-    case JsxAfter::Code: next(); break;
-    case JsxAfter::Children: nextJsxChild(); break;
-    case JsxAfter::Tag: nextJsxTag(); break;
+    case JsxAfter::Code:
+      next();
+      break;
+    case JsxAfter::Children:
+      nextJsxChild();
+      break;
+    case JsxAfter::Tag:
+      nextJsxTag();
+      break;
   }
 }
 
@@ -57,8 +64,10 @@ Node* Parser::parseJsxElementAt(uint32_t startPos) {
 // Names are read by the parsers below only, once per tag and attribute: inlined there.
 [[gnu::always_inline]] inline Node* Parser::parseJsxIdentifier() {
   auto* node = startNode<NodeKind::JSXIdentifier>(start());
-  if (type() == Tok::Name) node->name = tok().value;
-  else if (!readNameText(node->name)) return node;
+  if (type() == Tok::Name)
+    node->name = tok().value;
+  else if (!readNameText(node->name))
+    return node;
   nextJsxTag();
   return finish(node);
 }
@@ -100,7 +109,8 @@ Node* Parser::parseJsxAttributeValue() {
       }
       container->expression = parseExpression();
       if (container->expression->type == NodeKind::SequenceExpression)
-        raise(container->expression->span.start, "JSX expressions may not use the comma operator: wrap them in parentheses");
+        raise(container->expression->span.start,
+              "JSX expressions may not use the comma operator: wrap them in parentheses");
       if (type() != Tok::RBrace) {
         expect(Tok::RBrace);
         return container;
@@ -122,7 +132,9 @@ Node* Parser::parseJsxAttributeValue() {
       return parseJsxElement(startPos, JsxAfter::Tag);
     }
     default:
-      if (!failed()) raise(start(), tok().end, "A JSX attribute value must be a string, an expression container or an element");
+      if (!failed())
+        raise(start(), tok().end,
+              "A JSX attribute value must be a string, an expression container or an element");
       return dummy();
   }
 }
@@ -165,8 +177,10 @@ Node* Parser::parseJsxElement(uint32_t startPos, JsxAfter after) {
         continue;
       }
       if (type() != Tok::Name && !isKeyword(type())) {
-        if (type() == Tok::EndOfFile) raise(start(), "Unterminated JSX element");
-        else unexpected();
+        if (type() == Tok::EndOfFile)
+          raise(start(), "Unterminated JSX element");
+        else
+          unexpected();
         break;
       }
       auto* attr = startNode<NodeKind::JSXAttribute>(start());
@@ -233,7 +247,8 @@ Node* Parser::parseJsxElement(uint32_t startPos, JsxAfter after) {
       } else {
         container->expression = parseExpression();
         if (container->expression->type == NodeKind::SequenceExpression)
-          raise(container->expression->span.start, "JSX expressions may not use the comma operator: wrap them in parentheses");
+          raise(container->expression->span.start,
+                "JSX expressions may not use the comma operator: wrap them in parentheses");
         if (type() != Tok::RBrace) {
           expect(Tok::RBrace);
           break;
@@ -255,7 +270,8 @@ Node* Parser::parseJsxElement(uint32_t startPos, JsxAfter after) {
         }
         if (opening->type == NodeKind::JSXOpeningFragment) {
           if (closingName) {
-            raise(closingName->span.start, closingName->span.end, "Expected corresponding closing tag for JSX fragment");
+            raise(closingName->span.start, closingName->span.end,
+                  "Expected corresponding closing tag for JSX fragment");
             break;
           }
           auto* cf = startNode<NodeKind::JSXClosingFragment>(ltStart);

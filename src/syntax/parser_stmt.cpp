@@ -7,7 +7,9 @@ namespace {
 constexpr uint8_t kLabelLoop = 1;
 constexpr uint8_t kLabelSwitch = 2;
 
-bool isLoopStart(Tok t) { return t == Tok::KwFor || t == Tok::KwWhile || t == Tok::KwDo; }
+bool isLoopStart(Tok t) {
+  return t == Tok::KwFor || t == Tok::KwWhile || t == Tok::KwDo;
+}
 }  // namespace
 
 bool Parser::isLet(uint8_t context) {
@@ -130,18 +132,23 @@ Node* Parser::parseStatement(uint8_t context, bool topLevel) {
         // TypeScript starts the export at `export`, after its decorators.
         Node* exp = parseExport(ts_ ? start() : startPos);
         Node* decl = nullptr;
-        if (auto* named = as<NodeKind::ExportNamedDeclaration>(exp)) decl = named->declaration;
-        else if (auto* def = as<NodeKind::ExportDefaultDeclaration>(exp)) decl = def->declaration;
+        if (auto* named = as<NodeKind::ExportNamedDeclaration>(exp))
+          decl = named->declaration;
+        else if (auto* def = as<NodeKind::ExportDefaultDeclaration>(exp))
+          decl = def->declaration;
         if (decl && isClass(decl)) {
           auto* cls = cast<Class>(decl);
-          if (!cls->decorators.empty()) raise(decl->span.start, "Decorators may not appear both before and after `export`");
+          if (!cls->decorators.empty())
+            raise(decl->span.start, "Decorators may not appear both before and after `export`");
           cls->decorators = decorators;
         } else {
           raise(startPos, "Decorators must be attached to a class declaration");
         }
         return exp;
       }
-      if (!failed()) raise(start(), tok().end, concat({"Expected `class` after decorators but found `", tokenDescription(), "`"}));
+      if (!failed())
+        raise(start(), tok().end,
+              concat({"Expected `class` after decorators but found `", tokenDescription(), "`"}));
       return dummy();
     }
     case Tok::KwIf:
@@ -216,13 +223,16 @@ Node* Parser::parseStatement(uint8_t context, bool topLevel) {
   }
   if (!usingKind.empty()) {
     if (!allowUsing()) {
-      raise(startPos, "A `using` declaration may not appear at the top level of a script or directly in a `case` clause");
+      raise(
+          startPos,
+          "A `using` declaration may not appear at the top level of a script or directly in a `case` clause");
     } else if (context) {
       raise(startPos, "A `using` declaration is not allowed as the body of a statement");
     }
     if (usingKind == "await using") {
       if (!canAwait()) raise(startPos, "Cannot use `await using` outside an async function");
-      if (sawModuleSyntax_ == false && inModule_ && scopes_.size() >= 1 && !inFunction()) sawModuleSyntax_ = true;
+      if (sawModuleSyntax_ == false && inModule_ && scopes_.size() >= 1 && !inFunction())
+        sawModuleSyntax_ = true;
       next();
     }
     next();
@@ -262,8 +272,11 @@ Node* Parser::parseBreakContinue(bool isBreak) {
     }
   }
   if (i == labels_.size()) {
-    if (label) raiseRecoverable(startPos, concat({"Undefined label `", labelName, "`"}));
-    else raiseRecoverable(startPos, isBreak ? "Illegal `break` statement: not inside a loop or switch" : "Illegal `continue` statement: not inside a loop");
+    if (label)
+      raiseRecoverable(startPos, concat({"Undefined label `", labelName, "`"}));
+    else
+      raiseRecoverable(startPos, isBreak ? "Illegal `break` statement: not inside a loop or switch"
+                                         : "Illegal `continue` statement: not inside a loop");
   }
   if (isBreak) {
     auto* node = startNode<NodeKind::BreakStatement>(startPos);
@@ -314,7 +327,9 @@ Node* Parser::parseForStatement() {
     return parseForAfterInit(nullptr, init, awaitAt, startPos);
   }
   bool startsWithLet = isContextual("let");
-  std::string_view usingKind = isUsingKeyword(false, true) ? "using" : isUsingKeyword(true, true) ? "await using" : "";
+  std::string_view usingKind = isUsingKeyword(false, true)  ? "using"
+                               : isUsingKeyword(true, true) ? "await using"
+                                                            : "";
   if (!usingKind.empty()) {
     auto* init = startNode<NodeKind::VariableDeclaration>(start());
     next();
@@ -329,7 +344,8 @@ Node* Parser::parseForStatement() {
   bool containsEsc = tok().escaped;
   DestructuringErrors refErrors;
   uint32_t initPos = start();
-  Node* init = awaitAt > -1 ? parseExprSubscripts(&refErrors, ForInit::Await) : parseExpression(ForInit::Yes, &refErrors);
+  Node* init = awaitAt > -1 ? parseExprSubscripts(&refErrors, ForInit::Await)
+                            : parseExpression(ForInit::Yes, &refErrors);
   bool isForOf = false;
   if (type() == Tok::KwIn || (isForOf = isContextual("of"))) {
     bool isAwait = false;
@@ -340,7 +356,8 @@ Node* Parser::parseForStatement() {
       auto* id = as<NodeKind::Identifier>(init);
       if (init->span.start == initPos && !containsEsc && id && id->name == "async") unexpected();
     }
-    if (startsWithLet && isForOf) raise(init->span.start, "The left-hand side of a for-of loop may not start with `let`");
+    if (startsWithLet && isForOf)
+      raise(init->span.start, "The left-hand side of a for-of loop may not start with `let`");
     if (strict_ || init->type != NodeKind::CallExpression) {
       init = toAssignable(init, false, &refErrors);
       checkLValPattern(init);
@@ -468,7 +485,8 @@ Node* Parser::parseSwitchStatement() {
       if (isCase) {
         cur->test = parseExpression();
       } else {
-        if (sawDefault) raiseRecoverable(lastTokStart_, "More than one `default` clause in a switch statement");
+        if (sawDefault)
+          raiseRecoverable(lastTokStart_, "More than one `default` clause in a switch statement");
         sawDefault = true;
         cur->test = nullptr;
       }
@@ -750,7 +768,8 @@ void Parser::parseWithClause(NodeList& out) {
     }
     attr->value = parseLiteral();
     std::string_view keyName = exportName(attr->key);
-    if (scratch_.add(keyScope, keyName, 1)) raiseRecoverable(attr->key->span.start, concat({"Duplicate import attribute `", keyName, "`"}));
+    if (scratch_.add(keyScope, keyName, 1))
+      raiseRecoverable(attr->key->span.start, concat({"Duplicate import attribute `", keyName, "`"}));
     list.push(finish(attr));
   }
   out = list.finish();
@@ -772,8 +791,7 @@ Node* Parser::parseImport(uint32_t startPos) {
   if (type() == Tok::Name && !tok().escaped && (tok().value == "source" || tok().value == "defer")) {
     Token n = lex_.peek();
     bool isSource = tok().value == "source";
-    bool phase = isSource ? (n.type == Tok::Name && !(n.value == "from" && !n.escaped))
-                          : n.type == Tok::Star;
+    bool phase = isSource ? (n.type == Tok::Name && !(n.value == "from" && !n.escaped)) : n.type == Tok::Star;
     if (isSource && n.type == Tok::Name && n.value == "from" && !n.escaped) {
       // `import source from "m"` imports a binding named `source`, unless `from from` follows.
       Lexer::Snapshot snap = lex_.snapshot();
@@ -792,7 +810,8 @@ Node* Parser::parseImport(uint32_t startPos) {
     spec->local = parseIdent();
     checkLValSimple(spec->local, Bind::Lexical);
     specifiers.push(finish(spec));
-    if (!node->phase.empty() && node->phase == "defer") raise(spec->span.start, "A deferred import must be a namespace import");
+    if (!node->phase.empty() && node->phase == "defer")
+      raise(spec->span.start, "A deferred import must be a namespace import");
     if (eat(Tok::Comma)) {
       if (!node->phase.empty()) unexpected();
     } else {
@@ -902,7 +921,8 @@ Node* Parser::parseExport(uint32_t startPos) {
     for (Node* s : node->specifiers) {
       auto* spec = as<NodeKind::ExportSpecifier>(s);
       if (spec->local->type == NodeKind::Literal) {
-        raise(spec->local->span.start, "A string literal cannot be used as an exported binding without `from`");
+        raise(spec->local->span.start,
+              "A string literal cannot be used as an exported binding without `from`");
         break;
       }
       checkUnreserved(spec->local);

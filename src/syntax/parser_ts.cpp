@@ -11,9 +11,20 @@ namespace jsx::syntax {
 // ---- state ---------------------------------------------------------------------------------
 
 Parser::State Parser::saveState() const {
-  return State{lex_.snapshot(), lastTokStart_,   lastTokEnd_,          potentialArrowAt_, potentialArrowInForAwait_,
-               yieldPos_,       awaitPos_,       awaitIdentPos_,       strict_,           sawModuleSyntax_,
-               noConditionalTypes_, scopes_.size(), labels_.size(), privateUsed_.size()};
+  return State{lex_.snapshot(),
+               lastTokStart_,
+               lastTokEnd_,
+               potentialArrowAt_,
+               potentialArrowInForAwait_,
+               yieldPos_,
+               awaitPos_,
+               awaitIdentPos_,
+               strict_,
+               sawModuleSyntax_,
+               noConditionalTypes_,
+               scopes_.size(),
+               labels_.size(),
+               privateUsed_.size()};
 }
 
 void Parser::restoreState(const State& s) {
@@ -40,7 +51,9 @@ void Parser::restoreState(const State& s) {
 
 // ---- tokens --------------------------------------------------------------------------------
 
-bool Parser::tsIsIdentifier() const { return type() == Tok::Name; }
+bool Parser::tsIsIdentifier() const {
+  return type() == Tok::Name;
+}
 
 Node* Parser::tsParseIdentifierName() {
   auto* node = startNode<NodeKind::Identifier>(start());
@@ -53,7 +66,8 @@ namespace {
 
 // The names of the modifiers, by TsModifier (no rule names an accessibility modifier as the
 // earlier one).
-constexpr std::string_view kTsModifierNames[] = {"", "static", "abstract", "readonly", "override", "declare", "accessor", "async"};
+constexpr std::string_view kTsModifierNames[] = {"",         "static",  "abstract", "readonly",
+                                                 "override", "declare", "accessor", "async"};
 
 // A parameter property's order: accessibility, `override`, then `readonly`.
 constexpr TsModifierRule kParameterAccessibilityOrder[] = {{TsModifier::Readonly}, {TsModifier::Override}};
@@ -62,15 +76,20 @@ constexpr TsModifierRule kParameterOverrideOrder[] = {{TsModifier::Readonly}};
 }  // namespace
 
 void Parser::tsModifierRepeated(uint32_t at, std::string_view w) {
-  if (w == "public" || w == "private" || w == "protected") raiseRecoverable(at, "Accessibility modifier already seen");
-  else raiseRecoverable(at, concat({"`", w, "` modifier already seen"}));
+  if (w == "public" || w == "private" || w == "protected")
+    raiseRecoverable(at, "Accessibility modifier already seen");
+  else
+    raiseRecoverable(at, concat({"`", w, "` modifier already seen"}));
 }
 
-void Parser::tsModifierOrder(uint32_t at, std::string_view w, unsigned seen, std::span<const TsModifierRule> rules) {
+void Parser::tsModifierOrder(uint32_t at, std::string_view w, unsigned seen,
+                             std::span<const TsModifierRule> rules) {
   for (const TsModifierRule& rule : rules) {
     if (!(seen & bit(rule.earlier))) continue;
     std::string_view earlier = kTsModifierNames[static_cast<unsigned>(rule.earlier)];
-    raiseRecoverable(at, concat({"`", w, rule.conflicts ? "` modifier cannot be used with `" : "` modifier must precede `", earlier, "` modifier"}));
+    raiseRecoverable(
+        at, concat({"`", w, rule.conflicts ? "` modifier cannot be used with `" : "` modifier must precede `",
+                    earlier, "` modifier"}));
     return;
   }
 }
@@ -102,13 +121,38 @@ bool isAnyModifierWord(std::string_view w) {
 // Tokens that start an expression, as the type-argument test sees them.
 bool startsExpression(Tok t) {
   switch (t) {
-    case Tok::Name: case Tok::PrivateName: case Tok::Number: case Tok::BigInt: case Tok::String:
-    case Tok::Template: case Tok::RegExp: case Tok::LBrace: case Tok::LBracket: case Tok::LParen:
-    case Tok::Plus: case Tok::Minus: case Tok::Bang: case Tok::Tilde: case Tok::Inc: case Tok::Dec:
-    case Tok::Slash: case Tok::SlashEq: case Tok::At: case Tok::Lt:
-    case Tok::KwThis: case Tok::KwSuper: case Tok::KwFunction: case Tok::KwClass: case Tok::KwNew:
-    case Tok::KwImport: case Tok::KwNull: case Tok::KwTrue: case Tok::KwFalse: case Tok::KwTypeof:
-    case Tok::KwVoid: case Tok::KwDelete:
+    case Tok::Name:
+    case Tok::PrivateName:
+    case Tok::Number:
+    case Tok::BigInt:
+    case Tok::String:
+    case Tok::Template:
+    case Tok::RegExp:
+    case Tok::LBrace:
+    case Tok::LBracket:
+    case Tok::LParen:
+    case Tok::Plus:
+    case Tok::Minus:
+    case Tok::Bang:
+    case Tok::Tilde:
+    case Tok::Inc:
+    case Tok::Dec:
+    case Tok::Slash:
+    case Tok::SlashEq:
+    case Tok::At:
+    case Tok::Lt:
+    case Tok::KwThis:
+    case Tok::KwSuper:
+    case Tok::KwFunction:
+    case Tok::KwClass:
+    case Tok::KwNew:
+    case Tok::KwImport:
+    case Tok::KwNull:
+    case Tok::KwTrue:
+    case Tok::KwFalse:
+    case Tok::KwTypeof:
+    case Tok::KwVoid:
+    case Tok::KwDelete:
       return true;
     default:
       return false;
@@ -117,10 +161,30 @@ bool startsExpression(Tok t) {
 
 bool isBinaryOperatorToken(Tok t) {
   switch (t) {
-    case Tok::Coalesce: case Tok::OrOr: case Tok::AndAnd: case Tok::Pipe: case Tok::Caret: case Tok::Amp:
-    case Tok::Eq: case Tok::Ne: case Tok::StrictEq: case Tok::StrictNe: case Tok::Lt: case Tok::Gt:
-    case Tok::Le: case Tok::Ge: case Tok::KwInstanceof: case Tok::KwIn: case Tok::Shl: case Tok::Shr:
-    case Tok::UShr: case Tok::Plus: case Tok::Minus: case Tok::Star: case Tok::Slash: case Tok::Percent:
+    case Tok::Coalesce:
+    case Tok::OrOr:
+    case Tok::AndAnd:
+    case Tok::Pipe:
+    case Tok::Caret:
+    case Tok::Amp:
+    case Tok::Eq:
+    case Tok::Ne:
+    case Tok::StrictEq:
+    case Tok::StrictNe:
+    case Tok::Lt:
+    case Tok::Gt:
+    case Tok::Le:
+    case Tok::Ge:
+    case Tok::KwInstanceof:
+    case Tok::KwIn:
+    case Tok::Shl:
+    case Tok::Shr:
+    case Tok::UShr:
+    case Tok::Plus:
+    case Tok::Minus:
+    case Tok::Star:
+    case Tok::Slash:
+    case Tok::Percent:
     case Tok::StarStar:
       return true;
     default:
@@ -173,7 +237,8 @@ int parenArrowVerdict(std::string_view src, size_t p) {
   }
   if (c == '[' || c == '{') return -1;
   // No parameter starts with `<` (JSX, a type assertion) or `-`; `<!` and `--` may open comments.
-  if ((c == '<' && !(p + 1 < n && src[p + 1] == '!')) || (c == '-' && !(p + 1 < n && src[p + 1] == '-'))) return 0;
+  if ((c == '<' && !(p + 1 < n && src[p + 1] == '!')) || (c == '-' && !(p + 1 < n && src[p + 1] == '-')))
+    return 0;
   if (c == '.') {
     if (p + 2 < n && src[p + 1] == '.' && src[p + 2] == '.') return 1;
     return -2;
@@ -203,7 +268,8 @@ int parenArrowVerdict(std::string_view src, size_t p) {
 
 int Parser::tsIsParenthesizedArrow() {
   if (type() == Tok::LParen || (jsx_ && type() == Tok::Lt)) {
-    int verdict = type() == Tok::LParen ? parenArrowVerdict(src_, tok().end) : jsxLtArrowVerdict(src_, tok().end);
+    int verdict =
+        type() == Tok::LParen ? parenArrowVerdict(src_, tok().end) : jsxLtArrowVerdict(src_, tok().end);
     if (verdict != -2) return verdict;
   }
   Lexer::Snapshot snap = lex_.snapshot();
@@ -237,7 +303,8 @@ int Parser::tsIsParenthesizedArrow() {
     if (second != Tok::Name && second != Tok::KwThis) return done(0);
     lex_.next();
     switch (type()) {
-      case Tok::Colon: return done(1);
+      case Tok::Colon:
+        return done(1);
       case Tok::Question: {
         lex_.next();
         Tok t = type();
@@ -284,7 +351,8 @@ Node* Parser::tsTryParseArrow(ForInit forInit, bool allowReturnType) {
   {
     TrialScope trial(*this);
     if (isAsync) next();
-    if (Node* arrow = tsParseParenthesizedArrow(startPos, isAsync, true, forInit, allowReturnType)) return arrow;
+    if (Node* arrow = tsParseParenthesizedArrow(startPos, isAsync, true, forInit, allowReturnType))
+      return arrow;
   }
   restoreState(saved);
   if (notArrowAt_.empty()) notArrowAt_.resize(src_.size() + 1);
@@ -318,12 +386,15 @@ Node* Parser::tsParseParenthesizedArrow(uint32_t startPos, bool isAsync, bool sp
   }
   if (type() != Tok::Arrow || tok().newlineBefore) {
     if (speculative) return nullptr;
-    if (type() == Tok::Arrow) raise(start(), "Line terminator not permitted before arrow");
-    else expect(Tok::Arrow);
+    if (type() == Tok::Arrow)
+      raise(start(), "Line terminator not permitted before arrow");
+    else
+      expect(Tok::Arrow);
     return dummy();
   }
   checkYieldAwaitInDefaultParams();
-  if (isAsync && awaitIdentPos_ > 0) raise(awaitIdentPos_, "Cannot use `await` as an identifier inside an async function");
+  if (isAsync && awaitIdentPos_ > 0)
+    raise(awaitIdentPos_, "Cannot use `await` as an identifier inside an async function");
   yieldPos_ = oldYieldPos;
   awaitPos_ = oldAwaitPos;
   awaitIdentPos_ = oldAwaitIdentPos;
@@ -404,8 +475,18 @@ bool Parser::tsCanFollowTypeArgumentsInExpression() {
     case Tok::Template:
       return true;
     // A `>` after the list would be a shift or comparison, `+`/`-` a unary operand.
-    case Tok::Lt: case Tok::Gt: case Tok::Shr: case Tok::UShr: case Tok::Ge: case Tok::ShrEq:
-    case Tok::UShrEq: case Tok::Plus: case Tok::Minus: case Tok::Shl: case Tok::Le: case Tok::ShlEq:
+    case Tok::Lt:
+    case Tok::Gt:
+    case Tok::Shr:
+    case Tok::UShr:
+    case Tok::Ge:
+    case Tok::ShrEq:
+    case Tok::UShrEq:
+    case Tok::Plus:
+    case Tok::Minus:
+    case Tok::Shl:
+    case Tok::Le:
+    case Tok::ShlEq:
       return false;
     default:
       break;
@@ -565,10 +646,15 @@ Node* Parser::tsParseParameter() {
     std::string_view w = tok().value;
     bool accessibilityWord = w == "public" || w == "private" || w == "protected";
     if (accessibilityWord || w == "readonly" || w == "override") {
-      TsModifier mod = accessibilityWord ? TsModifier::Accessibility : w == "readonly" ? TsModifier::Readonly : TsModifier::Override;
-      if (seen & bit(mod)) tsModifierRepeated(start(), w);
-      else if (mod == TsModifier::Accessibility) tsModifierOrder(start(), w, seen, kParameterAccessibilityOrder);
-      else if (mod == TsModifier::Override) tsModifierOrder(start(), w, seen, kParameterOverrideOrder);
+      TsModifier mod = accessibilityWord ? TsModifier::Accessibility
+                       : w == "readonly" ? TsModifier::Readonly
+                                         : TsModifier::Override;
+      if (seen & bit(mod))
+        tsModifierRepeated(start(), w);
+      else if (mod == TsModifier::Accessibility)
+        tsModifierOrder(start(), w, seen, kParameterAccessibilityOrder);
+      else if (mod == TsModifier::Override)
+        tsModifierOrder(start(), w, seen, kParameterOverrideOrder);
       seen |= bit(mod);
       if (mod == TsModifier::Accessibility) accessibility = w;
     } else {
@@ -604,10 +690,14 @@ Node* Parser::tsParseParameter() {
   }
   ctorParams_ = ctorParams;
   if (anyModifier) {
-    Node* inner = param->type == NodeKind::AssignmentPattern ? as<NodeKind::AssignmentPattern>(param)->left : param;
-    if (!ctorParams) raiseRecoverable(startPos, "A parameter property is only allowed in a constructor implementation");
-    else if (param->type == NodeKind::RestElement) raiseRecoverable(startPos, "A parameter property cannot be declared using a rest parameter");
-    else if (inner->type != NodeKind::Identifier) raiseRecoverable(startPos, "A parameter property may not be declared using a binding pattern");
+    Node* inner =
+        param->type == NodeKind::AssignmentPattern ? as<NodeKind::AssignmentPattern>(param)->left : param;
+    if (!ctorParams)
+      raiseRecoverable(startPos, "A parameter property is only allowed in a constructor implementation");
+    else if (param->type == NodeKind::RestElement)
+      raiseRecoverable(startPos, "A parameter property cannot be declared using a rest parameter");
+    else if (inner->type != NodeKind::Identifier)
+      raiseRecoverable(startPos, "A parameter property may not be declared using a binding pattern");
     auto* prop = startNode<NodeKind::TSParameterProperty>(startPos);
     prop->accessibility = accessibility;
     prop->readonly = seen & bit(TsModifier::Readonly);
@@ -618,12 +708,23 @@ Node* Parser::tsParseParameter() {
     return finish(prop);
   }
   switch (param->type) {
-    case NodeKind::Identifier: param = withTrailingList(arena_, as<NodeKind::Identifier>(param), decorators); break;
-    case NodeKind::ObjectPattern: as<NodeKind::ObjectPattern>(param)->decorators = decorators; break;
-    case NodeKind::ArrayPattern: as<NodeKind::ArrayPattern>(param)->decorators = decorators; break;
-    case NodeKind::RestElement: as<NodeKind::RestElement>(param)->decorators = decorators; break;
-    case NodeKind::AssignmentPattern: as<NodeKind::AssignmentPattern>(param)->decorators = decorators; break;
-    default: break;
+    case NodeKind::Identifier:
+      param = withTrailingList(arena_, as<NodeKind::Identifier>(param), decorators);
+      break;
+    case NodeKind::ObjectPattern:
+      as<NodeKind::ObjectPattern>(param)->decorators = decorators;
+      break;
+    case NodeKind::ArrayPattern:
+      as<NodeKind::ArrayPattern>(param)->decorators = decorators;
+      break;
+    case NodeKind::RestElement:
+      as<NodeKind::RestElement>(param)->decorators = decorators;
+      break;
+    case NodeKind::AssignmentPattern:
+      as<NodeKind::AssignmentPattern>(param)->decorators = decorators;
+      break;
+    default:
+      break;
   }
   return param;
 }

@@ -11,7 +11,8 @@ namespace {
 bool keyIs(const Node* key, bool computed, std::string_view name) {
   if (computed) return false;
   if (auto* id = as<NodeKind::Identifier>(key)) return id->name == name;
-  if (auto* lit = as<NodeKind::Literal>(key)) return lit->literalKind == LiteralKind::String && lit->value == name;
+  if (auto* lit = as<NodeKind::Literal>(key))
+    return lit->literalKind == LiteralKind::String && lit->value == name;
   return false;
 }
 
@@ -34,9 +35,12 @@ TsModifier classModifierOf(std::string_view w) {
 // What each class member modifier must precede or cannot stand with, by TsModifier, in the
 // order they are reported.
 using M = TsModifier;
-constexpr TsModifierRule kAccessibilityOrder[] = {{M::Override}, {M::Static}, {M::Accessor}, {M::Readonly}, {M::Async}, {M::Abstract}};
-constexpr TsModifierRule kStaticOrder[] = {{M::Readonly}, {M::Async}, {M::Accessor}, {M::Abstract, true}, {M::Override}};
-constexpr TsModifierRule kAbstractOrder[] = {{M::Static, true}, {M::Async, true}, {M::Override}, {M::Accessor}};
+constexpr TsModifierRule kAccessibilityOrder[] = {{M::Override}, {M::Static}, {M::Accessor},
+                                                  {M::Readonly}, {M::Async},  {M::Abstract}};
+constexpr TsModifierRule kStaticOrder[] = {
+    {M::Readonly}, {M::Async}, {M::Accessor}, {M::Abstract, true}, {M::Override}};
+constexpr TsModifierRule kAbstractOrder[] = {
+    {M::Static, true}, {M::Async, true}, {M::Override}, {M::Accessor}};
 constexpr TsModifierRule kOverrideOrder[] = {{M::Readonly}, {M::Accessor}, {M::Async}, {M::Declare, true}};
 constexpr TsModifierRule kDeclareOrder[] = {{M::Override, true}, {M::Async, true}};
 constexpr std::span<const TsModifierRule> kClassModifierOrder[] = {
@@ -50,13 +54,19 @@ bool Parser::tsIsTypeDeclaration(const Node* decl) {
     case NodeKind::TSInterfaceDeclaration:
     case NodeKind::TSTypeAliasDeclaration:
       return true;
-    case NodeKind::VariableDeclaration: return as<NodeKind::VariableDeclaration>(decl)->declare;
+    case NodeKind::VariableDeclaration:
+      return as<NodeKind::VariableDeclaration>(decl)->declare;
     case NodeKind::FunctionDeclaration:
-    case NodeKind::TSDeclareFunction: return cast<Function>(decl)->declare;
-    case NodeKind::ClassDeclaration: return cast<Class>(decl)->declare;
-    case NodeKind::TSEnumDeclaration: return as<NodeKind::TSEnumDeclaration>(decl)->declare;
-    case NodeKind::TSModuleDeclaration: return as<NodeKind::TSModuleDeclaration>(decl)->declare;
-    default: return false;
+    case NodeKind::TSDeclareFunction:
+      return cast<Function>(decl)->declare;
+    case NodeKind::ClassDeclaration:
+      return cast<Class>(decl)->declare;
+    case NodeKind::TSEnumDeclaration:
+      return as<NodeKind::TSEnumDeclaration>(decl)->declare;
+    case NodeKind::TSModuleDeclaration:
+      return as<NodeKind::TSModuleDeclaration>(decl)->declare;
+    default:
+      return false;
   }
 }
 
@@ -79,7 +89,8 @@ bool Parser::tsAtDeclarationKeyword() {
   if (w == "abstract") return n.type == Tok::KwClass;
   if (w == "global") return n.type == Tok::LBrace;
   // declare
-  if (n.type == Tok::KwVar || n.type == Tok::KwConst || n.type == Tok::KwFunction || n.type == Tok::KwClass) return true;
+  if (n.type == Tok::KwVar || n.type == Tok::KwConst || n.type == Tok::KwFunction || n.type == Tok::KwClass)
+    return true;
   if (n.type != Tok::Name || n.escaped) return false;
   std::string_view d = n.value;
   if (d == "let" || d == "enum" || d == "global" || d == "async") return true;
@@ -166,12 +177,17 @@ Node* Parser::tsParseDeclare(uint32_t startPos, bool) {
       for (Node* d : var->declarations) {
         auto* decl = as<NodeKind::VariableDeclarator>(d);
         bool typed = false;
-        if (auto* id = as<NodeKind::Identifier>(decl->id)) typed = id->typeAnnotation();
-        else if (auto* op = as<NodeKind::ObjectPattern>(decl->id)) typed = op->typeAnnotation;
-        else if (auto* ap = as<NodeKind::ArrayPattern>(decl->id)) typed = ap->typeAnnotation;
+        if (auto* id = as<NodeKind::Identifier>(decl->id))
+          typed = id->typeAnnotation();
+        else if (auto* op = as<NodeKind::ObjectPattern>(decl->id))
+          typed = op->typeAnnotation;
+        else if (auto* ap = as<NodeKind::ArrayPattern>(decl->id))
+          typed = ap->typeAnnotation;
         if (decl->init && (var->kind != "const" || typed))
           raiseRecoverable(decl->init->span.start, "Initializers are not allowed in ambient contexts");
-        if (decl->definite) raiseRecoverable(decl->span.start, "A definite assignment assertion `!` is not permitted in this context");
+        if (decl->definite)
+          raiseRecoverable(decl->span.start,
+                           "A definite assignment assertion `!` is not permitted in this context");
       }
       break;
     }
@@ -179,9 +195,14 @@ Node* Parser::tsParseDeclare(uint32_t startPos, bool) {
       raiseRecoverable(node->span.start, "An implementation cannot be declared in ambient contexts");
       cast<Function>(node)->declare = true;
       break;
-    case NodeKind::TSDeclareFunction: cast<Function>(node)->declare = true; break;
-    case NodeKind::ClassDeclaration: cast<Class>(node)->declare = true; break;
-    default: break;
+    case NodeKind::TSDeclareFunction:
+      cast<Function>(node)->declare = true;
+      break;
+    case NodeKind::ClassDeclaration:
+      cast<Class>(node)->declare = true;
+      break;
+    default:
+      break;
   }
   return node;
 }
@@ -255,8 +276,10 @@ Node* Parser::tsParseTypeAlias(uint32_t startPos, bool declare) {
   node->id = parseIdent(false);
   if (type() == Tok::Lt) node->typeParameters = tsParseTypeParameters(false);
   expect(Tok::Assign);
-  if (tsIs("intrinsic") && lex_.peek().type != Tok::Dot) node->typeAnnotation = tsParseKeywordType(NodeKind::TSIntrinsicKeyword);
-  else node->typeAnnotation = tsParseType();
+  if (tsIs("intrinsic") && lex_.peek().type != Tok::Dot)
+    node->typeAnnotation = tsParseKeywordType(NodeKind::TSIntrinsicKeyword);
+  else
+    node->typeAnnotation = tsParseType();
   semicolon();
   return finish(node);
 }
@@ -304,9 +327,13 @@ Node* Parser::tsParseModule(uint32_t startPos, bool declare, std::string_view ki
   if (kind == "global") {
     node->global = true;
     if (!declare && !ambient_)
-      raiseRecoverable(startPos, "Augmentations for the global scope should have `declare` modifier unless they appear in already ambient context");
+      raiseRecoverable(startPos,
+                       "Augmentations for the global scope should have `declare` modifier unless they appear "
+                       "in already ambient context");
     else if (tsModuleDepth_ && !tsInExternalModule_)
-      raiseRecoverable(start(), "Augmentations for the global scope can only be directly nested in external modules or ambient module declarations");
+      raiseRecoverable(start(),
+                       "Augmentations for the global scope can only be directly nested in external modules "
+                       "or ambient module declarations");
     node->id = tsParseIdentifierName();
   } else {
     next();  // namespace / module
@@ -367,7 +394,8 @@ Node* Parser::tsParseModuleBlock() {
   return finish(block);
 }
 
-Node* Parser::tsParseAbstractClass(uint32_t startPos, NodeList decorators, bool isStatement, bool nullableId) {
+Node* Parser::tsParseAbstractClass(uint32_t startPos, NodeList decorators, bool isStatement,
+                                   bool nullableId) {
   next();  // abstract
   if (type() != Tok::KwClass) {
     unexpected();
@@ -385,7 +413,8 @@ Node* Parser::tsParseClassElement(uint32_t startPos, NodeList decorators, bool c
   while (type() == Tok::Name && !tok().escaped && isClassModifier(tok().value)) {
     std::string_view w = tok().value;
     TsModifier mod = classModifierOf(w);
-    if (mod == TsModifier::Static && (seen & bit(mod))) break;  // `static static` is a static member named `static`
+    if (mod == TsModifier::Static && (seen & bit(mod)))
+      break;  // `static static` is a static member named `static`
     if (mod == TsModifier::Static && lex_.peek().type == Tok::LBrace) {
       next();
       next();
@@ -426,7 +455,9 @@ Node* Parser::tsParseClassElement(uint32_t startPos, NodeList decorators, bool c
     if (!decorators.empty()) raiseRecoverable(startPos, "Decorators are not valid here");
     if (isAbstract || isOverride || isDeclare || isAccessor || isAsync)
       raiseRecoverable(startPos, "This modifier cannot appear on an index signature");
-    if (!accessibility.empty()) raiseRecoverable(startPos, concat({"`", accessibility, "` modifier cannot appear on an index signature"}));
+    if (!accessibility.empty())
+      raiseRecoverable(startPos,
+                       concat({"`", accessibility, "` modifier cannot appear on an index signature"}));
     return tsParseIndexSignature(startPos, isReadonly, isStatic, accessibility);
   }
   bool computed = false;
@@ -439,9 +470,11 @@ Node* Parser::tsParseClassElement(uint32_t startPos, NodeList decorators, bool c
     next();
     definite = true;
   }
-  if (!isAccessor && (type() == Tok::LParen || type() == Tok::Lt || kind != "method" || isGenerator || isAsync)) {
-    Method* method = isAbstract ? static_cast<Method*>(startNode<NodeKind::TSAbstractMethodDefinition>(startPos))
-                                : static_cast<Method*>(startNode<NodeKind::MethodDefinition>(startPos));
+  if (!isAccessor &&
+      (type() == Tok::LParen || type() == Tok::Lt || kind != "method" || isGenerator || isAsync)) {
+    Method* method = isAbstract
+                         ? static_cast<Method*>(startNode<NodeKind::TSAbstractMethodDefinition>(startPos))
+                         : static_cast<Method*>(startNode<NodeKind::MethodDefinition>(startPos));
     method->decorators = decorators;
     method->key = key;
     method->computed = computed;
@@ -450,11 +483,18 @@ Node* Parser::tsParseClassElement(uint32_t startPos, NodeList decorators, bool c
     method->optional = optional;
     method->accessibility = accessibility;
     bool isConstructor = !isStatic && keyIs(key, computed, "constructor");
-    if (isConstructor && kind != "method") raise(key->span.start, "A constructor may not be a getter or setter");
-    if (isConstructor && type() == Tok::Lt) raiseRecoverable(start(), "Type parameters cannot appear on a constructor declaration");
-    if (isConstructor && isAbstract) raiseRecoverable(startPos, "`abstract` modifier can only appear on a class, method, or property declaration");
-    if (definite) raiseRecoverable(key->span.end, "A definite assignment assertion `!` is not permitted on a method");
-    if (isReadonly) raiseRecoverable(startPos, "`readonly` modifier can only appear on a property declaration or index signature");
+    if (isConstructor && kind != "method")
+      raise(key->span.start, "A constructor may not be a getter or setter");
+    if (isConstructor && type() == Tok::Lt)
+      raiseRecoverable(start(), "Type parameters cannot appear on a constructor declaration");
+    if (isConstructor && isAbstract)
+      raiseRecoverable(startPos,
+                       "`abstract` modifier can only appear on a class, method, or property declaration");
+    if (definite)
+      raiseRecoverable(key->span.end, "A definite assignment assertion `!` is not permitted on a method");
+    if (isReadonly)
+      raiseRecoverable(startPos,
+                       "`readonly` modifier can only appear on a property declaration or index signature");
     if (isDeclare) raiseRecoverable(startPos, "`declare` modifier cannot appear on a method");
     method->kind = isConstructor ? "constructor" : kind;
     bool oldOptional = methodBodyOptional_;
@@ -466,7 +506,8 @@ Node* Parser::tsParseClassElement(uint32_t startPos, NodeList decorators, bool c
     if (method->value->type == NodeKind::TSEmptyBodyFunctionExpression) {
       for (Node* p : cast<Function>(method->value)->params) {
         if (p->type == NodeKind::TSParameterProperty)
-          raiseRecoverable(p->span.start, "A parameter property is only allowed in a constructor implementation");
+          raiseRecoverable(p->span.start,
+                           "A parameter property is only allowed in a constructor implementation");
       }
       if (isGenerator) raiseRecoverable(startPos, "An overload signature cannot be declared as a generator");
       semicolon();
@@ -495,13 +536,21 @@ Node* Parser::tsParseClassElement(uint32_t startPos, NodeList decorators, bool c
   field->definite = definite;
   field->readonly = isReadonly;
   field->accessibility = accessibility;
-  if (definite && isAbstract) raiseRecoverable(key->span.end, "A definite assignment assertion `!` is not permitted on an abstract property");
+  if (definite && isAbstract)
+    raiseRecoverable(key->span.end,
+                     "A definite assignment assertion `!` is not permitted on an abstract property");
   Node* result = parseClassField(field);
   // `declare readonly x = "literal"` is an ambient constant; other declared fields take no value.
-  if (isDeclare && field->value && !(isReadonly && !field->typeAnnotation)) raiseRecoverable(field->value->span.start, "Initializers are not allowed in ambient contexts");
-  if (definite && field->value) raiseRecoverable(key->span.end, "Declarations with initializers cannot also have definite assignment assertions");
-  else if (definite && !field->typeAnnotation) raiseRecoverable(key->span.end, "Declarations with definite assignment assertions must also have type annotations");
-  if (isAbstract && field->value) raiseRecoverable(field->value->span.start, "A property marked `abstract` cannot have an initializer");
+  if (isDeclare && field->value && !(isReadonly && !field->typeAnnotation))
+    raiseRecoverable(field->value->span.start, "Initializers are not allowed in ambient contexts");
+  if (definite && field->value)
+    raiseRecoverable(key->span.end,
+                     "Declarations with initializers cannot also have definite assignment assertions");
+  else if (definite && !field->typeAnnotation)
+    raiseRecoverable(key->span.end,
+                     "Declarations with definite assignment assertions must also have type annotations");
+  if (isAbstract && field->value)
+    raiseRecoverable(field->value->span.start, "A property marked `abstract` cannot have an initializer");
   return result;
 }
 
@@ -637,14 +686,16 @@ Node* Parser::tsParseImportStart(uint32_t startPos) {
   if (type() == Tok::Name) {
     uint32_t idStart = start();
     Node* local = parseIdent();
-    if (type() != Tok::Comma && !tsIs("from")) return tsParseImportEquals(startPos, local, node->importKind, false);
+    if (type() != Tok::Comma && !tsIs("from"))
+      return tsParseImportEquals(startPos, local, node->importKind, false);
     auto* spec = startNode<NodeKind::ImportDefaultSpecifier>(idStart);
     spec->local = local;
     checkLValSimple(spec->local, Bind::Outside);  // imports may name types: no clash with values
     specifiers.push(finish(spec));
     if (!eat(Tok::Comma)) goto source;
     if (node->importKind == "type")
-      raiseRecoverable(startPos, "A type-only import can specify a default import or named bindings, but not both");
+      raiseRecoverable(startPos,
+                       "A type-only import can specify a default import or named bindings, but not both");
   }
   if (type() == Tok::Star) {
     specifiers.push(parseImportNamespace(Bind::Outside));
@@ -657,7 +708,9 @@ Node* Parser::tsParseImportStart(uint32_t startPos) {
       auto* spec = startNode<NodeKind::ImportSpecifier>(start());
       tsParseModuleSpecifier(spec, true);
       if (node->importKind == "type" && spec->importKind == "type")
-        raiseRecoverable(spec->span.start, "The `type` modifier cannot be used on a named import when `import type` is used on its import statement");
+        raiseRecoverable(spec->span.start,
+                         "The `type` modifier cannot be used on a named import when `import type` is used on "
+                         "its import statement");
       checkLValSimple(spec->local, Bind::Outside);  // imports may name types: no clash with values
       specifiers.push(finish(spec));
     }
@@ -719,7 +772,9 @@ Node* Parser::tsParseExportStart(uint32_t startPos) {
         auto* spec = startNode<NodeKind::ExportSpecifier>(start());
         tsParseModuleSpecifier(spec, false);
         if (spec->exportKind == "type")
-          raiseRecoverable(spec->span.start, "The `type` modifier cannot be used on a named export when `export type` is used on its export statement");
+          raiseRecoverable(spec->span.start,
+                           "The `type` modifier cannot be used on a named export when `export type` is used "
+                           "on its export statement");
         if (!spec->exported) {
           spec->exported = copyExportName(spec->local);
         }
@@ -760,7 +815,8 @@ Node* Parser::tsParseExportDefault() {
   }
   if (tsIs("abstract")) {
     Token n = lex_.peek();
-    if (n.type == Tok::KwClass && !n.newlineBefore) return tsParseAbstractClass(start(), NodeList{}, true, true);
+    if (n.type == Tok::KwClass && !n.newlineBefore)
+      return tsParseAbstractClass(start(), NodeList{}, true, true);
   }
   return nullptr;
 }
@@ -772,18 +828,31 @@ void Parser::tsCheckVariableDeclaration(const VariableDeclaration* var, bool inF
   for (Node* d : var->declarations) {
     auto* decl = as<NodeKind::VariableDeclarator>(d);
     Node* annotation = nullptr;
-    if (auto* id = as<NodeKind::Identifier>(decl->id)) annotation = id->typeAnnotation();
-    else if (auto* op = as<NodeKind::ObjectPattern>(decl->id)) annotation = op->typeAnnotation;
-    else if (auto* ap = as<NodeKind::ArrayPattern>(decl->id)) annotation = ap->typeAnnotation;
+    if (auto* id = as<NodeKind::Identifier>(decl->id))
+      annotation = id->typeAnnotation();
+    else if (auto* op = as<NodeKind::ObjectPattern>(decl->id))
+      annotation = op->typeAnnotation;
+    else if (auto* ap = as<NodeKind::ArrayPattern>(decl->id))
+      annotation = ap->typeAnnotation;
     if (inForHead) {
-      if (annotation) raiseRecoverable(annotation->span.start, "The variable of a for-in or for-of loop cannot have a type annotation");
-      if (decl->definite) raiseRecoverable(decl->span.start, "A definite assignment assertion `!` is not permitted in this context");
+      if (annotation)
+        raiseRecoverable(annotation->span.start,
+                         "The variable of a for-in or for-of loop cannot have a type annotation");
+      if (decl->definite)
+        raiseRecoverable(decl->span.start,
+                         "A definite assignment assertion `!` is not permitted in this context");
       continue;
     }
     if (!decl->definite) continue;
-    if (constLike) raiseRecoverable(decl->span.start, "A definite assignment assertion `!` is not permitted in this context");
-    else if (decl->init) raiseRecoverable(decl->span.start, "Declarations with initializers cannot also have definite assignment assertions");
-    else if (!annotation) raiseRecoverable(decl->span.start, "Declarations with definite assignment assertions must also have type annotations");
+    if (constLike)
+      raiseRecoverable(decl->span.start,
+                       "A definite assignment assertion `!` is not permitted in this context");
+    else if (decl->init)
+      raiseRecoverable(decl->span.start,
+                       "Declarations with initializers cannot also have definite assignment assertions");
+    else if (!annotation)
+      raiseRecoverable(decl->span.start,
+                       "Declarations with definite assignment assertions must also have type annotations");
   }
 }
 
@@ -799,7 +868,8 @@ bool Parser::tsIsExternalModule(const Program* program) const {
         return true;
       case NodeKind::TSImportEqualsDeclaration:
         if (as<NodeKind::TSImportEqualsDeclaration>(stmt)->moduleReference &&
-            as<NodeKind::TSImportEqualsDeclaration>(stmt)->moduleReference->type == NodeKind::TSExternalModuleReference)
+            as<NodeKind::TSImportEqualsDeclaration>(stmt)->moduleReference->type ==
+                NodeKind::TSExternalModuleReference)
           return true;
         break;
       default:
@@ -813,16 +883,29 @@ void Parser::tsCheckNamespaceItem(const Node* item) {
   if (tsInExternalModule_ || failed()) return;
   const char* what = nullptr;
   switch (item->type) {
-    case NodeKind::ImportDeclaration: what = "An import declaration"; break;
-    case NodeKind::ExportDefaultDeclaration: what = "A default export"; break;
-    case NodeKind::ExportAllDeclaration: what = "An export declaration with `from`"; break;
-    case NodeKind::TSExportAssignment: what = "An export assignment"; break;
-    case NodeKind::TSNamespaceExportDeclaration: what = "`export as namespace`"; break;
-    case NodeKind::ExportNamedDeclaration:
-      if (as<NodeKind::ExportNamedDeclaration>(item)->source) what = "An export declaration with `from`";
-      else if (!as<NodeKind::ExportNamedDeclaration>(item)->declaration && !ambient_) what = "An export list";
+    case NodeKind::ImportDeclaration:
+      what = "An import declaration";
       break;
-    default: break;
+    case NodeKind::ExportDefaultDeclaration:
+      what = "A default export";
+      break;
+    case NodeKind::ExportAllDeclaration:
+      what = "An export declaration with `from`";
+      break;
+    case NodeKind::TSExportAssignment:
+      what = "An export assignment";
+      break;
+    case NodeKind::TSNamespaceExportDeclaration:
+      what = "`export as namespace`";
+      break;
+    case NodeKind::ExportNamedDeclaration:
+      if (as<NodeKind::ExportNamedDeclaration>(item)->source)
+        what = "An export declaration with `from`";
+      else if (!as<NodeKind::ExportNamedDeclaration>(item)->declaration && !ambient_)
+        what = "An export list";
+      break;
+    default:
+      break;
   }
   if (what) raiseRecoverable(item->span.start, concat({what, " is not allowed in a namespace"}));
 }
@@ -830,7 +913,8 @@ void Parser::tsCheckNamespaceItem(const Node* item) {
 void Parser::tsCheckClassMembers(const Class* cls) {
   if (cls->abstract || failed()) return;
   for (const Node* member : as<NodeKind::ClassBody>(cls->body)->body) {
-    if (member->type == NodeKind::TSAbstractMethodDefinition || member->type == NodeKind::TSAbstractPropertyDefinition ||
+    if (member->type == NodeKind::TSAbstractMethodDefinition ||
+        member->type == NodeKind::TSAbstractPropertyDefinition ||
         member->type == NodeKind::TSAbstractAccessorProperty) {
       raiseRecoverable(member->span.start, "Abstract members can only appear within an abstract class");
       return;
@@ -840,7 +924,9 @@ void Parser::tsCheckClassMembers(const Class* cls) {
 
 // ---- declaration files ---------------------------------------------------------------------
 
-bool Parser::tsStatementStartsDeclaration() { return tsAtDeclarationKeyword(); }
+bool Parser::tsStatementStartsDeclaration() {
+  return tsAtDeclarationKeyword();
+}
 
 void Parser::tsCheckAmbientStatement(Node* stmt, bool topLevel) {
   if (failed() || !stmt) return;
@@ -850,7 +936,9 @@ void Parser::tsCheckAmbientStatement(Node* stmt, bool topLevel) {
     decl = named->declaration;
   } else if (auto* def = as<NodeKind::ExportDefaultDeclaration>(stmt)) {
     decl = def->declaration;
-    if (isExpression(decl) && decl->type != NodeKind::ClassExpression && decl->type != NodeKind::FunctionExpression) return;
+    if (isExpression(decl) && decl->type != NodeKind::ClassExpression &&
+        decl->type != NodeKind::FunctionExpression)
+      return;
   }
   // TypeScript also wants `declare` or `export` on top-level declarations of a declaration
   // file; other tools read such files without it, so only statements and implementations are
@@ -888,11 +976,14 @@ void Parser::tsCheckAmbientStatement(Node* stmt, bool topLevel) {
     case NodeKind::ClassExpression: {
       auto* cls = cast<Class>(decl);
       for (Node* member : as<NodeKind::ClassBody>(cls->body)->body) {
-        if (member->type == NodeKind::MethodDefinition && cast<Method>(member)->value->type == NodeKind::FunctionExpression)
+        if (member->type == NodeKind::MethodDefinition &&
+            cast<Method>(member)->value->type == NodeKind::FunctionExpression)
           raiseRecoverable(member->span.start, "An implementation cannot be declared in ambient contexts");
-        else if ((member->type == NodeKind::PropertyDefinition || member->type == NodeKind::AccessorProperty) &&
+        else if ((member->type == NodeKind::PropertyDefinition ||
+                  member->type == NodeKind::AccessorProperty) &&
                  cast<FieldDef>(member)->value)
-          raiseRecoverable(cast<FieldDef>(member)->value->span.start, "Initializers are not allowed in ambient contexts");
+          raiseRecoverable(cast<FieldDef>(member)->value->span.start,
+                           "Initializers are not allowed in ambient contexts");
         else if (member->type == NodeKind::StaticBlock)
           raiseRecoverable(member->span.start, "Static blocks are not allowed in ambient contexts");
       }
@@ -913,7 +1004,8 @@ void Parser::tsCheckAmbientStatement(Node* stmt, bool topLevel) {
 
 namespace {
 
-static_assert((Parser::kTsImport << NameTable::kTsShift) <= 0xFFFF, "declaration kinds fit beside the JavaScript flags");
+static_assert((Parser::kTsImport << NameTable::kTsShift) <= 0xFFFF,
+              "declaration kinds fit beside the JavaScript flags");
 
 // The kinds each kind cannot share a name with (the relation is symmetric).
 uint16_t clashesOf(Parser::TsDeclKind kind) {
@@ -921,16 +1013,26 @@ uint16_t clashesOf(Parser::TsDeclKind kind) {
   constexpr uint16_t values = P::kTsVar | P::kTsLet | P::kTsFunction | P::kTsClass;
   constexpr uint16_t enums = P::kTsEnum | P::kTsConstEnum;
   switch (kind) {
-    case P::kTsVar: return P::kTsLet | P::kTsFunction | P::kTsClass | enums | P::kTsValueNamespace;
-    case P::kTsLet: return values | enums | P::kTsValueNamespace;
-    case P::kTsFunction: return P::kTsVar | P::kTsLet | enums;
-    case P::kTsClass: return P::kTsVar | P::kTsLet | P::kTsClass | enums | P::kTsTypeAlias;
-    case P::kTsInterface: return P::kTsTypeAlias | enums;
-    case P::kTsTypeAlias: return P::kTsClass | P::kTsInterface | P::kTsTypeAlias | enums;
-    case P::kTsEnum: return values | P::kTsInterface | P::kTsTypeAlias | P::kTsConstEnum;
-    case P::kTsConstEnum: return values | P::kTsInterface | P::kTsTypeAlias | P::kTsEnum | P::kTsValueNamespace;
-    case P::kTsValueNamespace: return P::kTsVar | P::kTsLet | P::kTsConstEnum;
-    case P::kTsImport: return P::kTsImport;
+    case P::kTsVar:
+      return P::kTsLet | P::kTsFunction | P::kTsClass | enums | P::kTsValueNamespace;
+    case P::kTsLet:
+      return values | enums | P::kTsValueNamespace;
+    case P::kTsFunction:
+      return P::kTsVar | P::kTsLet | enums;
+    case P::kTsClass:
+      return P::kTsVar | P::kTsLet | P::kTsClass | enums | P::kTsTypeAlias;
+    case P::kTsInterface:
+      return P::kTsTypeAlias | enums;
+    case P::kTsTypeAlias:
+      return P::kTsClass | P::kTsInterface | P::kTsTypeAlias | enums;
+    case P::kTsEnum:
+      return values | P::kTsInterface | P::kTsTypeAlias | P::kTsConstEnum;
+    case P::kTsConstEnum:
+      return values | P::kTsInterface | P::kTsTypeAlias | P::kTsEnum | P::kTsValueNamespace;
+    case P::kTsValueNamespace:
+      return P::kTsVar | P::kTsLet | P::kTsConstEnum;
+    case P::kTsImport:
+      return P::kTsImport;
   }
   return 0;
 }
@@ -992,25 +1094,36 @@ void Parser::tsDeclarePattern(const Node* pattern, TsDeclKind kind) {
   DepthScope depth(*this);
   if (!depth.ok || !pattern) return;
   switch (pattern->type) {
-    case NodeKind::Identifier: tsDeclareName(pattern, kind); break;
+    case NodeKind::Identifier:
+      tsDeclareName(pattern, kind);
+      break;
     case NodeKind::ObjectPattern:
       for (const Node* prop : as<NodeKind::ObjectPattern>(pattern)->properties) {
-        if (auto* p = as<NodeKind::Property>(prop)) tsDeclarePattern(p->value, kind);
-        else tsDeclarePattern(prop, kind);
+        if (auto* p = as<NodeKind::Property>(prop))
+          tsDeclarePattern(p->value, kind);
+        else
+          tsDeclarePattern(prop, kind);
       }
       break;
     case NodeKind::ArrayPattern:
       for (const Node* el : as<NodeKind::ArrayPattern>(pattern)->elements) tsDeclarePattern(el, kind);
       break;
-    case NodeKind::AssignmentPattern: tsDeclarePattern(as<NodeKind::AssignmentPattern>(pattern)->left, kind); break;
-    case NodeKind::RestElement: tsDeclarePattern(as<NodeKind::RestElement>(pattern)->argument, kind); break;
-    default: break;
+    case NodeKind::AssignmentPattern:
+      tsDeclarePattern(as<NodeKind::AssignmentPattern>(pattern)->left, kind);
+      break;
+    case NodeKind::RestElement:
+      tsDeclarePattern(as<NodeKind::RestElement>(pattern)->argument, kind);
+      break;
+    default:
+      break;
   }
 }
 
 void Parser::tsDeclareStatement(const Node* stmt) {
-  if (auto* e = as<NodeKind::ExportNamedDeclaration>(stmt)) stmt = e->declaration;
-  else if (auto* d = as<NodeKind::ExportDefaultDeclaration>(stmt)) stmt = d->declaration;
+  if (auto* e = as<NodeKind::ExportNamedDeclaration>(stmt))
+    stmt = e->declaration;
+  else if (auto* d = as<NodeKind::ExportDefaultDeclaration>(stmt))
+    stmt = d->declaration;
   // Some exported declarations went through parseStatement themselves, just before their export.
   if (!stmt || stmt == tsLastDeclared_) return;
   tsLastDeclared_ = stmt;
@@ -1022,10 +1135,18 @@ void Parser::tsDeclareStatement(const Node* stmt) {
       break;
     }
     case NodeKind::FunctionDeclaration:
-    case NodeKind::TSDeclareFunction: tsDeclareName(cast<Function>(stmt)->id, kTsFunction); break;
-    case NodeKind::ClassDeclaration: tsDeclareName(cast<Class>(stmt)->id, kTsClass); break;
-    case NodeKind::TSInterfaceDeclaration: tsDeclareName(as<NodeKind::TSInterfaceDeclaration>(stmt)->id, kTsInterface); break;
-    case NodeKind::TSTypeAliasDeclaration: tsDeclareName(as<NodeKind::TSTypeAliasDeclaration>(stmt)->id, kTsTypeAlias); break;
+    case NodeKind::TSDeclareFunction:
+      tsDeclareName(cast<Function>(stmt)->id, kTsFunction);
+      break;
+    case NodeKind::ClassDeclaration:
+      tsDeclareName(cast<Class>(stmt)->id, kTsClass);
+      break;
+    case NodeKind::TSInterfaceDeclaration:
+      tsDeclareName(as<NodeKind::TSInterfaceDeclaration>(stmt)->id, kTsInterface);
+      break;
+    case NodeKind::TSTypeAliasDeclaration:
+      tsDeclareName(as<NodeKind::TSTypeAliasDeclaration>(stmt)->id, kTsTypeAlias);
+      break;
     case NodeKind::TSEnumDeclaration: {
       auto* e = as<NodeKind::TSEnumDeclaration>(stmt);
       tsDeclareName(e->id, e->isConst ? kTsConstEnum : kTsEnum);
@@ -1042,13 +1163,19 @@ void Parser::tsDeclareStatement(const Node* stmt) {
     }
     case NodeKind::ImportDeclaration:
       for (const Node* spec : as<NodeKind::ImportDeclaration>(stmt)->specifiers) {
-        if (auto* s = as<NodeKind::ImportSpecifier>(spec)) tsDeclareName(s->local, kTsImport);
-        else if (auto* s = as<NodeKind::ImportDefaultSpecifier>(spec)) tsDeclareName(s->local, kTsImport);
-        else if (auto* s = as<NodeKind::ImportNamespaceSpecifier>(spec)) tsDeclareName(s->local, kTsImport);
+        if (auto* s = as<NodeKind::ImportSpecifier>(spec))
+          tsDeclareName(s->local, kTsImport);
+        else if (auto* s = as<NodeKind::ImportDefaultSpecifier>(spec))
+          tsDeclareName(s->local, kTsImport);
+        else if (auto* s = as<NodeKind::ImportNamespaceSpecifier>(spec))
+          tsDeclareName(s->local, kTsImport);
       }
       break;
-    case NodeKind::TSImportEqualsDeclaration: tsDeclareName(as<NodeKind::TSImportEqualsDeclaration>(stmt)->id, kTsImport); break;
-    default: break;
+    case NodeKind::TSImportEqualsDeclaration:
+      tsDeclareName(as<NodeKind::TSImportEqualsDeclaration>(stmt)->id, kTsImport);
+      break;
+    default:
+      break;
   }
 }
 
@@ -1068,7 +1195,8 @@ bool Parser::tsErrorSuppressedAt(uint32_t pos) const {
     if (first != std::string_view::npos) {
       line.remove_prefix(first);
       if (line.substr(0, 2) != "//" && line.substr(0, 2) != "/*") return false;
-      if (line.find("@ts-expect-error") != std::string_view::npos || line.find("@ts-ignore") != std::string_view::npos)
+      if (line.find("@ts-expect-error") != std::string_view::npos ||
+          line.find("@ts-ignore") != std::string_view::npos)
         return true;
       if (line.substr(0, 2) == "/*") return false;
     }
@@ -1081,9 +1209,13 @@ void Parser::tsCheckImplementationParams(const NodeList& params) {
   for (const Node* param : params) {
     if (auto* pp = as<NodeKind::TSParameterProperty>(param)) param = pp->parameter;
     bool optional = false;
-    if (auto* op = as<NodeKind::ObjectPattern>(param)) optional = op->optional;
-    else if (auto* ap = as<NodeKind::ArrayPattern>(param)) optional = ap->optional;
-    if (optional) raiseRecoverable(param->span.start, "A binding pattern parameter cannot be optional in an implementation signature");
+    if (auto* op = as<NodeKind::ObjectPattern>(param))
+      optional = op->optional;
+    else if (auto* ap = as<NodeKind::ArrayPattern>(param))
+      optional = ap->optional;
+    if (optional)
+      raiseRecoverable(param->span.start,
+                       "A binding pattern parameter cannot be optional in an implementation signature");
   }
 }
 

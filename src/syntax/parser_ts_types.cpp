@@ -38,8 +38,8 @@ NodeKind keywordTypeKind(std::string_view name) {
 
 bool isModifierWord(std::string_view w) {
   return w == "public" || w == "private" || w == "protected" || w == "readonly" || w == "override" ||
-         w == "static" || w == "abstract" || w == "declare" || w == "export" || w == "accessor" || w == "async" ||
-         w == "in" || w == "out" || w == "const";
+         w == "static" || w == "abstract" || w == "declare" || w == "export" || w == "accessor" ||
+         w == "async" || w == "in" || w == "out" || w == "const";
 }
 
 }  // namespace
@@ -142,7 +142,16 @@ bool Parser::tsIsLoneTypeName() const {
     return false;
   char c = plainAheadChar();
   switch (c) {
-    case ',': case ')': case ';': case '=': case '>': case '}': case ']': case '{': case '?': case ':':
+    case ',':
+    case ')':
+    case ';':
+    case '=':
+    case '>':
+    case '}':
+    case ']':
+    case '{':
+    case '?':
+    case ':':
       return true;
     default:
       return plain::idStart(c) && plainAheadIsNot("extends");
@@ -185,7 +194,8 @@ bool Parser::tsSkipParameterStart() {
   // Modifiers of parameter properties.
   while (type() == Tok::Name && isModifierWord(tok().value)) {
     Token n = lex_.peek();
-    if (n.type != Tok::Name && n.type != Tok::LBrace && n.type != Tok::LBracket && n.type != Tok::KwThis) break;
+    if (n.type != Tok::Name && n.type != Tok::LBrace && n.type != Tok::LBracket && n.type != Tok::KwThis)
+      break;
     next();
   }
   Tok t = type();
@@ -245,8 +255,9 @@ Node* Parser::tsParseUnionOrIntersection(bool isUnion) {
       // `| () => T` parses, but the function type must be parenthesized.
       uint32_t at = start();
       Node* fn = tsParseType();
-      raiseRecoverable(at, isUnion ? "Function type notation must be parenthesized when used in a union type"
-                                   : "Function type notation must be parenthesized when used in an intersection type");
+      raiseRecoverable(
+          at, isUnion ? "Function type notation must be parenthesized when used in a union type"
+                      : "Function type notation must be parenthesized when used in an intersection type");
       return fn;
     }
     return isUnion ? tsParseUnionOrIntersection(false) : tsParseTypeOperator();
@@ -259,8 +270,9 @@ Node* Parser::tsParseUnionOrIntersection(bool isUnion) {
     if (tsIsStartOfFunctionType()) {
       uint32_t at = start();
       list.push(tsParseType());
-      raiseRecoverable(at, isUnion ? "Function type notation must be parenthesized when used in a union type"
-                                   : "Function type notation must be parenthesized when used in an intersection type");
+      raiseRecoverable(
+          at, isUnion ? "Function type notation must be parenthesized when used in a union type"
+                      : "Function type notation must be parenthesized when used in an intersection type");
       continue;
     }
     list.push(isUnion ? tsParseUnionOrIntersection(false) : tsParseTypeOperator());
@@ -291,7 +303,8 @@ Node* Parser::tsParseTypeOperator() {
       node->typeAnnotation = tsParseTypeOperator();
       if (node->op == "readonly" && node->typeAnnotation->type != NodeKind::TSArrayType &&
           node->typeAnnotation->type != NodeKind::TSTupleType)
-        raiseRecoverable(node->span.start, "The `readonly` type modifier is only permitted on array and tuple types");
+        raiseRecoverable(node->span.start,
+                         "The `readonly` type modifier is only permitted on array and tuple types");
       return finish(node);
     }
     if (w == "infer") return tsParseInferType();
@@ -351,6 +364,7 @@ Node* Parser::tsParsePostfixType() {
 Node* Parser::tsParseKeywordType(NodeKind kind) {
   Node* node = nullptr;
   switch (kind) {
+    // clang-format off
 #define JSX_KW(Name) \
   case NodeKind::Name: node = startNode<NodeKind::Name>(start()); break;
     JSX_KW(TSAnyKeyword) JSX_KW(TSUnknownKeyword) JSX_KW(TSNumberKeyword) JSX_KW(TSObjectKeyword)
@@ -358,7 +372,9 @@ Node* Parser::tsParseKeywordType(NodeKind kind) {
     JSX_KW(TSVoidKeyword) JSX_KW(TSUndefinedKeyword) JSX_KW(TSNullKeyword) JSX_KW(TSNeverKeyword)
     JSX_KW(TSIntrinsicKeyword) JSX_KW(TSThisType)
 #undef JSX_KW
-    default: node = startNode<NodeKind::TSAnyKeyword>(start()); break;
+        // clang-format on
+        default : node = startNode<NodeKind::TSAnyKeyword>(start());
+    break;
   }
   next();
   node->span.end = lastTokEnd_;
@@ -397,13 +413,16 @@ Node* Parser::tsParseNonArrayType() {
           if (n.type != Tok::Dot) return tsParseKeywordType(k);
         } else if (w == "asserts") {
           Token n = lex_.peek();
-          if ((n.type == Tok::Name || isKeyword(n.type)) && !n.newlineBefore) return tsParseAssertsPredicate();
+          if ((n.type == Tok::Name || isKeyword(n.type)) && !n.newlineBefore)
+            return tsParseAssertsPredicate();
         }
       }
       return tsParseTypeReference();
     }
-    case Tok::KwVoid: return tsParseKeywordType(NodeKind::TSVoidKeyword);
-    case Tok::KwNull: return tsParseKeywordType(NodeKind::TSNullKeyword);
+    case Tok::KwVoid:
+      return tsParseKeywordType(NodeKind::TSVoidKeyword);
+    case Tok::KwNull:
+      return tsParseKeywordType(NodeKind::TSNullKeyword);
     case Tok::KwThis: {
       Node* thisType = tsParseKeywordType(NodeKind::TSThisType);
       if (tsIs("is") && !tok().newlineBefore) return tsParseThisTypePredicate(thisType);
@@ -423,12 +442,15 @@ Node* Parser::tsParseNonArrayType() {
       if (n.type == Tok::Number || n.type == Tok::BigInt) return tsParseLiteralType();
       break;
     }
-    case Tok::KwTypeof: return tsParseTypeQuery();
-    case Tok::KwImport: return tsParseImportType(startPos);
+    case Tok::KwTypeof:
+      return tsParseTypeQuery();
+    case Tok::KwImport:
+      return tsParseImportType(startPos);
     case Tok::LBrace:
       if (tsIsStartOfMappedType()) return tsParseMappedType();
       return tsParseTypeLiteral();
-    case Tok::LBracket: return tsParseTupleType();
+    case Tok::LBracket:
+      return tsParseTupleType();
     case Tok::LParen: {
       next();
       Node* inner = tsParseType();
@@ -439,8 +461,10 @@ Node* Parser::tsParseNonArrayType() {
       break;
   }
   if (!failed()) {
-    if (type() == Tok::EndOfFile) raise(start(), "Type expected but found end of input");
-    else raise(start(), tok().end, concat({"Type expected but found `", tokenDescription(), "`"}));
+    if (type() == Tok::EndOfFile)
+      raise(start(), "Type expected but found end of input");
+    else
+      raise(start(), tok().end, concat({"Type expected but found `", tokenDescription(), "`"}));
   }
   return dummy();
 }
@@ -459,8 +483,10 @@ Node* Parser::tsParseAssertsPredicate() {
   auto* node = startNode<NodeKind::TSTypePredicate>(start());
   node->asserts = true;
   next();  // asserts
-  if (type() == Tok::KwThis) node->parameterName = tsParseKeywordType(NodeKind::TSThisType);
-  else node->parameterName = tsParseIdentifierName();
+  if (type() == Tok::KwThis)
+    node->parameterName = tsParseKeywordType(NodeKind::TSThisType);
+  else
+    node->parameterName = tsParseIdentifierName();
   if (tsIs("is") && !tok().newlineBefore) {
     next();
     auto* annotation = startNode<NodeKind::TSTypeAnnotation>(start());
@@ -481,8 +507,10 @@ Node* Parser::tsParseEntityName(bool allowReserved) {
     entity = tsParseIdentifierName();
   } else {
     if (!failed()) {
-      if (type() == Tok::EndOfFile) raise(start(), "Type expected but found end of input");
-      else raise(start(), tok().end, concat({"Type expected but found `", tokenDescription(), "`"}));
+      if (type() == Tok::EndOfFile)
+        raise(start(), "Type expected but found end of input");
+      else
+        raise(start(), tok().end, concat({"Type expected but found `", tokenDescription(), "`"}));
     }
     return dummy();
   }
@@ -556,7 +584,8 @@ Node* Parser::tsParseImportType(uint32_t startPos) {
         }
       }
     }
-    if (!valid) raiseRecoverable(node->options->span.start, "Import type options must be `{ with: { ... } }`");
+    if (!valid)
+      raiseRecoverable(node->options->span.start, "Import type options must be `{ with: { ... } }`");
   }
   expect(Tok::RParen);
   if (eat(Tok::Dot)) node->qualifier = tsParseEntityName(true);
@@ -662,7 +691,8 @@ bool Parser::tsIsIndexSignature() {
   });
 }
 
-Node* Parser::tsParseIndexSignature(uint32_t startPos, bool readonly, bool isStatic, std::string_view accessibility) {
+Node* Parser::tsParseIndexSignature(uint32_t startPos, bool readonly, bool isStatic,
+                                    std::string_view accessibility) {
   auto* node = startNode<NodeKind::TSIndexSignature>(startPos);
   node->readonly = readonly;
   node->isStatic = isStatic;
@@ -701,7 +731,8 @@ Node* Parser::tsParseTypeMember() {
     return dummy();
   }
   uint32_t startPos = start();
-  if (type() == Tok::LParen || type() == Tok::Lt) return tsParseSignatureMember(NodeKind::TSCallSignatureDeclaration, startPos);
+  if (type() == Tok::LParen || type() == Tok::Lt)
+    return tsParseSignatureMember(NodeKind::TSCallSignatureDeclaration, startPos);
   if (type() == Tok::KwNew) {
     Token n = lex_.peek();
     if (n.type == Tok::LParen || n.type == Tok::Lt) {
@@ -710,7 +741,8 @@ Node* Parser::tsParseTypeMember() {
     }
   }
   bool readonly = false;
-  while (type() == Tok::Name && !tok().escaped && isModifierWord(tok().value) && tsNextTokenCanFollowModifier()) {
+  while (type() == Tok::Name && !tok().escaped && isModifierWord(tok().value) &&
+         tsNextTokenCanFollowModifier()) {
     if (tok().value == "readonly") {
       readonly = true;
     } else {
@@ -738,7 +770,9 @@ Node* Parser::tsParseTypeMember() {
   bool optional = eat(Tok::Question);
   if (type() == Tok::LParen || type() == Tok::Lt || kind != "method") {
     auto* node = startNode<NodeKind::TSMethodSignature>(startPos);
-    if (readonly) raiseRecoverable(startPos, "`readonly` modifier can only appear on a property declaration or index signature");
+    if (readonly)
+      raiseRecoverable(startPos,
+                       "`readonly` modifier can only appear on a property declaration or index signature");
     node->key = key;
     node->computed = computed;
     node->optional = optional;
@@ -761,7 +795,9 @@ Node* Parser::tsParseTypeMember() {
         raiseRecoverable(p->span.start, "A `set` accessor cannot have a rest parameter");
       else if (id && id->optional())
         raiseRecoverable(p->span.start, "A `set` accessor cannot have an optional parameter");
-      if (node->returnType) raiseRecoverable(node->returnType->span.start, "A `set` accessor cannot have a return type annotation");
+      if (node->returnType)
+        raiseRecoverable(node->returnType->span.start,
+                         "A `set` accessor cannot have a return type annotation");
     }
     tsParseTypeMemberSemicolon();
     return finish(node);
@@ -794,8 +830,9 @@ Node* Parser::tsParseTupleType() {
     }
     first = false;
     Node* element = tsParseTupleElement();
-    bool optional = element->type == NodeKind::TSOptionalType ||
-                    (element->type == NodeKind::TSNamedTupleMember && as<NodeKind::TSNamedTupleMember>(element)->optional);
+    bool optional =
+        element->type == NodeKind::TSOptionalType || (element->type == NodeKind::TSNamedTupleMember &&
+                                                      as<NodeKind::TSNamedTupleMember>(element)->optional);
     if (optional) {
       sawOptional = true;
     } else if (sawOptional && element->type != NodeKind::TSRestType) {
@@ -926,15 +963,21 @@ Node* Parser::tsParseTypeParameter(bool allowConst) {
       if (node->out) tsModifierRepeated(start(), "out");
       node->out = true;
     } else {
-      if (!allowConst) raiseRecoverable(start(), "A `const` modifier is only allowed on type parameters of functions, methods and classes");
+      if (!allowConst)
+        raiseRecoverable(
+            start(),
+            "A `const` modifier is only allowed on type parameters of functions, methods and classes");
       node->isConst = true;
     }
     next();
   }
   if (type() != Tok::Name) {
     if (!failed()) {
-      if (type() == Tok::EndOfFile) raise(start(), "Type parameter name expected but found end of input");
-      else raise(start(), tok().end, concat({"Type parameter name expected but found `", tokenDescription(), "`"}));
+      if (type() == Tok::EndOfFile)
+        raise(start(), "Type parameter name expected but found end of input");
+      else
+        raise(start(), tok().end,
+              concat({"Type parameter name expected but found `", tokenDescription(), "`"}));
     }
     return dummy();
   }
@@ -983,13 +1026,31 @@ Node* Parser::tryParseTypeArguments() {
 
 bool Parser::tsIsStartOfType(bool inStartOfParameter) {
   switch (type()) {
-    case Tok::Name: case Tok::KwVoid: case Tok::KwNull: case Tok::KwThis: case Tok::KwTypeof:
-    case Tok::LBrace: case Tok::LBracket: case Tok::Lt: case Tok::Pipe: case Tok::Amp: case Tok::KwNew:
-    case Tok::String: case Tok::Number: case Tok::BigInt: case Tok::KwTrue: case Tok::KwFalse:
-    case Tok::Star: case Tok::Question: case Tok::Bang: case Tok::Ellipsis: case Tok::KwImport:
+    case Tok::Name:
+    case Tok::KwVoid:
+    case Tok::KwNull:
+    case Tok::KwThis:
+    case Tok::KwTypeof:
+    case Tok::LBrace:
+    case Tok::LBracket:
+    case Tok::Lt:
+    case Tok::Pipe:
+    case Tok::Amp:
+    case Tok::KwNew:
+    case Tok::String:
+    case Tok::Number:
+    case Tok::BigInt:
+    case Tok::KwTrue:
+    case Tok::KwFalse:
+    case Tok::Star:
+    case Tok::Question:
+    case Tok::Bang:
+    case Tok::Ellipsis:
+    case Tok::KwImport:
     case Tok::Template:
       return true;
-    case Tok::KwFunction: return !inStartOfParameter;
+    case Tok::KwFunction:
+      return !inStartOfParameter;
     case Tok::Minus: {
       if (inStartOfParameter) return false;
       Token n = lex_.peek();
@@ -1001,8 +1062,9 @@ bool Parser::tsIsStartOfType(bool inStartOfParameter) {
         lex_.next();
         Tok t = lex_.token().type;
         return t == Tok::RParen || t == Tok::Ellipsis || t == Tok::Name || t == Tok::LParen ||
-               t == Tok::LBracket || t == Tok::LBrace || t == Tok::KwTypeof || t == Tok::KwThis || t == Tok::String ||
-               t == Tok::Number || t == Tok::KwVoid || t == Tok::KwNull || t == Tok::Lt || t == Tok::KwNew;
+               t == Tok::LBracket || t == Tok::LBrace || t == Tok::KwTypeof || t == Tok::KwThis ||
+               t == Tok::String || t == Tok::Number || t == Tok::KwVoid || t == Tok::KwNull || t == Tok::Lt ||
+               t == Tok::KwNew;
       });
     }
     default:

@@ -20,7 +20,8 @@ namespace {
 constexpr auto kNameByte = [] {
   std::array<bool, 256> table{};
   for (int c = 0; c < 256; ++c) {
-    table[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+    table[c] =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
   }
   return table;
 }();
@@ -29,8 +30,10 @@ constexpr auto kNameByte = [] {
 
 bool isPureAnnotation(std::string_view text) {
   // `/* @__PURE__ */`, `/*#__PURE__*/` and the like.
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '*')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '*')) text.remove_suffix(1);
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '*'))
+    text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '*'))
+    text.remove_suffix(1);
   return text == "@__PURE__" || text == "#__PURE__";
 }
 
@@ -48,7 +51,9 @@ Printer::Printer(std::string_view source, const ArenaVector<Comment>& comments, 
   syncPending();
 }
 
-OutputText Printer::mapJson() { return map_ ? map_->toJson() : OutputText(); }
+OutputText Printer::mapJson() {
+  return map_ ? map_->toJson() : OutputText();
+}
 
 void Printer::closeLine() {
   // Step out one level: reuse a line that holds only the inner indentation.
@@ -122,10 +127,11 @@ std::string_view Printer::identifierToken(uint32_t start, uint32_t limit) const 
     // U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000, U+FEFF).
     auto at = [&](uint32_t k) { return k < limit ? static_cast<unsigned char>(source_[k]) : 0u; };
     unsigned c1 = at(end + 1), c2 = at(end + 2);
-    bool space = (c == 0xC2 && c1 == 0xA0) || (c == 0xE1 && c1 == 0x9A && c2 == 0x80) ||
-                 (c == 0xE2 && c1 == 0x80 && ((c2 >= 0x80 && c2 <= 0x8A) || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF)) ||
-                 (c == 0xE2 && c1 == 0x81 && c2 == 0x9F) || (c == 0xE3 && c1 == 0x80 && c2 == 0x80) ||
-                 (c == 0xEF && c1 == 0xBB && c2 == 0xBF);
+    bool space =
+        (c == 0xC2 && c1 == 0xA0) || (c == 0xE1 && c1 == 0x9A && c2 == 0x80) ||
+        (c == 0xE2 && c1 == 0x80 && ((c2 >= 0x80 && c2 <= 0x8A) || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF)) ||
+        (c == 0xE2 && c1 == 0x81 && c2 == 0x9F) || (c == 0xE3 && c1 == 0x80 && c2 == 0x80) ||
+        (c == 0xEF && c1 == 0xBB && c2 == 0xBF);
     if (space) break;
     ++end;
   }
@@ -278,7 +284,8 @@ void Printer::flushInlineSlow(uint32_t offset) {
     done_[i] = true;
     writeComment(comments_[i], true);
     if (out_.size() != lineStart_) space();
-    if (comments_[i].kind == CommentKind::Block && isPureAnnotation(comments_[i].text)) pureCommentEnd_ = out_.size();
+    if (comments_[i].kind == CommentKind::Block && isPureAnnotation(comments_[i].text))
+      pureCommentEnd_ = out_.size();
   }
   syncPending();
   // Comments ahead of a statement's first token do not change what that token starts.
@@ -353,8 +360,10 @@ void Printer::printHeaderCommentsBefore(uint32_t firstStart) {
     const Comment& c = comments_[i];
     std::string_view text = c.text;
     bool licence = (c.kind == CommentKind::Block && !text.empty() && text[0] == '!') ||
-                   text.find("@license") != std::string_view::npos || text.find("@preserve") != std::string_view::npos;
-    uint32_t following = i + 1 < comments_.size() ? std::min(comments_[i + 1].span.start, firstStart) : firstStart;
+                   text.find("@license") != std::string_view::npos ||
+                   text.find("@preserve") != std::string_view::npos;
+    uint32_t following =
+        i + 1 < comments_.size() ? std::min(comments_[i + 1].span.start, firstStart) : firstStart;
     if (following > source_.size()) following = static_cast<uint32_t>(source_.size());
     uint32_t breaks = 0;
     for (uint32_t k = c.span.end; k < following && breaks < 2; ++k) breaks += source_[k] == '\n';
@@ -401,7 +410,9 @@ void Printer::markLine() {
 void Printer::insertAtMark(std::string_view text) {
   if (map_) {
     uint32_t lines = 0;
-    for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\n', text.end() - p))); ++p) ++lines;
+    for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\n', text.end() - p)));
+         ++p)
+      ++lines;
     map_->insertLines(markedLine_, lines);
   }
   out_.insert(markedAt_, text);
@@ -409,8 +420,8 @@ void Printer::insertAtMark(std::string_view text) {
 
 }  // namespace detail
 
-StreamPrinter::StreamPrinter(const Program* program, std::string_view source, const ArenaVector<Comment>& comments,
-                             const PrintOptions& options)
+StreamPrinter::StreamPrinter(const Program* program, std::string_view source,
+                             const ArenaVector<Comment>& comments, const PrintOptions& options)
     : source_(source),
       printer_(std::make_unique<detail::Printer>(source, comments, options)),
       firstStart_(detail::Printer::firstAnchoredStart(program->body)) {
@@ -452,8 +463,8 @@ Result<PrintOutput> StreamPrinter::finish(const NodeList& header, const NodeList
   return output;
 }
 
-Result<PrintOutput> print(const Program* program, std::string_view source, const ArenaVector<Comment>& comments,
-                          const PrintOptions& options) {
+Result<PrintOutput> print(const Program* program, std::string_view source,
+                          const ArenaVector<Comment>& comments, const PrintOptions& options) {
   detail::Printer printer(source, comments, options);
   if (program) printer.printProgram(program);
   if (printer.overflowed()) return genericFailure(kNestedTooDeeply);

@@ -30,8 +30,8 @@ struct PrintOutput {
 /// Prints `program`. `source` is the text the tree was parsed from (for comments, raw literal
 /// text and the map's sourcesContent); `comments` are the parser's comments in source order.
 /// Fails only when the tree is nested too deeply for the stack.
-Result<PrintOutput> print(const Program* program, std::string_view source, const ArenaVector<Comment>& comments,
-                          const PrintOptions& options);
+Result<PrintOutput> print(const Program* program, std::string_view source,
+                          const ArenaVector<Comment>& comments, const PrintOptions& options);
 
 namespace detail {
 class Printer;

@@ -26,7 +26,9 @@ class OutputText {
     storage_.reserve(text.size() + 1);
     if (!text.empty()) std::memcpy(storage_.data(), text.data(), text.size());
   }
-  OutputText(OutputText&& other) noexcept : storage_(std::move(other.storage_)), size_(other.size_) { other.size_ = 0; }
+  OutputText(OutputText&& other) noexcept : storage_(std::move(other.storage_)), size_(other.size_) {
+    other.size_ = 0;
+  }
   OutputText& operator=(OutputText&& other) noexcept {
     storage_ = std::move(other.storage_);
     size_ = other.size_;
@@ -50,8 +52,12 @@ class OutputText {
 
   size_t find(std::string_view text, size_t from = 0) const { return view().find(text, from); }
   size_t find(char c, size_t from = 0) const { return view().find(c, from); }
-  size_t rfind(std::string_view text, size_t from = std::string_view::npos) const { return view().rfind(text, from); }
-  std::string_view substr(size_t from, size_t n = std::string_view::npos) const { return view().substr(from, n); }
+  size_t rfind(std::string_view text, size_t from = std::string_view::npos) const {
+    return view().rfind(text, from);
+  }
+  std::string_view substr(size_t from, size_t n = std::string_view::npos) const {
+    return view().substr(from, n);
+  }
 
   friend bool operator==(const OutputText& a, std::string_view b) { return a.view() == b; }
   friend bool operator==(const OutputText& a, const OutputText& b) { return a.view() == b.view(); }

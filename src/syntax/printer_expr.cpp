@@ -2,8 +2,8 @@
 #include <array>
 #include <bit>
 #include <charconv>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 
 #include "syntax/printer_internal.h"
 #include "syntax/text_scan.h"
@@ -12,32 +12,45 @@ namespace jsx::syntax::detail {
 
 Prec binaryPrec(Op op) {
   switch (op) {
-    case Op::Coalesce: return Prec::Coalesce;
-    case Op::Or: return Prec::Or;
-    case Op::And: return Prec::And;
-    case Op::BitOr: return Prec::BitOr;
-    case Op::BitXor: return Prec::BitXor;
-    case Op::BitAnd: return Prec::BitAnd;
+    case Op::Coalesce:
+      return Prec::Coalesce;
+    case Op::Or:
+      return Prec::Or;
+    case Op::And:
+      return Prec::And;
+    case Op::BitOr:
+      return Prec::BitOr;
+    case Op::BitXor:
+      return Prec::BitXor;
+    case Op::BitAnd:
+      return Prec::BitAnd;
     case Op::Eq:
     case Op::Ne:
     case Op::StrictEq:
-    case Op::StrictNe: return Prec::Equals;
+    case Op::StrictNe:
+      return Prec::Equals;
     case Op::Lt:
     case Op::Gt:
     case Op::Le:
     case Op::Ge:
     case Op::Instanceof:
-    case Op::In: return Prec::Compare;
+    case Op::In:
+      return Prec::Compare;
     case Op::Shl:
     case Op::Shr:
-    case Op::UShr: return Prec::Shift;
+    case Op::UShr:
+      return Prec::Shift;
     case Op::Plus:
-    case Op::Minus: return Prec::Add;
+    case Op::Minus:
+      return Prec::Add;
     case Op::Mul:
     case Op::Div:
-    case Op::Mod: return Prec::Mul;
-    case Op::Exp: return Prec::Exp;
-    default: return Prec::Assign;
+    case Op::Mod:
+      return Prec::Mul;
+    case Op::Exp:
+      return Prec::Exp;
+    default:
+      return Prec::Assign;
   }
 }
 
@@ -48,30 +61,40 @@ constexpr Prec kByNode = static_cast<Prec>(0xFF);
 
 constexpr Prec kindPrec(NodeKind kind) {
   switch (kind) {
-    case NodeKind::SequenceExpression: return Prec::Comma;
+    case NodeKind::SequenceExpression:
+      return Prec::Comma;
     case NodeKind::ArrowFunctionExpression:
     case NodeKind::AssignmentExpression:
-    case NodeKind::YieldExpression: return Prec::Assign;
-    case NodeKind::ConditionalExpression: return Prec::Conditional;
+    case NodeKind::YieldExpression:
+      return Prec::Assign;
+    case NodeKind::ConditionalExpression:
+      return Prec::Conditional;
     case NodeKind::TSAsExpression:
-    case NodeKind::TSSatisfiesExpression: return Prec::Compare;
+    case NodeKind::TSSatisfiesExpression:
+      return Prec::Compare;
     case NodeKind::UnaryExpression:
     case NodeKind::AwaitExpression:
-    case NodeKind::TSTypeAssertion: return Prec::Prefix;
-    case NodeKind::NewExpression: return Prec::New;
+    case NodeKind::TSTypeAssertion:
+      return Prec::Prefix;
+    case NodeKind::NewExpression:
+      return Prec::New;
     case NodeKind::CallExpression:
     case NodeKind::ImportExpression:
     case NodeKind::TaggedTemplateExpression:
-    case NodeKind::ChainExpression: return Prec::Call;
+    case NodeKind::ChainExpression:
+      return Prec::Call;
     case NodeKind::MemberExpression:
     case NodeKind::MetaProperty:
     case NodeKind::TSNonNullExpression:
-    case NodeKind::TSInstantiationExpression: return Prec::Member;
+    case NodeKind::TSInstantiationExpression:
+      return Prec::Member;
     case NodeKind::BinaryExpression:
     case NodeKind::LogicalExpression:
     case NodeKind::UpdateExpression:
-    case NodeKind::Literal: return kByNode;
-    default: return Prec::Primary;
+    case NodeKind::Literal:
+      return kByNode;
+    default:
+      return Prec::Primary;
   }
 }
 
@@ -85,7 +108,8 @@ constexpr auto kKindPrecs = [] {
 Prec nodePrec(const Node* node) {
   switch (node->type) {
     case NodeKind::BinaryExpression:
-    case NodeKind::LogicalExpression: return binaryPrec(cast<Binary>(node)->op);
+    case NodeKind::LogicalExpression:
+      return binaryPrec(cast<Binary>(node)->op);
     case NodeKind::UpdateExpression:
       return as<NodeKind::UpdateExpression>(node)->prefix ? Prec::Prefix : Prec::Postfix;
     default: {
@@ -222,14 +246,30 @@ void Printer::printEscapedString(std::string_view value) {
     flush(i);
     run = i + 1;
     switch (c) {
-      case '"': out_.append("\\\""); break;
-      case '\\': out_.append("\\\\"); break;
-      case '\n': out_.append("\\n"); break;
-      case '\r': out_.append("\\r"); break;
-      case '\t': out_.append("\\t"); break;
-      case '\b': out_.append("\\b"); break;
-      case '\f': out_.append("\\f"); break;
-      case '\v': out_.append("\\v"); break;
+      case '"':
+        out_.append("\\\"");
+        break;
+      case '\\':
+        out_.append("\\\\");
+        break;
+      case '\n':
+        out_.append("\\n");
+        break;
+      case '\r':
+        out_.append("\\r");
+        break;
+      case '\t':
+        out_.append("\\t");
+        break;
+      case '\b':
+        out_.append("\\b");
+        break;
+      case '\f':
+        out_.append("\\f");
+        break;
+      case '\v':
+        out_.append("\\v");
+        break;
       case 0:
         if (i + 1 < n && value[i + 1] >= '0' && value[i + 1] <= '9') {
           out_.append("\\x00");
@@ -255,7 +295,8 @@ void Printer::printLiteral(const Literal* lit) {
       // The input's own double-quoted spelling is kept, unless it holds a raw U+2028/U+2029 (a line
       // break to most tools); anything else is re-quoted.
       if (anchored(lit) && lit->raw.size() >= 2 && lit->raw.front() == '"' && lit->raw.back() == '"' &&
-          lit->raw.find("\xE2\x80\xA8") == std::string_view::npos && lit->raw.find("\xE2\x80\xA9") == std::string_view::npos) {
+          lit->raw.find("\xE2\x80\xA8") == std::string_view::npos &&
+          lit->raw.find("\xE2\x80\xA9") == std::string_view::npos) {
         write(lit->raw);
       } else {
         printStringLiteral(lit->value);
@@ -367,7 +408,8 @@ void Printer::printOptionalAnnotation(const Node* pattern) {
     case NodeKind::AssignmentPattern:
       get(as<NodeKind::AssignmentPattern>(pattern));
       break;
-    default: return;
+    default:
+      return;
   }
   if (optional) write('?');
   printTypeAnnotation(annotation);
@@ -506,7 +548,8 @@ void Printer::printObject(const Node* node, const NodeList& properties, bool pat
   // Object literals keep one line when the input wrote them on one; built ones take a line each.
   // Built patterns stay on one line; the input decides for its own.
   const bool multiline =
-      !properties.empty() && (pattern ? anchored(node) && !opensOnSameLine(node, properties) : !opensOnSameLine(node, properties));
+      !properties.empty() &&
+      (pattern ? anchored(node) && !opensOnSameLine(node, properties) : !opensOnSameLine(node, properties));
   write('{');
   if (multiline) ++indent_;
   CloserScope closer(*this, node);
@@ -552,7 +595,8 @@ void Printer::printArray(const Node* node, const NodeList& elements, bool patter
   uint32_t count = elements.size();
   bool holes = false;
   for (const Node* e : elements) holes |= e == nullptr;
-  const bool multiline = !pattern && count > 0 && !holes && anchored(node) && !opensOnSameLine(node, elements);
+  const bool multiline =
+      !pattern && count > 0 && !holes && anchored(node) && !opensOnSameLine(node, elements);
   write('[');
   if (multiline) ++indent_;
   CloserScope closer(*this, node);
@@ -647,7 +691,9 @@ void Printer::printArrow(const ArrowFunctionExpression* fn, uint8_t flags) {
 
 namespace {
 
-Prec leftLevelOf(Op op) { return op == Op::Exp ? Prec::Postfix : binaryPrec(op); }
+Prec leftLevelOf(Op op) {
+  return op == Op::Exp ? Prec::Postfix : binaryPrec(op);
+}
 Prec rightLevelOf(Op op) {
   return op == Op::Exp ? Prec::Exp : static_cast<Prec>(static_cast<int>(binaryPrec(op)) + 1);
 }
@@ -661,7 +707,9 @@ bool mixesShortCircuit(Op parent, const Node* child) {
   return false;
 }
 
-bool closesAngle(Op op) { return op == Op::Gt || op == Op::Ge || op == Op::Shr || op == Op::UShr; }
+bool closesAngle(Op op) {
+  return op == Op::Gt || op == Op::Ge || op == Op::Shr || op == Op::UShr;
+}
 
 /// True when a `>`-like operator shows up in `n` outside any brackets (bounded search).
 bool hasBareClosingAngle(const Node* n) {
@@ -685,10 +733,13 @@ bool hasBareClosingAngle(const Node* n) {
 /// TypeScript reads `a < b > (c)`, `a < b | c > (d)` and `a < b >> c` as type arguments
 /// (`a<b>(c)`): a `<` comparison with a `>`-like operator after it is parenthesized.
 bool angleBeforeClose(Op parent, const Node* left, const Node* right) {
-  if (left == nullptr || left->type != NodeKind::BinaryExpression || cast<Binary>(left)->op != Op::Lt) return false;
+  if (left == nullptr || left->type != NodeKind::BinaryExpression || cast<Binary>(left)->op != Op::Lt)
+    return false;
   return closesAngle(parent) || hasBareClosingAngle(right);
 }
-bool angleInRight(Op parent, const Node* right) { return parent == Op::Lt && hasBareClosingAngle(right); }
+bool angleInRight(Op parent, const Node* right) {
+  return parent == Op::Lt && hasBareClosingAngle(right);
+}
 
 /// True for an expression that also reads as a type name taking type arguments (`A`, `a.B`,
 /// `typeof a.b`).
@@ -720,16 +771,18 @@ void Printer::printBinary(const Binary* top, uint8_t inFlag) {
   spine_.push_back(cur);
   while (isLeftChained(cur->left)) {
     auto* left = cast<Binary>(cur->left);
-    if (cur->op == Op::Exp || binaryPrec(left->op) < leftLevelOf(cur->op) || mixesShortCircuit(cur->op, left) ||
-        angleBeforeClose(cur->op, left, cur->right) || comparisonReadsAsTypeArguments(cur->op, left) ||
-        (inFlag && left->op == Op::In) || (left->flags & NodeFlags::Generated) != (cur->flags & NodeFlags::Generated))
+    if (cur->op == Op::Exp || binaryPrec(left->op) < leftLevelOf(cur->op) ||
+        mixesShortCircuit(cur->op, left) || angleBeforeClose(cur->op, left, cur->right) ||
+        comparisonReadsAsTypeArguments(cur->op, left) || (inFlag && left->op == Op::In) ||
+        (left->flags & NodeFlags::Generated) != (cur->flags & NodeFlags::Generated))
       break;
     spine_.push_back(left);
     cur = left;
   }
   const Node* leftmost = cur->left;
   // `<a /> < b` would read as a tag; `(<a />) < b` does not.
-  bool jsxLeft = leftmost && (leftmost->type == NodeKind::JSXElement || leftmost->type == NodeKind::JSXFragment);
+  bool jsxLeft =
+      leftmost && (leftmost->type == NodeKind::JSXElement || leftmost->type == NodeKind::JSXFragment);
   if (jsxLeft) write('(');
   bool forceLeft = mixesShortCircuit(cur->op, leftmost) || angleBeforeClose(cur->op, leftmost, cur->right) ||
                    comparisonReadsAsTypeArguments(cur->op, leftmost);
@@ -804,7 +857,8 @@ void Printer::printCompoundExpr(const Node* node, Prec level, uint8_t flags) {
       break;
     case NodeKind::AssignmentExpression: {
       auto* a = cast<Binary>(node);
-      if (a->left && (a->left->type == NodeKind::ObjectPattern || a->left->type == NodeKind::ObjectExpression))
+      if (a->left &&
+          (a->left->type == NodeKind::ObjectPattern || a->left->type == NodeKind::ObjectExpression))
         wrap |= atStmtStart || atArrowBody;
       break;
     }
@@ -946,7 +1000,8 @@ void Printer::printCompoundExpr(const Node* node, Prec level, uint8_t flags) {
       mark(node);
       const Node* obj = m->object;
       bool objParens = false;
-      if (auto* lit = as<NodeKind::Literal>(obj); lit && !m->computed) objParens = needsParensAsMemberObject(lit);
+      if (auto* lit = as<NodeKind::Literal>(obj); lit && !m->computed)
+        objParens = needsParensAsMemberObject(lit);
       if (auto* id = as<NodeKind::Identifier>(obj);
           id && m->computed && id->name == "let" && pos() == stmtStart_)
         objParens = true;
@@ -1002,7 +1057,8 @@ void Printer::printCompoundExpr(const Node* node, Prec level, uint8_t flags) {
         if (!first) write(", ");
         first = false;
         // `a < b, c > (d)` would read as type arguments in TypeScript.
-        bool angle = i + 1 < count && e && e->type == NodeKind::BinaryExpression && cast<Binary>(e)->op == Op::Lt;
+        bool angle =
+            i + 1 < count && e && e->type == NodeKind::BinaryExpression && cast<Binary>(e)->op == Op::Lt;
         printExpr(e, angle ? Prec::Primary : Prec::Assign, inFlag);
       }
       break;
@@ -1090,10 +1146,12 @@ void Printer::printCompoundExpr(const Node* node, Prec level, uint8_t flags) {
       break;
     case NodeKind::TSAsExpression:
     case NodeKind::TSSatisfiesExpression: {
-      const Node* expr = kind == NodeKind::TSAsExpression ? as<NodeKind::TSAsExpression>(node)->expression
-                                                          : as<NodeKind::TSSatisfiesExpression>(node)->expression;
-      const Node* type = kind == NodeKind::TSAsExpression ? as<NodeKind::TSAsExpression>(node)->typeAnnotation
-                                                          : as<NodeKind::TSSatisfiesExpression>(node)->typeAnnotation;
+      const Node* expr = kind == NodeKind::TSAsExpression
+                             ? as<NodeKind::TSAsExpression>(node)->expression
+                             : as<NodeKind::TSSatisfiesExpression>(node)->expression;
+      const Node* type = kind == NodeKind::TSAsExpression
+                             ? as<NodeKind::TSAsExpression>(node)->typeAnnotation
+                             : as<NodeKind::TSSatisfiesExpression>(node)->typeAnnotation;
       mark(node);
       printExpr(expr, Prec::Compare, inFlag);
       write(kind == NodeKind::TSAsExpression ? " as " : " satisfies ");

@@ -219,7 +219,8 @@ class Printer {
     if (!map_) return;
     // Most names are views of the input at their own place: spelled as printed, no name entry.
     const uint32_t start = node->span.start;
-    if (name.data() == source_.data() + start && !(node->flags & NodeFlags::Generated) && start <= source_.size()) {
+    if (name.data() == source_.data() + start && !(node->flags & NodeFlags::Generated) &&
+        start <= source_.size()) {
       map_->addMapping(start);
       return;
     }
@@ -314,7 +315,8 @@ class Printer {
   // "a dropped comment to step over, or one before offset". Kept by syncPending().
   uint64_t pending_ = UINT64_MAX;
   void syncPending() {
-    pending_ = next_ < comments_.size() ? (done_[next_] ? 0 : uint64_t{comments_[next_].span.start} + 1) : UINT64_MAX;
+    pending_ = next_ < comments_.size() ? (done_[next_] ? 0 : uint64_t{comments_[next_].span.start} + 1)
+                                        : UINT64_MAX;
   }
   // Output positions where an expression statement, an arrow body and an `export default`
   // expression begin: `{`, `function`, `class` or `let [` there must be parenthesized.

@@ -108,7 +108,8 @@ void Printer::printJsx(const Node* node) {
       break;
     case NodeKind::JSXClosingElement:
       write("</");
-      if (!printJsxLeaf(as<NodeKind::JSXClosingElement>(node)->name)) printJsx(as<NodeKind::JSXClosingElement>(node)->name);
+      if (!printJsxLeaf(as<NodeKind::JSXClosingElement>(node)->name))
+        printJsx(as<NodeKind::JSXClosingElement>(node)->name);
       write('>');
       break;
     case NodeKind::JSXFragment: {

@@ -15,13 +15,26 @@ bool endsInOpenIf(const Node* stmt) {
         stmt = s->alternate;
         break;
       }
-      case NodeKind::ForStatement: stmt = as<NodeKind::ForStatement>(stmt)->body; break;
-      case NodeKind::ForInStatement: stmt = as<NodeKind::ForInStatement>(stmt)->body; break;
-      case NodeKind::ForOfStatement: stmt = as<NodeKind::ForOfStatement>(stmt)->body; break;
-      case NodeKind::WhileStatement: stmt = as<NodeKind::WhileStatement>(stmt)->body; break;
-      case NodeKind::WithStatement: stmt = as<NodeKind::WithStatement>(stmt)->body; break;
-      case NodeKind::LabeledStatement: stmt = as<NodeKind::LabeledStatement>(stmt)->body; break;
-      default: return false;
+      case NodeKind::ForStatement:
+        stmt = as<NodeKind::ForStatement>(stmt)->body;
+        break;
+      case NodeKind::ForInStatement:
+        stmt = as<NodeKind::ForInStatement>(stmt)->body;
+        break;
+      case NodeKind::ForOfStatement:
+        stmt = as<NodeKind::ForOfStatement>(stmt)->body;
+        break;
+      case NodeKind::WhileStatement:
+        stmt = as<NodeKind::WhileStatement>(stmt)->body;
+        break;
+      case NodeKind::WithStatement:
+        stmt = as<NodeKind::WithStatement>(stmt)->body;
+        break;
+      case NodeKind::LabeledStatement:
+        stmt = as<NodeKind::LabeledStatement>(stmt)->body;
+        break;
+      default:
+        return false;
     }
   }
   return false;
@@ -325,7 +338,8 @@ void Printer::printClassMember(const Node* member) {
         space();
       }
       if (f->isStatic) write("static ");
-      if (member->type == NodeKind::TSAbstractPropertyDefinition || member->type == NodeKind::TSAbstractAccessorProperty)
+      if (member->type == NodeKind::TSAbstractPropertyDefinition ||
+          member->type == NodeKind::TSAbstractAccessorProperty)
         write("abstract ");
       if (f->override) write("override ");
       if (f->readonly) write("readonly ");
@@ -399,9 +413,12 @@ void Printer::printModuleDeclaration(const Node* node) {
       const Node* namespaceSpec = nullptr;
       uint32_t named = 0;
       for (const Node* s : d->specifiers) {
-        if (s->type == NodeKind::ImportDefaultSpecifier) defaultSpec = s;
-        else if (s->type == NodeKind::ImportNamespaceSpecifier) namespaceSpec = s;
-        else ++named;
+        if (s->type == NodeKind::ImportDefaultSpecifier)
+          defaultSpec = s;
+        else if (s->type == NodeKind::ImportNamespaceSpecifier)
+          namespaceSpec = s;
+        else
+          ++named;
       }
       if (d->specifiers.empty()) {
         if (d->importKind == "type") write(" {} from");
@@ -459,8 +476,9 @@ void Printer::printModuleDeclaration(const Node* node) {
       if (d->declaration) {
         // Decorators written before `export` stay there.
         auto* cls = isClass(d->declaration) ? cast<Class>(d->declaration) : nullptr;
-        bool decoratorsFirst = cls && !cls->decorators.empty() &&
-                               (!anchored(cls->decorators[0]) || cls->decorators[0]->span.start <= node->span.start);
+        bool decoratorsFirst =
+            cls && !cls->decorators.empty() &&
+            (!anchored(cls->decorators[0]) || cls->decorators[0]->span.start <= node->span.start);
         if (decoratorsFirst) {
           printDecorators(cls->decorators, true);
           write("export ");
@@ -627,8 +645,9 @@ void Printer::printStatement(const Node* node) {
     }
     case NodeKind::ReturnStatement:
     case NodeKind::ThrowStatement: {
-      const Node* arg = node->type == NodeKind::ReturnStatement ? as<NodeKind::ReturnStatement>(node)->argument
-                                                                 : as<NodeKind::ThrowStatement>(node)->argument;
+      const Node* arg = node->type == NodeKind::ReturnStatement
+                            ? as<NodeKind::ReturnStatement>(node)->argument
+                            : as<NodeKind::ThrowStatement>(node)->argument;
       write(node->type == NodeKind::ReturnStatement ? "return" : "throw");
       if (arg) {
         space();
@@ -650,8 +669,9 @@ void Printer::printStatement(const Node* node) {
     }
     case NodeKind::BreakStatement:
     case NodeKind::ContinueStatement: {
-      const Node* label = node->type == NodeKind::BreakStatement ? as<NodeKind::BreakStatement>(node)->label
-                                                                  : as<NodeKind::ContinueStatement>(node)->label;
+      const Node* label = node->type == NodeKind::BreakStatement
+                              ? as<NodeKind::BreakStatement>(node)->label
+                              : as<NodeKind::ContinueStatement>(node)->label;
       write(node->type == NodeKind::BreakStatement ? "break" : "continue");
       if (label) {
         space();
@@ -802,9 +822,12 @@ void Printer::printStatement(const Node* node) {
     case NodeKind::ForInStatement:
     case NodeKind::ForOfStatement: {
       bool isOf = node->type == NodeKind::ForOfStatement;
-      const Node* left = isOf ? as<NodeKind::ForOfStatement>(node)->left : as<NodeKind::ForInStatement>(node)->left;
-      const Node* right = isOf ? as<NodeKind::ForOfStatement>(node)->right : as<NodeKind::ForInStatement>(node)->right;
-      const Node* body = isOf ? as<NodeKind::ForOfStatement>(node)->body : as<NodeKind::ForInStatement>(node)->body;
+      const Node* left =
+          isOf ? as<NodeKind::ForOfStatement>(node)->left : as<NodeKind::ForInStatement>(node)->left;
+      const Node* right =
+          isOf ? as<NodeKind::ForOfStatement>(node)->right : as<NodeKind::ForInStatement>(node)->right;
+      const Node* body =
+          isOf ? as<NodeKind::ForOfStatement>(node)->body : as<NodeKind::ForInStatement>(node)->body;
       write("for ");
       if (isOf && as<NodeKind::ForOfStatement>(node)->isAwait) write("await ");
       write('(');

@@ -19,43 +19,73 @@ int typeLevel(const Node* n) {
   switch (n->type) {
     case NodeKind::TSConditionalType:
     case NodeKind::TSFunctionType:
-    case NodeKind::TSConstructorType: return kTypeLowest;
-    case NodeKind::TSUnionType: return kTypeUnion;
-    case NodeKind::TSIntersectionType: return kTypeIntersection;
+    case NodeKind::TSConstructorType:
+      return kTypeLowest;
+    case NodeKind::TSUnionType:
+      return kTypeUnion;
+    case NodeKind::TSIntersectionType:
+      return kTypeIntersection;
     case NodeKind::TSTypeOperator:
-    case NodeKind::TSInferType: return kTypeOperator;
+    case NodeKind::TSInferType:
+      return kTypeOperator;
     case NodeKind::TSArrayType:
-    case NodeKind::TSIndexedAccessType: return kTypePostfix;
-    default: return kTypePrimary;
+    case NodeKind::TSIndexedAccessType:
+      return kTypePostfix;
+    default:
+      return kTypePrimary;
   }
 }
 
 std::string_view keywordText(NodeKind k) {
   switch (k) {
-    case NodeKind::TSAnyKeyword: return "any";
-    case NodeKind::TSUnknownKeyword: return "unknown";
-    case NodeKind::TSNumberKeyword: return "number";
-    case NodeKind::TSObjectKeyword: return "object";
-    case NodeKind::TSBooleanKeyword: return "boolean";
-    case NodeKind::TSBigIntKeyword: return "bigint";
-    case NodeKind::TSStringKeyword: return "string";
-    case NodeKind::TSSymbolKeyword: return "symbol";
-    case NodeKind::TSVoidKeyword: return "void";
-    case NodeKind::TSUndefinedKeyword: return "undefined";
-    case NodeKind::TSNullKeyword: return "null";
-    case NodeKind::TSNeverKeyword: return "never";
-    case NodeKind::TSIntrinsicKeyword: return "intrinsic";
-    case NodeKind::TSThisType: return "this";
-    case NodeKind::TSAbstractKeyword: return "abstract";
-    case NodeKind::TSAsyncKeyword: return "async";
-    case NodeKind::TSDeclareKeyword: return "declare";
-    case NodeKind::TSExportKeyword: return "export";
-    case NodeKind::TSPrivateKeyword: return "private";
-    case NodeKind::TSProtectedKeyword: return "protected";
-    case NodeKind::TSPublicKeyword: return "public";
-    case NodeKind::TSReadonlyKeyword: return "readonly";
-    case NodeKind::TSStaticKeyword: return "static";
-    default: return {};
+    case NodeKind::TSAnyKeyword:
+      return "any";
+    case NodeKind::TSUnknownKeyword:
+      return "unknown";
+    case NodeKind::TSNumberKeyword:
+      return "number";
+    case NodeKind::TSObjectKeyword:
+      return "object";
+    case NodeKind::TSBooleanKeyword:
+      return "boolean";
+    case NodeKind::TSBigIntKeyword:
+      return "bigint";
+    case NodeKind::TSStringKeyword:
+      return "string";
+    case NodeKind::TSSymbolKeyword:
+      return "symbol";
+    case NodeKind::TSVoidKeyword:
+      return "void";
+    case NodeKind::TSUndefinedKeyword:
+      return "undefined";
+    case NodeKind::TSNullKeyword:
+      return "null";
+    case NodeKind::TSNeverKeyword:
+      return "never";
+    case NodeKind::TSIntrinsicKeyword:
+      return "intrinsic";
+    case NodeKind::TSThisType:
+      return "this";
+    case NodeKind::TSAbstractKeyword:
+      return "abstract";
+    case NodeKind::TSAsyncKeyword:
+      return "async";
+    case NodeKind::TSDeclareKeyword:
+      return "declare";
+    case NodeKind::TSExportKeyword:
+      return "export";
+    case NodeKind::TSPrivateKeyword:
+      return "private";
+    case NodeKind::TSProtectedKeyword:
+      return "protected";
+    case NodeKind::TSPublicKeyword:
+      return "public";
+    case NodeKind::TSReadonlyKeyword:
+      return "readonly";
+    case NodeKind::TSStaticKeyword:
+      return "static";
+    default:
+      return {};
   }
 }
 
@@ -433,8 +463,10 @@ void Printer::printType(const Node* node, int level) {
     case NodeKind::TSImportType: {
       auto* i = as<NodeKind::TSImportType>(node);
       write("import(");
-      if (i->source) printExpr(i->source, Prec::Assign);
-      else printType(i->argument);
+      if (i->source)
+        printExpr(i->source, Prec::Assign);
+      else
+        printType(i->argument);
       if (i->options) {
         write(", ");
         printExpr(i->options, Prec::Assign);

@@ -11,28 +11,78 @@ namespace {
 
 bool isSyntaxChar(int64_t c) {
   switch (c) {
-    case '^': case '$': case '\\': case '.': case '*': case '+': case '?': case '(': case ')': case '[': case ']':
-    case '{': case '}': case '|':
+    case '^':
+    case '$':
+    case '\\':
+    case '.':
+    case '*':
+    case '+':
+    case '?':
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case '|':
       return true;
     default:
       return false;
   }
 }
-bool isDigit(int64_t c) { return c >= '0' && c <= '9'; }
-bool isOctal(int64_t c) { return c >= '0' && c <= '7'; }
-bool isHex(int64_t c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-int hexVal(int64_t c) { return isDigit(c) ? int(c - '0') : (c >= 'a' ? int(c - 'a' + 10) : int(c - 'A' + 10)); }
-bool isLetter(int64_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(int64_t c) {
+  return c >= '0' && c <= '9';
+}
+bool isOctal(int64_t c) {
+  return c >= '0' && c <= '7';
+}
+bool isHex(int64_t c) {
+  return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+int hexVal(int64_t c) {
+  return isDigit(c) ? int(c - '0') : (c >= 'a' ? int(c - 'a' + 10) : int(c - 'A' + 10));
+}
+bool isLetter(int64_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 bool isClassSetSyntaxChar(int64_t c) {
   switch (c) {
-    case '(': case ')': case '[': case ']': case '{': case '}': case '/': case '-': case '\\': case '|': return true;
-    default: return false;
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case '/':
+    case '-':
+    case '\\':
+    case '|':
+      return true;
+    default:
+      return false;
   }
 }
 bool isClassSetDoublePunct(int64_t c) {
   switch (c) {
-    case '&': case '!': case '#': case '$': case '%': case '*': case '+': case ',': case '.': case ':': case ';':
-    case '<': case '=': case '>': case '?': case '@': case '^': case '`': case '~':
+    case '&':
+    case '!':
+    case '#':
+    case '$':
+    case '%':
+    case '*':
+    case '+':
+    case ',':
+    case '.':
+    case ':':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '?':
+    case '@':
+    case '^':
+    case '`':
+    case '~':
       return true;
     default:
       return false;
@@ -40,8 +90,20 @@ bool isClassSetDoublePunct(int64_t c) {
 }
 bool isClassSetReservedPunct(int64_t c) {
   switch (c) {
-    case '&': case '-': case '!': case '#': case '%': case ',': case ':': case ';': case '<': case '=': case '>':
-    case '@': case '`': case '~':
+    case '&':
+    case '-':
+    case '!':
+    case '#':
+    case '%':
+    case ',':
+    case ':':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '@':
+    case '`':
+    case '~':
       return true;
     default:
       return false;
@@ -52,16 +114,20 @@ enum ClassKind : int { kNone = 0, kChars = 1, kStrings = 2 };
 
 class RegExpValidator {
  public:
-  RegExpValidator(const std::vector<uint32_t>& text, bool unicode, bool sets, bool namedGroups, int groupCount)
+  RegExpValidator(const std::vector<uint32_t>& text, bool unicode, bool sets, bool namedGroups,
+                  int groupCount)
       : s_(text), u_(unicode), v_(sets), n_(namedGroups), groupCount_(groupCount) {}
 
   /// Null when the pattern is valid, else the reason.
   const char* run() {
     disjunction();
     if (!error_ && pos_ < s_.size()) {
-      if (cur() == ')') fail("Unmatched `)`");
-      else if (cur() == ']' || cur() == '}') fail("Lone quantifier brackets");
-      else fail("Unexpected character");
+      if (cur() == ')')
+        fail("Unmatched `)`");
+      else if (cur() == ']' || cur() == '}')
+        fail("Lone quantifier brackets");
+      else
+        fail("Unexpected character");
     }
     if (!error_ && maxBackReference_ > groupCount_) fail("Invalid escape");
     if (!error_) {
@@ -114,8 +180,10 @@ class RegExpValidator {
     }
     alt_ = parentAlt;
     if (error_) return;
-    if (eatQuantifier(true)) fail("Nothing to repeat");
-    else if (eat('{')) fail("Lone quantifier brackets");
+    if (eatQuantifier(true))
+      fail("Nothing to repeat");
+    else if (eat('{'))
+      fail("Lone quantifier brackets");
   }
   int newAlt(int parent, int base) {
     alts_.push_back(Alt{parent, base});
@@ -207,13 +275,13 @@ class RegExpValidator {
   }
 
   bool atom() {
-    return patternCharacter() || eat('.') || reverseSolidusAtomEscape() || characterClass() || uncapturingGroup() ||
-           capturingGroup();
+    return patternCharacter() || eat('.') || reverseSolidusAtomEscape() || characterClass() ||
+           uncapturingGroup() || capturingGroup();
   }
 
   bool extendedAtom() {
-    return eat('.') || reverseSolidusAtomEscape() || characterClass() || uncapturingGroup() || capturingGroup() ||
-           invalidBracedQuantifier() || extendedPatternCharacter();
+    return eat('.') || reverseSolidusAtomEscape() || characterClass() || uncapturingGroup() ||
+           capturingGroup() || invalidBracedQuantifier() || extendedPatternCharacter();
   }
 
   bool patternCharacter() {
@@ -227,8 +295,8 @@ class RegExpValidator {
 
   bool extendedPatternCharacter() {
     int64_t c = cur();
-    if (c != -1 && c != '$' && c != '(' && c != ')' && c != '*' && c != '+' && c != '.' && c != '?' && c != '[' &&
-        c != '^' && c != '|') {
+    if (c != -1 && c != '$' && c != '(' && c != ')' && c != '*' && c != '+' && c != '.' && c != '?' &&
+        c != '[' && c != '^' && c != '|') {
       ++pos_;
       return true;
     }
@@ -259,7 +327,9 @@ class RegExpValidator {
         // Modifiers: `(?i:...)`, `(?-s:...)`, `(?m-i:...)`.
         uint32_t add = 0, remove = 0;
         bool dash = false;
-        auto flagBit = [](int64_t c) -> uint32_t { return c == 'i' ? 1u : c == 'm' ? 2u : c == 's' ? 4u : 0u; };
+        auto flagBit = [](int64_t c) -> uint32_t {
+          return c == 'i' ? 1u : c == 'm' ? 2u : c == 's' ? 4u : 0u;
+        };
         while (flagBit(cur())) {
           uint32_t b = flagBit(cur());
           if (add & b) fail("Duplicate regular expression modifiers");
@@ -369,7 +439,8 @@ class RegExpValidator {
   }
 
   bool atomEscape() {
-    if (backReference() || characterClassEscape() != kNone || characterEscape() || (n_ && kGroupName())) return true;
+    if (backReference() || characterClassEscape() != kNone || characterEscape() || (n_ && kGroupName()))
+      return true;
     if (error_) return true;
     if (u_) {
       fail(cur() == 'c' ? "Invalid unicode escape" : "Invalid escape");
@@ -410,12 +481,28 @@ class RegExpValidator {
   bool characterEscape() {
     int64_t c = cur();
     switch (c) {
-      case 'f': ++pos_; last_ = 0x0C; return true;
-      case 'n': ++pos_; last_ = 0x0A; return true;
-      case 'r': ++pos_; last_ = 0x0D; return true;
-      case 't': ++pos_; last_ = 0x09; return true;
-      case 'v': ++pos_; last_ = 0x0B; return true;
-      default: break;
+      case 'f':
+        ++pos_;
+        last_ = 0x0C;
+        return true;
+      case 'n':
+        ++pos_;
+        last_ = 0x0A;
+        return true;
+      case 'r':
+        ++pos_;
+        last_ = 0x0D;
+        return true;
+      case 't':
+        ++pos_;
+        last_ = 0x09;
+        return true;
+      case 'v':
+        ++pos_;
+        last_ = 0x0B;
+        return true;
+      default:
+        break;
     }
     if (c == 'c' && isLetter(at(1))) {
       last_ = at(1) % 32;
@@ -553,27 +640,31 @@ class RegExpValidator {
     // Property names and values are short ASCII words; anything longer is not a valid name.
     char nameBuf[64], valueBuf[64];
     size_t nameLen = 0, valueLen = 0;
-    while ((isLetter(cur()) || cur() == '_') && nameLen < sizeof(nameBuf)) nameBuf[nameLen++] = char(s_[pos_++]);
+    while ((isLetter(cur()) || cur() == '_') && nameLen < sizeof(nameBuf))
+      nameBuf[nameLen++] = char(s_[pos_++]);
     std::string_view name(nameBuf, nameLen);
     if (eat('=')) {
       while ((isLetter(cur()) || isDigit(cur()) || cur() == '_') && valueLen < sizeof(valueBuf))
         valueBuf[valueLen++] = char(s_[pos_++]);
       std::string_view value(valueBuf, valueLen);
-    if (name == "General_Category" || name == "gc") {
+      if (name == "General_Category" || name == "gc") {
         if (!unicode::inNames(unicode::kGeneralCategoryValues, unicode::kGeneralCategoryValuesSize, value))
           fail("Invalid property value");
         return kChars;
       }
       if (name == "Script" || name == "sc" || name == "Script_Extensions" || name == "scx") {
-        if (!unicode::inNames(unicode::kScriptValues, unicode::kScriptValuesSize, value)) fail("Invalid property value");
+        if (!unicode::inNames(unicode::kScriptValues, unicode::kScriptValuesSize, value))
+          fail("Invalid property value");
         return kChars;
       }
       fail("Invalid property name");
       return kChars;
     }
-    if (unicode::inNames(unicode::kGeneralCategoryValues, unicode::kGeneralCategoryValuesSize, name)) return kChars;
+    if (unicode::inNames(unicode::kGeneralCategoryValues, unicode::kGeneralCategoryValuesSize, name))
+      return kChars;
     if (unicode::inNames(unicode::kBinaryProperties, unicode::kBinaryPropertiesSize, name)) return kChars;
-    if (v_ && unicode::inNames(unicode::kStringProperties, unicode::kStringPropertiesSize, name)) return kStrings;
+    if (v_ && unicode::inNames(unicode::kStringProperties, unicode::kStringPropertiesSize, name))
+      return kStrings;
     fail("Invalid property name");
     return kChars;
   }
@@ -799,7 +890,8 @@ void decodePattern(std::string_view pattern, bool unicode, std::vector<uint32_t>
       cp = c;
       len = 1;
     } else if (c >= 0xF0 && i + 3 < pattern.size()) {
-      cp = ((c & 0x07u) << 18) | ((pattern[i + 1] & 0x3Fu) << 12) | ((pattern[i + 2] & 0x3Fu) << 6) | (pattern[i + 3] & 0x3Fu);
+      cp = ((c & 0x07u) << 18) | ((pattern[i + 1] & 0x3Fu) << 12) | ((pattern[i + 2] & 0x3Fu) << 6) |
+           (pattern[i + 3] & 0x3Fu);
       len = 4;
     } else if (c >= 0xE0 && i + 2 < pattern.size()) {
       cp = ((c & 0x0Fu) << 12) | ((pattern[i + 1] & 0x3Fu) << 6) | (pattern[i + 2] & 0x3Fu);

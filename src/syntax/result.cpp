@@ -4,14 +4,30 @@ namespace jsx {
 
 const char* errorStatusName(ErrorStatus status) {
   static const char* const kNames[] = {
-      "Ok",           "InvalidArg",         "ObjectExpected",
-      "StringExpected", "NameExpected",     "FunctionExpected",
-      "NumberExpected", "BooleanExpected",  "ArrayExpected",
-      "GenericFailure", "PendingException", "Cancelled",
-      "EscapeCalledTwice", "HandleScopeMismatch", "CallbackScopeMismatch",
-      "QueueFull",    "Closing",            "BigintExpected",
-      "DateExpected", "ArrayBufferExpected", "DetachableArraybufferExpected",
-      "WouldDeadlock", "NoExternalBuffersAllowed", "Unknown",
+      "Ok",
+      "InvalidArg",
+      "ObjectExpected",
+      "StringExpected",
+      "NameExpected",
+      "FunctionExpected",
+      "NumberExpected",
+      "BooleanExpected",
+      "ArrayExpected",
+      "GenericFailure",
+      "PendingException",
+      "Cancelled",
+      "EscapeCalledTwice",
+      "HandleScopeMismatch",
+      "CallbackScopeMismatch",
+      "QueueFull",
+      "Closing",
+      "BigintExpected",
+      "DateExpected",
+      "ArrayBufferExpected",
+      "DetachableArraybufferExpected",
+      "WouldDeadlock",
+      "NoExternalBuffersAllowed",
+      "Unknown",
   };
   int i = static_cast<int>(status);
   return i >= 0 && i <= 23 ? kNames[i] : "Unknown";

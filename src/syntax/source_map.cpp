@@ -77,7 +77,9 @@ inline char* writeJsonEscape(char* p, unsigned char c) {
   return p + 6;
 }
 
-inline bool jsonSafe(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\'; }
+inline bool jsonSafe(unsigned char c) {
+  return c >= 0x20 && c != '"' && c != '\\';
+}
 
 // Writes "\\u" and four hex digits of the UTF-16 unit `unit` at `p`.
 inline char* writeUnitEscape(char* p, uint32_t unit) {
@@ -112,7 +114,8 @@ inline size_t writeCharEscape(char*& p, const unsigned char* data, size_t n, siz
     length = 3;
   } else if (b >= 0xF0 && b <= 0xF4 && follows(1, b == 0xF0 ? 0x90 : 0x80, b == 0xF4 ? 0x8F : 0xBF) &&
              follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF)) {
-    c = ((b & 0x07u) << 18) | ((data[i + 1] & 0x3Fu) << 12) | ((data[i + 2] & 0x3Fu) << 6) | (data[i + 3] & 0x3Fu);
+    c = ((b & 0x07u) << 18) | ((data[i + 1] & 0x3Fu) << 12) | ((data[i + 2] & 0x3Fu) << 6) |
+        (data[i + 3] & 0x3Fu);
     c -= 0x10000;
     p = writeUnitEscape(p, 0xD800 + (c >> 10));
     p = writeUnitEscape(p, 0xDC00 + (c & 0x3FF));
@@ -272,7 +275,8 @@ struct LineTable {
 
 }  // namespace
 
-LineIndex SourceMapBuilder::startJson(OutputBuffer& json, std::string_view source, std::string_view sourceName) {
+LineIndex SourceMapBuilder::startJson(OutputBuffer& json, std::string_view source,
+                                      std::string_view sourceName) {
   json.append("{\"version\":3,\"sources\":[");
   appendJsonString(json, sourceName);
   json.append("],\"sourcesContent\":[");
@@ -286,7 +290,8 @@ LineIndex SourceMapBuilder::startJson(OutputBuffer& json, std::string_view sourc
   return LineIndex(source, std::move(lines.starts), std::move(lines.wide));
 }
 
-SourceMapBuilder::SourceMapBuilder(std::string_view source, const OutputBuffer& output, std::string_view sourceName)
+SourceMapBuilder::SourceMapBuilder(std::string_view source, const OutputBuffer& output,
+                                   std::string_view sourceName)
     : source_(source),
       output_(output),
       // The map's JSON takes about twice the input: its text escaped, then the mappings.
@@ -368,7 +373,8 @@ int32_t SourceMapBuilder::nameIndex(std::string_view name) {
 
 // The VLQ of a value from -511 to 511: one or two digits.
 inline char* writeShortVlq(char* p, int32_t value) {
-  const uint32_t v = value < 0 ? ((0u - static_cast<uint32_t>(value)) << 1) | 1 : static_cast<uint32_t>(value) << 1;
+  const uint32_t v =
+      value < 0 ? ((0u - static_cast<uint32_t>(value)) << 1) | 1 : static_cast<uint32_t>(value) << 1;
   if (v < 32) {
     *p = kBase64[v];
     return p + 1;

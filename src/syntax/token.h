@@ -6,6 +6,7 @@
 
 namespace jsx::syntax {
 
+// clang-format off
 #define JSX_PUNCTUATORS(X)                                                                        \
   X(LBrace, "{") X(RBrace, "}") X(LParen, "(") X(RParen, ")") X(LBracket, "[") X(RBracket, "]")    \
   X(Semi, ";") X(Comma, ",") X(Dot, ".") X(Ellipsis, "...") X(Question, "?") X(QuestionDot, "?.")  \
@@ -17,8 +18,10 @@ namespace jsx::syntax {
   X(PlusEq, "+=") X(MinusEq, "-=") X(StarEq, "*=") X(SlashEq, "/=") X(PercentEq, "%=")             \
   X(StarStarEq, "**=") X(ShlEq, "<<=") X(ShrEq, ">>=") X(UShrEq, ">>>=") X(AmpEq, "&=")            \
   X(PipeEq, "|=") X(CaretEq, "^=") X(AndAndEq, "&&=") X(OrOrEq, "||=") X(CoalesceEq, "?\?=")
+// clang-format on
 
 /// Reserved words that are always keywords (when written without escapes).
+// clang-format off
 #define JSX_KEYWORDS(X)                                                                           \
   X(Break, "break") X(Case, "case") X(Catch, "catch") X(Class, "class") X(Const, "const")          \
   X(Continue, "continue") X(Debugger, "debugger") X(Default, "default") X(Delete, "delete")        \
@@ -28,6 +31,7 @@ namespace jsx::syntax {
   X(Switch, "switch") X(This, "this") X(Throw, "throw") X(Try, "try") X(Typeof, "typeof")          \
   X(Var, "var") X(Void, "void") X(While, "while") X(With, "with") X(Null, "null") X(True, "true")  \
   X(False, "false")
+// clang-format on
 
 enum class Tok : uint8_t {
   EndOfFile,
@@ -35,22 +39,24 @@ enum class Tok : uint8_t {
   PrivateName,  // `#x`; `value` is the name without `#`
   Number,
   BigInt,
-  String,       // `value` is the cooked text
-  Template,     // a template chunk: `value` cooked, `raw` raw; `templateTail` ends with a backtick
-  RegExp,       // `value` is the pattern, `raw` the flags
+  String,    // `value` is the cooked text
+  Template,  // a template chunk: `value` cooked, `raw` raw; `templateTail` ends with a backtick
+  RegExp,    // `value` is the pattern, `raw` the flags
   JsxText,
   Hashbang,
 #define X(Name, Text) Name,
   JSX_PUNCTUATORS(X)
 #undef X
-  KeywordFirst_,
+      KeywordFirst_,
 #define X(Name, Text) Kw##Name,
   JSX_KEYWORDS(X)
 #undef X
-  Count_
+      Count_
 };
 
-inline bool isKeyword(Tok t) { return t > Tok::KeywordFirst_ && t < Tok::Count_; }
+inline bool isKeyword(Tok t) {
+  return t > Tok::KeywordFirst_ && t < Tok::Count_;
+}
 
 /// Source text of a punctuator or keyword, or a description for the other kinds.
 std::string_view tokText(Tok t);

@@ -21,9 +21,12 @@ inline bool inRanges(const CodePointRange* ranges, size_t n, uint32_t cp) {
   size_t lo = 0, hi = n;
   while (lo < hi) {
     size_t mid = (lo + hi) / 2;
-    if (cp < ranges[mid].first) hi = mid;
-    else if (cp > ranges[mid].last) lo = mid + 1;
-    else return true;
+    if (cp < ranges[mid].first)
+      hi = mid;
+    else if (cp > ranges[mid].last)
+      lo = mid + 1;
+    else
+      return true;
   }
   return false;
 }
@@ -37,7 +40,8 @@ inline bool isIdStart(uint32_t cp) {
 /// ECMAScript IdentifierPart: ID_Continue, `$`, ZWNJ and ZWJ.
 inline bool isIdContinue(uint32_t cp) {
   if (cp < 0x80)
-    return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9') || cp == '$' || cp == '_';
+    return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9') || cp == '$' ||
+           cp == '_';
   if (cp == 0x200c || cp == 0x200d) return true;
   return inRanges(kIdContinue, kIdContinueSize, cp);
 }
@@ -62,8 +66,10 @@ inline bool inNames(const std::string_view* names, size_t n, std::string_view na
   size_t lo = 0, hi = n;
   while (lo < hi) {
     size_t mid = (lo + hi) / 2;
-    if (names[mid] < name) lo = mid + 1;
-    else hi = mid;
+    if (names[mid] < name)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   return lo < n && names[lo] == name;
 }

@@ -9,22 +9,22 @@ namespace {
 // looks inside them and they hold no expressions that generated code keeps.
 #define JSX_WALK_N(name) \
   if (n->name && !isType(n->name)) w.visit(n->name);
-#define JSX_WALK_L(name)                                   \
-  for (uint32_t i = 0; i < n->name.size(); ++i) {          \
+#define JSX_WALK_L(name)                                        \
+  for (uint32_t i = 0; i < n->name.size(); ++i) {               \
     if (n->name[i] && !isType(n->name[i])) w.visit(n->name[i]); \
   }
-#define JSX_WALK_XL(name)                                           \
-  if (NodeList* list = n->name##Slot()) {                           \
-    for (uint32_t i = 0; i < list->size(); ++i) {                   \
-      if ((*list)[i] && !isType((*list)[i])) w.visit((*list)[i]);   \
-    }                                                               \
+#define JSX_WALK_XL(name)                                         \
+  if (NodeList* list = n->name##Slot()) {                         \
+    for (uint32_t i = 0; i < list->size(); ++i) {                 \
+      if ((*list)[i] && !isType((*list)[i])) w.visit((*list)[i]); \
+    }                                                             \
   }
-#define JSX_WALK_XN(name)                                        \
+#define JSX_WALK_XN(name) \
   if (Node** slot = n->name##Slot(); slot && *slot && !isType(*slot)) w.visit(*slot);
 #define JSX_WALK_S(name) w.visitStatementList(n->name);
-#define JSX_WALK_M(name)                                   \
-  for (uint32_t i = 0; i < n->name.size(); ++i) {          \
-    if (n->name[i]) w.visitClassElement(n->name[i]);       \
+#define JSX_WALK_M(name)                             \
+  for (uint32_t i = 0; i < n->name.size(); ++i) {    \
+    if (n->name[i]) w.visitClassElement(n->name[i]); \
   }
 #define JSX_WALK_STR(name)
 #define JSX_WALK_BOOL(name)
@@ -39,8 +39,10 @@ namespace {
 #define JSX_WALK_FLAG(name)
 
 #define F(kind, name) JSX_WALK_##kind(name)
-#define LAYOUT(Layout, FIELDS) \
-  [[maybe_unused]] void walkFields_##Layout(Walker& w, Layout* n) { FIELDS }
+#define LAYOUT(Layout, FIELDS)                                      \
+  [[maybe_unused]] void walkFields_##Layout(Walker& w, Layout* n) { \
+    FIELDS                                                          \
+  }
 #include "syntax/nodes.def"
 #undef F
 
@@ -88,9 +90,13 @@ void Walker::visitStatementList(NodeList& list) {
   }
 }
 
-void Walker::visitClassElement(Node*& slot) { walkChildren(slot); }
+void Walker::visitClassElement(Node*& slot) {
+  walkChildren(slot);
+}
 
-void Walker::visitExpression(Node*& slot) { walkChildren(slot); }
+void Walker::visitExpression(Node*& slot) {
+  walkChildren(slot);
+}
 
 void Walker::visit(Node*& slot) {
   if (skipLeaves_ && isLeaf(slot)) return;
@@ -126,9 +132,9 @@ void Walker::walkChildren(Node* node) {
     return;
   }
   switch (node->type) {
-#define KIND(Name, Layout, Cat)                                \
-  case NodeKind::Name:                                         \
-    walkFields_##Layout(*this, static_cast<Layout*>(node));    \
+#define KIND(Name, Layout, Cat)                             \
+  case NodeKind::Name:                                      \
+    walkFields_##Layout(*this, static_cast<Layout*>(node)); \
     break;
 #include "syntax/nodes.def"
     default:

@@ -1,9 +1,10 @@
 // Component callee resolution in the three mode variants, on hand-built element names.
 
+#include "shared/callee.h"
+
 #include <gtest/gtest.h>
 
 #include "shared/builders.h"
-#include "shared/callee.h"
 
 namespace jsx::shared {
 namespace {

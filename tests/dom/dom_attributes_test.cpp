@@ -15,9 +15,11 @@ TEST(DomAttributes, ClassesAndStyles) {
       {"style object with a dynamic entry", "const a = <div style={{color: c(), top: 0}}/>;", "",
        I(template) I(setStyleProperty) I(effect) T("<div style=top:0>")
            BODY("_$effect(() => { return c(); }, (_v$) => { _$setStyleProperty(_el$, \"color\", _v$); });")},
-      {"conditional style entry over a reactive read", "const a = <div style={{color: on() ? \"red\" : \"blue\", left: ok ? 1 : 2}}/>;", "",
+      {"conditional style entry over a reactive read",
+       "const a = <div style={{color: on() ? \"red\" : \"blue\", left: ok ? 1 : 2}}/>;", "",
        I(template) I(setStyleProperty) I(effect) T("<div>")
-           BODY("_$effect(() => { return on() ? \"red\" : \"blue\"; }, (_v$) => { _$setStyleProperty(_el$, \"color\", _v$); });"
+           BODY("_$effect(() => { return on() ? \"red\" : \"blue\"; }, (_v$) => { _$setStyleProperty(_el$, "
+                "\"color\", _v$); });"
                 "_$setStyleProperty(_el$, \"left\", ok ? 1 : 2);")},
       {"plain style entry", "const a = <div style={{color: c}}/>;", "",
        I(template) I(setStyleProperty) T("<div>") BODY("_$setStyleProperty(_el$, \"color\", c);")},
@@ -30,23 +32,26 @@ TEST(DomAttributes, ClassesAndStyles) {
       {"class array folding", "const a = <div class={[\"a\", \" b \", {c: true, d: false, e: on()}]}/>;", "",
        I(template) I(effect) T("<div class=\"a b c\">")
            BODY("_$effect(() => { return !!on(); }, (_v$) => { _el$.classList.toggle(\"e\", _v$); });")},
-      {"className array writes class", "const a = <div className={[\"a\"]}/>; const b = <div className=\"a\"/>;", "",
+      {"className array writes class",
+       "const a = <div className={[\"a\"]}/>; const b = <div className=\"a\"/>;", "",
        I(template) T("<div class=a>") "var _tmpl$2 = /* @__PURE__ */ _$template(`<div className=a>`);"
-           "const a = _tmpl$(); const b = _tmpl$2();"},
+                                      "const a = _tmpl$(); const b = _tmpl$2();"},
       {"unfoldable class array", "const a = <div class={[base, \"x\"]}/>;", "",
-       I(template) I(className) I(effect) T("<div>")
-           BODY("_$effect(() => { return [base, \"x\"]; }, (_v$, _$p) => { _$className(_el$, _v$, _$p); });")},
+       I(template) I(className) I(effect) T("<div>") BODY(
+           "_$effect(() => { return [base, \"x\"]; }, (_v$, _$p) => { _$className(_el$, _v$, _$p); });")},
       {"class object toggles run once", "const a = <div class={{a: on(), b: 1}}/>;", "",
        I(template) T("<div>")
            BODY("{ _el$.classList.toggle(\"a\", !!on()); _el$.classList.toggle(\"b\", !!1); }")},
       {"class toggle of a plain value is a statement", "const a = <div class={[{a: x}]}/>;", "",
        I(template) T("<div>") BODY("_el$.classList.toggle(\"a\", !!x);")},
       {"Unicode white space is trimmed from class names and collapsed in class and style text",
-       "const a = <div class={[\"\xE3\x80\x80" "a\xC2\xA0\", \"b\xE2\x80\xA8\"]}/>;"
+       "const a = <div class={[\"\xE3\x80\x80"
+       "a\xC2\xA0\", \"b\xE2\x80\xA8\"]}/>;"
        " const b = <p class=\" x\xC2\xA0\r\n y\" style=\"top:\xE2\x80\x83 0\"/>;",
        "",
-       I(template) T("<div class=\"a b\">") "var _tmpl$2 = /* @__PURE__ */ _$template(`<p class=\" x y\" style=top:0>`);"
-           "const a = _tmpl$(); const b = _tmpl$2();"},
+       I(template) T("<div class=\"a b\">") "var _tmpl$2 = /* @__PURE__ */ _$template(`<p class=\" x y\" "
+                                            "style=top:0>`);"
+                                            "const a = _tmpl$(); const b = _tmpl$2();"},
   };
   checkTable(rows, std::size(rows));
 }
@@ -69,25 +74,30 @@ TEST(DomAttributes, DynamicAttributesAndProperties) {
            BODY("_$effect(() => { return v; }, (_v$) => { _$setAttribute(_el$, \"value\", _v$); });")},
       {"tag compared without case", "const a = <inPut value={v}/>;", "effectWrapper=false",
        I(template) T("<inPut>") BODY("_el$.value = v;")},
-      {"child properties", "const a = <div textContent=\"a &amp; b\" innerHTML={html} innerText={5} children/>;", "",
-       I(template) I(effect) T("<div>")
-           BODY("_el$.textContent = \"a &amp; b\"; _$effect(() => { return html; }, (_v$) => { _el$.innerHTML = _v$; });"
-                "_el$.innerText = \"5\"; _el$.children = true;")},
+      {"child properties",
+       "const a = <div textContent=\"a &amp; b\" innerHTML={html} innerText={5} children/>;", "",
+       I(template) I(effect) T("<div>") BODY("_el$.textContent = \"a &amp; b\"; _$effect(() => { return "
+                                             "html; }, (_v$) => { _el$.innerHTML = _v$; });"
+                                             "_el$.innerText = \"5\"; _el$.children = true;")},
       {"prop attributes", "const a = <div prop:textContent=\"a &amp; b\" prop:value={v} prop:hidden/>;", "",
        I(template) T("<div>") BODY("_el$.textContent = \"a & b\"; _el$.value = v; _el$.hidden = true;")},
       {"namespaced attribute", "const a = <use xlink:href={ref}/>;", "",
        I(template) I(setAttributeNS) T("<use>")
            BODY("_$setAttributeNS(_el$, \"http://www.w3.org/1999/xlink\", \"xlink:href\", ref);")},
       {"namespaced string value", "const a = <use xlink:href=\"#a\"/>;", "",
-       "!GenericFailure, Only expression namespaced DOM attributes are implemented in the AST-native milestone"},
+       "!GenericFailure, Only expression namespaced DOM attributes are implemented in the AST-native "
+       "milestone"},
       {"unknown namespace", "const a = <div use:tip={x}/>;", "",
        "!GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet"},
       {"prop element value", "const a = <div prop:x=<b/>/>;", "",
-       "!GenericFailure, JSX prop:* attribute element values are not implemented in the AST-native milestone yet"},
+       "!GenericFailure, JSX prop:* attribute element values are not implemented in the AST-native milestone "
+       "yet"},
       {"child property element value", "const a = <div innerHTML=<b/>/>;", "",
-       "!GenericFailure, JSX child-property attribute element values are not implemented in the AST-native milestone yet"},
+       "!GenericFailure, JSX child-property attribute element values are not implemented in the AST-native "
+       "milestone yet"},
       {"style element value", "const a = <div style=<b/>/>;", "inlineStyles=false",
-       "!GenericFailure, JSX style attribute element values are not implemented in the AST-native milestone yet"},
+       "!GenericFailure, JSX style attribute element values are not implemented in the AST-native milestone "
+       "yet"},
   };
   checkTable(rows, std::size(rows));
 }
@@ -96,44 +106,54 @@ TEST(DomAttributes, Events) {
   JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"delegated arrow", "const a = <button onClick={() => count++}/>;", "",
-       I(template) I(delegateEvents) T("<button>") BODY("_el$.$$click = () => count++;") "_$delegateEvents([\"click\"]);"},
+       I(template) I(delegateEvents) T("<button>")
+           BODY("_el$.$$click = () => count++;") "_$delegateEvents([\"click\"]);"},
       {"handler with data", "const a = <button onClick={[select, item.id]}/>;", "",
        I(template) I(delegateEvents) T("<button>")
            BODY("{ _el$.$$click = select; _el$.$$clickData = item.id; }") "_$delegateEvents([\"click\"]);"},
       {"one-element array", "const a = <button onClick={[select]}/>;", "",
-       I(template) I(delegateEvents) T("<button>") BODY("_el$.$$click = select;") "_$delegateEvents([\"click\"]);"},
+       I(template) I(delegateEvents) T("<button>")
+           BODY("_el$.$$click = select;") "_$delegateEvents([\"click\"]);"},
       {"array that cannot be split", "const a = <button onClick={[select, {id: 1}]}/>;", "",
        I(template) I(addEvent) T("<button>") BODY("_$addEvent(_el$, \"click\", [select, { id: 1 }], true);")},
       {"const handler is delegated, function declaration is not",
        "const h = () => {}; function g() {} const a = <button onClick={h}/>; const b = <i onClick={g}/>;", "",
-       I(template) I(addEvent) I(delegateEvents) T("<button>") "var _tmpl$2 = /* @__PURE__ */ _$template(`<i>`);"
-           "const h = () => {}; function g() {} var _el$ = _tmpl$(); _el$.$$click = h; const a = _el$;"
-           "var _el$2 = _tmpl$2(); _$addEvent(_el$2, \"click\", g, true); const b = _el$2;"
-           "_$delegateEvents([\"click\"]);"},
-      {"not delegated", "function save() {} const a = <div onScroll={save} onFocus={h} onBlur={() => f()}/>;", "",
-       I(template) I(addEvent) T("<div>")
-           "function save() {}"
-           BODY("_el$.addEventListener(\"scroll\", save); _$addEvent(_el$, \"focus\", h);"
-                "_el$.addEventListener(\"blur\", () => f());")},
+       I(template) I(addEvent) I(delegateEvents)
+           T("<button>") "var _tmpl$2 = /* @__PURE__ */ _$template(`<i>`);"
+                         "const h = () => {}; function g() {} var _el$ = _tmpl$(); _el$.$$click = h; const a "
+                         "= _el$;"
+                         "var _el$2 = _tmpl$2(); _$addEvent(_el$2, \"click\", g, true); const b = _el$2;"
+                         "_$delegateEvents([\"click\"]);"},
+      {"not delegated", "function save() {} const a = <div onScroll={save} onFocus={h} onBlur={() => f()}/>;",
+       "",
+       I(template) I(addEvent) T("<div>") "function save() {}" BODY(
+           "_el$.addEventListener(\"scroll\", save); _$addEvent(_el$, \"focus\", h);"
+           "_el$.addEventListener(\"blur\", () => f());")},
       {"listener with data", "const a = <div onScroll={[log, \"scroll\"]}/>;", "",
-       I(template) T("<div>") BODY("_el$.addEventListener(\"scroll\", (e) => { return log(\"scroll\", e); });")},
+       I(template) T("<div>")
+           BODY("_el$.addEventListener(\"scroll\", (e) => { return log(\"scroll\", e); });")},
       {"extra delegated events", "const a = <div onScroll={() => save()}/>;", "delegatedEvents=scroll",
-       I(template) I(delegateEvents) T("<div>") BODY("_el$.$$scroll = () => save();") "_$delegateEvents([\"scroll\"]);"},
+       I(template) I(delegateEvents) T("<div>")
+           BODY("_el$.$$scroll = () => save();") "_$delegateEvents([\"scroll\"]);"},
       {"delegation off", "const a = <div onClick={() => f()}/>;", "delegateEvents=false",
        I(template) T("<div>") BODY("_el$.addEventListener(\"click\", () => f());")},
       {"hydration events", "const a = <div onClick={() => f()}/>;", "hydratable=true",
-       I(template) I(getNextElement) I(delegateEvents) I(runHydrationEvents) T("<div>")
-           "var _el$ = _$getNextElement(_tmpl$); { _el$.$$click = () => f(); _$runHydrationEvents(); } const a = _el$;"
-           "_$delegateEvents([\"click\"]);"},
+       I(template) I(getNextElement) I(delegateEvents) I(runHydrationEvents)
+           T("<div>") "var _el$ = _$getNextElement(_tmpl$); { _el$.$$click = () => f(); "
+                      "_$runHydrationEvents(); } const a = _el$;"
+                      "_$delegateEvents([\"click\"]);"},
       {"delegated names in first-use order",
        "const a = <div onClick={() => 1}/>; const b = <p onInput={() => 2} onClick={() => 3}/>;", "",
        I(template) I(delegateEvents) T("<div>") "var _tmpl$2 = /* @__PURE__ */ _$template(`<p>`);"
-           "var _el$ = _tmpl$(); _el$.$$click = () => 1; const a = _el$;"
-           "var _el$2 = _tmpl$2(); _el$2.$$input = () => 2; _el$2.$$click = () => 3; const b = _el$2;"
-           "_$delegateEvents([\"click\", \"input\"]);"},
-      {"static handler text and constants", "const n = \"go()\"; const a = <div onClick=\"go()\" onInput={n}/>;", "",
+                                                "var _el$ = _tmpl$(); _el$.$$click = () => 1; const a = _el$;"
+                                                "var _el$2 = _tmpl$2(); _el$2.$$input = () => 2; "
+                                                "_el$2.$$click = () => 3; const b = _el$2;"
+                                                "_$delegateEvents([\"click\", \"input\"]);"},
+      {"static handler text and constants",
+       "const n = \"go()\"; const a = <div onClick=\"go()\" onInput={n}/>;", "",
        I(template) T("<div onClick=go() onInput=go()>") "const n = \"go()\"; const a = _tmpl$();"},
-      {"member handler and odd names", "const a = <div onClick={props.onClick} onMouseEnter={h} once={x} on={y}/>;", "",
+      {"member handler and odd names",
+       "const a = <div onClick={props.onClick} onMouseEnter={h} once={x} on={y}/>;", "",
        I(template) I(addEvent) T("<div>")
            BODY("_$addEvent(_el$, \"click\", props.onClick, true); _$addEvent(_el$, \"mouseenter\", h);"
                 "_$addEvent(_el$, \"ce\", x); _$addEvent(_el$, \"\", y);")},
@@ -151,11 +171,13 @@ TEST(DomAttributes, EffectsAndRefs) {
       {"property without effects", "const a = <input value={v}/>;", "effectWrapper=false",
        I(template) T("<input>") BODY("_el$.value = v;")},
       {"variable refs count", "let el; const a = <div ref={el}/>; const b = <div ref={el}/>;", "",
-       I(template) I(ref) T("<div>")
-           "let el; var _el$ = _tmpl$(); { var _ref$ = el; typeof _ref$ === \"function\" || Array.isArray(_ref$) ?"
-           " _$ref(() => { return _ref$; }, _el$) : el = _el$; } const a = _el$;"
-           "var _el$2 = _tmpl$(); { var _ref$2 = el; typeof _ref$2 === \"function\" || Array.isArray(_ref$2) ?"
-           " _$ref(() => { return _ref$2; }, _el$2) : el = _el$2; } const b = _el$2;"},
+       I(template) I(ref)
+           T("<div>") "let el; var _el$ = _tmpl$(); { var _ref$ = el; typeof _ref$ === \"function\" || "
+                      "Array.isArray(_ref$) ?"
+                      " _$ref(() => { return _ref$; }, _el$) : el = _el$; } const a = _el$;"
+                      "var _el$2 = _tmpl$(); { var _ref$2 = el; typeof _ref$2 === \"function\" || "
+                      "Array.isArray(_ref$2) ?"
+                      " _$ref(() => { return _ref$2; }, _el$2) : el = _el$2; } const b = _el$2;"},
       {"member ref", "const a = <div ref={props.ref}/>;", "",
        I(template) I(ref) T("<div>")
            BODY("{ var _ref$ = props.ref; typeof _ref$ === \"function\" || Array.isArray(_ref$) ?"
@@ -164,12 +186,16 @@ TEST(DomAttributes, EffectsAndRefs) {
        I(template) I(ref) T("<div>")
            BODY("{ var _ref$ = getRef(); (typeof _ref$ === \"function\" || Array.isArray(_ref$)) &&"
                 " _$ref(() => { return _ref$; }, _el$); }")},
-      {"function ref takes no name", "const a = <div ref={(el) => (node = el)}/>; const b = <p ref={r}/>;", "",
-       I(template) I(ref) T("<div>") "var _tmpl$2 = /* @__PURE__ */ _$template(`<p>`);"
-           "var _el$ = _tmpl$(); _$ref(() => { return (el) => (node = el); }, _el$); const a = _el$;"
-           "var _el$2 = _tmpl$2(); { var _ref$ = r; typeof _ref$ === \"function\" || Array.isArray(_ref$) ?"
-           " _$ref(() => { return _ref$; }, _el$2) : r = _el$2; } const b = _el$2;"},
-      {"string ref is static", "const a = <div ref=\"x\"/>;", "", I(template) T("<div ref=x>") "const a = _tmpl$();"},
+      {"function ref takes no name", "const a = <div ref={(el) => (node = el)}/>; const b = <p ref={r}/>;",
+       "",
+       I(template) I(ref) T(
+           "<div>") "var _tmpl$2 = /* @__PURE__ */ _$template(`<p>`);"
+                    "var _el$ = _tmpl$(); _$ref(() => { return (el) => (node = el); }, _el$); const a = _el$;"
+                    "var _el$2 = _tmpl$2(); { var _ref$ = r; typeof _ref$ === \"function\" || "
+                    "Array.isArray(_ref$) ?"
+                    " _$ref(() => { return _ref$; }, _el$2) : r = _el$2; } const b = _el$2;"},
+      {"string ref is static", "const a = <div ref=\"x\"/>;", "",
+       I(template) T("<div ref=x>") "const a = _tmpl$();"},
   };
   checkTable(rows, std::size(rows));
 }
@@ -178,29 +204,38 @@ TEST(DomAttributes, Spreads) {
   JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"lone spread", "const a = <div {...props}/>; const b = <div {...props}>x</div>;", "",
-       I(template) I(spread) T("<div>") "var _tmpl$2 = /* @__PURE__ */ _$template(`<div>x`);"
-           "var _el$ = _tmpl$(); _$spread(_el$, props, false); const a = _el$;"
-           "var _el$2 = _tmpl$2(); _$spread(_el$2, props, true); const b = _el$2;"},
+       I(template) I(spread)
+           T("<div>") "var _tmpl$2 = /* @__PURE__ */ _$template(`<div>x`);"
+                      "var _el$ = _tmpl$(); _$spread(_el$, props, false); const a = _el$;"
+                      "var _el$2 = _tmpl$2(); _$spread(_el$2, props, true); const b = _el$2;"},
       {"two spreads merge", "const a = <div {...a} {...b}/>;", "",
        I(template) I(spread) I(mergeProps) T("<div>") BODY("_$spread(_el$, _$mergeProps(a, b), false);")},
       {"everything becomes a prop", "const a = <div id=\"a\" {...getProps()} onClick={h} class={c()}/>;", "",
        I(template) I(spread) I(mergeProps) T("<div>")
            BODY("_$spread(_el$, _$mergeProps({ id: \"a\" }, () => { return getProps(); },"
                 " { onClick: h, get class() { return c(); } }), false);")},
-      {"getters by kind and key", "const a = <div {...p} t={t.x} u={t} c={cls} r={r} s={s} disabled prop:value={v} aria-label=\"x &amp; y\"/>;", "",
+      {"getters by kind and key",
+       "const a = <div {...p} t={t.x} u={t} c={cls} r={r} s={s} disabled prop:value={v} aria-label=\"x &amp; "
+       "y\"/>;",
+       "",
        I(template) I(spread) I(mergeProps) T("<div>")
-           BODY("_$spread(_el$, _$mergeProps(p, { get t() { return t.x; }, u: t, c: cls, r: r, s: s, disabled: true,"
+           BODY("_$spread(_el$, _$mergeProps(p, { get t() { return t.x; }, u: t, c: cls, r: r, s: s, "
+                "disabled: true,"
                 " value: v, \"aria-label\": \"x & y\" }), false);")},
-      {"reactive reads inside values", "const a = <div {...p} o={a?.b} c={ok() ? x : y} n={ok ? x : y}/>;", "",
+      {"reactive reads inside values", "const a = <div {...p} o={a?.b} c={ok() ? x : y} n={ok ? x : y}/>;",
+       "",
        I(template) I(spread) I(mergeProps) T("<div>")
-           BODY("_$spread(_el$, _$mergeProps(p, { get o() { return a?.b; }, get c() { return ok() ? x : y; }, n: ok ? x : y }), false);")},
+           BODY("_$spread(_el$, _$mergeProps(p, { get o() { return a?.b; }, get c() { return ok() ? x : y; "
+                "}, n: ok ? x : y }), false);")},
       {"class and style keys read lazily", "const a = <div {...p} class={cls} style={st}/>;", "",
        I(template) I(spread) I(mergeProps) T("<div>")
-           BODY("_$spread(_el$, _$mergeProps(p, { get class() { return cls; }, get style() { return st; } }), false);")},
+           BODY("_$spread(_el$, _$mergeProps(p, { get class() { return cls; }, get style() { return st; } "
+                "}), false);")},
       {"namespaced attribute in a spread", "const a = <div {...p} xlink:href={h}/>;", "",
        "!GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet"},
       {"element value in a spread", "const a = <div {...p} a=<b/>/>;", "",
-       "!GenericFailure, JSX spread attribute object values are not implemented in the AST-native milestone yet"},
+       "!GenericFailure, JSX spread attribute object values are not implemented in the AST-native milestone "
+       "yet"},
   };
   checkTable(rows, std::size(rows));
 }

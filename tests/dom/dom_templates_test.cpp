@@ -49,7 +49,8 @@ TEST(DomModule, StatementPlacement) {
        "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`);"
        "const App = () => (() => { var _el$ = _tmpl$(); _$insert(_el$, x); return _el$; })();"},
-      {"class property arrow gets a block body", "class A { render = () => <div/>; handler = () => ok && <b/>; }", "",
+      {"class property arrow gets a block body",
+       "class A { render = () => <div/>; handler = () => ok && <b/>; }", "",
        "import { template as _$template } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`); var _tmpl$2 = /* @__PURE__ */ _$template(`<b>`);"
        "class A { render = () => { return _tmpl$(); }; handler = () => ok && _tmpl$2(); }"},
@@ -65,7 +66,8 @@ TEST(DomModule, StatementPlacement) {
        "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<li>`); var _tmpl$2 = /* @__PURE__ */ _$template(`<div>`);"
        "var _el$ = _tmpl$2();"
-       "_$insert(_el$, () => { return list.map((i) => (() => { var _el$2 = _tmpl$(); _$insert(_el$2, i); return _el$2; })()); });"
+       "_$insert(_el$, () => { return list.map((i) => (() => { var _el$2 = _tmpl$(); _$insert(_el$2, i); "
+       "return _el$2; })()); });"
        "const a = _el$;"},
   };
   checkTable(rows, std::size(rows));
@@ -77,7 +79,8 @@ TEST(DomModule, JsxFoundWhereverItStands) {
   JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       // The decorators reach past a presence block (16 bytes) before the statement's own span.
-      {"decorated export as the first statement", "@dec(<a/>, longerArgument) export class A {}", "filename=App.tsx",
+      {"decorated export as the first statement", "@dec(<a/>, longerArgument) export class A {}",
+       "filename=App.tsx",
        "import { template as _$template } from \"r\"; var _tmpl$ = /* @__PURE__ */ _$template(`<a>`);"
        "@dec(_tmpl$(), longerArgument) export class A {}"},
       {"decorated export after another statement", "let z = 1;\n@dec(<a/>, longerArgument) export class A {}",
@@ -95,11 +98,13 @@ TEST(DomModule, JsxFoundWhereverItStands) {
   checkTable(rows, std::size(rows));
 
   // A parameter decorator (TypeScript output, so not read back as JavaScript).
-  Outcome parameter = compile("class K { constructor(@inject(<a/>, longerArgument) x) {} }", "filename=App.tsx");
+  Outcome parameter =
+      compile("class K { constructor(@inject(<a/>, longerArgument) x) {} }", "filename=App.tsx");
   ASSERT_TRUE(parameter.ok) << parameter.error;
-  EXPECT_EQ(normalizeModule(parameter.code),
-            normalizeModule("import { template as _$template } from \"r\"; var _tmpl$ = /* @__PURE__ */ "
-                            "_$template(`<a>`); class K { constructor(@inject(_tmpl$(), longerArgument) x) {} }"));
+  EXPECT_EQ(
+      normalizeModule(parameter.code),
+      normalizeModule("import { template as _$template } from \"r\"; var _tmpl$ = /* @__PURE__ */ "
+                      "_$template(`<a>`); class K { constructor(@inject(_tmpl$(), longerArgument) x) {} }"));
 
   // Element after padding of every length around the edges of the presence blocks and words.
   for (size_t pad : {0, 1, 14, 15, 16, 17, 1000, 1023, 1024, 1025, 5000}) {
@@ -123,7 +128,8 @@ TEST(DomModule, ConstantsAndBindings) {
        "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`);"
        "var _el$ = _tmpl$(); _$insert(_el$, N); const el = _el$; const N = 3;"},
-      {"let counts, sums fold", "let N = 3; const t = \"n\" + N + 1; const el = <p title={t}>{N + 1.5}</p>;", "",
+      {"let counts, sums fold", "let N = 3; const t = \"n\" + N + 1; const el = <p title={t}>{N + 1.5}</p>;",
+       "",
        "import { template as _$template } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<p title=n31>4.5`);"
        "let N = 3; const t = \"n\" + N + 1; const el = _tmpl$();"},
@@ -135,7 +141,8 @@ TEST(DomModule, ConstantsAndBindings) {
        "const t = \"x\"; const el = <div>{t}{a}b</div>;", "",
        "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<div>x<!>b`);"
-       "const t = \"x\"; var _el$ = _tmpl$(); var _el$2 = _el$.firstChild.nextSibling; _$insert(_el$, a, _el$2);"
+       "const t = \"x\"; var _el$ = _tmpl$(); var _el$2 = _el$.firstChild.nextSibling; _$insert(_el$, a, "
+       "_el$2);"
        "const el = _el$;"},
   };
   checkTable(rows, std::size(rows));
@@ -144,9 +151,11 @@ TEST(DomModule, ConstantsAndBindings) {
 TEST(DomModule, Templates) {
   JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
-      {"outermost closing tag omitted, name consumed", "const a = <div>Hello</div>; const b = <span>{x}</span>;", "",
+      {"outermost closing tag omitted, name consumed",
+       "const a = <div>Hello</div>; const b = <span>{x}</span>;", "",
        "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
-       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>Hello`); var _tmpl$2 = /* @__PURE__ */ _$template(`<span>`);"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>Hello`); var _tmpl$2 = /* @__PURE__ */ "
+       "_$template(`<span>`);"
        "const a = _tmpl$(); var _el$2 = _tmpl$2(); _$insert(_el$2, x); const b = _el$2;"},
       {"omitLastClosingTag off", "const a = <div>Hello</div>;", "omitLastClosingTag=false",
        "import { template as _$template } from \"r\";"
@@ -157,14 +166,16 @@ TEST(DomModule, Templates) {
       {"custom element flag splits equal text", "const a = <div></div>; const b = <div is={kind}></div>;", "",
        "import { template as _$template } from \"r\"; import { getOwner as _$getOwner } from \"r\";"
        "import { effect as _$effect } from \"r\"; import { setAttribute as _$setAttribute } from \"r\";"
-       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`); var _tmpl$2 = /* @__PURE__ */ _$template(`<div>`, 1);"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`); var _tmpl$2 = /* @__PURE__ */ _$template(`<div>`, "
+       "1);"
        "const a = _tmpl$(); var _el$2 = _tmpl$2();"
        "_$effect(() => { return kind; }, (_v$) => { _$setAttribute(_el$2, \"is\", _v$); });"
        "_el$2._$owner = _$getOwner(); const b = _el$2;"},
-      {"custom elements and slots get the owner", "const a = <my-el/>; const b = <slot/>; const c = <div is=\"x-y\"/>;",
-       "",
+      {"custom elements and slots get the owner",
+       "const a = <my-el/>; const b = <slot/>; const c = <div is=\"x-y\"/>;", "",
        "import { template as _$template } from \"r\"; import { getOwner as _$getOwner } from \"r\";"
-       "var _tmpl$ = /* @__PURE__ */ _$template(`<my-el>`, 1); var _tmpl$2 = /* @__PURE__ */ _$template(`<slot>`);"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<my-el>`, 1); var _tmpl$2 = /* @__PURE__ */ "
+       "_$template(`<slot>`);"
        "var _tmpl$3 = /* @__PURE__ */ _$template(`<div is=x-y>`, 1);"
        "var _el$ = _tmpl$(); _el$._$owner = _$getOwner(); const a = _el$;"
        "var _el$2 = _tmpl$2(); _el$2._$owner = _$getOwner(); const b = _el$2;"
@@ -173,7 +184,8 @@ TEST(DomModule, Templates) {
        "import { template as _$template } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<my-el>`, 1); const a = _tmpl$();"},
       {"hydratable clones through getNextElement", "const a = <div>{x}</div>;", "hydratable=true",
-       "import { template as _$template } from \"r\"; import { getNextElement as _$getNextElement } from \"r\";"
+       "import { template as _$template } from \"r\"; import { getNextElement as _$getNextElement } from "
+       "\"r\";"
        "import { insert as _$insert } from \"r\"; var _tmpl$ = /* @__PURE__ */ _$template(`<div>`);"
        "var _el$ = _$getNextElement(_tmpl$); _$insert(_el$, x); const a = _el$;"},
       {"static list", "const a = <ul><li>a</li><li>b</li></ul>;", "",
@@ -188,8 +200,8 @@ TEST(DomModule, Templates) {
       {"text after an element closes it", "const a = <div><p><b>x</b> tail</p></div>;", "",
        "import { template as _$template } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<div><p><b>x</b> tail`); const a = _tmpl$();"},
-      {"closed inline element keeps nested block closers", "const a = <div><span><div>x</div></span><i/></div>;",
-       "omitNestedClosingTags=true",
+      {"closed inline element keeps nested block closers",
+       "const a = <div><span><div>x</div></span><i/></div>;", "omitNestedClosingTags=true",
        "import { template as _$template } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<div><span><div>x</div></span><i>`); const a = _tmpl$();"},
       {"branch templates register before their parent", "const a = <div>{ok() ? <i/> : <b/>}</div>;", "",
@@ -197,13 +209,16 @@ TEST(DomModule, Templates) {
        "import { memo as _$memo } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<i>`); var _tmpl$2 = /* @__PURE__ */ _$template(`<b>`);"
        "var _tmpl$3 = /* @__PURE__ */ _$template(`<div>`); var _el$ = _tmpl$3();"
-       "_$insert(_el$, (() => { var _c$ = _$memo(() => { return !!ok(); }); return () => { return _c$() ? _tmpl$() : _tmpl$2(); }; })());"
+       "_$insert(_el$, (() => { var _c$ = _$memo(() => { return !!ok(); }); return () => { return _c$() ? "
+       "_tmpl$() : _tmpl$2(); }; })());"
        "const a = _el$;"},
       {"template text escapes", "const a = <div title=\"`${x}\">a &amp; b &lt; `</div>;", "",
        "import { template as _$template } from \"r\";"
-       "var _tmpl$ = /* @__PURE__ */ _$template(`<div title=\"\\`\\${x}\">a &amp; b &lt; \\``); const a = _tmpl$();"},
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div title=\"\\`\\${x}\">a &amp; b &lt; \\``); const a = "
+       "_tmpl$();"},
       {"member and this names are components", "const a = <ui.Button/>;", "",
-       "import { createComponent as _$createComponent } from \"r\"; const a = _$createComponent(ui.Button, {});"},
+       "import { createComponent as _$createComponent } from \"r\"; const a = _$createComponent(ui.Button, "
+       "{});"},
   };
   checkTable(rows, std::size(rows));
 }
@@ -221,20 +236,24 @@ TEST(DomModule, StaticAttributeText) {
        "omitQuotes=false omitAttributeSpacing=false",
        "import { template as _$template } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<div id=\"main\" class=\"a b\">`); const a = _tmpl$();"},
-      {"boolean and number values", "const a = <input disabled/>; const b = <input disabled={false} value={3}/>;", "",
+      {"boolean and number values",
+       "const a = <input disabled/>; const b = <input disabled={false} value={3}/>;", "",
        "import { template as _$template } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<input disabled>`);"
        "var _tmpl$2 = /* @__PURE__ */ _$template(`<input disabled=false value=3>`);"
        "const a = _tmpl$(); const b = _tmpl$2();"},
-      {"strings decode once, expressions escape", "const a = <a title=\"x &amp;lt; y\"/>; const b = <a title={\"a<b\"}/>;",
-       "",
+      {"strings decode once, expressions escape",
+       "const a = <a title=\"x &amp;lt; y\"/>; const b = <a title={\"a<b\"}/>;", "",
        "import { template as _$template } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<a title=\"x &lt; y\">`);"
-       "var _tmpl$2 = /* @__PURE__ */ _$template(`<a title=a&lt;b>`); const a = _tmpl$(); const b = _tmpl$2();"},
+       "var _tmpl$2 = /* @__PURE__ */ _$template(`<a title=a&lt;b>`); const a = _tmpl$(); const b = "
+       "_tmpl$2();"},
       {"style text is normalised", "const a = <div style=\"color: red;  top: 0\"/>;", "",
        "import { template as _$template } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<div style=color:red;top:0>`); const a = _tmpl$();"},
-      {"static style objects", "const a = <div style={{color: \"red\", \"font-size\": 12, margin: null}}/>; const b = <p style={{}}/>;",
+      {"static style objects",
+       "const a = <div style={{color: \"red\", \"font-size\": 12, margin: null}}/>; const b = <p "
+       "style={{}}/>;",
        "",
        "import { template as _$template } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<div style=color:red;font-size:12>`);"
@@ -260,7 +279,8 @@ TEST(DomModule, Children) {
        "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<div>Hello <!>!<span>`);"
        "var _el$ = _tmpl$(); var _el$2 = _el$.firstChild.nextSibling; _$insert(_el$, name, _el$2);"
-       "var _el$3 = _el$.firstChild.nextSibling.nextSibling.nextSibling; _$insert(_el$3, count); const a = _el$;"},
+       "var _el$3 = _el$.firstChild.nextSibling.nextSibling.nextSibling; _$insert(_el$3, count); const a = "
+       "_el$;"},
       {"next element is the marker", "const a = <div>{a}<b/></div>;", "",
        "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<div><b>`);"
@@ -271,7 +291,8 @@ TEST(DomModule, Children) {
        "var _el$ = _tmpl$(); _$insert(_el$, a, _el$.firstChild.nextSibling); const a = _el$;"},
       {"no marker at the end", "const a = <div><b/>{a}</div>;", "",
        "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
-       "var _tmpl$ = /* @__PURE__ */ _$template(`<div><b>`); var _el$ = _tmpl$(); _$insert(_el$, a); const a = _el$;"},
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div><b>`); var _el$ = _tmpl$(); _$insert(_el$, a); const a "
+       "= _el$;"},
       {"one run, two inserts", "const a = <div>{a}{b}</div>;", "",
        "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`);"
@@ -294,29 +315,36 @@ TEST(DomModule, Children) {
       {"inserted value forms", "const a = <div>{user.name}{a + b}{fn(x)}{`t${x}`}</div>;", "",
        "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`); var _el$ = _tmpl$();"
-       "_$insert(_el$, () => { return user.name; }); _$insert(_el$, a + b); _$insert(_el$, () => { return fn(x); });"
+       "_$insert(_el$, () => { return user.name; }); _$insert(_el$, a + b); _$insert(_el$, () => { return "
+       "fn(x); });"
        "_$insert(_el$, `t${x}`); const a = _el$;"},
-      {"operators over reactive reads are read lazily", "const a = <div>{count() * 2}{`n${x.y}`}{-n}</div>;", "",
+      {"operators over reactive reads are read lazily", "const a = <div>{count() * 2}{`n${x.y}`}{-n}</div>;",
+       "",
        "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`); var _el$ = _tmpl$();"
-       "_$insert(_el$, () => { return count() * 2; }); _$insert(_el$, () => { return `n${x.y}`; }); _$insert(_el$, -n);"
+       "_$insert(_el$, () => { return count() * 2; }); _$insert(_el$, () => { return `n${x.y}`; }); "
+       "_$insert(_el$, -n);"
        "const a = _el$;"},
       {"binary condition is memoised as is", "const a = <div>{a() > 1 && <b/>}</div>;", "",
        "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
        "import { memo as _$memo } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<b>`); var _tmpl$2 = /* @__PURE__ */ _$template(`<div>`);"
        "var _el$ = _tmpl$2();"
-       "_$insert(_el$, (() => { var _c$ = _$memo(() => { return a() > 1; }); return () => { return _c$() && _tmpl$(); }; })());"
+       "_$insert(_el$, (() => { var _c$ = _$memo(() => { return a() > 1; }); return () => { return _c$() && "
+       "_tmpl$(); }; })());"
        "const a = _el$;"},
       {"memo wrapper off", "const a = <div>{ok() ? <i/> : <b/>}</div>;", "memoWrapper=false",
        "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<i>`); var _tmpl$2 = /* @__PURE__ */ _$template(`<b>`);"
        "var _tmpl$3 = /* @__PURE__ */ _$template(`<div>`); var _el$ = _tmpl$3();"
-       "_$insert(_el$, (() => { var _c$ = () => { return !!ok(); }; return () => { return _c$() ? _tmpl$() : _tmpl$2(); }; })());"
+       "_$insert(_el$, (() => { var _c$ = () => { return !!ok(); }; return () => { return _c$() ? _tmpl$() : "
+       "_tmpl$2(); }; })());"
        "const a = _el$;"},
-      {"or with an and on the left, nested branch", "const a = <div>{a() && b() || (c() ? d() : e)}</div>;", "",
+      {"or with an and on the left, nested branch", "const a = <div>{a() && b() || (c() ? d() : e)}</div>;",
+       "",
        "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
-       "import { memo as _$memo } from \"r\"; var _tmpl$ = /* @__PURE__ */ _$template(`<div>`); var _el$ = _tmpl$();"
+       "import { memo as _$memo } from \"r\"; var _tmpl$ = /* @__PURE__ */ _$template(`<div>`); var _el$ = "
+       "_tmpl$();"
        "_$insert(_el$, (() => { var _c$ = _$memo(() => { return !!a(); });"
        " return () => { return _c$() && b() || (_$memo(() => { return !!c(); })() ? d() : e); }; })());"
        "const a = _el$;"},
@@ -328,14 +356,17 @@ TEST(DomModule, Children) {
        "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`); var _el$ = _tmpl$();"
        "_$insert(_el$, items); _$insert(_el$, () => { return props.items; }); const a = _el$;"},
-      {"hydratable dev walks by helper", "const a = <div><i/><span>{x}</span></div>;", "hydratable=true dev=true",
-       "import { template as _$template } from \"r\"; import { getNextElement as _$getNextElement } from \"r\";"
+      {"hydratable dev walks by helper", "const a = <div><i/><span>{x}</span></div>;",
+       "hydratable=true dev=true",
+       "import { template as _$template } from \"r\"; import { getNextElement as _$getNextElement } from "
+       "\"r\";"
        "import { getNextSibling as _$getNextSibling } from \"r\"; import { insert as _$insert } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<div><i></i><span>`); var _el$ = _$getNextElement(_tmpl$);"
        "var _el$2 = _$getNextSibling(_el$.firstChild, \"span\"); _$insert(_el$2, x); const a = _el$;"},
       {"comments and whitespace lines", "const a = <div>\n  {/* note */}\n  <b>{x}</b>\n</div>;", "",
        "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
-       "var _tmpl$ = /* @__PURE__ */ _$template(`<div><b>`); var _el$ = _tmpl$(); var _el$2 = _el$.firstChild;"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div><b>`); var _el$ = _tmpl$(); var _el$2 = "
+       "_el$.firstChild;"
        "_$insert(_el$2, x); const a = _el$;"},
       {"fragment child", "const a = <div><>x</></div>;", "",
        "!GenericFailure, Fragments and spread children are not implemented in the AST-native milestone yet"},
@@ -350,11 +381,12 @@ TEST(DomModule, LongChildListsWalkFromTheLastVariable) {
   std::string walk34 = "_el$.firstChild";
   for (int i = 0; i < 34; ++i) walk34 += ".nextSibling";
   std::string input = "const a = <div>" + bs + "<i>{x}</i><i>{y}</i>{z}<p/></div>;";
-  std::string expected = std::string("import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";") +
-                         "var _tmpl$ = /* @__PURE__ */ _$template(`<div>" + bs + "<i></i><i></i><p>`);" +
-                         "var _el$ = _tmpl$(); var _el$2 = " + walk34 + "; _$insert(_el$2, x);" +
-                         "var _el$3 = _el$2.nextSibling; _$insert(_el$3, y);" +
-                         "_$insert(_el$, z, _el$3.nextSibling); const a = _el$;";
+  std::string expected =
+      std::string("import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";") +
+      "var _tmpl$ = /* @__PURE__ */ _$template(`<div>" + bs + "<i></i><i></i><p>`);" +
+      "var _el$ = _tmpl$(); var _el$2 = " + walk34 + "; _$insert(_el$2, x);" +
+      "var _el$3 = _el$2.nextSibling; _$insert(_el$3, y);" +
+      "_$insert(_el$, z, _el$3.nextSibling); const a = _el$;";
   checkCase({"long list", input.c_str(), "", expected.c_str()});
 
   // A hundred thousand dynamic siblings compile in linear size.
@@ -371,7 +403,8 @@ TEST(DomModule, Errors) {
   const ModuleCase rows[] = {
       {"first error wins", "const a = <div><>x</></div>; const b = <div data:x=\"1\"/>;", "",
        "!GenericFailure, Fragments and spread children are not implemented in the AST-native milestone yet"},
-      {"enclosing failure replaces the nested one", "const a = <div title={<i data:x=\"1\"/>}><></></div>;", "",
+      {"enclosing failure replaces the nested one", "const a = <div title={<i data:x=\"1\"/>}><></></div>;",
+       "",
        "!GenericFailure, Fragments and spread children are not implemented in the AST-native milestone yet"},
       {"nested failure stands when the parent succeeds", "const a = <div title={<i data:x=\"1\"/>}/>;", "",
        "!GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet"},
@@ -394,7 +427,8 @@ TEST(DomModule, EqualTemplatesAreSharedInModulesWithManyTemplates) {
   // The first templates are looked up one way and later ones another: equal text must find
   // its template on both sides of the switch, and each new text gets the next number.
   std::string input;
-  for (int i = 0; i < 20; ++i) input += "const a" + std::to_string(i) + " = <div title=\"" + std::to_string(i) + "\"/>;";
+  for (int i = 0; i < 20; ++i)
+    input += "const a" + std::to_string(i) + " = <div title=\"" + std::to_string(i) + "\"/>;";
   input += "const b0 = <div title=\"0\"/>; const b1 = <div title=\"19\"/>;";
   input += "const b2 = <div title=\"20\"/>; const b3 = <div title=\"20\"/>; const b4 = <div title=\"5\"/>;";
   Outcome out = compile(input, "");
@@ -408,7 +442,9 @@ TEST(DomModule, EqualTemplatesAreSharedInModulesWithManyTemplates) {
     EXPECT_NE(out.code.find(std::string("const ") + var + " = " + name(n) + "();"), std::string::npos) << var;
   }
   size_t declarations = 0;
-  for (size_t at = out.code.find("var _tmpl$"); at != std::string::npos; at = out.code.find("var _tmpl$", at + 1)) ++declarations;
+  for (size_t at = out.code.find("var _tmpl$"); at != std::string::npos;
+       at = out.code.find("var _tmpl$", at + 1))
+    ++declarations;
   EXPECT_EQ(declarations, 21u);
 }
 

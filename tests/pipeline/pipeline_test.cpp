@@ -1,10 +1,11 @@
+#include "pipeline/pipeline.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "pipeline/jsx_finder.h"
-#include "pipeline/pipeline.h"
 #include "pipeline/source_position.h"
 #include "pipeline/source_type.h"
 #include "pipeline/transform_options.h"
@@ -63,11 +64,20 @@ TEST(SourceType, RejectedFilenames) {
     const char* message;
   };
   const Row rows[] = {
-      {"", kInvalidFileName},         {"/", kInvalidFileName},       {"a/..", kInvalidFileName},
-      {"..", kInvalidFileName},       {".", kInvalidFileName},       {"//", kInvalidFileName},
-      {"README", kInvalidFileExtension}, {"a.JSX", kInvalidFileExtension}, {"a.Tsx", kInvalidFileExtension},
-      {"a.json", kInvalidFileExtension}, {".jsx", kInvalidFileExtension}, {"a.", kInvalidFileExtension},
-      {"a.jsx.map", kInvalidFileExtension}, {"a.d.tsx.x", kInvalidFileExtension},
+      {"", kInvalidFileName},
+      {"/", kInvalidFileName},
+      {"a/..", kInvalidFileName},
+      {"..", kInvalidFileName},
+      {".", kInvalidFileName},
+      {"//", kInvalidFileName},
+      {"README", kInvalidFileExtension},
+      {"a.JSX", kInvalidFileExtension},
+      {"a.Tsx", kInvalidFileExtension},
+      {"a.json", kInvalidFileExtension},
+      {".jsx", kInvalidFileExtension},
+      {"a.", kInvalidFileExtension},
+      {"a.jsx.map", kInvalidFileExtension},
+      {"a.d.tsx.x", kInvalidFileExtension},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.filename);
@@ -90,13 +100,17 @@ TEST(SourcePosition, LinesAndUtf16Columns) {
       {"abc", 2, 1, 2},
       {"a\nbc", 3, 2, 1},
       {"a\r\nbc", 4, 2, 1},
-      {"a\r\nbc", 2, 1, 2},          // between \r and \n: still the first line
+      {"a\r\nbc", 2, 1, 2},  // between \r and \n: still the first line
       {"a\rbc", 3, 2, 1},
-      {"a\xE2\x80\xA8" "b", 4, 2, 0},  // U+2028 ends a line
-      {"\xC3\xA9x", 2, 1, 1},        // é is one UTF-16 unit
+      {"a\xE2\x80\xA8"
+       "b",
+       4, 2, 0},                       // U+2028 ends a line
+      {"\xC3\xA9x", 2, 1, 1},          // é is one UTF-16 unit
       {"\xF0\x9F\x98\x80x", 4, 1, 2},  // an astral character is two
-      {"\xE2\x82\xAC" "x", 3, 1, 1},  // € is one
-      {"ab", 99, 1, 2},             // clamped to the end
+      {"\xE2\x82\xAC"
+       "x",
+       3, 1, 1},         // € is one
+      {"ab", 99, 1, 2},  // clamped to the end
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.source);
@@ -141,10 +155,14 @@ TEST(TransformOptions, GenerateModeIsExact) {
     std::optional<GenerateMode> mode;
   };
   const Row rows[] = {
-      {std::nullopt, GenerateMode::Dom},     {"dom", GenerateMode::Dom},
-      {"ssr", GenerateMode::Ssr},            {"universal", GenerateMode::Universal},
-      {"dynamic", GenerateMode::Dynamic},    {"DOM", std::nullopt},
-      {"dom ", std::nullopt},                {"", std::nullopt},
+      {std::nullopt, GenerateMode::Dom},
+      {"dom", GenerateMode::Dom},
+      {"ssr", GenerateMode::Ssr},
+      {"universal", GenerateMode::Universal},
+      {"dynamic", GenerateMode::Dynamic},
+      {"DOM", std::nullopt},
+      {"dom ", std::nullopt},
+      {"", std::nullopt},
   };
   for (const Row& row : rows) {
     TransformOptions options;
@@ -214,13 +232,16 @@ TEST(Transform, RuntimeHeaderGoesAfterTheFilesOwnHeaderAndShiftsTheMap) {
     const char* mappings;
   };
   const Row rows[] = {
-      {"#!/usr/bin/env node\n/* @license MIT */\n\n\"use strict\";\nconst a = <div onClick={f} />; // trailing\n// the end\n",
-       "#!/usr/bin/env node\n/* @license MIT */\n\"use strict\";\nimport { template as _$template } from \"r\";\n"
+      {"#!/usr/bin/env node\n/* @license MIT */\n\n\"use strict\";\nconst a = <div onClick={f} />; // "
+       "trailing\n// the end\n",
+       "#!/usr/bin/env node\n/* @license MIT */\n\"use strict\";\nimport { template as _$template } from "
+       "\"r\";\n"
        "import { addEvent as _$addEvent } from \"r\";\nvar _tmpl$ = /* @__PURE__ */ _$template(`<div>`);\n"
        "var _el$ = _tmpl$();\n_$addEvent(_el$, \"click\", f, true);\nconst a = _el$; // trailing\n// the end",
        ";;AAGA;;;;AACU,IAAA,OAAA;AAAcA,WAAAA,MAAA,SAAA,GAAA;AAAxB,MAAM,IAAI"},
       {"// file header\n\n// about App\nexport const App = () => <p>{x}</p>;\n",
-       "// file header\nimport { template as _$template } from \"r\";\nimport { insert as _$insert } from \"r\";\n"
+       "// file header\nimport { template as _$template } from \"r\";\nimport { insert as _$insert } from "
+       "\"r\";\n"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<p>`);\n// about App\nexport const App = () => (() => {\n"
        "\tvar _el$ = _tmpl$();\n\t_$insert(_el$, x);\n\treturn _el$;\n})();",
        ";;;;;AAGA,OAAO,MAAM,MAAM,MAAM,CAAA,MAAA;CAAA,IAAA,OAAA;CAAG,SAAA,MAAC;CAAJ,OAAA"},

@@ -1,11 +1,11 @@
 // The fuzz checks themselves: a check that cannot fail finds nothing, so each fault it claims to
 // catch is shown once here on a hand-made case.
 
+#include "../../fuzz/support/checks.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "../../fuzz/support/checks.h"
 
 namespace jsx::robustness {
 namespace {
@@ -46,7 +46,8 @@ TEST(FuzzChecks, SourceMapValidationCatchesMalformedMaps) {
 
 TEST(FuzzChecks, SelectorBytesReachEverySourceTypeAndOption) {
   std::set<std::string> names;
-  for (int b = 0; b < 256; ++b) names.insert(fuzz::sourceTypeName(fuzz::sourceTypeFromSelector(static_cast<uint8_t>(b))));
+  for (int b = 0; b < 256; ++b)
+    names.insert(fuzz::sourceTypeName(fuzz::sourceTypeFromSelector(static_cast<uint8_t>(b))));
   EXPECT_EQ(names.size(), size_t(fuzz::kLanguageCount * fuzz::kGoalCount));
 
   std::set<std::string> modes, files;

@@ -55,7 +55,8 @@ inline const std::vector<NestedConstruct>& nestedConstructs() {
        [](size_t n) { return "x = " + repeat("<a>{", n) + "y" + repeat("}</a>", n) + ";"; }},
       {"JSX attribute values", kTsx,
        [](size_t n) { return "x = " + repeat("<a b={", n) + "y" + repeat("} />", n) + ";"; }},
-      {"TypeScript generic types", kTs, [](size_t n) { return "type T = " + repeat("A<", n) + "x" + repeat(">", n) + ";"; }},
+      {"TypeScript generic types", kTs,
+       [](size_t n) { return "type T = " + repeat("A<", n) + "x" + repeat(">", n) + ";"; }},
       {"TypeScript array types", kTs, [](size_t n) { return "let x: a" + repeat("[]", n) + ";"; }},
       {"TypeScript parenthesized types", kTs,
        [](size_t n) { return "let x: " + repeat("(", n) + "a" + repeat(")", n) + ";"; }},
@@ -67,7 +68,8 @@ inline const std::vector<NestedConstruct>& nestedConstructs() {
       {"if chain (nested)", kTsx, [](size_t n) { return repeat("if (a) ", n) + ";"; }},
       {"if chain (else if)", kTsx, [](size_t n) { return repeat("if (a) {} else ", n) + "{}"; }},
       {"function declarations", kTsx, [](size_t n) { return repeat("function f() {", n) + repeat("}", n); }},
-      {"array patterns", kTsx, [](size_t n) { return "let " + repeat("[", n) + "a" + repeat("]", n) + " = b;"; }},
+      {"array patterns", kTsx,
+       [](size_t n) { return "let " + repeat("[", n) + "a" + repeat("]", n) + " = b;"; }},
   };
   return kAll;
 }

@@ -2,13 +2,14 @@
 // with the nesting diagnostic, on the main thread and on a 1 MiB stack; long flat inputs compile
 // in time linear in their size.
 
+#include "deep_input.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 
-#include "deep_input.h"
 #include "pipeline/pipeline.h"
 #include "syntax/arena.h"
 #include "syntax/estree.h"
@@ -59,11 +60,13 @@ std::string compileDeep(const std::string& source, SourceType type) {
     return printed.error().reason == kNestedTooDeeply ? std::string() : "print: " + printed.error().reason;
   }
   auto mapped = print(r.program, source, r.comments, PrintOptions{true, "input.tsx"});
-  if (!mapped.ok() && mapped.error().reason != kNestedTooDeeply) return "print with map: " + mapped.error().reason;
+  if (!mapped.ok() && mapped.error().reason != kNestedTooDeeply)
+    return "print with map: " + mapped.error().reason;
   // What was printed must read back (or be too deep to read back, if printing added nesting).
   Arena again;
   ParseResult reparsed = parse(again, printed->code, type);
-  if (!reparsed.diagnostics.empty() && !onlyTooDeep(reparsed)) return "reparse of printed code: " + describe(reparsed);
+  if (!reparsed.diagnostics.empty() && !onlyTooDeep(reparsed))
+    return "reparse of printed code: " + describe(reparsed);
   return {};
 }
 
@@ -119,8 +122,10 @@ size_t depthReached(const NestedConstruct& c, size_t limit) {
   size_t lo = 0, hi = limit;  // parses at lo (or lo == 0), fails at hi
   while (hi - lo > std::max<size_t>(1, lo / 64)) {
     size_t mid = lo + (hi - lo) / 2;
-    if (parsesAt(c, mid)) lo = mid;
-    else hi = mid;
+    if (parsesAt(c, mid))
+      lo = mid;
+    else
+      hi = mid;
   }
   return lo;
 }
@@ -219,7 +224,8 @@ Measure compileSeconds(const std::string& source, std::string* fault) {
       return m;
     }
     m.outputBytes = bytes + printed->code.size();
-    m.seconds = std::min(m.seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    m.seconds =
+        std::min(m.seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   return m;
 }

@@ -141,7 +141,8 @@ TEST(DeepTree, EveryPassCompletesOrStopsCleanly) {
   ASSERT_TRUE(runOnStack(kSmallStack, [&] {
     for (size_t i = 0; i < shapes().size(); ++i) faults[i] = passesOver(shapes()[i]);
   }));
-  for (size_t i = 0; i < faults.size(); ++i) EXPECT_EQ(faults[i], "") << shapes()[i].name << " on a 1 MiB stack";
+  for (size_t i = 0; i < faults.size(); ++i)
+    EXPECT_EQ(faults[i], "") << shapes()[i].name << " on a 1 MiB stack";
 }
 
 // Long concatenations are common in generated and minified code: the passes the pipeline runs

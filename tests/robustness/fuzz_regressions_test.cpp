@@ -30,8 +30,9 @@ std::string replayRoundTrip(std::string_view input) {
 
 std::string replayTransform(std::string_view input) {
   if (input.size() < fuzz::kTransformPrefix) return {};
-  return fuzz::checkTransform(input.substr(fuzz::kTransformPrefix),
-                              fuzz::transformOptionsFromPrefix(reinterpret_cast<const uint8_t*>(input.data())));
+  return fuzz::checkTransform(
+      input.substr(fuzz::kTransformPrefix),
+      fuzz::transformOptionsFromPrefix(reinterpret_cast<const uint8_t*>(input.data())));
 }
 
 const std::map<std::string, Check>& checks() {

@@ -65,7 +65,8 @@ TEST(ElementNames, TagNamesAndComponents) {
       EXPECT_EQ(tag.value(), c.tag);
     } else {
       ASSERT_FALSE(tag.ok()) << label;
-      EXPECT_EQ(tag.error().reason, "Only simple JSX element names are implemented in the AST-native milestone");
+      EXPECT_EQ(tag.error().reason,
+                "Only simple JSX element names are implemented in the AST-native milestone");
       EXPECT_EQ(tag.error().status, ErrorStatus::GenericFailure);
       EXPECT_EQ(tag.error().offset, long(c.name->span.start));
     }
@@ -76,10 +77,11 @@ TEST(ElementNames, TagNamesAndComponents) {
 
 TEST(ElementTables, VoidTestMatchesTheTableExactly) {
   std::vector<std::string> probes;
-  for (auto table : {std::vector<std::string_view>(kVoidElements.begin(), kVoidElements.end()),
-                     std::vector<std::string_view>(kInlineElements.begin(), kInlineElements.end()),
-                     std::vector<std::string_view>(kBlockElements.begin(), kBlockElements.end()),
-                     std::vector<std::string_view>(kAlwaysCloseElements.begin(), kAlwaysCloseElements.end())}) {
+  for (auto table :
+       {std::vector<std::string_view>(kVoidElements.begin(), kVoidElements.end()),
+        std::vector<std::string_view>(kInlineElements.begin(), kInlineElements.end()),
+        std::vector<std::string_view>(kBlockElements.begin(), kBlockElements.end()),
+        std::vector<std::string_view>(kAlwaysCloseElements.begin(), kAlwaysCloseElements.end())}) {
     for (std::string_view name : table) {
       std::string n(name);
       probes.push_back(n);
@@ -103,8 +105,12 @@ TEST(ElementTables, VoidTestMatchesTheTableExactly) {
   EXPECT_TRUE(isVoidElement("br") && isInlineElement("br"));
 }
 
-ClosingContext lastIn(std::optional<TagSet> set) { return ClosingContext{std::move(set), true}; }
-ClosingContext notLastIn(std::optional<TagSet> set) { return ClosingContext{std::move(set), false}; }
+ClosingContext lastIn(std::optional<TagSet> set) {
+  return ClosingContext{std::move(set), true};
+}
+ClosingContext notLastIn(std::optional<TagSet> set) {
+  return ClosingContext{std::move(set), false};
+}
 
 TagSet alwaysPlus(std::initializer_list<std::string_view> extra) {
   TagSet set;
@@ -201,7 +207,8 @@ struct Tree {
   std::vector<Tree> children;
 };
 
-void render(std::string& out, const Tree& tree, const ClosingContext& context, const ClosingOptions& options) {
+void render(std::string& out, const Tree& tree, const ClosingContext& context,
+            const ClosingOptions& options) {
   out += "<" + tree.tag + ">";
   ClosingContext childContext{closeSetForChildren(tree.tag, context, options), false};
   for (size_t i = 0; i < tree.children.size(); ++i) {

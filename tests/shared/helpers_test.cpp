@@ -25,10 +25,13 @@ std::vector<std::string> names(std::span<const Helper> helpers) {
 
 TEST(HelperRegistry, ImportOrderOfEachMode) {
   EXPECT_EQ(names(helperImportOrder(OutputMode::Dom)),
-            (std::vector<std::string>{"template", "getNextElement", "getFirstChild", "getNextSibling", "getOwner",
-                                      "insert", "memo", "createComponent", "spread", "mergeProps", "applyRef", "ref",
-                                      "style", "setStyleProperty", "className", "effect", "setAttribute",
-                                      "setAttributeNS", "addEvent", "delegateEvents", "runHydrationEvents"}));
+            (std::vector<std::string>{"template",       "getNextElement",   "getFirstChild",
+                                      "getNextSibling", "getOwner",         "insert",
+                                      "memo",           "createComponent",  "spread",
+                                      "mergeProps",     "applyRef",         "ref",
+                                      "style",          "setStyleProperty", "className",
+                                      "effect",         "setAttribute",     "setAttributeNS",
+                                      "addEvent",       "delegateEvents",   "runHydrationEvents"}));
   EXPECT_EQ(names(helperImportOrder(OutputMode::Ssr)),
             (std::vector<std::string>{"escape", "ssr", "ssrHydrationKey", "ssrElement", "mergeProps"}));
   EXPECT_EQ(names(helperImportOrder(OutputMode::Universal)),
@@ -96,8 +99,14 @@ TEST(Builders, ShapesOfGeneratedCode) {
   EXPECT_EQ(sketch(makeThunk(arena, x, span)), "() => { return x; }");
   EXPECT_EQ(sketch(makeObjectProperty(arena, "class", x)), "class: x");
   EXPECT_EQ(sketch(makeObjectProperty(arena, "aria-label", x)), "'aria-label': x");
-  EXPECT_EQ(sketch(makeObjectProperty(arena, "donn\xC3\xA9" "es", x)), "'donn\xC3\xA9" "es': x");
-  NodeList statements = makeNodeList(arena, {makeVariableDeclaration(arena, "var", "_el$", makeIdentifier(arena, "a"))});
+  EXPECT_EQ(sketch(makeObjectProperty(arena,
+                                      "donn\xC3\xA9"
+                                      "es",
+                                      x)),
+            "'donn\xC3\xA9"
+            "es': x");
+  NodeList statements =
+      makeNodeList(arena, {makeVariableDeclaration(arena, "var", "_el$", makeIdentifier(arena, "a"))});
   EXPECT_EQ(sketch(makeGetterProperty(arena, "children", statements, x)),
             "get children() { var _el$ = a; return x; }");
   EXPECT_EQ(statements.size(), 1u);  // the caller's list is not grown
@@ -106,7 +115,8 @@ TEST(Builders, ShapesOfGeneratedCode) {
             "ref(r$) { }");
   EXPECT_EQ(sketch(makeVariableDeclaration(arena, std::string("const"), "_self$", makeThis(arena))),
             "const _self$ = this;");
-  EXPECT_EQ(sketch(makeHelperImport(arena, "r", "insert", "_$insert")), "import { insert as _$insert } from \"r\";");
+  EXPECT_EQ(sketch(makeHelperImport(arena, "r", "insert", "_$insert")),
+            "import { insert as _$insert } from \"r\";");
   EXPECT_EQ(sketch(makeIife(arena, statements, x)), "(() => { var _el$ = a; return x; })()");
   EXPECT_EQ(sketch(makeCall(arena, makeMember(arena, x, "y"), {makeStringLiteral(arena, "s")}, span, true)),
             "/* @__PURE__ */ x.y(\"s\")");
@@ -123,7 +133,8 @@ TEST(Builders, ShapesOfGeneratedCode) {
   ASSERT_TRUE(body);
   auto* ret = syntax::as<NodeKind::ReturnStatement>(body->body[0]);
   ASSERT_TRUE(ret);
-  for (const Node* n : {static_cast<const Node*>(thunk), static_cast<const Node*>(body), static_cast<const Node*>(ret)}) {
+  for (const Node* n :
+       {static_cast<const Node*>(thunk), static_cast<const Node*>(body), static_cast<const Node*>(ret)}) {
     EXPECT_TRUE(n->flags & NodeFlags::Generated);
     EXPECT_EQ(n->span.start, 10u);
     EXPECT_EQ(n->span.end, 20u);
@@ -164,9 +175,10 @@ TEST(EmitRuntimeImports, DomFormOrdersImportsTemplatesCodeAndDelegation) {
   useBuiltIn(registry, builtIns, "For");
   std::vector<TemplateEntry> templates = {{"<div>", false}, {"<my-el a=`b` c=${d}>\\\r", true}};
   std::vector<std::string_view> events = {"click", "input"};
-  syntax::Program* p = program(arena, {directive(arena, "\"use strict\""),
-                                       makeVariableDeclaration(arena, "const", "a", makeIdentifier(arena, "_el$")),
-                                       exportConst(arena, "b", makeNumberLiteral(arena, 1))});
+  syntax::Program* p =
+      program(arena, {directive(arena, "\"use strict\""),
+                      makeVariableDeclaration(arena, "const", "a", makeIdentifier(arena, "_el$")),
+                      exportConst(arena, "b", makeNumberLiteral(arena, 1))});
   emitRuntimeImports(p, DomRuntimeImports{&registry, templates, events});
   EXPECT_EQ(sketch(p),
             "\"use strict\";\n"
@@ -181,7 +193,8 @@ TEST(EmitRuntimeImports, DomFormOrdersImportsTemplatesCodeAndDelegation) {
             "_$delegateEvents([\"click\", \"input\"]);");
   // The template literal's cooked text is the HTML itself.
   auto* decl = syntax::as<NodeKind::VariableDeclaration>(p->body[6]);
-  auto* call = syntax::as<NodeKind::CallExpression>(syntax::as<NodeKind::VariableDeclarator>(decl->declarations[0])->init);
+  auto* call = syntax::as<NodeKind::CallExpression>(
+      syntax::as<NodeKind::VariableDeclarator>(decl->declarations[0])->init);
   auto* tpl = syntax::as<NodeKind::TemplateLiteral>(call->arguments[0]);
   auto* quasi = syntax::as<NodeKind::TemplateElement>(tpl->quasis[0]);
   EXPECT_EQ(quasi->cooked, templates[1].html);
@@ -204,7 +217,8 @@ TEST(EmitRuntimeImports, SsrFormImportsFixedThenBuiltIns) {
   Arena arena;
   HelperRegistry registry(arena, OutputMode::Ssr, "web");
   std::vector<std::string> builtIns = {"A", "B"};
-  syntax::Program* onlyBuiltIn = program(arena, {makeExpressionStatement(arena, useBuiltIn(registry, builtIns, "B"))});
+  syntax::Program* onlyBuiltIn =
+      program(arena, {makeExpressionStatement(arena, useBuiltIn(registry, builtIns, "B"))});
   emitRuntimeImports(onlyBuiltIn, registry);
   EXPECT_EQ(sketch(onlyBuiltIn), "import { B as _$B } from \"web\";\n_$B;");
 

@@ -42,14 +42,14 @@ TEST(NormalizeJsxText, CollapsesWhiteSpaceAndTrimsMultilineText) {
       {"   ", " "},
       {"\n   ", ""},
       {"", ""},
-      {"a\r b", "a b"},         // carriage returns alone keep the single-line rules
-      {"\r\n  a  \r\n", "a"},   // CRLF counts as a line break through its LF
+      {"a\r b", "a b"},        // carriage returns alone keep the single-line rules
+      {"\r\n  a  \r\n", "a"},  // CRLF counts as a line break through its LF
       {"a\n", "a"},
       {" a\nb ", "a b"},
       {"\t\ta\t", " a "},
       {"x", "x"},
-      {"\f", " "},              // form feed is white space
-      {"a" + utf8(0xA0) + "b", "a b"},       // no-break space is White_Space
+      {"\f", " "},                                 // form feed is white space
+      {"a" + utf8(0xA0) + "b", "a b"},             // no-break space is White_Space
       {utf8(0x3000) + "a" + utf8(0x2028), " a "},  // U+2028 is white space but not a line feed
       {"caf\xC3\xA9  \xC3\xA9t\xC3\xA9", "caf\xC3\xA9 \xC3\xA9t\xC3\xA9"},
       {"a" + utf8(0x200B) + "b", "a" + utf8(0x200B) + "b"},  // zero-width space is not
@@ -112,7 +112,9 @@ TEST(EscapeText, TemplateTextKeepsReferencesStaticTextDoesNot) {
 TEST(DecodeJsxEntities, DecodesFiveReferencesOneLevel) {
   const TextCase cases[] = {
       {"&lt;b&gt; &amp;lt; &quot;", "<b> &lt; &quot;"},
-      {"a&nbsp;b", "a\xC2\xA0" "b"},
+      {"a&nbsp;b",
+       "a\xC2\xA0"
+       "b"},
       {"wait&hellip;", "wait\xE2\x80\xA6"},
       {"&amp;amp;", "&amp;"},
       {"&amp;nbsp;", "&nbsp;"},
@@ -130,19 +132,15 @@ TEST(DecodeJsxEntities, DecodesFiveReferencesOneLevel) {
 }
 
 TEST(TemplateLiteralRaw, EscapesWhatWouldEndOrSubstituteOrBeNormalised) {
-  const TextCase cases[] = {
-      {"<div>", "<div>"},
-      {"a`b", "a\\`b"},
-      {"${x}", "\\${x}"},
-      {"$${", "$\\${"},
-      {"$ {", "$ {"},
-      {"cost: $5", "cost: $5"},
-      {"a\\b", "a\\\\b"},
-      {"a\rb", "a\\rb"},
-      {"a\r\nb", "a\\r\nb"},  // the LF is kept raw; only CR would be normalised away
-      {"\\${`", "\\\\\\${\\`"},
-      {"$", "$"},
-  };
+  const TextCase cases[] =
+      {
+          {"<div>", "<div>"},       {"a`b", "a\\`b"},
+          {"${x}", "\\${x}"},       {"$${", "$\\${"},
+          {"$ {", "$ {"},           {"cost: $5", "cost: $5"},
+          {"a\\b", "a\\\\b"},       {"a\rb", "a\\rb"},
+          {"a\r\nb", "a\\r\nb"},  // the LF is kept raw; only CR would be normalised away
+          {"\\${`", "\\\\\\${\\`"}, {"$", "$"},
+      };
   Arena arena;
   for (const TextCase& c : cases) EXPECT_EQ(templateLiteralRaw(arena, c.input), c.expected) << c.input;
 }
@@ -188,7 +186,10 @@ TEST(IsSimpleIdentifierName, AsciiIdentifierCharactersOnly) {
   for (std::string_view name : {"class", "aria_x", "$", "_", "a1", "$$x", "Z9_$", "children"}) {
     EXPECT_TRUE(isSimpleIdentifierName(name)) << name;
   }
-  for (std::string_view name : {"", "aria-label", "1a", "9", "donn\xC3\xA9" "es", "a b", "a.b", "\xC3\x84rger"}) {
+  for (std::string_view name : {"", "aria-label", "1a", "9",
+                                "donn\xC3\xA9"
+                                "es",
+                                "a b", "a.b", "\xC3\x84rger"}) {
     EXPECT_FALSE(isSimpleIdentifierName(name)) << name;
   }
 }

@@ -43,8 +43,10 @@ struct Exprs {
 
 std::string describe(const StaticValue& v) {
   switch (v.kind) {
-    case StaticValue::Kind::None: return "not static";
-    case StaticValue::Kind::Text: return "text:" + std::string(v.text);
+    case StaticValue::Kind::None:
+      return "not static";
+    case StaticValue::Kind::Text:
+      return "text:" + std::string(v.text);
     case StaticValue::Kind::Number: {
       std::string out = "number:";
       appendStaticNumber(out, v.number);
@@ -200,7 +202,8 @@ TEST(FormatStaticNumber, ShortestRoundTripWithoutExponent) {
     // As few digits as the shortest scientific form needs.
     char shortest[64];
     auto r = std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::scientific);
-    ASSERT_EQ(significantDigits(text), significantDigits(std::string_view(shortest, r.ptr - shortest))) << text;
+    ASSERT_EQ(significantDigits(text), significantDigits(std::string_view(shortest, r.ptr - shortest)))
+        << text;
   }
 }
 

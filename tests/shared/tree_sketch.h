@@ -18,8 +18,12 @@ inline void sketchTo(std::string& out, const syntax::Node* node) {
     return;
   }
   switch (node->type) {
-    case NodeKind::Identifier: out += as<NodeKind::Identifier>(node)->name; return;
-    case NodeKind::ThisExpression: out += "this"; return;
+    case NodeKind::Identifier:
+      out += as<NodeKind::Identifier>(node)->name;
+      return;
+    case NodeKind::ThisExpression:
+      out += "this";
+      return;
     case NodeKind::Literal: {
       auto* lit = as<NodeKind::Literal>(node);
       if (lit->literalKind == LiteralKind::String) {

@@ -106,8 +106,14 @@ TEST(Arena, LargeBuffersJoinTheKeptMappings) {
     LargeBuffer buffer(kBig);
     first = buffer.data();
   }
-  { Arena arena(4096); arena.allocate(10); }
-  { Arena arena(4096); arena.allocate(10); }
+  {
+    Arena arena(4096);
+    arena.allocate(10);
+  }
+  {
+    Arena arena(4096);
+    arena.allocate(10);
+  }
   EXPECT_FALSE(mapped(first + kBig / 2, 1));
 }
 #endif
@@ -273,10 +279,14 @@ TEST(Ast, FrequentNodesKeepTheirSize) {
   struct Row {
     NodeKind kind;
     size_t bytes;
-  } rows[] = {{NodeKind::Identifier, 24},          {NodeKind::JSXIdentifier, 24},
-              {NodeKind::Literal, 40},             {NodeKind::CallExpression, 32},
-              {NodeKind::MemberExpression, 32},    {NodeKind::ExpressionStatement, 24},
-              {NodeKind::VariableDeclaration, 24}, {NodeKind::Property, 40}};
+  } rows[] = {{NodeKind::Identifier, 24},
+              {NodeKind::JSXIdentifier, 24},
+              {NodeKind::Literal, 40},
+              {NodeKind::CallExpression, 32},
+              {NodeKind::MemberExpression, 32},
+              {NodeKind::ExpressionStatement, 24},
+              {NodeKind::VariableDeclaration, 24},
+              {NodeKind::Property, 40}};
   for (const Row& row : rows) EXPECT_EQ(kindLayoutSize(row.kind), row.bytes) << kindName(row.kind);
   // A packed name reads back whole, and a node with one still starts at an eight-byte boundary.
   Arena arena;
@@ -298,10 +308,14 @@ TEST(Ast, JsxElementNameKinds) {
   struct Row {
     const char* name;
     JsxNameKind kind;
-  } rows[] = {{"div", JsxNameKind::Plain},      {"my-widget", JsxNameKind::Plain},
-              {"Foo-bar", JsxNameKind::Plain},  {"Foo", JsxNameKind::Reference},
-              {"_foo", JsxNameKind::Reference}, {"$x", JsxNameKind::Reference},
-              {"\xC3\x84rger", JsxNameKind::Reference}, {"this", JsxNameKind::This}};
+  } rows[] = {{"div", JsxNameKind::Plain},
+              {"my-widget", JsxNameKind::Plain},
+              {"Foo-bar", JsxNameKind::Plain},
+              {"Foo", JsxNameKind::Reference},
+              {"_foo", JsxNameKind::Reference},
+              {"$x", JsxNameKind::Reference},
+              {"\xC3\x84rger", JsxNameKind::Reference},
+              {"this", JsxNameKind::This}};
   for (const Row& row : rows) {
     auto* id = make<NodeKind::JSXIdentifier>(arena, {});
     id->name = row.name;

@@ -1,8 +1,9 @@
+#include "syntax/estree.h"
+
 #include <gtest/gtest.h>
 
 #include "syntax/arena.h"
 #include "syntax/ast.h"
-#include "syntax/estree.h"
 
 namespace jsx::syntax {
 namespace {
@@ -41,8 +42,8 @@ TEST(Estree, JsonStringsStayValidForOddText) {
   } rows[] = {
       {"a\nb", "\"a\\nb\""},
       {std::string_view("\x01", 1), "\"\\u0001\""},
-      {"\xED\xA0\x80", "\"\\ud800\""},      // lone surrogate in WTF-8
-      {"\xFF", "\"\\ufffd\""},              // invalid byte
+      {"\xED\xA0\x80", "\"\\ud800\""},  // lone surrogate in WTF-8
+      {"\xFF", "\"\\ufffd\""},          // invalid byte
       {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},
   };
   for (const Row& row : rows) {

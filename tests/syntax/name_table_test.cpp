@@ -18,7 +18,8 @@ TEST(NameTable, MatchesAMapThroughNestedScopes) {
   std::mt19937 rng(12345);
   // Few distinct names of every length class the hash reads differently (1-3, 4-7, 8+ bytes).
   std::vector<std::string> names;
-  for (const char* base : {"a", "ab", "abc", "item", "props", "setCount", "useStateValue", "aVeryLongIdentifierName"}) {
+  for (const char* base :
+       {"a", "ab", "abc", "item", "props", "setCount", "useStateValue", "aVeryLongIdentifierName"}) {
     for (int i = 0; i < 6; ++i) names.push_back(std::string(base) + std::string(i, 'x'));
   }
   NameTable table;
@@ -33,7 +34,8 @@ TEST(NameTable, MatchesAMapThroughNestedScopes) {
     for (const Open& s : open) {
       for (const std::string& n : names) {
         auto it = model.find({s.id, n});
-        ASSERT_EQ(table.get(s.id, n), it == model.end() ? 0 : it->second) << "scope " << s.id << " name " << n;
+        ASSERT_EQ(table.get(s.id, n), it == model.end() ? 0 : it->second)
+            << "scope " << s.id << " name " << n;
       }
     }
   };
@@ -45,7 +47,8 @@ TEST(NameTable, MatchesAMapThroughNestedScopes) {
       Open closing = open.back();
       open.pop_back();
       table.drop(closing.mark, closing.id);
-      for (auto it = model.begin(); it != model.end();) it = it->first.first >= closing.id ? model.erase(it) : std::next(it);
+      for (auto it = model.begin(); it != model.end();)
+        it = it->first.first >= closing.id ? model.erase(it) : std::next(it);
     } else {
       // Mostly the innermost scope, sometimes an outer one (as `var` does).
       const Open& s = open[rng() % 4 == 0 ? rng() % open.size() : open.size() - 1];

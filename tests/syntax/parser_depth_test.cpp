@@ -59,7 +59,8 @@ TEST(ParserDepth, ModerateNestingStillParses) {
   for (const Deep& d : deepInputs(500)) {
     Arena arena;
     ParseResult r = parse(arena, d.source, jsSource(ModuleGoal::Module, d.jsx));
-    EXPECT_TRUE(r.diagnostics.empty()) << d.name << ": " << (r.diagnostics.empty() ? "" : r.diagnostics[0].message);
+    EXPECT_TRUE(r.diagnostics.empty())
+        << d.name << ": " << (r.diagnostics.empty() ? "" : r.diagnostics[0].message);
   }
 }
 
@@ -79,12 +80,8 @@ TEST(ParserDepth, SmallThreadStack) {
 
 TEST(ParserDepth, LongFlatInputsParse) {
   const std::string inputs[] = {
-      "a" + repeat(" + a", 1000000),
-      "a" + repeat(" || a", 300000),
-      "a" + repeat(".b", 1000000),
-      "a" + repeat("()", 1000000),
-      "a" + repeat(", a", 1000000),
-      repeat("a;\n", 1000000),
+      "a" + repeat(" + a", 1000000), "a" + repeat(" || a", 300000), "a" + repeat(".b", 1000000),
+      "a" + repeat("()", 1000000),   "a" + repeat(", a", 1000000),  repeat("a;\n", 1000000),
   };
   for (const std::string& s : inputs) {
     Arena arena;

@@ -120,7 +120,8 @@ TEST(ParserEarlyErrors, ValidAndInvalidRows) {
   };
   for (const Row& row : rows) {
     std::string err = firstError(row.source, jsSource(row.goal));
-    EXPECT_EQ(err.empty(), row.valid) << row.source << (row.goal == kModule ? " (module)" : " (script)") << ": " << err;
+    EXPECT_EQ(err.empty(), row.valid)
+        << row.source << (row.goal == kModule ? " (module)" : " (script)") << ": " << err;
   }
 }
 
@@ -211,11 +212,17 @@ TEST(ParserEarlyErrors, RegularExpressions) {
 
 TEST(ParserLiterals, ValuesAndRawText) {
   Arena arena;
-  ParseResult r = parse(arena, "'a\\u{1F600}\\x41\\\nb'; 0x1_0; 1e3; .5; 0b101n; 0x10n; 123n; 1e400; `x\\u{41}${y}\\r\n`; /a[/]/gu;",
-                        jsSource());
+  ParseResult r = parse(
+      arena,
+      "'a\\u{1F600}\\x41\\\nb'; 0x1_0; 1e3; .5; 0b101n; 0x10n; 123n; 1e400; `x\\u{41}${y}\\r\n`; /a[/]/gu;",
+      jsSource());
   ASSERT_TRUE(r.diagnostics.empty()) << r.diagnostics[0].message;
-  auto lit = [&](uint32_t i) { return as<NodeKind::Literal>(as<NodeKind::ExpressionStatement>(r.program->body[i])->expression); };
-  EXPECT_EQ(lit(0)->value, "a\xF0\x9F\x98\x80" "Ab");
+  auto lit = [&](uint32_t i) {
+    return as<NodeKind::Literal>(as<NodeKind::ExpressionStatement>(r.program->body[i])->expression);
+  };
+  EXPECT_EQ(lit(0)->value,
+            "a\xF0\x9F\x98\x80"
+            "Ab");
   // Read by value: the number shares a packed slot and may sit at a four-byte boundary.
   auto number = [&](uint32_t i) -> double { return lit(i)->number; };
   EXPECT_EQ(number(1), 16);
@@ -225,7 +232,8 @@ TEST(ParserLiterals, ValuesAndRawText) {
   EXPECT_EQ(lit(5)->value, "16");
   EXPECT_EQ(lit(6)->value, "123");
   EXPECT_TRUE(std::isinf(number(7)));
-  auto* tpl = as<NodeKind::TemplateLiteral>(as<NodeKind::ExpressionStatement>(r.program->body[8])->expression);
+  auto* tpl =
+      as<NodeKind::TemplateLiteral>(as<NodeKind::ExpressionStatement>(r.program->body[8])->expression);
   auto* first = as<NodeKind::TemplateElement>(tpl->quasis[0]);
   auto* last = as<NodeKind::TemplateElement>(tpl->quasis[1]);
   EXPECT_EQ(first->cooked, "xA");
@@ -239,13 +247,16 @@ TEST(ParserLiterals, ValuesAndRawText) {
   ParseResult tagged = parse(arena, "tag`\\unicode`; `\\unicode`;", jsSource());
   ASSERT_EQ(tagged.diagnostics.size(), 1u);
   EXPECT_EQ(tagged.diagnostics[0].message, "Invalid escape sequence in template");
-  auto* tag = as<NodeKind::TaggedTemplateExpression>(as<NodeKind::ExpressionStatement>(tagged.program->body[0])->expression);
-  EXPECT_FALSE(as<NodeKind::TemplateElement>(as<NodeKind::TemplateLiteral>(tag->quasi)->quasis[0])->cookedValid);
+  auto* tag = as<NodeKind::TaggedTemplateExpression>(
+      as<NodeKind::ExpressionStatement>(tagged.program->body[0])->expression);
+  EXPECT_FALSE(
+      as<NodeKind::TemplateElement>(as<NodeKind::TemplateLiteral>(tag->quasi)->quasis[0])->cookedValid);
 }
 
 TEST(ParserComments, CollectedInSourceOrder) {
   Arena arena;
-  ParseResult r = parse(arena, "#!node\n/* a */ x; // b\n<!-- c\n/* d\n */ --> e\n", jsSource(ModuleGoal::Script));
+  ParseResult r =
+      parse(arena, "#!node\n/* a */ x; // b\n<!-- c\n/* d\n */ --> e\n", jsSource(ModuleGoal::Script));
   ASSERT_TRUE(r.diagnostics.empty());
   ASSERT_EQ(r.comments.size(), 6u);
   const CommentKind kinds[] = {CommentKind::Hashbang, CommentKind::Block, CommentKind::Line,
@@ -281,7 +292,8 @@ TEST(ParserShapes, DirectivesParensChainsAndShorthands) {
   auto* chain = as<NodeKind::ChainExpression>(stmt(2)->expression);
   ASSERT_TRUE(chain);
   EXPECT_EQ(chain->expression->type, NodeKind::CallExpression);
-  auto* obj = as<NodeKind::ObjectExpression>(as<NodeKind::ParenthesizedExpression>(stmt(3)->expression)->expression);
+  auto* obj =
+      as<NodeKind::ObjectExpression>(as<NodeKind::ParenthesizedExpression>(stmt(3)->expression)->expression);
   auto* prop = as<NodeKind::Property>(obj->properties[0]);
   EXPECT_TRUE(prop->shorthand);
   EXPECT_NE(prop->key, prop->value);

@@ -14,7 +14,8 @@ using testing::jsSource;
 // The expression of the single expression statement of `source`.
 Node* parseExpr(Arena& arena, std::string_view source) {
   ParseResult r = parse(arena, source, jsSource(ModuleGoal::Module, true));
-  EXPECT_TRUE(r.diagnostics.empty()) << source << ": " << (r.diagnostics.empty() ? "" : r.diagnostics[0].message);
+  EXPECT_TRUE(r.diagnostics.empty()) << source << ": "
+                                     << (r.diagnostics.empty() ? "" : r.diagnostics[0].message);
   if (!r.diagnostics.empty() || r.program->body.empty()) return nullptr;
   return as<NodeKind::ExpressionStatement>(r.program->body[0])->expression;
 }
@@ -33,7 +34,8 @@ TEST(ParserJsx, TextAndAttributeStringsStayRaw) {
   auto* text = as<NodeKind::JSXText>(el->children[0]);
   EXPECT_EQ(text->value, "a &nbsp;\n b");
   EXPECT_EQ(text->raw, "a &nbsp;\n b");
-  EXPECT_EQ(src.substr(el->span.start, el->span.end - el->span.start), "<a title=\"x &amp; y\" b='&lt;'>a &nbsp;\n b{x}</a>");
+  EXPECT_EQ(src.substr(el->span.start, el->span.end - el->span.start),
+            "<a title=\"x &amp; y\" b='&lt;'>a &nbsp;\n b{x}</a>");
 }
 
 TEST(ParserJsx, EmptyContainersHoldAnEmptyExpression) {
@@ -70,7 +72,8 @@ TEST(ParserJsx, ElementNameKinds) {
     Arena arena;
     auto* el = as<NodeKind::JSXElement>(parseExpr(arena, row.source));
     ASSERT_TRUE(el) << row.source;
-    EXPECT_EQ(jsxElementNameKind(as<NodeKind::JSXOpeningElement>(el->openingElement)->name), row.kind) << row.source;
+    EXPECT_EQ(jsxElementNameKind(as<NodeKind::JSXOpeningElement>(el->openingElement)->name), row.kind)
+        << row.source;
   }
 }
 
@@ -103,7 +106,8 @@ TEST(ParserJsx, Errors) {
       {"<a>", true, "Unterminated JSX contents"},
       {"x = a < b > c;", true, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(firstError(c.source, jsSource(ModuleGoal::Module, c.jsx)), c.error) << c.source;
+  for (const Case& c : cases)
+    EXPECT_EQ(firstError(c.source, jsSource(ModuleGoal::Module, c.jsx)), c.error) << c.source;
 }
 
 }  // namespace

@@ -54,92 +54,121 @@ TEST(ParserTs, AmbiguousFormsDecideAsTypeScriptDoes) {
   const Row rows[] = {
       // `<` in .tsx: a generic arrow when a comma, `extends` or `=` follows the name, else JSX.
       {"<T,>(x: T) => x;", true,
-       "ExpressionStatement ArrowFunctionExpression TSTypeParameterDeclaration TSTypeParameter Identifier Identifier "
+       "ExpressionStatement ArrowFunctionExpression TSTypeParameterDeclaration TSTypeParameter Identifier "
+       "Identifier "
        "TSTypeAnnotation TSTypeReference Identifier Identifier"},
       {"<T extends U>() => x;", true,
        "ExpressionStatement ArrowFunctionExpression TSTypeParameterDeclaration TSTypeParameter Identifier "
        "TSTypeReference Identifier Identifier"},
       {"<const T,>() => x;", true,
-       "ExpressionStatement ArrowFunctionExpression TSTypeParameterDeclaration TSTypeParameter Identifier Identifier"},
+       "ExpressionStatement ArrowFunctionExpression TSTypeParameterDeclaration TSTypeParameter Identifier "
+       "Identifier"},
       {"<T = U>() => x;", true,
        "ExpressionStatement ArrowFunctionExpression TSTypeParameterDeclaration TSTypeParameter Identifier "
        "TSTypeReference Identifier Identifier"},
       {"<T /* c */ ,>() => x;", true,
-       "ExpressionStatement ArrowFunctionExpression TSTypeParameterDeclaration TSTypeParameter Identifier Identifier"},
+       "ExpressionStatement ArrowFunctionExpression TSTypeParameterDeclaration TSTypeParameter Identifier "
+       "Identifier"},
       {"<T>x</T>;", true,
-       "ExpressionStatement JSXElement JSXOpeningElement JSXIdentifier JSXText JSXClosingElement JSXIdentifier"},
+       "ExpressionStatement JSXElement JSXOpeningElement JSXIdentifier JSXText JSXClosingElement "
+       "JSXIdentifier"},
       {"<T extends>x</T>;", true,
        "ExpressionStatement JSXElement JSXOpeningElement JSXIdentifier JSXAttribute JSXIdentifier JSXText "
        "JSXClosingElement JSXIdentifier"},
       // `<` in .ts: a generic arrow when one parses, else a type assertion.
       {"<T>x;", false, "ExpressionStatement TSTypeAssertion TSTypeReference Identifier Identifier"},
       {"<T>(x) => x;", false,
-       "ExpressionStatement ArrowFunctionExpression TSTypeParameterDeclaration TSTypeParameter Identifier Identifier "
+       "ExpressionStatement ArrowFunctionExpression TSTypeParameterDeclaration TSTypeParameter Identifier "
+       "Identifier "
        "Identifier"},
       {"<T>(x);", false, "ExpressionStatement TSTypeAssertion TSTypeReference Identifier Identifier"},
       {"<T>x + y;", false,
-       "ExpressionStatement BinaryExpression TSTypeAssertion TSTypeReference Identifier Identifier Identifier"},
+       "ExpressionStatement BinaryExpression TSTypeAssertion TSTypeReference Identifier Identifier "
+       "Identifier"},
       // Arrows with return types in conditional expressions.
       {"a ? (b): c => d : e;", true,
-       "ExpressionStatement ConditionalExpression Identifier ArrowFunctionExpression Identifier TSTypeAnnotation "
+       "ExpressionStatement ConditionalExpression Identifier ArrowFunctionExpression Identifier "
+       "TSTypeAnnotation "
        "TSTypeReference Identifier Identifier Identifier"},
       {"a ? (b) : c => d;", true,
-       "ExpressionStatement ConditionalExpression Identifier Identifier ArrowFunctionExpression Identifier Identifier"},
+       "ExpressionStatement ConditionalExpression Identifier Identifier ArrowFunctionExpression Identifier "
+       "Identifier"},
       {"a ? b ? x : (c) : d => e;", true,
-       "ExpressionStatement ConditionalExpression Identifier ConditionalExpression Identifier Identifier Identifier "
+       "ExpressionStatement ConditionalExpression Identifier ConditionalExpression Identifier Identifier "
+       "Identifier "
        "ArrowFunctionExpression Identifier Identifier"},
       {"a ? (x): string => x : y;", true,
-       "ExpressionStatement ConditionalExpression Identifier ArrowFunctionExpression Identifier TSTypeAnnotation "
+       "ExpressionStatement ConditionalExpression Identifier ArrowFunctionExpression Identifier "
+       "TSTypeAnnotation "
        "TSStringKeyword Identifier Identifier"},
       {"(a?: T, ...b: U[]): V => a;", true,
-       "ExpressionStatement ArrowFunctionExpression Identifier TSTypeAnnotation TSTypeReference Identifier RestElement "
-       "Identifier TSTypeAnnotation TSArrayType TSTypeReference Identifier TSTypeAnnotation TSTypeReference Identifier "
+       "ExpressionStatement ArrowFunctionExpression Identifier TSTypeAnnotation TSTypeReference Identifier "
+       "RestElement "
+       "Identifier TSTypeAnnotation TSArrayType TSTypeReference Identifier TSTypeAnnotation TSTypeReference "
+       "Identifier "
        "Identifier"},
       {"async <T,>(x: T) => x;", true,
-       "ExpressionStatement ArrowFunctionExpression TSTypeParameterDeclaration TSTypeParameter Identifier Identifier "
+       "ExpressionStatement ArrowFunctionExpression TSTypeParameterDeclaration TSTypeParameter Identifier "
+       "Identifier "
        "TSTypeAnnotation TSTypeReference Identifier Identifier"},
       {"(a, b);", true, "ExpressionStatement SequenceExpression Identifier Identifier"},
       // `(` read ahead from plain text, and from the lexer past a comment or an escape.
-      {"(x = 1) => x;", true, "ExpressionStatement ArrowFunctionExpression AssignmentPattern Identifier Literal Identifier"},
+      {"(x = 1) => x;", true,
+       "ExpressionStatement ArrowFunctionExpression AssignmentPattern Identifier Literal Identifier"},
       {"(x == 1);", true, "ExpressionStatement BinaryExpression Identifier Literal"},
       {"(x /* c */ : T) => x;", true,
-       "ExpressionStatement ArrowFunctionExpression Identifier TSTypeAnnotation TSTypeReference Identifier Identifier"},
+       "ExpressionStatement ArrowFunctionExpression Identifier TSTypeAnnotation TSTypeReference Identifier "
+       "Identifier"},
       {"(\\u0078: T) => x;", true,
-       "ExpressionStatement ArrowFunctionExpression Identifier TSTypeAnnotation TSTypeReference Identifier Identifier"},
-      {"() : T => x;", true, "ExpressionStatement ArrowFunctionExpression TSTypeAnnotation TSTypeReference Identifier Identifier"},
+       "ExpressionStatement ArrowFunctionExpression Identifier TSTypeAnnotation TSTypeReference Identifier "
+       "Identifier"},
+      {"() : T => x;", true,
+       "ExpressionStatement ArrowFunctionExpression TSTypeAnnotation TSTypeReference Identifier Identifier"},
       // Type arguments in expressions stay only when what follows allows them.
       {"f<T>(x);", true,
-       "ExpressionStatement CallExpression Identifier TSTypeParameterInstantiation TSTypeReference Identifier Identifier"},
-      {"a < b > c;", true, "ExpressionStatement BinaryExpression BinaryExpression Identifier Identifier Identifier"},
+       "ExpressionStatement CallExpression Identifier TSTypeParameterInstantiation TSTypeReference "
+       "Identifier Identifier"},
+      {"a < b > c;", true,
+       "ExpressionStatement BinaryExpression BinaryExpression Identifier Identifier Identifier"},
       {"f(x < y, x >= y);", true,
-       "ExpressionStatement CallExpression Identifier BinaryExpression Identifier Identifier BinaryExpression "
+       "ExpressionStatement CallExpression Identifier BinaryExpression Identifier Identifier "
+       "BinaryExpression "
        "Identifier Identifier"},
       {"f<T>;", true,
-       "ExpressionStatement TSInstantiationExpression Identifier TSTypeParameterInstantiation TSTypeReference "
+       "ExpressionStatement TSInstantiationExpression Identifier TSTypeParameterInstantiation "
+       "TSTypeReference "
        "Identifier"},
       {"new A<B>;", true,
-       "ExpressionStatement NewExpression Identifier TSTypeParameterInstantiation TSTypeReference Identifier"},
+       "ExpressionStatement NewExpression Identifier TSTypeParameterInstantiation TSTypeReference "
+       "Identifier"},
       {"f?.<T>(x);", true,
-       "ExpressionStatement ChainExpression CallExpression Identifier TSTypeParameterInstantiation TSTypeReference "
+       "ExpressionStatement ChainExpression CallExpression Identifier TSTypeParameterInstantiation "
+       "TSTypeReference "
        "Identifier Identifier"},
       {"f<Array<T>>(x);", true,
-       "ExpressionStatement CallExpression Identifier TSTypeParameterInstantiation TSTypeReference Identifier "
+       "ExpressionStatement CallExpression Identifier TSTypeParameterInstantiation TSTypeReference "
+       "Identifier "
        "TSTypeParameterInstantiation TSTypeReference Identifier Identifier"},
       {"tag<T>`x`;", true,
        "ExpressionStatement TaggedTemplateExpression Identifier TSTypeParameterInstantiation TSTypeReference "
        "Identifier TemplateLiteral TemplateElement"},
       {"<C<T> a={1} />;", true,
-       "ExpressionStatement JSXElement JSXOpeningElement JSXIdentifier TSTypeParameterInstantiation TSTypeReference "
+       "ExpressionStatement JSXElement JSXOpeningElement JSXIdentifier TSTypeParameterInstantiation "
+       "TSTypeReference "
        "Identifier JSXAttribute JSXIdentifier JSXExpressionContainer Literal"},
       // `as` and `satisfies` bind like relational operators; `!` is postfix without a line break.
       {"a + b as T;", true,
-       "ExpressionStatement TSAsExpression BinaryExpression Identifier Identifier TSTypeReference Identifier"},
+       "ExpressionStatement TSAsExpression BinaryExpression Identifier Identifier TSTypeReference "
+       "Identifier"},
       {"a == b as T;", true,
-       "ExpressionStatement BinaryExpression Identifier TSAsExpression Identifier TSTypeReference Identifier"},
+       "ExpressionStatement BinaryExpression Identifier TSAsExpression Identifier TSTypeReference "
+       "Identifier"},
       {"x as const;", true, "ExpressionStatement TSAsExpression Identifier TSTypeReference Identifier"},
-      {"x satisfies T;", true, "ExpressionStatement TSSatisfiesExpression Identifier TSTypeReference Identifier"},
+      {"x satisfies T;", true,
+       "ExpressionStatement TSSatisfiesExpression Identifier TSTypeReference Identifier"},
       {"x!.y = 1;", true,
-       "ExpressionStatement AssignmentExpression MemberExpression TSNonNullExpression Identifier Identifier Literal"},
+       "ExpressionStatement AssignmentExpression MemberExpression TSNonNullExpression Identifier Identifier "
+       "Literal"},
       {"(x as any) = 1;", true,
        "ExpressionStatement AssignmentExpression TSAsExpression Identifier TSAnyKeyword Literal"},
   };
@@ -150,32 +179,43 @@ TEST(ParserTs, TypeForms) {
   const Row rows[] = {
       {"type A = | B;", false, "TSTypeAliasDeclaration Identifier TSUnionType TSTypeReference Identifier"},
       {"type A = () => void | B;", false,
-       "TSTypeAliasDeclaration Identifier TSFunctionType TSTypeAnnotation TSUnionType TSVoidKeyword TSTypeReference "
+       "TSTypeAliasDeclaration Identifier TSFunctionType TSTypeAnnotation TSUnionType TSVoidKeyword "
+       "TSTypeReference "
        "Identifier"},
       {"type A = abstract new () => T;", false,
        "TSTypeAliasDeclaration Identifier TSConstructorType TSTypeAnnotation TSTypeReference Identifier"},
       {"type A = T extends [infer U extends string] ? U : never;", false,
-       "TSTypeAliasDeclaration Identifier TSConditionalType TSTypeReference Identifier TSTupleType TSInferType "
+       "TSTypeAliasDeclaration Identifier TSConditionalType TSTypeReference Identifier TSTupleType "
+       "TSInferType "
        "TSTypeParameter Identifier TSStringKeyword TSTypeReference Identifier TSNeverKeyword"},
       // `extends` after `infer U` starts the outer conditional type when `?` follows.
       {"type A = T extends (infer U extends string ? 1 : 0) ? U : never;", false,
-       "TSTypeAliasDeclaration Identifier TSConditionalType TSTypeReference Identifier TSConditionalType TSInferType "
-       "TSTypeParameter Identifier TSStringKeyword TSLiteralType Literal TSLiteralType Literal TSTypeReference "
+       "TSTypeAliasDeclaration Identifier TSConditionalType TSTypeReference Identifier TSConditionalType "
+       "TSInferType "
+       "TSTypeParameter Identifier TSStringKeyword TSLiteralType Literal TSLiteralType Literal "
+       "TSTypeReference "
        "Identifier TSNeverKeyword"},
       {"type A = { -readonly [K in T as `x${K}`]+?: V };", false,
-       "TSTypeAliasDeclaration Identifier TSMappedType Identifier TSTypeReference Identifier TSTemplateLiteralType "
+       "TSTypeAliasDeclaration Identifier TSMappedType Identifier TSTypeReference Identifier "
+       "TSTemplateLiteralType "
        "TemplateElement TemplateElement TSTypeReference Identifier TSTypeReference Identifier"},
       {"type A = [a?: T, ...b: U[], C?];", false,
-       "TSTypeAliasDeclaration Identifier TSTupleType TSNamedTupleMember Identifier TSTypeReference Identifier "
-       "TSRestType TSNamedTupleMember Identifier TSArrayType TSTypeReference Identifier TSOptionalType TSTypeReference "
+       "TSTypeAliasDeclaration Identifier TSTupleType TSNamedTupleMember Identifier TSTypeReference "
+       "Identifier "
+       "TSRestType TSNamedTupleMember Identifier TSArrayType TSTypeReference Identifier TSOptionalType "
+       "TSTypeReference "
        "Identifier"},
       {"type A = typeof import('x', { with: { 'resolution-mode': 'import' } }).Y<Z>;", false,
-       "TSTypeAliasDeclaration Identifier TSTypeQuery TSImportType Literal ObjectExpression Property Identifier "
-       "ObjectExpression Property Literal Literal Identifier TSTypeParameterInstantiation TSTypeReference Identifier"},
+       "TSTypeAliasDeclaration Identifier TSTypeQuery TSImportType Literal ObjectExpression Property "
+       "Identifier "
+       "ObjectExpression Property Literal Literal Identifier TSTypeParameterInstantiation TSTypeReference "
+       "Identifier"},
       {"type A = keyof typeof x[number];", false,
-       "TSTypeAliasDeclaration Identifier TSTypeOperator TSIndexedAccessType TSTypeQuery Identifier TSNumberKeyword"},
+       "TSTypeAliasDeclaration Identifier TSTypeOperator TSIndexedAccessType TSTypeQuery Identifier "
+       "TSNumberKeyword"},
       {"declare function f(x: unknown): asserts x is T;", false,
-       "TSDeclareFunction Identifier Identifier TSTypeAnnotation TSUnknownKeyword TSTypeAnnotation TSTypePredicate "
+       "TSDeclareFunction Identifier Identifier TSTypeAnnotation TSUnknownKeyword TSTypeAnnotation "
+       "TSTypePredicate "
        "Identifier TSTypeAnnotation TSTypeReference Identifier"},
       {"let x: unique symbol = -1 as -1;", false,
        "VariableDeclaration VariableDeclarator Identifier TSTypeAnnotation TSTypeOperator TSSymbolKeyword "
@@ -190,28 +230,35 @@ TEST(ParserTs, TypeForms) {
 TEST(ParserTs, TextAheadDecidesTheReading) {
   const Row rows[] = {
       {"let a: string.X;", false,
-       "VariableDeclaration VariableDeclarator Identifier TSTypeAnnotation TSTypeReference TSQualifiedName Identifier "
+       "VariableDeclaration VariableDeclarator Identifier TSTypeAnnotation TSTypeReference TSQualifiedName "
+       "Identifier "
        "Identifier"},
       {"let a: string /* c */ .X;", false,
-       "VariableDeclaration VariableDeclarator Identifier TSTypeAnnotation TSTypeReference TSQualifiedName Identifier "
+       "VariableDeclaration VariableDeclarator Identifier TSTypeAnnotation TSTypeReference TSQualifiedName "
+       "Identifier "
        "Identifier"},
       {"let m: Map<string, Array<number>>, n: T[] | U;", false,
        "VariableDeclaration VariableDeclarator Identifier TSTypeAnnotation TSTypeReference Identifier "
        "TSTypeParameterInstantiation TSStringKeyword TSTypeReference Identifier TSTypeParameterInstantiation "
-       "TSNumberKeyword VariableDeclarator Identifier TSTypeAnnotation TSUnionType TSArrayType TSTypeReference "
+       "TSNumberKeyword VariableDeclarator Identifier TSTypeAnnotation TSUnionType TSArrayType "
+       "TSTypeReference "
        "Identifier TSTypeReference Identifier"},
       {"type A<T> = T extends string ? T[] : never;", false,
-       "TSTypeAliasDeclaration Identifier TSTypeParameterDeclaration TSTypeParameter Identifier TSConditionalType "
+       "TSTypeAliasDeclaration Identifier TSTypeParameterDeclaration TSTypeParameter Identifier "
+       "TSConditionalType "
        "TSTypeReference Identifier TSStringKeyword TSArrayType TSTypeReference Identifier TSNeverKeyword"},
       {"function f(x): x /* c */ is string {}", false,
-       "FunctionDeclaration Identifier Identifier TSTypeAnnotation TSTypePredicate Identifier TSTypeAnnotation "
+       "FunctionDeclaration Identifier Identifier TSTypeAnnotation TSTypePredicate Identifier "
+       "TSTypeAnnotation "
        "TSStringKeyword BlockStatement"},
       {"function f(x): isX {}", false,
-       "FunctionDeclaration Identifier Identifier TSTypeAnnotation TSTypeReference Identifier BlockStatement"},
+       "FunctionDeclaration Identifier Identifier TSTypeAnnotation TSTypeReference Identifier "
+       "BlockStatement"},
       {"const /* c */ enum E {}", false, "TSEnumDeclaration Identifier TSEnumBody"},
       {"const enumValue = 1;", false, "VariableDeclaration VariableDeclarator Identifier Literal"},
       {"f((<div />), (-a));", true,
-       "ExpressionStatement CallExpression Identifier JSXElement JSXOpeningElement JSXIdentifier UnaryExpression "
+       "ExpressionStatement CallExpression Identifier JSXElement JSXOpeningElement JSXIdentifier "
+       "UnaryExpression "
        "Identifier"},
       {"f((<T,>(a: T) => a));", true,
        "ExpressionStatement CallExpression Identifier ArrowFunctionExpression TSTypeParameterDeclaration "
@@ -233,21 +280,27 @@ TEST(ParserTs, DeclarationsAndMembers) {
       {"import x = require('y');", false,
        "TSImportEqualsDeclaration Identifier TSExternalModuleReference Literal"},
       {"import { type A, type as as } from 'm';", false,
-       "ImportDeclaration ImportSpecifier Identifier Identifier ImportSpecifier Identifier Identifier Literal"},
+       "ImportDeclaration ImportSpecifier Identifier Identifier ImportSpecifier Identifier Identifier "
+       "Literal"},
       {"export import A = B.C;", false,
        "ExportNamedDeclaration TSImportEqualsDeclaration Identifier TSQualifiedName Identifier Identifier"},
       {"class C { m(): void; m() {} }", false,
        "ClassDeclaration Identifier ClassBody MethodDefinition Identifier TSEmptyBodyFunctionExpression "
        "TSTypeAnnotation TSVoidKeyword MethodDefinition Identifier FunctionExpression BlockStatement"},
-      {"abstract class C extends D { abstract x?: T; constructor(private readonly y = 1) { super(); } }", false,
-       "ClassDeclaration Identifier Identifier ClassBody TSAbstractPropertyDefinition Identifier TSTypeAnnotation TSTypeReference "
-       "Identifier MethodDefinition Identifier FunctionExpression TSParameterProperty AssignmentPattern Identifier "
+      {"abstract class C extends D { abstract x?: T; constructor(private readonly y = 1) { super(); } }",
+       false,
+       "ClassDeclaration Identifier Identifier ClassBody TSAbstractPropertyDefinition Identifier "
+       "TSTypeAnnotation TSTypeReference "
+       "Identifier MethodDefinition Identifier FunctionExpression TSParameterProperty AssignmentPattern "
+       "Identifier "
        "Literal BlockStatement ExpressionStatement CallExpression Super"},
       {"class C { static [k: string]: any; declare accessor a!: T; }", false,
        "ClassDeclaration Identifier ClassBody TSIndexSignature Identifier TSTypeAnnotation TSStringKeyword "
-       "TSTypeAnnotation TSAnyKeyword AccessorProperty Identifier TSTypeAnnotation TSTypeReference Identifier"},
+       "TSTypeAnnotation TSAnyKeyword AccessorProperty Identifier TSTypeAnnotation TSTypeReference "
+       "Identifier"},
       {"function f(this: Window, @d x?: number): void;", false,
-       "TSDeclareFunction Identifier Identifier TSTypeAnnotation TSTypeReference Identifier Identifier Decorator "
+       "TSDeclareFunction Identifier Identifier TSTypeAnnotation TSTypeReference Identifier Identifier "
+       "Decorator "
        "Identifier TSTypeAnnotation TSNumberKeyword TSTypeAnnotation TSVoidKeyword"},
       // Contextual keywords stay names where the declaration reading does not apply.
       {"type\nA = 1;", false, "ExpressionStatement Identifier"},
@@ -265,12 +318,9 @@ TEST(ParserTs, ModuleDetectionFollowsTypeScript) {
     const char* sourceType;
   };
   const Goal rows[] = {
-      {"export {};", "module"},
-      {"import x = require('y');", "module"},
-      {"import x = A.B;", "script"},
-      {"export as namespace N;", "script"},
-      {"await x;", "script"},
-      {"namespace N { export const x = 1; }", "script"},
+      {"export {};", "module"},      {"import x = require('y');", "module"},
+      {"import x = A.B;", "script"}, {"export as namespace N;", "script"},
+      {"await x;", "script"},        {"namespace N { export const x = 1; }", "script"},
   };
   for (const Goal& g : rows) {
     Arena arena;
@@ -299,7 +349,8 @@ TEST(ParserTs, CommonJsFilesAcceptModuleSyntaxAndTopLevelReturn) {
     t.goal = ModuleGoal::CommonJS;
     Arena arena;
     ParseResult r = parse(arena, c.source, t);
-    EXPECT_TRUE(r.diagnostics.empty()) << c.source << ": " << (r.diagnostics.empty() ? "" : r.diagnostics[0].message);
+    EXPECT_TRUE(r.diagnostics.empty())
+        << c.source << ": " << (r.diagnostics.empty() ? "" : r.diagnostics[0].message);
   }
 }
 
@@ -316,13 +367,17 @@ TEST(ParserTs, Diagnostics) {
       {"export function f() {}", dts, "An implementation cannot be declared in ambient contexts"},
       {"declare class C { m() {} }", ts, "An implementation cannot be declared in ambient contexts"},
       {"declare let x = 1;", ts, "Initializers are not allowed in ambient contexts"},
-      {"function f(private x) {}", ts, "A parameter property is only allowed in a constructor implementation"},
-      {"class C { constructor(private ...x) {} }", ts, "A parameter property cannot be declared using a rest parameter"},
-      {"let x!: number = 1;", ts, "Declarations with initializers cannot also have definite assignment assertions"},
+      {"function f(private x) {}", ts,
+       "A parameter property is only allowed in a constructor implementation"},
+      {"class C { constructor(private ...x) {} }", ts,
+       "A parameter property cannot be declared using a rest parameter"},
+      {"let x!: number = 1;", ts,
+       "Declarations with initializers cannot also have definite assignment assertions"},
       {"class C { abstract m(): void; }", ts, "Abstract members can only appear within an abstract class"},
       {"class C { public public x; }", ts, "Accessibility modifier already seen"},
       {"namespace N { export default 1; }", ts, "A default export is not allowed in a namespace"},
-      {"type A = readonly string;", ts, "The `readonly` type modifier is only permitted on array and tuple types"},
+      {"type A = readonly string;", ts,
+       "The `readonly` type modifier is only permitted on array and tuple types"},
       {"type A = [a?: T, b: U];", ts, "A required element cannot follow an optional element"},
       {"interface I { set x(v?: T); }", ts, "A `set` accessor cannot have an optional parameter"},
       {"enum E { [x] }", ts, "Computed property names are not allowed in enums"},
@@ -394,8 +449,10 @@ TEST(ParserTs, StatementRules) {
     const char* source;
     const char* message;  // "" when the source is valid
   };
-  const char* kAssign = "The left-hand side of an assignment expression must be a variable or a property access";
-  const char* kOptionalPattern = "A binding pattern parameter cannot be optional in an implementation signature";
+  const char* kAssign =
+      "The left-hand side of an assignment expression must be a variable or a property access";
+  const char* kOptionalPattern =
+      "A binding pattern parameter cannot be optional in an implementation signature";
   const Case rows[] = {
       {"x as any = 1;", kAssign},
       {"<T>x = 1;", kAssign},
@@ -412,8 +469,12 @@ TEST(ParserTs, StatementRules) {
       {"declare interface I\n{}\ndeclare module 'm'\n{}", ""},
       {"namespace N { const x = await 1; }", "Cannot use `await` outside an async function"},
       {"namespace N { async function f() { await 1; } } await 1; export {};", ""},
-      {"global { let x: number; }", "Augmentations for the global scope should have `declare` modifier unless they appear in already ambient context"},
-      {"namespace N { declare global {} }", "Augmentations for the global scope can only be directly nested in external modules or ambient module declarations"},
+      {"global { let x: number; }",
+       "Augmentations for the global scope should have `declare` modifier unless they appear in already "
+       "ambient context"},
+      {"namespace N { declare global {} }",
+       "Augmentations for the global scope can only be directly nested in external modules or ambient module "
+       "declarations"},
       {"declare module 'm' { global { let x: number; } }", ""},
       {"class C {\n  static\n  static\n  static\n  a() {}\n}", ""},  // a static field named `static`
   };
@@ -490,12 +551,13 @@ TEST(ParserTs, OpenTrialsNestBoundedly) {
       EXPECT_EQ(r.diagnostics[0].message, kNestedTooDeeply) << unit;
     }
   }
-  for (std::string source : {"f = " + repeat("(a = 1) => ", 500) + "0;",
-                             "f = " + repeat("async (a = 1) => ", 500) + "0;",
-                             "f = " + repeat("(a = (b = 1) => b) => ", 500) + "0;"}) {
+  for (std::string source :
+       {"f = " + repeat("(a = 1) => ", 500) + "0;", "f = " + repeat("async (a = 1) => ", 500) + "0;",
+        "f = " + repeat("(a = (b = 1) => b) => ", 500) + "0;"}) {
     Arena arena;
     ParseResult r = parse(arena, source, tsSource(false));
-    EXPECT_TRUE(r.diagnostics.empty()) << source.substr(0, 40) << ": " << (r.diagnostics.empty() ? "" : r.diagnostics[0].message);
+    EXPECT_TRUE(r.diagnostics.empty())
+        << source.substr(0, 40) << ": " << (r.diagnostics.empty() ? "" : r.diagnostics[0].message);
   }
 }
 

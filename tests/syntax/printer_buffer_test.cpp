@@ -1,10 +1,10 @@
+#include "syntax/printer_buffer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <string_view>
-
-#include "syntax/printer_buffer.h"
 
 namespace jsx::syntax {
 namespace {

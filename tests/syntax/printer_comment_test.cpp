@@ -149,17 +149,20 @@ TEST(PrinterComments, ClassMembersAndObjectProperties) {
   one->raw = "1";
   a->value = one;
   size_t bAt = s.text.find("  b\n") + 2;
-  auto* bp = make<NodeKind::Property>(s.b.arena, {static_cast<uint32_t>(bAt), static_cast<uint32_t>(bAt + 1)});
+  auto* bp =
+      make<NodeKind::Property>(s.b.arena, {static_cast<uint32_t>(bAt), static_cast<uint32_t>(bAt + 1)});
   bp->kind = "init";
   bp->shorthand = true;
   bp->key = s.id("b", bAt);
   bp->value = s.id("b", bAt);
   obj->properties = s.b.list({a, bp});
-  auto* assign = make<NodeKind::AssignmentExpression>(s.b.arena, s.at("o = {\n  a: 1, // one\n  // two\n  b\n}"));
+  auto* assign =
+      make<NodeKind::AssignmentExpression>(s.b.arena, s.at("o = {\n  a: 1, // one\n  // two\n  b\n}"));
   assign->op = Op::Assign;
   assign->left = s.id("o", objAt);
   assign->right = obj;
-  auto* stmt = make<NodeKind::ExpressionStatement>(s.b.arena, s.at("o = {\n  a: 1, // one\n  // two\n  b\n};"));
+  auto* stmt =
+      make<NodeKind::ExpressionStatement>(s.b.arena, s.at("o = {\n  a: 1, // one\n  // two\n  b\n};"));
   stmt->expression = assign;
   EXPECT_EQ(s.print({cls, stmt}),
             "class A {\n\t/** doc */\n\tm() {}\n\t// last\n}\no = {\n\ta: 1, // one\n\t// two\n\tb\n};");

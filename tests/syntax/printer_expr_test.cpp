@@ -12,7 +12,9 @@
 namespace jsx::syntax::test {
 namespace {
 
-std::string printExpression(Builder& b, Node* e) { return printed(b.program({b.stmt(e)})); }
+std::string printExpression(Builder& b, Node* e) {
+  return printed(b.program({b.stmt(e)}));
+}
 
 TEST(PrinterParens, BuiltTrees) {
   struct Row {
@@ -20,28 +22,40 @@ TEST(PrinterParens, BuiltTrees) {
     std::function<Node*(Builder&)> build;
   };
   const Row rows[] = {
-      {"(a + b) * c;", [](Builder& b) { return b.bin(Op::Mul, b.bin(Op::Plus, b.id("a"), b.id("b")), b.id("c")); }},
-      {"a + b * c;", [](Builder& b) { return b.bin(Op::Plus, b.id("a"), b.bin(Op::Mul, b.id("b"), b.id("c"))); }},
-      {"a - (b - c);", [](Builder& b) { return b.bin(Op::Minus, b.id("a"), b.bin(Op::Minus, b.id("b"), b.id("c"))); }},
-      {"a - b - c;", [](Builder& b) { return b.bin(Op::Minus, b.bin(Op::Minus, b.id("a"), b.id("b")), b.id("c")); }},
-      {"(a ** b) ** c;", [](Builder& b) { return b.bin(Op::Exp, b.bin(Op::Exp, b.id("a"), b.id("b")), b.id("c")); }},
-      {"a ** b ** c;", [](Builder& b) { return b.bin(Op::Exp, b.id("a"), b.bin(Op::Exp, b.id("b"), b.id("c"))); }},
+      {"(a + b) * c;",
+       [](Builder& b) { return b.bin(Op::Mul, b.bin(Op::Plus, b.id("a"), b.id("b")), b.id("c")); }},
+      {"a + b * c;",
+       [](Builder& b) { return b.bin(Op::Plus, b.id("a"), b.bin(Op::Mul, b.id("b"), b.id("c"))); }},
+      {"a - (b - c);",
+       [](Builder& b) { return b.bin(Op::Minus, b.id("a"), b.bin(Op::Minus, b.id("b"), b.id("c"))); }},
+      {"a - b - c;",
+       [](Builder& b) { return b.bin(Op::Minus, b.bin(Op::Minus, b.id("a"), b.id("b")), b.id("c")); }},
+      {"(a ** b) ** c;",
+       [](Builder& b) { return b.bin(Op::Exp, b.bin(Op::Exp, b.id("a"), b.id("b")), b.id("c")); }},
+      {"a ** b ** c;",
+       [](Builder& b) { return b.bin(Op::Exp, b.id("a"), b.bin(Op::Exp, b.id("b"), b.id("c"))); }},
       {"(-a) ** b;", [](Builder& b) { return b.bin(Op::Exp, b.unary(Op::Minus, b.id("a")), b.id("b")); }},
       {"a ** -b;", [](Builder& b) { return b.bin(Op::Exp, b.id("a"), b.unary(Op::Minus, b.id("b"))); }},
-      {"a ?? (b || c);", [](Builder& b) { return b.bin(Op::Coalesce, b.id("a"), b.bin(Op::Or, b.id("b"), b.id("c"))); }},
-      {"(a && b) ?? c;", [](Builder& b) { return b.bin(Op::Coalesce, b.bin(Op::And, b.id("a"), b.id("b")), b.id("c")); }},
-      {"(a ?? b) || c;", [](Builder& b) { return b.bin(Op::Or, b.bin(Op::Coalesce, b.id("a"), b.id("b")), b.id("c")); }},
+      {"a ?? (b || c);",
+       [](Builder& b) { return b.bin(Op::Coalesce, b.id("a"), b.bin(Op::Or, b.id("b"), b.id("c"))); }},
+      {"(a && b) ?? c;",
+       [](Builder& b) { return b.bin(Op::Coalesce, b.bin(Op::And, b.id("a"), b.id("b")), b.id("c")); }},
+      {"(a ?? b) || c;",
+       [](Builder& b) { return b.bin(Op::Or, b.bin(Op::Coalesce, b.id("a"), b.id("b")), b.id("c")); }},
       {"!!a && (a.b = value);",
        [](Builder& b) {
          return b.bin(Op::And, b.unary(Op::Not, b.unary(Op::Not, b.id("a"))),
                       b.bin(Op::Assign, b.member(b.id("a"), "b"), b.id("value")));
        }},
-      {"(a = 1) ? b : c;", [](Builder& b) { return b.cond(b.bin(Op::Assign, b.id("a"), b.num("1")), b.id("b"), b.id("c")); }},
+      {"(a = 1) ? b : c;",
+       [](Builder& b) { return b.cond(b.bin(Op::Assign, b.id("a"), b.num("1")), b.id("b"), b.id("c")); }},
       {"a ? b = 1 : c = 2;",
        [](Builder& b) {
-         return b.cond(b.id("a"), b.bin(Op::Assign, b.id("b"), b.num("1")), b.bin(Op::Assign, b.id("c"), b.num("2")));
+         return b.cond(b.id("a"), b.bin(Op::Assign, b.id("b"), b.num("1")),
+                       b.bin(Op::Assign, b.id("c"), b.num("2")));
        }},
-      {"(a ? b : c) ? d : e;", [](Builder& b) { return b.cond(b.cond(b.id("a"), b.id("b"), b.id("c")), b.id("d"), b.id("e")); }},
+      {"(a ? b : c) ? d : e;",
+       [](Builder& b) { return b.cond(b.cond(b.id("a"), b.id("b"), b.id("c")), b.id("d"), b.id("e")); }},
       {"(() => {})();", [](Builder& b) { return b.call(b.arrow({}, b.block())); }},
       {"(() => x).y;", [](Builder& b) { return b.member(b.arrow({}, b.id("x")), "y"); }},
       {"(async () => x)();", [](Builder& b) { return b.call(b.arrow({}, b.id("x"), true)); }},
@@ -53,7 +67,10 @@ TEST(PrinterParens, BuiltTrees) {
       {"({});", [](Builder& b) { return b.object(); }},
       {"() => ({});", [](Builder& b) { return b.arrow({}, b.object()); }},
       {"() => ({}).x;", [](Builder& b) { return b.arrow({}, b.member(b.object(), "x")); }},
-      {"() => (a, b);", [](Builder& b) { return b.arrow({}, b.seq({b.id("a"), b.id("b")})); }},
+      {"() => (a, b);",
+       [](Builder& b) {
+         return b.arrow({}, b.seq({b.id("a"), b.id("b")}));
+       }},
       {"new (a())();", [](Builder& b) { return b.newExpr(b.call(b.id("a"))); }},
       {"new (a()).b();", [](Builder& b) { return b.newExpr(b.member(b.call(b.id("a")), "b")); }},
       {"new a.b();", [](Builder& b) { return b.newExpr(b.member(b.id("a"), "b")); }},
@@ -63,30 +80,52 @@ TEST(PrinterParens, BuiltTrees) {
       {"(a?.b).c;", [](Builder& b) { return b.member(b.chain(b.member(b.id("a"), "b", true)), "c"); }},
       {"a?.b.c;", [](Builder& b) { return b.chain(b.member(b.member(b.id("a"), "b", true), "c")); }},
       {"(a?.b)();", [](Builder& b) { return b.call(b.chain(b.member(b.id("a"), "b", true))); }},
-      {"f((a, b), c);", [](Builder& b) { return b.call(b.id("f"), {b.seq({b.id("a"), b.id("b")}), b.id("c")}); }},
-      {"[(a, b)];", [](Builder& b) { return b.array({b.seq({b.id("a"), b.id("b")})}); }},
-      {"(a, b), c;", [](Builder& b) { return b.seq({b.seq({b.id("a"), b.id("b")}), b.id("c")}); }},
+      {"f((a, b), c);",
+       [](Builder& b) {
+         return b.call(b.id("f"), {b.seq({b.id("a"), b.id("b")}), b.id("c")});
+       }},
+      {"[(a, b)];",
+       [](Builder& b) {
+         return b.array({b.seq({b.id("a"), b.id("b")})});
+       }},
+      {"(a, b), c;",
+       [](Builder& b) {
+         return b.seq({b.seq({b.id("a"), b.id("b")}), b.id("c")});
+       }},
       {"- -a;", [](Builder& b) { return b.unary(Op::Minus, b.unary(Op::Minus, b.id("a"))); }},
       {"+ ++a;", [](Builder& b) { return b.unary(Op::Plus, b.update(Op::Increment, true, b.id("a"))); }},
       {"-(+a);", [](Builder& b) { return b.unary(Op::Minus, b.paren(b.unary(Op::Plus, b.id("a")))); }},
-      {"typeof (a + b);", [](Builder& b) { return b.unary(Op::Typeof, b.bin(Op::Plus, b.id("a"), b.id("b"))); }},
-      {"(a + b)++;", [](Builder& b) { return b.update(Op::Increment, false, b.bin(Op::Plus, b.id("a"), b.id("b"))); }},
+      {"typeof (a + b);",
+       [](Builder& b) { return b.unary(Op::Typeof, b.bin(Op::Plus, b.id("a"), b.id("b"))); }},
+      {"(a + b)++;",
+       [](Builder& b) { return b.update(Op::Increment, false, b.bin(Op::Plus, b.id("a"), b.id("b"))); }},
       {"(1).toString();", [](Builder& b) { return b.call(b.member(b.num("1"), "toString")); }},
       {"1.5.toFixed();", [](Builder& b) { return b.call(b.member(b.num("1.5"), "toFixed")); }},
-      {"(a, b);", [](Builder& b) { return b.paren(b.seq({b.id("a"), b.id("b")})); }},
-      {"(a + b) * c;", [](Builder& b) { return b.bin(Op::Mul, b.paren(b.bin(Op::Plus, b.id("a"), b.id("b"))), b.id("c")); }},
+      {"(a, b);",
+       [](Builder& b) {
+         return b.paren(b.seq({b.id("a"), b.id("b")}));
+       }},
+      {"(a + b) * c;",
+       [](Builder& b) { return b.bin(Op::Mul, b.paren(b.bin(Op::Plus, b.id("a"), b.id("b"))), b.id("c")); }},
       {"/* @__PURE__ */ f(x);", [](Builder& b) { return b.call(b.id("f"), {b.id("x")}, NodeFlags::Pure); }},
       {"a || (() => b);", [](Builder& b) { return b.bin(Op::Or, b.id("a"), b.arrow({}, b.id("b"))); }},
       {"x = () => b;", [](Builder& b) { return b.bin(Op::Assign, b.id("x"), b.arrow({}, b.id("b"))); }},
       {"(a || b)();", [](Builder& b) { return b.call(b.bin(Op::Or, b.id("a"), b.id("b"))); }},
       // A `<` comparison before a `>` would read as type arguments in TypeScript.
-      {"(a < b) > c;", [](Builder& b) { return b.bin(Op::Gt, b.bin(Op::Lt, b.id("a"), b.id("b")), b.id("c")); }},
-      {"a < (b >> c);", [](Builder& b) { return b.bin(Op::Lt, b.id("a"), b.bin(Op::Shr, b.id("b"), b.id("c"))); }},
+      {"(a < b) > c;",
+       [](Builder& b) { return b.bin(Op::Gt, b.bin(Op::Lt, b.id("a"), b.id("b")), b.id("c")); }},
+      {"a < (b >> c);",
+       [](Builder& b) { return b.bin(Op::Lt, b.id("a"), b.bin(Op::Shr, b.id("b"), b.id("c"))); }},
       {"(a < b) | c >> d;",
-       [](Builder& b) { return b.bin(Op::BitOr, b.bin(Op::Lt, b.id("a"), b.id("b")), b.bin(Op::Shr, b.id("c"), b.id("d"))); }},
-      {"a < b && c;", [](Builder& b) { return b.bin(Op::And, b.bin(Op::Lt, b.id("a"), b.id("b")), b.id("c")); }},
+       [](Builder& b) {
+         return b.bin(Op::BitOr, b.bin(Op::Lt, b.id("a"), b.id("b")), b.bin(Op::Shr, b.id("c"), b.id("d")));
+       }},
+      {"a < b && c;",
+       [](Builder& b) { return b.bin(Op::And, b.bin(Op::Lt, b.id("a"), b.id("b")), b.id("c")); }},
       {"(a < b), c > d;",
-       [](Builder& b) { return b.seq({b.bin(Op::Lt, b.id("a"), b.id("b")), b.bin(Op::Gt, b.id("c"), b.id("d"))}); }},
+       [](Builder& b) {
+         return b.seq({b.bin(Op::Lt, b.id("a"), b.id("b")), b.bin(Op::Gt, b.id("c"), b.id("d"))});
+       }},
   };
   for (const Row& row : rows) {
     Builder b;
@@ -97,7 +136,8 @@ TEST(PrinterParens, BuiltTrees) {
 TEST(PrinterParens, StatementStarts) {
   Builder b;
   // `let [` would start a declaration.
-  EXPECT_EQ(printExpression(b, b.bin(Op::Assign, b.index(b.id("let"), b.num("0")), b.num("1"))), "(let)[0] = 1;");
+  EXPECT_EQ(printExpression(b, b.bin(Op::Assign, b.index(b.id("let"), b.num("0")), b.num("1"))),
+            "(let)[0] = 1;");
   // A string statement would become a directive.
   EXPECT_EQ(printExpression(b, b.str("use strict")), "(\"use strict\");");
   // Destructuring assignment at statement start.
@@ -177,7 +217,8 @@ TEST(PrinterLiterals, GeneratedNumbersAndTemplates) {
     n->number = v;
     return n;
   };
-  EXPECT_EQ(printExpression(b, b.call(b.id("f"), {num(42), num(0.5), num(1e21), num(-3)})), "f(42, 0.5, 1e21, -3);");
+  EXPECT_EQ(printExpression(b, b.call(b.id("f"), {num(42), num(0.5), num(1e21), num(-3)})),
+            "f(42, 0.5, 1e21, -3);");
   EXPECT_EQ(printExpression(b, b.member(num(-3), "x")), "(-3).x;");
   // Template text is printed from its raw form, escapes included.
   auto* tpl = b.node<NodeKind::TemplateLiteral>();

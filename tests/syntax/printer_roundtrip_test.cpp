@@ -65,7 +65,9 @@ TEST(PrinterRoundTrip, ExactOutput) {
   } rows[] = {
       {"let a = 'it\\'s', b = \"keep \\x41\";", "let a = \"it's\", b = \"keep \\x41\";"},
       {"x = '\\u2028\"';", "x = \"\\u2028\\\"\";"},
-      {"x = \"a\xE2\x80\xA9" "b\";", "x = \"a\\u2029b\";"},
+      {"x = \"a\xE2\x80\xA9"
+       "b\";",
+       "x = \"a\\u2029b\";"},
       {"x = 0x1F + 1_000 + .5 + 10n + /re[/]x/gu;", "x = 0x1F + 1_000 + .5 + 10n + /re[/]x/gu;"},
       {"x = `a${b}\\n${`c`}`;", "x = `a${b}\\n${`c`}`;"},
       {"'use strict';\nfoo();", "\"use strict\";\nfoo();"},
@@ -83,20 +85,25 @@ TEST(PrinterRoundTrip, ExactOutput) {
        "async function* g() {\n\tyield* x;\n\tawait y;\n\tfor await (const z of w);\n}"},
       {"const f = async x => ({ x });", "const f = async (x) => ({ x });"},
       {"class A extends B { static #p = 1; get x() { return this.#p; } static { init(); } }",
-       "class A extends B {\n\tstatic #p = 1;\n\tget x() {\n\t\treturn this.#p;\n\t}\n\tstatic {\n\t\tinit();\n\t}\n}"},
+       "class A extends B {\n\tstatic #p = 1;\n\tget x() {\n\t\treturn this.#p;\n\t}\n\tstatic "
+       "{\n\t\tinit();\n\t}\n}"},
       {"const { a, b: [c = 1, ...d], ...e } = f;", "const { a, b: [c = 1, ...d], ...e } = f;"},
       {"a?.b?.(c)?.[d];", "a?.b?.(c)?.[d];"},
       {"new Foo;", "new Foo();"},
       {"import def, { a as b, c } from 'm'; export * as ns from \"n\"; const x = 1; export { x as default };",
-       "import def, { a as b, c } from \"m\";\nexport * as ns from \"n\";\nconst x = 1;\nexport { x as default };"},
+       "import def, { a as b, c } from \"m\";\nexport * as ns from \"n\";\nconst x = 1;\nexport { x as "
+       "default };"},
       {"export default function () {}", "export default function () {}"},
       {"x = /* @__PURE__ */ f();", "x = /* @__PURE__ */ f();"},
       {"const o = {\n  a: 1,\n  b() {},\n};", "const o = {\n\ta: 1,\n\tb() {}\n};"},
-      {"const el = <div id=\"a\" {...p}>hi {x} <b/></div>;", "const el = <div id=\"a\" {...p}>hi {x} <b /></div>;"},
+      {"const el = <div id=\"a\" {...p}>hi {x} <b/></div>;",
+       "const el = <div id=\"a\" {...p}>hi {x} <b /></div>;"},
       {"const el = <><A.B c:d='e' f={<g/>}/></>;", "const el = <><A.B c:d='e' f={<g />} /></>;"},
       {"#!/usr/bin/env node\nrun();", "#!/usr/bin/env node\nrun();"},
       // Escaped names keep their spelling, which ends at the line separator after them.
-      {"x\\u0061\xE2\x80\xA8" "b = 1;", "x\\u0061;\nb = 1;"},
+      {"x\\u0061\xE2\x80\xA8"
+       "b = 1;",
+       "x\\u0061;\nb = 1;"},
   };
   for (const Row& row : rows) EXPECT_EQ(roundTrip(row.input), row.output) << row.input;
 }
@@ -111,7 +118,8 @@ TEST(PrinterRoundTrip, BlockCommentKeepsItsLineHoweverFarTheNextToken) {
     for (size_t gap : {7, 20, 40, 200, 5000}) {
       std::string pad(gap, ' ');
       std::string input = "x();\n/* c */" + pad + brk + pad + "/* \xC3\xA9 */ foo();";
-      EXPECT_EQ(roundTrip(input), brk.empty() ? "x();\n/* c */ /* \xC3\xA9 */ foo();" : "x();\n/* c */\n/* \xC3\xA9 */ foo();")
+      EXPECT_EQ(roundTrip(input),
+                brk.empty() ? "x();\n/* c */ /* \xC3\xA9 */ foo();" : "x();\n/* c */\n/* \xC3\xA9 */ foo();")
           << gap << " " << brk.size();
     }
   }
@@ -216,7 +224,9 @@ TEST(PrinterRoundTrip, SourceMapIsValidJson) {
   options.sourceMap = true;
   auto out = print(parsed.program, source, parsed.comments, options);
   ASSERT_TRUE(out.ok());
-  EXPECT_EQ(out->map.rfind("{\"version\":3,\"sources\":[\"input.jsx\"],\"sourcesContent\":[\"const \\u00e9 = 1;\\n", 0), 0u)
+  EXPECT_EQ(out->map.rfind(
+                "{\"version\":3,\"sources\":[\"input.jsx\"],\"sourcesContent\":[\"const \\u00e9 = 1;\\n", 0),
+            0u)
       << out->map;
   EXPECT_NE(out->map.find("\"names\":[],\"mappings\":\""), std::string::npos) << out->map;
 }

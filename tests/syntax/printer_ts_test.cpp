@@ -22,7 +22,8 @@ SourceType typescript() {
 TEST(PrinterTypeScript, DeclarationsAndTypes) {
   const std::string input =
       "let x: number | string = 1, y!: Array<string>;\n"
-      "function f<T extends object = {}>(this: Window, a?: T, ...rest: readonly string[]): asserts a is T {}\n"
+      "function f<T extends object = {}>(this: Window, a?: T, ...rest: readonly string[]): asserts a is T "
+      "{}\n"
       "const g = <T,>(v: T): v is T => true;\n"
       "type A = (string | number)[] | keyof T | T[K] | (() => void) | (new () => X);\n"
       "type B<T> = T extends [infer H, ...infer R] ? H : never;\n"
@@ -62,7 +63,8 @@ TEST(PrinterTypeScript, DeclarationsAndTypes) {
       "@dec() class Dec { @prop() field = 1; method(@inject() p: string) {} }";
   const std::string expected =
       "let x: number | string = 1, y!: Array<string>;\n"
-      "function f<T extends object = {}>(this: Window, a?: T, ...rest: readonly string[]): asserts a is T {}\n"
+      "function f<T extends object = {}>(this: Window, a?: T, ...rest: readonly string[]): asserts a is T "
+      "{}\n"
       "const g = <T,>(v: T): v is T => true;\n"
       "type A = (string | number)[] | keyof T | T[K] | (() => void) | (new () => X);\n"
       "type B<T> = T extends [infer H, ...infer R] ? H : never;\n"

@@ -1,3 +1,5 @@
+#include "syntax/source_map.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 #include "printer_test_util.h"
 #include "syntax/line_index.h"
-#include "syntax/source_map.h"
 
 namespace jsx::syntax {
 namespace {
@@ -71,7 +72,8 @@ TEST(SourceMap, VlqDigits) {
   struct Row {
     int32_t value;
     const char* text;
-  } rows[] = {{0, "A"}, {1, "C"}, {-1, "D"}, {15, "e"}, {-15, "f"}, {16, "gB"}, {-16, "hB"}, {123, "2H"}, {1000000, "gkh9B"}};
+  } rows[] = {{0, "A"},   {1, "C"},    {-1, "D"},   {15, "e"},         {-15, "f"},
+              {16, "gB"}, {-16, "hB"}, {123, "2H"}, {1000000, "gkh9B"}};
   for (const Row& row : rows) {
     std::string out;
     appendVlq(out, row.value);
@@ -87,7 +89,8 @@ TEST(SourceMap, JsonStrings) {
   // well-formed character stands for U+FFFD.
   out.clear();
   appendJsonString(out, "\xE2\x80\xA8\xF0\x9F\x98\x80\xE4\xB8\xAD|\xC3|\xED\xA0\x80|\xF4\x90\x80\x80");
-  EXPECT_EQ(out, "\"\\u2028\\ud83d\\ude00\\u4e2d|\\ufffd|\\ufffd\\ufffd\\ufffd|\\ufffd\\ufffd\\ufffd\\ufffd\"");
+  EXPECT_EQ(out,
+            "\"\\u2028\\ud83d\\ude00\\u4e2d|\\ufffd|\\ufffd\\ufffd\\ufffd|\\ufffd\\ufffd\\ufffd\\ufffd\"");
 }
 
 TEST(SourceMap, LineIndexCountsUtf16Units) {
@@ -124,7 +127,9 @@ TEST(SourceMap, BuilderTracksGeneratedColumnsLazily) {
   std::vector<Segment> expected = {{0, 3, 1, 0, -1}, {0, 7, 1, 8, 0}, {1, 1, 0, 4, -1}};
   EXPECT_EQ(segments, expected);
   std::string json = map.toJson().str();
-  EXPECT_EQ(json.rfind("{\"version\":3,\"sources\":[\"App.jsx\"],\"sourcesContent\":[\"let \\u00e9 = 1;\\nfoo(", 0), 0u);
+  EXPECT_EQ(
+      json.rfind("{\"version\":3,\"sources\":[\"App.jsx\"],\"sourcesContent\":[\"let \\u00e9 = 1;\\nfoo(", 0),
+      0u);
   EXPECT_NE(json.find("\"names\":[\"baz\"]"), std::string::npos);
 }
 
@@ -172,8 +177,8 @@ TEST(SourceMap, PrinterMapsTokensAndRenamedNames) {
 // line feeds, "\r\n", lone '\r', U+2028, two- and four-byte characters, tabs, quotes, backslashes
 // and control bytes.
 std::vector<std::string> mixedTexts() {
-  const std::string pieces[] = {"\n", "\r\n", "\r", "\xE2\x80\xA8", "\xC3\xA9", "\xF0\x9F\x98\x80", "\t",
-                                "\"", "\\", "\x01", "\x1F", "abc"};
+  const std::string pieces[] = {"\n", "\r\n", "\r", "\xE2\x80\xA8", "\xC3\xA9", "\xF0\x9F\x98\x80",
+                                "\t", "\"",   "\\", "\x01",         "\x1F",     "abc"};
   std::vector<std::string> texts;
   for (size_t pad = 0; pad < 20; ++pad) {
     for (size_t k = 0; k < std::size(pieces); ++k) {
@@ -221,7 +226,8 @@ TEST(SourceMap, WideScansMatchByteByByteCounting) {
         i += length - 1;
         char buf[16];
         if (cp >= 0x10000) {
-          std::snprintf(buf, sizeof buf, "\\u%04x\\u%04x", 0xD800 + ((cp - 0x10000) >> 10), 0xDC00 + (cp & 0x3FF));
+          std::snprintf(buf, sizeof buf, "\\u%04x\\u%04x", 0xD800 + ((cp - 0x10000) >> 10),
+                        0xDC00 + (cp & 0x3FF));
         } else {
           std::snprintf(buf, sizeof buf, "\\u%04x", cp);
         }
@@ -254,12 +260,14 @@ TEST(SourceMap, WideScansMatchByteByByteCounting) {
     for (size_t i = 0; i <= text.size(); ++i) {
       if (inside(i)) continue;
       LineColumn got = index.lookup(static_cast<uint32_t>(i)), want = naivePosition(text, i);
-      EXPECT_EQ(std::make_pair(got.line, got.column), std::make_pair(want.line, want.column)) << text << " @" << i;
+      EXPECT_EQ(std::make_pair(got.line, got.column), std::make_pair(want.line, want.column))
+          << text << " @" << i;
     }
     for (size_t i = text.size(); i-- > 0;) {
       if (inside(i)) continue;
       LineColumn got = index.lookup(static_cast<uint32_t>(i)), want = naivePosition(text, i);
-      EXPECT_EQ(std::make_pair(got.line, got.column), std::make_pair(want.line, want.column)) << text << " @" << i;
+      EXPECT_EQ(std::make_pair(got.line, got.column), std::make_pair(want.line, want.column))
+          << text << " @" << i;
     }
 
     // The map's own index, built in the pass that escapes the text as sourcesContent, agrees
@@ -292,7 +300,8 @@ TEST(SourceMap, WideScansMatchByteByByteCounting) {
       offsets.push_back(text.size() + 5);
       for (size_t i : offsets) {
         if (inside(i)) continue;
-        LineColumn got = cursor.at(static_cast<uint32_t>(i)), want = naivePosition(text, std::min(i, text.size()));
+        LineColumn got = cursor.at(static_cast<uint32_t>(i)),
+                   want = naivePosition(text, std::min(i, text.size()));
         EXPECT_EQ(std::make_pair(got.line, got.column), std::make_pair(want.line, want.column))
             << text << " @" << i << " step " << step;
       }
