@@ -33,4 +33,14 @@ const char* errorStatusName(ErrorStatus status) {
   return i >= 0 && i <= 23 ? kNames[i] : "Unknown";
 }
 
+std::string errorMessage(const TransformError& error) {
+  if (!error.fromTransformer) return error.reason;
+  std::string text = errorStatusName(error.status);
+  if (!error.reason.empty()) {
+    text += ", ";
+    text += error.reason;
+  }
+  return text;
+}
+
 }  // namespace jsx

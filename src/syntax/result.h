@@ -7,8 +7,8 @@
 
 namespace jsx {
 
-/// Status names of failures, in the numeric order of Node-API's statuses; the name becomes the
-/// `code` of the thrown JavaScript error.
+/// Status of a failure; its name becomes the `code` of the thrown JavaScript error. The binding
+/// maps the host's status codes onto it.
 enum class ErrorStatus : int {
   Ok = 0,
   InvalidArg,
@@ -38,18 +38,19 @@ enum class ErrorStatus : int {
 
 const char* errorStatusName(ErrorStatus status);
 
-/// Maps a host status code to an ErrorStatus ("Unknown" for codes the table does not know).
-inline ErrorStatus errorStatusFromCode(int code) {
-  return code >= 0 && code < 23 ? static_cast<ErrorStatus>(code) : ErrorStatus::Unknown;
-}
-
 /// The error value of every failing step: a status and a reason text. `offset` is the byte
 /// offset of the offending construct in the source when known (for error positions), else -1.
 struct TransformError {
   ErrorStatus status = ErrorStatus::GenericFailure;
   std::string reason;
   long offset = -1;
+  /// Set for a construct a transformer could not compile: its message names the status first.
+  bool fromTransformer = false;
 };
+
+/// The message of a thrown error: the reason, or for a transformer's failure the status name, a
+/// comma and a blank, then the reason ("GenericFailure, Fragments ... not implemented ...").
+std::string errorMessage(const TransformError& error);
 
 inline TransformError genericFailure(std::string reason, long offset = -1) {
   return TransformError{ErrorStatus::GenericFailure, std::move(reason), offset};
