@@ -7,8 +7,8 @@
 #include "pipeline/source_type.h"
 #include "shared/helpers.h"
 #include "shared/program_walk.h"
-#include "syntax/parser.h"
-#include "syntax/printer.h"
+#include "syntax/parser/parser.h"
+#include "syntax/printer/printer.h"
 
 namespace jsx::pipeline {
 namespace {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "shared/builders.h"
-#include "syntax/arena.h"
-#include "syntax/ast.h"
-#include "syntax/span.h"
+#include "syntax/ast/ast.h"
+#include "syntax/base/arena.h"
+#include "syntax/base/span.h"
 
 namespace jsx::shared {
 

@@ -16,7 +16,7 @@
 
 #include "pipeline/pipeline.h"
 #include "pipeline/transform_options.h"
-#include "syntax/parser.h"
+#include "syntax/parser/parser.h"
 
 namespace jsx::dom::testing {
 

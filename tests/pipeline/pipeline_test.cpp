@@ -8,7 +8,7 @@
 #include "pipeline/source_position.h"
 #include "pipeline/source_type.h"
 #include "pipeline/transform_options.h"
-#include "syntax/ast.h"
+#include "syntax/ast/ast.h"
 
 namespace jsx::pipeline {
 namespace {
