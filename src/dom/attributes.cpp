@@ -1,6 +1,7 @@
 // The attribute pass of a native element: each attribute becomes template text, a statement that
 // runs once after cloning, or an effect that keeps the node up to date.
 
+#include "dom/diagnostics.h"
 #include "dom/dom_transformer.h"
 #include "dom/expression_kinds.h"
 
@@ -9,15 +10,6 @@ namespace jsx::dom {
 using namespace jsx::syntax;
 
 namespace {
-
-constexpr std::string_view kOnlyExpressionNamespaced =
-    "Only expression namespaced DOM attributes are implemented in the AST-native milestone";
-constexpr std::string_view kPropElementValue =
-    "JSX prop:* attribute element values are not implemented in the AST-native milestone yet";
-constexpr std::string_view kChildPropertyElementValue =
-    "JSX child-property attribute element values are not implemented in the AST-native milestone yet";
-constexpr std::string_view kStyleElementValue =
-    "JSX style attribute element values are not implemented in the AST-native milestone yet";
 
 bool isChildProperty(std::string_view name) {
   return name == "children" || name == "innerHTML" || name == "innerText" || name == "textContent";

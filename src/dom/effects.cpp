@@ -2,7 +2,7 @@
 // attribute of native elements.
 
 #include "dom/dom_transformer.h"
-#include "shared/components.h"
+#include "shared/refs.h"
 
 namespace jsx::dom {
 
