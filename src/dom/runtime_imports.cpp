@@ -19,15 +19,16 @@ void domRuntimeStatements(const DomRuntimeImports& dom, NodeList& header, NodeLi
     const TemplateEntry& entry = dom.templates[n];
     NodeList arguments = makeNodeList(arena, {makeTemplateLiteral(arena, entry.html)});
     if (entry.customElement) arguments.push(arena, makeNumberLiteral(arena, 1));
-    auto* call = makeCall(arena, makeIdentifier(arena, registry.alias(Helper::Template)), arguments, {}, true);
+    auto* call =
+        makeCall(arena, makeIdentifier(arena, registry.alias(Helper::Template)), arguments, {}, true);
     header.push(arena, makeVariableDeclaration(arena, "var", templateName(arena, n), call));
   }
   if (registry.isUsed(Helper::DelegateEvents)) {
     NodeList names;
     names.reserve(arena, static_cast<uint32_t>(dom.delegatedEvents.size()));
     for (std::string_view name : dom.delegatedEvents) names.push(arena, makeStringLiteral(arena, name));
-    auto* call =
-        makeCall(arena, makeIdentifier(arena, registry.alias(Helper::DelegateEvents)), {makeArray(arena, names)});
+    auto* call = makeCall(arena, makeIdentifier(arena, registry.alias(Helper::DelegateEvents)),
+                          {makeArray(arena, names)});
     footer.push(arena, makeExpressionStatement(arena, call));
   }
 }

@@ -7,7 +7,7 @@
 
 #include "dom/runtime_imports.h"
 #include "shared/builders.h"
-#include "tree_sketch.h"
+#include "sketch_test_support.h"
 
 namespace jsx::shared {
 namespace {
@@ -16,7 +16,7 @@ using syntax::Arena;
 using syntax::Node;
 namespace NodeFlags = syntax::NodeFlags;
 using syntax::NodeKind;
-using test_support::sketch;
+using testing::sketch;
 
 std::vector<std::string> names(std::span<const Helper> helpers) {
   std::vector<std::string> out;
