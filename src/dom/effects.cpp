@@ -3,6 +3,7 @@
 
 #include "dom/dom_compiler.h"
 #include "shared/components.h"
+#include "shared/liveness.h"
 
 namespace jsx::dom {
 
@@ -20,6 +21,10 @@ Node* effectCall(DomCompiler& c, Node* value, NodeList params, Node* update) {
 }
 
 }  // namespace
+
+bool DomCompiler::appliesInEffect(const Node* value) {
+  return options_.effectWrapper && shared::isLiveValue(arena_, value, constBindings_);
+}
 
 Node* DomCompiler::reactiveUpdate(Node* value, Node* update) {
   return effectCall(*this, value, shared::makeNodeList(arena_, {ident("_v$", value->span)}), update);
@@ -39,7 +44,7 @@ Node* DomCompiler::assignElementProperty(std::string_view elementVar, std::strin
 
 Node* DomCompiler::setElementProperty(std::string_view elementVar, std::string_view name, Node* value,
                                       Span span) {
-  if (!options_.effectWrapper) return assignElementProperty(elementVar, name, value, span);
+  if (!appliesInEffect(value)) return assignElementProperty(elementVar, name, value, span);
   return reactiveUpdate(value, assignElementProperty(elementVar, name, ident("_v$", span), span));
 }
 
