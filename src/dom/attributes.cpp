@@ -2,7 +2,7 @@
 // runs once after cloning, or an effect that keeps the node up to date.
 
 #include "dom/attribute_names.h"
-#include "dom/dom_compiler.h"
+#include "dom/dom_transformer.h"
 
 namespace jsx::dom {
 
@@ -65,7 +65,7 @@ std::string_view trimWhiteSpace(std::string_view s) {
 
 class AttributePass {
  public:
-  AttributePass(DomCompiler& compiler, ElementContext& context)
+  AttributePass(DomTransformer& compiler, ElementContext& context)
       : c_(compiler), a_(compiler.arena()), context_(context) {}
 
   Status attribute(JSXAttribute* attribute) {
@@ -404,14 +404,15 @@ class AttributePass {
     return {};
   }
 
-  DomCompiler& c_;
+  DomTransformer& c_;
   Arena& a_;
   ElementContext& context_;
 };
 
 }  // namespace
 
-Status DomCompiler::compileAttributes(JSXOpeningElement* opening, ElementContext& context, bool hasChildren) {
+Status DomTransformer::compileAttributes(JSXOpeningElement* opening, ElementContext& context,
+                                         bool hasChildren) {
   for (Node* a : opening->attributes)
     if (a && a->type == NodeKind::JSXSpreadAttribute)
       return compileSpreadAttributes(opening, context, hasChildren);

@@ -2,8 +2,8 @@
 
 namespace jsx::shared {
 
-bool isLiveValue(syntax::Arena& arena, const syntax::Node* value, const ConstantTable& constants) {
-  return !staticExpressionValue(arena, value, constants).isStatic();
+bool isLiveValue(ProgramWalk& walk, const syntax::Node* value) {
+  return !walk.staticValue(value).isStatic();
 }
 
 }  // namespace jsx::shared
