@@ -181,10 +181,38 @@ class AttributePass {
     return {};
   }
 
-  Node* classToggle(std::string_view key, Node* value, Span span) {
+  // `_el$.classList.toggle("k", value)`. A key may name several classes (`"btn primary"`), which
+  // toggle would reject: those are added or removed together,
+  // `_el$.classList[value ? "add" : "remove"]("btn", "primary")`.
+  Node* classToggle(const std::vector<std::string_view>& names, Node* value, Span span) {
     Node* classList = c_.member(elementVar(span), "classList", span);
-    Node* toggle = c_.member(classList, "toggle", span);
-    return shared::makeCall(a_, toggle, {shared::makeStringLiteral(a_, key, span), value}, span);
+    if (names.size() == 1)
+      return shared::makeCall(a_, c_.member(classList, "toggle", span),
+                              {shared::makeStringLiteral(a_, names[0], span), value}, span);
+    Node* method = shared::makeConditional(a_, value, shared::makeStringLiteral(a_, "add", span),
+                                           shared::makeStringLiteral(a_, "remove", span), span);
+    NodeList arguments;
+    arguments.reserve(a_, static_cast<uint32_t>(names.size()));
+    for (std::string_view name : names) arguments.push(a_, shared::makeStringLiteral(a_, name, span));
+    return shared::makeCall(a_, shared::makeComputedMember(a_, classList, method, span), arguments, span);
+  }
+
+  // The class names of a toggle key (arena text), split at ASCII white space as the class
+  // attribute is.
+  std::vector<std::string_view> classNames(std::string_view key) {
+    std::vector<std::string_view> names;
+    auto space = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\f' || ch == '\r'; };
+    for (size_t i = 0; i < key.size();) {
+      if (space(key[i])) {
+        ++i;
+        continue;
+      }
+      size_t end = i;
+      while (end < key.size() && !space(key[end])) ++end;
+      names.push_back(a_.copy(key.substr(i, end - i)));
+      i = end;
+    }
+    return names;
   }
 
   static Node* notNot(Arena& a, Node* e) {
@@ -192,9 +220,12 @@ class AttributePass {
   }
 
   // `_el$.classList.toggle("k", !!v)`, kept up to date by the rule for `v` itself.
+  // A key without a class name (`""`) toggles nothing: null.
   Node* toggleStatement(std::string_view key, Node* v, Span span) {
+    std::vector<std::string_view> names = classNames(key);
+    if (names.empty()) return nullptr;
     return apply(c_.appliesInEffect(v), notNot(a_, v), false, span,
-                 [&](Node* value, Node*) { return classToggle(key, value, span); });
+                 [&](Node* value, Node*) { return classToggle(names, value, span); });
   }
 
   enum class Truth { On, Off, Dynamic };
@@ -271,7 +302,7 @@ class AttributePass {
             // The array is dropped once folded, so its values are used in place.
             Node* v = property->value;
             c_.processExpression(v);
-            dynamic.push(a_, toggleStatement(a_.copy(key), v, property->span));
+            if (Node* toggle = toggleStatement(key, v, property->span)) dynamic.push(a_, toggle);
             break;
           }
         }
@@ -339,7 +370,7 @@ class AttributePass {
     NodeList toggles;
     // The object is dropped once its toggles exist, so its values are used in place.
     for (auto& [key, property] : *entries)
-      toggles.push(a_, toggleStatement(a_.copy(key), property->value, property->span));
+      if (Node* toggle = toggleStatement(key, property->value, property->span)) toggles.push(a_, toggle);
     return shared::makeBlock(a_, toggles, span);
   }
 

@@ -72,6 +72,14 @@ TEST(DomAttributes, ClassesAndStyles) {
        "effectWrapper=false",
        I(template) T("<div>")
            BODY("_el$.classList.toggle(\"a\", !!x()); { _el$.classList.toggle(\"b\", !!y()); }")},
+      {"keys with several class names are added and removed together",
+       "const a = <div class={{\" btn  primary\": on(), \" solo \": x, \"\": y}} classList={{\"a b\": 1}}/>;",
+       "",
+       I(template) I(effect) T("<div>")
+           BODY("{ _$effect(() => { return !!on(); }, (_v$) => { _el$.classList[_v$ ? \"add\" : "
+                "\"remove\"](\"btn\", \"primary\"); });"
+                "_$effect(() => { return !!x; }, (_v$) => { _el$.classList.toggle(\"solo\", _v$); }); }"
+                "{ _el$.classList[!!1 ? \"add\" : \"remove\"](\"a\", \"b\"); }")},
       {"a constant class toggle runs once", "const x = \"on\"; const a = <div class={[{a: x}]}/>;", "",
        I(template) T("<div>") "const x = \"on\";" BODY("_el$.classList.toggle(\"a\", !!x);")},
       {"Unicode white space is trimmed from class names and collapsed in class and style text",

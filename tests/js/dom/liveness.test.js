@@ -44,6 +44,20 @@ const rows = [
     },
   },
   {
+    name: 'a toggle key may name several classes',
+    source: `
+      export const [on, setOn] = createSignal(false);
+      export const App = () => <p class={{ "btn primary": on(), " solo ": true }}/>;`,
+    run({ root, exports }) {
+      const p = root.firstChild;
+      assert.strictEqual(p.className, 'solo');
+      exports.setOn(true);
+      assert.strictEqual(p.className, 'solo btn primary');
+      exports.setOn(false);
+      assert.strictEqual(p.className, 'solo');
+    },
+  },
+  {
     name: 'prop: assignments follow their values',
     source: `
       export const [v, setV] = createSignal("a");
