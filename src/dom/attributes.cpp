@@ -2,6 +2,7 @@
 // runs once after cloning, or an effect that keeps the node up to date.
 
 #include "dom/attribute_names.h"
+#include "dom/diagnostics.h"
 #include "dom/dom_transformer.h"
 
 namespace jsx::dom {
@@ -9,15 +10,6 @@ namespace jsx::dom {
 using namespace jsx::syntax;
 
 namespace {
-
-constexpr std::string_view kOnlyExpressionNamespaced =
-    "Only expression namespaced DOM attributes are implemented in the AST-native milestone";
-constexpr std::string_view kPropElementValue =
-    "JSX prop:* attribute element values are not implemented in the AST-native milestone yet";
-constexpr std::string_view kChildPropertyElementValue =
-    "JSX child-property attribute element values are not implemented in the AST-native milestone yet";
-constexpr std::string_view kStyleElementValue =
-    "JSX style attribute element values are not implemented in the AST-native milestone yet";
 
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -2,8 +2,8 @@
 // attribute of native elements.
 
 #include "dom/dom_transformer.h"
-#include "shared/components.h"
 #include "shared/liveness.h"
+#include "shared/refs.h"
 
 namespace jsx::dom {
 

@@ -2,6 +2,7 @@
 // into the element's template, between the tag name and the `>`.
 
 #include "dom/attribute_names.h"
+#include "dom/diagnostics.h"
 #include "dom/dom_transformer.h"
 
 namespace jsx::dom {
@@ -9,11 +10,6 @@ namespace jsx::dom {
 using namespace jsx::syntax;
 
 namespace {
-
-constexpr std::string_view kNamespacedAttribute =
-    "Namespaced attributes are not implemented in the AST-native milestone yet";
-constexpr std::string_view kJsxAttributeValue =
-    "JSX attribute element values are not implemented in the AST-native milestone yet";
 
 // Carriage returns dropped, every other run of white space one space (ends not trimmed).
 std::string collapseWhiteSpace(std::string_view value) {

@@ -10,7 +10,6 @@ namespace {
 #define BODY(statements) "var _el$ = _tmpl$();" statements "const a = _el$;"
 
 TEST(DomAttributes, ClassesAndStyles) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"style object with a dynamic entry", "const a = <div style={{color: c(), top: 0}}/>;", "",
        I(template) I(setStyleProperty) I(effect) T("<div style=top:0>")
@@ -95,7 +94,6 @@ TEST(DomAttributes, ClassesAndStyles) {
 }
 
 TEST(DomAttributes, DynamicAttributesAndProperties) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"setAttribute effect", "const a = <div title={t}/>;", "",
        I(template) I(effect) I(setAttribute) T("<div>")
@@ -174,7 +172,6 @@ TEST(DomAttributes, DynamicAttributesAndProperties) {
 }
 
 TEST(DomAttributes, Events) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"delegated arrow", "const a = <button onClick={() => count++}/>;", "",
        I(template) I(delegateEvents) T("<button>")
@@ -243,7 +240,6 @@ TEST(DomAttributes, Events) {
 }
 
 TEST(DomAttributes, EffectsAndRefs) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"one effect per attribute, in order", "const a = <div title={t()} id={x}/>;", "",
        I(template) I(effect) I(setAttribute) T("<div>")
@@ -282,7 +278,6 @@ TEST(DomAttributes, EffectsAndRefs) {
 }
 
 TEST(DomAttributes, Spreads) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"lone spread", "const a = <div {...props}/>; const b = <div {...props}>x</div>;", "",
        I(template) I(spread)
