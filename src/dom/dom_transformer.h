@@ -115,6 +115,9 @@ class DomTransformer : public shared::ProgramWalk {
   void compileRef(ElementContext& context, Node* expression);
   Status compileSpreadAttributes(syntax::JSXOpeningElement* opening, ElementContext& context,
                                  bool hasChildren);
+  /// Whether a value is applied inside an effect: effects are on and the value is live
+  /// (shared::isLiveValue). Every attribute form asks this one test.
+  bool appliesInEffect(const Node* value);
   Node* reactiveUpdate(Node* value, Node* update);
   Node* reactiveUpdateWithPrevious(Node* value, Node* update);
   Node* assignElementProperty(std::string_view elementVar, std::string_view name, Node* value, Span span);

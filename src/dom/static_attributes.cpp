@@ -1,6 +1,7 @@
 // Static attribute text: attributes whose value is known at compile time are written straight
 // into the element's template, between the tag name and the `>`.
 
+#include "dom/attribute_names.h"
 #include "dom/diagnostics.h"
 #include "dom/dom_transformer.h"
 
@@ -98,6 +99,10 @@ Result<StaticAttribute> DomTransformer::tryStaticAttribute(Node* node, std::stri
   }
   std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
   Node* value = attribute->value;
+  // Applied to the node after cloning, at any depth (a JSX element value still fails below).
+  if (isNodeOnlyAttribute(name) &&
+      (!value || value->type == NodeKind::Literal || value->type == NodeKind::JSXExpressionContainer))
+    return StaticAttribute::Dynamic;
   if (!value) {
     html += ' ';
     html += name;
