@@ -26,13 +26,12 @@
 #include <string_view>
 #include <vector>
 
-#include "dom/dom_transformer.h"
 #include "pipeline/pipeline.h"
 #include "pipeline/source_type.h"
 #include "pipeline/transform_options.h"
-#include "syntax/arena.h"
-#include "syntax/parser.h"
-#include "syntax/printer.h"
+#include "syntax/base/arena.h"
+#include "syntax/parser/parser.h"
+#include "syntax/printer/printer.h"
 
 namespace fs = std::filesystem;
 using namespace jsx::syntax;
@@ -98,22 +97,6 @@ void addFile(InputSet& set, const fs::path& path) {
   set.files.push_back(std::move(f));
 }
 
-/// Picks the files the DOM transformer compiles (after the file list stopped moving).
-void selectDomFiles(InputSet& set, const jsx::shared::DomOptions& options) {
-  for (const InputFile& f : set.files) {
-    Arena arena(firstChunkFor(f.code.size()));
-    ParseResult parsed = parse(arena, f.code, f.type);
-    jsx::dom::DomTransformer transformer(arena, f.code, kModuleName, options);
-    transformer.transformProgram(parsed.program);
-    if (transformer.error()) {
-      if (set.domRejected++ == 0) set.firstDomRejection = f.path + ": " + *transformer.error();
-      continue;
-    }
-    set.domBytes += f.code.size();
-    set.domFiles.push_back(&f);
-  }
-}
-
 /// The smallest first chunk that holds the whole call, found by bisection: the bytes the tree
 /// and everything added to it really take, whatever the chunk sizing. An arena whose first
 /// chunk suffices reserves exactly that chunk.
@@ -124,6 +107,19 @@ jsx::pipeline::TransformOptions transformOptions(const InputFile& f) {
   options.moduleName = std::string(kModuleName);
   options.sourceMap = true;
   return options;
+}
+
+/// Picks the files the DOM transform compiles (after the file list stopped moving).
+void selectDomFiles(InputSet& set) {
+  for (const InputFile& f : set.files) {
+    auto r = jsx::pipeline::transform(f.code, transformOptions(f));
+    if (!r) {
+      if (set.domRejected++ == 0) set.firstDomRejection = f.path + ": " + jsx::errorMessage(r.error());
+      continue;
+    }
+    set.domBytes += f.code.size();
+    set.domFiles.push_back(&f);
+  }
 }
 
 size_t arenaFootprint(const InputFile& f, bool withDom, const jsx::shared::DomOptions& options) {
@@ -346,7 +342,7 @@ int main(int argc, char** argv) {
   // The DOM options of a call that passes only moduleName.
   static const jsx::shared::DomOptions domOptions = jsx::pipeline::resolveDomOptions({}, {});
   for (InputSet& s : sets) {
-    selectDomFiles(s, domOptions);
+    selectDomFiles(s);
     if (footprint) measureFootprints(s, domOptions);
     std::fprintf(stderr, "%s: %zu files, %.2f MB", s.id.c_str(), s.files.size(), s.bytes / 1048576.0);
     if (s.rejected)

@@ -1,7 +1,7 @@
 // The attribute pass of a native element: each attribute becomes template text, a statement that
 // runs once after cloning, or an effect that keeps the node up to date.
 
-#include "dom/dom_compiler.h"
+#include "dom/dom_transformer.h"
 #include "dom/expression_kinds.h"
 
 namespace jsx::dom {
@@ -88,7 +88,7 @@ std::string_view trimWhiteSpace(std::string_view s) {
 
 class AttributePass {
  public:
-  AttributePass(DomCompiler& compiler, ElementContext& context)
+  AttributePass(DomTransformer& compiler, ElementContext& context)
       : c_(compiler), a_(compiler.arena()), context_(context) {}
 
   Status attribute(JSXAttribute* attribute) {
@@ -399,14 +399,15 @@ class AttributePass {
     return {};
   }
 
-  DomCompiler& c_;
+  DomTransformer& c_;
   Arena& a_;
   ElementContext& context_;
 };
 
 }  // namespace
 
-Status DomCompiler::compileAttributes(JSXOpeningElement* opening, ElementContext& context, bool hasChildren) {
+Status DomTransformer::compileAttributes(JSXOpeningElement* opening, ElementContext& context,
+                                         bool hasChildren) {
   for (Node* a : opening->attributes)
     if (a && a->type == NodeKind::JSXSpreadAttribute)
       return compileSpreadAttributes(opening, context, hasChildren);

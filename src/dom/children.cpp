@@ -3,7 +3,7 @@
 // work get a variable that walks to their node. Also the memoised-condition rewrite of
 // conditional children, which component props and children reuse.
 
-#include "dom/dom_compiler.h"
+#include "dom/dom_transformer.h"
 #include "dom/expression_kinds.h"
 #include "dom/jsx_children.h"
 
@@ -20,7 +20,7 @@ constexpr std::string_view kFragmentChild =
 
 // ---- Look-ahead tests ----------------------------------------------------------------------
 
-ChildScan::ChildScan(DomCompiler& compiler, const NodeList& children) {
+ChildScan::ChildScan(DomTransformer& compiler, const NodeList& children) {
   uint32_t n = children.size();
   if (n <= kInline) {
     flags_ = inlineFlags_;
@@ -88,7 +88,7 @@ bool ChildScan::isLastNode(uint32_t index) const {
 namespace {
 
 // `parent.firstChild.nextSibling...` reaching the child node at `index`.
-Node* walkTo(DomCompiler& c, std::string_view parentVar, uint32_t index, Span span) {
+Node* walkTo(DomTransformer& c, std::string_view parentVar, uint32_t index, Span span) {
   Node* e = c.member(c.ident(parentVar, span), "firstChild", span);
   for (uint32_t i = 0; i < index; ++i) e = c.member(e, "nextSibling", span);
   return e;
@@ -101,7 +101,7 @@ constexpr uint32_t kLongestParentWalk = 32;
 
 class ChildPass {
  public:
-  ChildPass(DomCompiler& compiler, JSXElement* element, ElementContext& context,
+  ChildPass(DomTransformer& compiler, JSXElement* element, ElementContext& context,
             const shared::ClosingContext& own)
       : c_(compiler), element_(element), context_(context), own_(own), scan_(compiler, element->children) {}
 
@@ -294,7 +294,7 @@ class ChildPass {
     return e;
   }
 
-  DomCompiler& c_;
+  DomTransformer& c_;
   JSXElement* element_;
   ElementContext& context_;
   const shared::ClosingContext& own_;
@@ -308,8 +308,8 @@ class ChildPass {
 
 }  // namespace
 
-Status DomCompiler::compileChildren(JSXElement* element, ElementContext& context,
-                                    const shared::ClosingContext& own) {
+Status DomTransformer::compileChildren(JSXElement* element, ElementContext& context,
+                                       const shared::ClosingContext& own) {
   NestedScope scope(*this);
   if (!scope.ok()) return nestedTooDeeply();
   return ChildPass(*this, element, context, own).run();
@@ -317,7 +317,7 @@ Status DomCompiler::compileChildren(JSXElement* element, ElementContext& context
 
 // ---- Conditional rewrites ------------------------------------------------------------------
 
-Node* DomCompiler::conditionMemo(Node* condition) {
+Node* DomTransformer::conditionMemo(Node* condition) {
   Span span = condition->span;
   Node* c =
       unwrapExpression(condition)->type == NodeKind::BinaryExpression
@@ -344,7 +344,7 @@ bool memoisesTest(const Binary* l) {
 
 }  // namespace
 
-Node* DomCompiler::wrapBranch(Node* e) {
+Node* DomTransformer::wrapBranch(Node* e) {
   if (!e) return e;
   // Past the stack budget the branch stays as written: still correct, only not memoised (and
   // the transform then reports the nesting).
@@ -368,12 +368,12 @@ Node* DomCompiler::wrapBranch(Node* e) {
   return e;
 }
 
-Node* DomCompiler::wrapConditional(Node* e) {
+Node* DomTransformer::wrapConditional(Node* e) {
   if (!options_.wrapConditionals) return e;
   return wrapBranch(e);
 }
 
-Node* rewriteInsertedConditional(DomCompiler& c, Node* e) {
+Node* rewriteInsertedConditional(DomTransformer& c, Node* e) {
   Arena& arena = c.arena();
   Node* inner = unwrapParentheses(e);
   // Builds the thunk body once the condition variable `_c$` is named.

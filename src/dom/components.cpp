@@ -4,7 +4,7 @@
 
 #include "shared/components.h"
 
-#include "dom/dom_compiler.h"
+#include "dom/dom_transformer.h"
 #include "dom/expression_kinds.h"
 #include "dom/jsx_children.h"
 #include "shared/callee.h"
@@ -36,7 +36,7 @@ struct ComponentChildren {
 
 }  // namespace
 
-Node* DomCompiler::prepareDynamicValue(Node* expression) {
+Node* DomTransformer::prepareDynamicValue(Node* expression) {
   if (expression->type == NodeKind::ThisExpression) return selfReference(expression->span);
   rewriteThis(expression);
   {
@@ -46,7 +46,7 @@ Node* DomCompiler::prepareDynamicValue(Node* expression) {
   return wrapConditional(expression);
 }
 
-Node* DomCompiler::memoChild(Node* e) {
+Node* DomTransformer::memoChild(Node* e) {
   Node* v;
   auto* call = as<NodeKind::CallExpression>(e);
   if (call && call->arguments.empty() && call->callee && call->callee->type == NodeKind::Identifier)
@@ -59,7 +59,7 @@ Node* DomCompiler::memoChild(Node* e) {
 
 namespace {
 
-Result<std::optional<ComponentChildren>> compileComponentChildren(DomCompiler& c, NodeList& children) {
+Result<std::optional<ComponentChildren>> compileComponentChildren(DomTransformer& c, NodeList& children) {
   Arena& a = c.arena();
   struct Item {
     Node* value;
@@ -72,7 +72,7 @@ Result<std::optional<ComponentChildren>> compileComponentChildren(DomCompiler& c
   auto addElement = [&](Node*& element) -> Status {
     c.rewriteThis(element);
     Result<ElementResult> r = [&] {
-      DomCompiler::RewrittenScope rewritten(c);
+      DomTransformer::RewrittenScope rewritten(c);
       return c.transformDomElement(element);
     }();
     if (!r) return r.error();
@@ -136,7 +136,7 @@ Result<std::optional<ComponentChildren>> compileComponentChildren(DomCompiler& c
 
 }  // namespace
 
-Result<ElementResult> DomCompiler::transformComponent(JSXElement* element) {
+Result<ElementResult> DomTransformer::transformComponent(JSXElement* element) {
   auto* opening = as<NodeKind::JSXOpeningElement>(element->openingElement);
   Span span = element->span;
   Node* create = helper(Helper::CreateComponent, span);
@@ -272,7 +272,7 @@ Result<ElementResult> DomCompiler::transformComponent(JSXElement* element) {
   return result;
 }
 
-Result<Node*> DomCompiler::transformFragment(JSXFragment* fragment) {
+Result<Node*> DomTransformer::transformFragment(JSXFragment* fragment) {
   NestedScope scope(*this);
   if (!scope.ok()) return nestedTooDeeply();
   NodeList values;

@@ -1,7 +1,7 @@
 // Effects and refs: the two effect shapes, property assignments on element nodes, and the `ref`
 // attribute of native elements.
 
-#include "dom/dom_compiler.h"
+#include "dom/dom_transformer.h"
 #include "shared/components.h"
 
 namespace jsx::dom {
@@ -10,7 +10,7 @@ using namespace jsx::syntax;
 
 namespace {
 
-Node* effectCall(DomCompiler& c, Node* value, NodeList params, Node* update) {
+Node* effectCall(DomTransformer& c, Node* value, NodeList params, Node* update) {
   Arena& a = c.arena();
   Span span = value->span;
   Node* compute = shared::makeThunk(a, value, span);
@@ -21,29 +21,29 @@ Node* effectCall(DomCompiler& c, Node* value, NodeList params, Node* update) {
 
 }  // namespace
 
-Node* DomCompiler::reactiveUpdate(Node* value, Node* update) {
+Node* DomTransformer::reactiveUpdate(Node* value, Node* update) {
   return effectCall(*this, value, shared::makeNodeList(arena_, {ident("_v$", value->span)}), update);
 }
 
-Node* DomCompiler::reactiveUpdateWithPrevious(Node* value, Node* update) {
+Node* DomTransformer::reactiveUpdateWithPrevious(Node* value, Node* update) {
   return effectCall(*this, value,
                     shared::makeNodeList(arena_, {ident("_v$", value->span), ident("_$p", value->span)}),
                     update);
 }
 
-Node* DomCompiler::assignElementProperty(std::string_view elementVar, std::string_view name, Node* value,
-                                         Span span) {
+Node* DomTransformer::assignElementProperty(std::string_view elementVar, std::string_view name, Node* value,
+                                            Span span) {
   Node* target = member(ident(elementVar, span), name, span);
   return shared::makeExpressionStatement(arena_, shared::makeAssignment(arena_, target, value, span), span);
 }
 
-Node* DomCompiler::setElementProperty(std::string_view elementVar, std::string_view name, Node* value,
-                                      Span span) {
+Node* DomTransformer::setElementProperty(std::string_view elementVar, std::string_view name, Node* value,
+                                         Span span) {
   if (!options_.effectWrapper) return assignElementProperty(elementVar, name, value, span);
   return reactiveUpdate(value, assignElementProperty(elementVar, name, ident("_v$", span), span));
 }
 
-void DomCompiler::compileRef(ElementContext& context, Node* r) {
+void DomTransformer::compileRef(ElementContext& context, Node* r) {
   Span span = r->span;
   Node* refHelper = helper(Helper::Ref, span);
   if (r->type == NodeKind::ArrowFunctionExpression || r->type == NodeKind::FunctionExpression) {

@@ -1,7 +1,7 @@
 // Event attributes: delegation through `$$<event>` node properties and one module-level
 // `_$delegateEvents([...])` call, the `_$addEvent` helper, or a direct `addEventListener`.
 
-#include "dom/dom_compiler.h"
+#include "dom/dom_transformer.h"
 
 namespace jsx::dom {
 
@@ -60,7 +60,7 @@ ArrayHandler splitArrayHandler(Arena& arena, const ArrayExpression* array) {
 
 }  // namespace
 
-void DomCompiler::compileEvent(ElementContext& context, std::string_view attributeName, Node* handler) {
+void DomTransformer::compileEvent(ElementContext& context, std::string_view attributeName, Node* handler) {
   Span span = handler->span;
   std::string event(attributeName.substr(2));
   for (char& ch : event)

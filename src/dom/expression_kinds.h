@@ -5,7 +5,7 @@
 
 namespace jsx::dom {
 
-class DomCompiler;
+class DomTransformer;
 
 using shared::isDynamicCondition;
 using shared::isDynamicExpression;
@@ -18,6 +18,6 @@ using shared::unwrapParentheses;
 
 /// The conditional rewrite of an inserted child: `ok() ? A : B`, `c() && A`, `c() && A || B`
 /// become an immediately invoked arrow that memoises the condition and returns a thunk.
-syntax::Node* rewriteInsertedConditional(DomCompiler& compiler, syntax::Node* e);
+syntax::Node* rewriteInsertedConditional(DomTransformer& compiler, syntax::Node* e);
 
 }  // namespace jsx::dom

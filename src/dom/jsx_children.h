@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "dom/dom_compiler.h"
+#include "dom/dom_transformer.h"
 
 namespace jsx::dom {
 
@@ -25,7 +25,7 @@ inline bool isEmptyContainer(const syntax::JSXExpressionContainer* c) {
 /// is scanned in linear time.
 class ChildScan {
  public:
-  ChildScan(DomCompiler& compiler, const syntax::NodeList& children);
+  ChildScan(DomTransformer& compiler, const syntax::NodeList& children);
   ChildScan(const ChildScan&) = delete;
   ChildScan& operator=(const ChildScan&) = delete;
 

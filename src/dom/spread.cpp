@@ -1,7 +1,7 @@
 // Elements with spread attributes: the whole attribute list becomes one props expression applied
 // at run time by `_$spread(node, props, hasChildren)`.
 
-#include "dom/dom_compiler.h"
+#include "dom/dom_transformer.h"
 #include "dom/expression_kinds.h"
 
 namespace jsx::dom {
@@ -17,8 +17,8 @@ constexpr std::string_view kJsxSpreadValue =
 
 }  // namespace
 
-Status DomCompiler::compileSpreadAttributes(JSXOpeningElement* opening, ElementContext& context,
-                                            bool hasChildren) {
+Status DomTransformer::compileSpreadAttributes(JSXOpeningElement* opening, ElementContext& context,
+                                               bool hasChildren) {
   Span elementSpan = opening->span;
   Node* spreadHelper = helper(Helper::Spread, elementSpan);
   NodeList sources;

@@ -1,7 +1,7 @@
 // Static attribute text: attributes whose value is known at compile time are written straight
 // into the element's template, between the tag name and the `>`.
 
-#include "dom/dom_compiler.h"
+#include "dom/dom_transformer.h"
 
 namespace jsx::dom {
 
@@ -67,8 +67,8 @@ bool isStaticNamespacePrefix(std::string_view prefix) {
 
 }  // namespace
 
-void DomCompiler::appendAttributeText(std::string& html, std::string_view name,
-                                      std::string_view value) const {
+void DomTransformer::appendAttributeText(std::string& html, std::string_view name,
+                                         std::string_view value) const {
   std::string normalized;
   bool isStyle = name == "style";
   if (name == "class" || isStyle) {
@@ -94,7 +94,7 @@ void DomCompiler::appendAttributeText(std::string& html, std::string_view name,
   shared::appendQuotedAttributeValue(html, shared::escapeStaticText(arena_, value), options_.omitQuotes);
 }
 
-Result<StaticAttribute> DomCompiler::tryStaticAttribute(Node* node, std::string& html) {
+Result<StaticAttribute> DomTransformer::tryStaticAttribute(Node* node, std::string& html) {
   if (node->type == NodeKind::JSXSpreadAttribute) return StaticAttribute::Spread;
   auto* attribute = as<NodeKind::JSXAttribute>(node);
   if (auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name)) {
@@ -133,7 +133,7 @@ Result<StaticAttribute> DomCompiler::tryStaticAttribute(Node* node, std::string&
   return failureAt(kJsxAttributeValue, value);
 }
 
-std::optional<std::string> DomCompiler::staticPropertyKey(Node* key) {
+std::optional<std::string> DomTransformer::staticPropertyKey(Node* key) {
   if (auto* id = as<NodeKind::Identifier>(key)) return std::string(id->name);
   if (auto* literal = as<NodeKind::Literal>(key)) {
     if (literal->literalKind == LiteralKind::String) return std::string(literal->value);
@@ -143,7 +143,7 @@ std::optional<std::string> DomCompiler::staticPropertyKey(Node* key) {
   return std::nullopt;
 }
 
-StyleValue DomCompiler::staticStyleValue(Node* e) {
+StyleValue DomTransformer::staticStyleValue(Node* e) {
   StyleValue out;
   if (auto* literal = as<NodeKind::Literal>(e)) {
     switch (literal->literalKind) {
@@ -166,7 +166,7 @@ StyleValue DomCompiler::staticStyleValue(Node* e) {
   return out;
 }
 
-std::optional<std::string> DomCompiler::staticStyleText(Node* e) {
+std::optional<std::string> DomTransformer::staticStyleText(Node* e) {
   auto* object = as<NodeKind::ObjectExpression>(e);
   if (!object) return std::nullopt;
   std::string text;

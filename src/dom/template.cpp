@@ -2,27 +2,14 @@
 // expression, and the static-subtree rule that writes child elements needing no run-time code
 // straight into their parent's template.
 
-#include "dom/dom_compiler.h"
+#include "dom/dom_transformer.h"
 #include "dom/jsx_children.h"
 
 namespace jsx::dom {
 
 using namespace jsx::syntax;
 
-Result<Node*> DomCompiler::elementToExpression(Node* element) {
-  auto r = transformDomElement(element);
-  if (!r) return r.error();
-  if (r->statements.empty()) return r->expression;
-  // `(() => { statements; return expression; })()`. The list is the result's own, made with
-  // room for the return, so it takes it in place.
-  Span span = element->span;
-  NodeList body = r->statements;
-  body.push(arena_, shared::makeReturn(arena_, r->expression, span));
-  Node* arrow = shared::makeArrowBlock(arena_, NodeList{}, body, span);
-  return static_cast<Node*>(shared::makeCall(arena_, arrow, NodeList{}, span));
-}
-
-bool DomCompiler::isCustomElement(const JSXOpeningElement* opening, std::string_view tag) const {
+bool DomTransformer::isCustomElement(const JSXOpeningElement* opening, std::string_view tag) const {
   if (tag.find('-') != std::string_view::npos) return true;
   for (Node* a : opening->attributes) {
     auto* attr = as<NodeKind::JSXAttribute>(a);
@@ -33,7 +20,7 @@ bool DomCompiler::isCustomElement(const JSXOpeningElement* opening, std::string_
   return false;
 }
 
-std::string_view DomCompiler::registerTemplate(std::string_view html, bool customElement) {
+std::string_view DomTransformer::registerTemplate(std::string_view html, bool customElement) {
   // Looked up by text and numbered in first-use order. Most modules hold a few templates, which
   // a scan finds sooner than a hashed index would be built; past kScannedTemplates (a module may
   // hold thousands) the index takes over.
@@ -60,8 +47,8 @@ std::string_view DomCompiler::registerTemplate(std::string_view html, bool custo
   return shared::templateName(arena_, count);
 }
 
-Status DomCompiler::compileNativeElement(JSXElement* element, const shared::ClosingContext& closingContext,
-                                         ElementContext& context) {
+Status DomTransformer::compileNativeElement(JSXElement* element, const shared::ClosingContext& closingContext,
+                                            ElementContext& context) {
   auto* opening = as<NodeKind::JSXOpeningElement>(element->openingElement);
   auto tag = shared::elementTagName(arena_, opening->name);
   if (!tag) return tag.error();
@@ -84,7 +71,7 @@ Status DomCompiler::compileNativeElement(JSXElement* element, const shared::Clos
 /// The scratch buffers of one open template, cleared; released to the next template on exit.
 class TemplateScratchLease {
  public:
-  explicit TemplateScratchLease(DomCompiler& compiler) : compiler_(compiler) {
+  explicit TemplateScratchLease(DomTransformer& compiler) : compiler_(compiler) {
     // The outermost level lives in the compiler; deeper ones (an element inside a dynamic
     // child) are made when first reached.
     if (compiler.openTemplates_ == 0) {
@@ -92,7 +79,7 @@ class TemplateScratchLease {
     } else {
       auto& pool = compiler.templateScratch_;
       if (compiler.openTemplates_ - 1 == pool.size())
-        pool.push_back(std::make_unique<DomCompiler::TemplateScratch>());
+        pool.push_back(std::make_unique<DomTransformer::TemplateScratch>());
       scratch_ = pool[compiler.openTemplates_ - 1].get();
     }
     ++compiler.openTemplates_;
@@ -112,11 +99,11 @@ class TemplateScratchLease {
   std::vector<Node*>& statements() { return scratch_->statements; }
 
  private:
-  DomCompiler& compiler_;
-  DomCompiler::TemplateScratch* scratch_;
+  DomTransformer& compiler_;
+  DomTransformer::TemplateScratch* scratch_;
 };
 
-Result<ElementResult> DomCompiler::transformDomElement(Node* node) {
+Result<ElementResult> DomTransformer::transformDomElement(Node* node) {
   NestedScope scope(*this);
   if (!scope.ok()) return nestedTooDeeply();
   auto* element = as<NodeKind::JSXElement>(node);
@@ -165,13 +152,13 @@ Result<ElementResult> DomCompiler::transformDomElement(Node* node) {
   return result;
 }
 
-Result<bool> DomCompiler::appendStaticSubtree(Node* node, const shared::ClosingContext& context,
-                                              std::string& html) {
+Result<bool> DomTransformer::appendStaticSubtree(Node* node, const shared::ClosingContext& context,
+                                                 std::string& html) {
   return appendStaticSubtree(node, context, html, false);
 }
 
-Result<bool> DomCompiler::appendStaticSubtree(Node* node, const shared::ClosingContext& context,
-                                              std::string& html, bool nested) {
+Result<bool> DomTransformer::appendStaticSubtree(Node* node, const shared::ClosingContext& context,
+                                                 std::string& html, bool nested) {
   // An element found not static inside an earlier attempt is asked about once more, when its
   // parent is compiled; the answer is still no (everything before the first dynamic part was
   // static, and compiling static parts changes nothing the test reads).

@@ -29,11 +29,12 @@ void throwTransformError(napi_env env, const TransformError& error, std::string_
     return;
   }
   Result<napi_value> code = createString(env, errorStatusName(error.status));
-  Result<napi_value> message = createString(env, error.reason);
+  const std::string text = errorMessage(error);
+  Result<napi_value> message = createString(env, text);
   napi_value value = nullptr;
   if (!code || !message || napi_create_error(env, *code, *message, &value) != napi_ok) {
     // Only an exhausted heap gets here; a plain error still tells the caller the call failed.
-    napi_throw_error(env, errorStatusName(error.status), error.reason.c_str());
+    napi_throw_error(env, errorStatusName(error.status), text.c_str());
     return;
   }
   if (error.offset >= 0) attachLocation(env, value, source, error.offset);

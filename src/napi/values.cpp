@@ -8,16 +8,51 @@
 #include <thread>
 
 #include "napi/utf.h"
-#include "syntax/arena.h"
+#include "syntax/base/arena.h"
 
 namespace jsx::napi {
+
+/// The compiler's name for a Node-API status (one entry per status the headers define).
+ErrorStatus statusOf(napi_status status) {
+  switch (status) {
+#define JSX_NAPI_STATUS(Name, Code) \
+  case Code:                        \
+    return ErrorStatus::Name;
+    JSX_NAPI_STATUS(Ok, napi_ok)
+    JSX_NAPI_STATUS(InvalidArg, napi_invalid_arg)
+    JSX_NAPI_STATUS(ObjectExpected, napi_object_expected)
+    JSX_NAPI_STATUS(StringExpected, napi_string_expected)
+    JSX_NAPI_STATUS(NameExpected, napi_name_expected)
+    JSX_NAPI_STATUS(FunctionExpected, napi_function_expected)
+    JSX_NAPI_STATUS(NumberExpected, napi_number_expected)
+    JSX_NAPI_STATUS(BooleanExpected, napi_boolean_expected)
+    JSX_NAPI_STATUS(ArrayExpected, napi_array_expected)
+    JSX_NAPI_STATUS(GenericFailure, napi_generic_failure)
+    JSX_NAPI_STATUS(PendingException, napi_pending_exception)
+    JSX_NAPI_STATUS(Cancelled, napi_cancelled)
+    JSX_NAPI_STATUS(EscapeCalledTwice, napi_escape_called_twice)
+    JSX_NAPI_STATUS(HandleScopeMismatch, napi_handle_scope_mismatch)
+    JSX_NAPI_STATUS(CallbackScopeMismatch, napi_callback_scope_mismatch)
+    JSX_NAPI_STATUS(QueueFull, napi_queue_full)
+    JSX_NAPI_STATUS(Closing, napi_closing)
+    JSX_NAPI_STATUS(BigintExpected, napi_bigint_expected)
+    JSX_NAPI_STATUS(DateExpected, napi_date_expected)
+    JSX_NAPI_STATUS(ArrayBufferExpected, napi_arraybuffer_expected)
+    JSX_NAPI_STATUS(DetachableArraybufferExpected, napi_detachable_arraybuffer_expected)
+    JSX_NAPI_STATUS(WouldDeadlock, napi_would_deadlock)
+    JSX_NAPI_STATUS(NoExternalBuffersAllowed, napi_no_external_buffers_allowed)
+#undef JSX_NAPI_STATUS
+    default:
+      return ErrorStatus::Unknown;
+  }
+}
 
 TransformError hostError(napi_env env, napi_status status, std::string reason) {
   bool pending = false;
   if (status == napi_pending_exception || (napi_is_exception_pending(env, &pending) == napi_ok && pending)) {
     return TransformError{ErrorStatus::PendingException, std::move(reason)};
   }
-  return TransformError{errorStatusFromCode(static_cast<int>(status)), std::move(reason)};
+  return TransformError{statusOf(status), std::move(reason)};
 }
 
 const char* typeName(napi_valuetype type) {

@@ -1,13 +1,14 @@
 #include "pipeline/pipeline.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "dom/dom_transformer.h"
-#include "pipeline/jsx_finder.h"
 #include "pipeline/source_type.h"
 #include "shared/helpers.h"
-#include "syntax/parser.h"
-#include "syntax/printer.h"
+#include "shared/program_walk.h"
+#include "syntax/parser/parser.h"
+#include "syntax/printer/printer.h"
 
 namespace jsx::pipeline {
 namespace {
@@ -26,80 +27,77 @@ const char* modeLabel(GenerateMode mode) {
   return "?";
 }
 
-/// A mode without a transformer in this build cannot compile JSX; it fails at the first element.
-Status withoutTransformer(GenerateMode mode, const syntax::Node* firstJsx) {
-  return genericFailure(std::string("The ") + modeLabel(mode) + " output mode is not available in this build",
-                        static_cast<long>(firstJsx->span.start));
-}
+/// A mode not built yet: a module without JSX passes through unchanged, and the first element
+/// or fragment fails the call.
+class UnavailableMode final : public shared::ProgramWalk {
+ public:
+  UnavailableMode(syntax::Arena& arena, std::string_view code, GenerateMode mode)
+      : ProgramWalk(arena, code), mode_(mode) {}
+  Result<shared::ElementResult> compileElement(syntax::Node* element) override { return failure(element); }
+  Result<syntax::Node*> compileFragment(syntax::JSXFragment* fragment) override { return failure(fragment); }
+  void runtimeStatements(syntax::NodeList&, syntax::NodeList&) override {}
 
-/// The DOM transform and the printing fused: each top-level statement is rewritten and printed
-/// at once, while its nodes are still in the cache (a large module's tree is tens of megabytes,
-/// and walking it twice from memory cost a fifth of the call). The imports and templates the
-/// rewrite gathers go in after the directives at the end.
-Result<syntax::PrintOutput> transformAndPrintDom(syntax::Arena& arena, std::string_view code,
-                                                 const std::string& moduleName,
-                                                 const TransformOptions& options, syntax::ParseResult& parsed,
-                                                 const syntax::PrintOptions& print) {
-  syntax::Program* program = parsed.program;
-  dom::DomTransformer transformer(
-      arena, code, moduleName,
-      resolveDomOptions(options, options.builtIns.value_or(std::vector<std::string>{})));
-  syntax::StreamPrinter printer(program, code, parsed.comments, print);
-  const syntax::NodeList& body = program->body;
-  const uint32_t directives = shared::leadingDirectives(body);
-  syntax::NodeList out;
-  transformer.beginStatements();
-  for (uint32_t i = 0; i < body.size(); ++i) {
-    transformer.transformStatement(body[i], out);
-    if (transformer.error()) break;
-    if (i == directives) printer.markHeader();
-    for (syntax::Node* statement : out) printer.statement(statement);
-    out.erase(0, out.size());
+ private:
+  TransformError failure(const syntax::Node* jsx) const {
+    return genericFailure(
+        std::string("The ") + modeLabel(mode_) + " output mode is not available in this build",
+        static_cast<long>(jsx->span.start));
   }
-  transformer.endStatements();
-  if (transformer.error()) return genericFailure(*transformer.error(), transformer.errorOffset());
-  syntax::NodeList header;
-  syntax::NodeList footer;
-  transformer.runtimeStatements(header, footer);
-  return printer.finish(header, footer);
+  GenerateMode mode_;
+};
+
+/// The one place that maps a mode to its transformer.
+std::unique_ptr<shared::ProgramWalk> makeTransformer(GenerateMode mode, syntax::Arena& arena,
+                                                     std::string_view code, const std::string& moduleName,
+                                                     const TransformOptions& options) {
+  switch (mode) {
+    case GenerateMode::Dom:
+      return std::make_unique<dom::DomTransformer>(
+          arena, code, moduleName,
+          resolveDomOptions(options, options.builtIns.value_or(std::vector<std::string>{})));
+    case GenerateMode::Ssr:
+    case GenerateMode::Universal:
+    case GenerateMode::Dynamic:
+      break;
+  }
+  return std::make_unique<UnavailableMode>(arena, code, mode);
 }
 
-// ---- Mode dispatch: the one place that maps a mode to its transformer (and prints). ----
-/// Modes without a transformer search the tree for the first JSX node: the parser's flag may
-/// come from a speculative parse that was rolled back, and such a module still passes through.
-Status runWithoutTransformer(GenerateMode mode, syntax::Program* program) {
-  JsxFinder finder;
-  bool found = finder.find(program);
-  if (finder.overflowed()) return genericFailure(syntax::kNestedTooDeeply);
-  if (!found) return {};
-  return withoutTransformer(mode, finder.first());
-}
-
+/// The transform and the printing fused: each top-level statement is rewritten and printed at
+/// once, while its nodes are still in the cache (a large module's tree is tens of megabytes, and
+/// walking it twice from memory cost a fifth of the call). The runtime statements the rewrite
+/// gathers go in after the directives at the end (they map nowhere, so the map only gains
+/// their lines).
 Result<syntax::PrintOutput> transformAndPrint(GenerateMode mode, syntax::Arena& arena, std::string_view code,
                                               const std::string& moduleName, const TransformOptions& options,
                                               syntax::ParseResult& parsed,
                                               const syntax::PrintOptions& print) {
-  Status status;
-  switch (mode) {
-    case GenerateMode::Dom:
-      return transformAndPrintDom(arena, code, moduleName, options, parsed, print);
-    case GenerateMode::Ssr:
-    case GenerateMode::Universal:
-      status = runWithoutTransformer(mode, parsed.program);
-      break;
-    case GenerateMode::Dynamic: {
-      // Without a renderer named "dom" this is universal mode; with one, the universal
-      // transformer embeds a DOM transformer for the claimed tags. Both need the universal side.
-      std::optional<DynamicConfiguration> config = selectDynamicConfiguration(options, moduleName);
-      (void)config;
-      status = runWithoutTransformer(mode, parsed.program);
-      break;
-    }
+  std::unique_ptr<shared::ProgramWalk> transformer = makeTransformer(mode, arena, code, moduleName, options);
+  syntax::Program* program = parsed.program;
+  syntax::StreamPrinter printer(program, code, parsed.comments, print);
+  const syntax::NodeList& body = program->body;
+  const uint32_t directives = shared::leadingDirectives(body);
+  syntax::NodeList out;
+  transformer->beginStatements();
+  for (uint32_t i = 0; i < body.size(); ++i) {
+    transformer->transformStatement(body[i], out);
+    if (transformer->error()) break;
+    if (i == directives) printer.markHeader();
+    for (syntax::Node* statement : out) printer.statement(statement);
+    out.erase(0, out.size());
   }
-  if (!status) return status.error();
-  return syntax::print(parsed.program, code, parsed.comments, print);
+  transformer->endStatements();
+  if (const std::optional<TransformError>& error = transformer->error()) {
+    TransformError failure = *error;
+    // A mode that is not built reports itself, not a failed construct.
+    if (dynamic_cast<UnavailableMode*>(transformer.get())) failure.fromTransformer = false;
+    return failure;
+  }
+  syntax::NodeList header;
+  syntax::NodeList footer;
+  transformer->runtimeStatements(header, footer);
+  return printer.finish(header, footer);
 }
-
 }  // namespace
 
 Result<TransformResult> transform(std::string_view code, const TransformOptions& options) {

@@ -1,8 +1,8 @@
 #pragma once
 // Builders shared by the component transforms of every mode and by element refs.
 
-#include "syntax/arena.h"
-#include "syntax/ast.h"
+#include "syntax/ast/ast.h"
+#include "syntax/base/arena.h"
 
 namespace jsx::shared {
 

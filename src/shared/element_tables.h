@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "shared/options.h"
-#include "syntax/arena.h"
-#include "syntax/ast.h"
-#include "syntax/result.h"
+#include "syntax/ast/ast.h"
+#include "syntax/base/arena.h"
+#include "syntax/base/result.h"
 
 namespace jsx::shared {
 

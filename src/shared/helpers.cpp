@@ -90,16 +90,6 @@ void prependToProgram(Arena& arena, syntax::Program* program, uint32_t room, Fil
   body = out;
 }
 
-void emitDomForm(syntax::Program* program, const DomRuntimeImports& dom) {
-  NodeList header;
-  NodeList footer;
-  domRuntimeStatements(dom, header, footer);
-  prependToProgram(dom.helpers->arena(), program, header.size() + footer.size(), [&](NodeList& out) {
-    for (Node* statement : header) out.push(dom.helpers->arena(), statement);
-  });
-  for (Node* statement : footer) program->body.push(dom.helpers->arena(), statement);
-}
-
 }  // namespace
 
 uint32_t leadingDirectives(const NodeList& body) {
@@ -211,35 +201,58 @@ std::string_view templateName(Arena& arena, uint32_t n) {
   return uniqueName(arena, "_tmpl", counter);
 }
 
+void runtimeStatements(const HelperRegistry& registry, const DomRuntimeImports* embeddedDom, NodeList& header,
+                       NodeList& footer) {
+  Arena& arena = registry.arena();
+  switch (registry.mode()) {
+    case OutputMode::Dom:
+      domRuntimeStatements(DomRuntimeImports{&registry, {}, {}}, header, footer);
+      return;
+    case OutputMode::Ssr:
+      header.reserve(arena, helperImportBound(registry));
+      appendHelperImports(header, registry, nullptr);
+      return;
+    case OutputMode::Universal: {
+      // The universal imports go first, then the DOM side's imports and templates. A builtIns
+      // component both sides used would be imported twice under one alias (a syntax error), so
+      // the universal side leaves out the extra helpers the DOM side imports.
+      const HelperRegistry* domHelpers = embeddedDom && embeddedDom->helpers ? embeddedDom->helpers : nullptr;
+      NodeList domHeader;
+      if (domHelpers) domRuntimeStatements(*embeddedDom, domHeader, footer);
+      header.reserve(arena, helperImportBound(registry) + domHeader.size());
+      appendHelperImports(header, registry, domHelpers);
+      for (Node* statement : domHeader) header.push(arena, statement);
+      return;
+    }
+  }
+}
+
+namespace {
+
+/// Puts `header` after the program's directives and `footer` at its end.
+void placeRuntimeStatements(Arena& arena, syntax::Program* program, const NodeList& header,
+                            const NodeList& footer) {
+  prependToProgram(arena, program, header.size() + footer.size(), [&](NodeList& out) {
+    for (Node* statement : header) out.push(arena, statement);
+  });
+  for (Node* statement : footer) program->body.push(arena, statement);
+}
+
+}  // namespace
+
 void emitRuntimeImports(syntax::Program* program, const DomRuntimeImports& dom) {
-  emitDomForm(program, dom);
+  NodeList header;
+  NodeList footer;
+  domRuntimeStatements(dom, header, footer);
+  placeRuntimeStatements(dom.helpers->arena(), program, header, footer);
 }
 
 void emitRuntimeImports(syntax::Program* program, const HelperRegistry& registry,
                         const DomRuntimeImports* embeddedDom) {
-  switch (registry.mode()) {
-    case OutputMode::Dom:
-      emitDomForm(program, DomRuntimeImports{&registry, {}, {}});
-      return;
-    case OutputMode::Ssr:
-      if (!registry.anyUsed()) return;
-      prependToProgram(registry.arena(), program, helperImportBound(registry),
-                       [&](NodeList& out) { appendHelperImports(out, registry, nullptr); });
-      return;
-    case OutputMode::Universal: {
-      // The DOM side rewrites the list first; the universal imports then go in front of it.
-      // A builtIns component both sides used would be imported twice under one alias (a syntax
-      // error), so the universal side leaves out the extra helpers the DOM side imports.
-      const HelperRegistry* domHelpers = nullptr;
-      if (embeddedDom && embeddedDom->helpers) {
-        emitDomForm(program, *embeddedDom);
-        domHelpers = embeddedDom->helpers;
-      }
-      prependToProgram(registry.arena(), program, helperImportBound(registry),
-                       [&](NodeList& out) { appendHelperImports(out, registry, domHelpers); });
-      return;
-    }
-  }
+  NodeList header;
+  NodeList footer;
+  runtimeStatements(registry, embeddedDom, header, footer);
+  placeRuntimeStatements(registry.arena(), program, header, footer);
 }
 
 }  // namespace jsx::shared

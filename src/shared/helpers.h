@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "shared/builders.h"
-#include "syntax/arena.h"
-#include "syntax/ast.h"
-#include "syntax/span.h"
+#include "syntax/ast/ast.h"
+#include "syntax/base/arena.h"
+#include "syntax/base/span.h"
 
 namespace jsx::shared {
 
@@ -154,10 +154,17 @@ void domRuntimeStatements(const DomRuntimeImports& dom, syntax::NodeList& header
 /// runtime imports go after them.
 uint32_t leadingDirectives(const syntax::NodeList& body);
 
-/// SSR and universal forms, chosen by the registry's mode. SSR: used helper imports in fixed
-/// order, then extra helpers, then the existing statements (untouched when nothing was used).
-/// Universal: when `embeddedDom` is given (dynamic mode), the DOM form runs on it first; then the
-/// universal imports and extra helpers go in front of the (rewritten) list. An extra helper the
+/// What the import emission adds for any mode, chosen by the registry's mode: `header` goes after
+/// the program's directives, `footer` after its last statement. SSR: the used helper imports in
+/// fixed order, then extra helpers. Universal: those imports, then (dynamic mode, `embeddedDom`
+/// given) the DOM side's imports and templates, with its `_$delegateEvents` call as the footer.
+void runtimeStatements(const HelperRegistry& registry, const DomRuntimeImports* embeddedDom,
+                       syntax::NodeList& header, syntax::NodeList& footer);
+
+/// The whole-program form of runtimeStatements: SSR and universal forms, chosen by the registry's mode. SSR:
+/// used helper imports in fixed order, then extra helpers, then the existing statements (untouched when
+/// nothing was used). Universal: when `embeddedDom` is given (dynamic mode), the DOM form runs on it first;
+/// then the universal imports and extra helpers go in front of the (rewritten) list. An extra helper the
 /// embedded DOM side already imports is not imported twice (same alias). A Dom-mode registry
 /// here gets the DOM form without templates or events.
 void emitRuntimeImports(syntax::Program* program, const HelperRegistry& registry,

@@ -144,6 +144,25 @@ TEST(DomComponents, Callees) {
        "class A { m() { const _self$ = this; return _$createComponent(_self$.Item, { get v() { return "
        "_self$.x; } }); }"
        " n() { const _self$2 = this; return _$createComponent(Comp, { get v() { return _self$2.y; } }); } }"},
+      // Ordinary functions, object methods and class bodies bind their own `this` at run time:
+      // only the reads of the enclosing `this` (arrows, computed keys, `extends`) take the alias.
+      {"functions with their own this keep it",
+       "class A { m() { return <Comp f={function () { return this.y; }} o={{ g() { return this.z; } }}"
+       " h={() => this.w}/>; } }",
+       "",
+       CC "class A { m() { const _self$ = this; return _$createComponent(Comp, { f: function () { return "
+          "this.y; }, o: { g() { return this.z; } }, h: () => _self$.w }); } }"},
+      {"a class body keeps its this, its computed keys and extends clause do not",
+       "class A { m() { return <Comp c={class extends this.B { [this.k] = this.v; n() { return this; } }}/>; "
+       "} }",
+       "",
+       CC "class A { m() { const _self$ = this; return _$createComponent(Comp, { c: class extends _self$.B { "
+          "[_self$.k] = this.v; n() { return this; } } }); } }"},
+      {"a method nested in a function declares its alias itself",
+       "describe(function () { class A { m() { return <Comp v={this.x}/>; } } });", "",
+       CC
+       "describe(function () { class A { m() { const _self$ = this; return _$createComponent(Comp, { get v() "
+       "{ return _self$.x; } }); } } });"},
       {"this alias before an if block", "class A { m() { if (ok) { return <this/>; } } }", "",
        CC "class A { m() { const _self$ = this; if (ok) { return _$createComponent(_self$, {}); } } }"},
       {"top-level declaration", "const a = <Comp v={this.x}/>;", "",

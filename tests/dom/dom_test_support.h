@@ -16,7 +16,7 @@
 
 #include "pipeline/pipeline.h"
 #include "pipeline/transform_options.h"
-#include "syntax/parser.h"
+#include "syntax/parser/parser.h"
 
 namespace jsx::dom::testing {
 
@@ -103,7 +103,7 @@ inline Outcome compile(std::string_view input, std::string_view options) {
   Outcome out;
   auto r = pipeline::transform(input, parseOptions(options));
   if (!r) {
-    out.error = r.error().reason;
+    out.error = errorMessage(r.error());
     return out;
   }
   out.ok = true;

@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "pipeline/jsx_finder.h"
 #include "pipeline/source_position.h"
 #include "pipeline/source_type.h"
 #include "pipeline/transform_options.h"
-#include "syntax/ast.h"
+#include "syntax/ast/ast.h"
 
 namespace jsx::pipeline {
 namespace {
@@ -191,35 +190,6 @@ TEST(TransformOptions, DynamicTakesTheFirstRendererNamedDom) {
   config = selectDynamicConfiguration(options, "r");
   ASSERT_TRUE(config.has_value());
   EXPECT_EQ(config->domModuleName, "x");
-}
-
-TEST(JsxFinder, FindsTheFirstJsxAnywhere) {
-  using syntax::NodeKind;
-  syntax::Arena arena;
-  auto* program = syntax::make<NodeKind::Program>(arena, {0, 40});
-  auto* id = syntax::make<NodeKind::Identifier>(arena, {0, 1});
-  id->name = "f";
-  auto* call = syntax::make<NodeKind::CallExpression>(arena, {0, 20});
-  call->callee = id;
-  auto* stmt = syntax::make<NodeKind::ExpressionStatement>(arena, {0, 21});
-  stmt->expression = call;
-  program->body.push(arena, stmt);
-
-  JsxFinder none;
-  EXPECT_FALSE(none.find(program));
-  EXPECT_EQ(none.first(), nullptr);
-
-  // f(() => <></>, <div/>): the fragment inside the arrow comes first.
-  auto* fragment = syntax::make<NodeKind::JSXFragment>(arena, {8, 13});
-  auto* arrow = syntax::make<NodeKind::ArrowFunctionExpression>(arena, {2, 13});
-  arrow->body = fragment;
-  arrow->expression = true;
-  auto* element = syntax::make<NodeKind::JSXElement>(arena, {15, 22});
-  call->arguments.push(arena, arrow);
-  call->arguments.push(arena, element);
-  JsxFinder finder;
-  EXPECT_TRUE(finder.find(program));
-  EXPECT_EQ(finder.first(), fragment);
 }
 
 TEST(Transform, RuntimeHeaderGoesAfterTheFilesOwnHeaderAndShiftsTheMap) {

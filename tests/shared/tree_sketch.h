@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "syntax/ast.h"
+#include "syntax/ast/ast.h"
 
 namespace jsx::shared::test_support {
 

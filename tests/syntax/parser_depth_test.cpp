@@ -6,7 +6,7 @@
 #include <string>
 
 #include "parser_test_util.h"
-#include "syntax/stack_guard.h"
+#include "syntax/base/stack_guard.h"
 
 namespace jsx::syntax {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "parser_test_util.h"
-#include "syntax/ast.h"
+#include "syntax/ast/ast.h"
 
 namespace jsx::syntax {
 namespace {

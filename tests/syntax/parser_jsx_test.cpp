@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "parser_test_util.h"
-#include "syntax/ast.h"
+#include "syntax/ast/ast.h"
 
 namespace jsx::syntax {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "syntax/parser.h"
+#include "syntax/parser/parser.h"
 
 namespace jsx::syntax::testing {
 

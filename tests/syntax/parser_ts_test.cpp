@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "parser_test_util.h"
-#include "syntax/estree.h"
-#include "syntax/stack_guard.h"
+#include "syntax/ast/estree.h"
+#include "syntax/base/stack_guard.h"
 
 namespace jsx::syntax {
 namespace {

@@ -5,10 +5,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "syntax/arena.h"
-#include "syntax/ast.h"
-#include "syntax/printer.h"
-#include "syntax/stack_guard.h"
+#include "syntax/ast/ast.h"
+#include "syntax/base/arena.h"
+#include "syntax/base/stack_guard.h"
+#include "syntax/printer/printer.h"
 
 namespace jsx::syntax::test {
 

@@ -1,4 +1,4 @@
-#include "syntax/source_map.h"
+#include "syntax/printer/source_map.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "printer_test_util.h"
-#include "syntax/line_index.h"
+#include "syntax/base/line_index.h"
 
 namespace jsx::syntax {
 namespace {
