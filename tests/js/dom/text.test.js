@@ -19,7 +19,7 @@ const components = `
 `;
 
 // jsx: the component's body; text: the mounted page's text; attrs: attributes of the page's
-// first element (null: absent).
+// first element (null: absent); options: transform options.
 const rows = [
   // White space across lines
   { what: 'text going on after an element keeps its space', jsx: '<div><b>bold</b> and more\n  text</div>', text: 'bold and more text' },
@@ -55,6 +55,8 @@ const rows = [
     attrs: { title: '\u00a0\u2026\u00a9\u00a9 &amp; &bogus; &copy', 'data-q': '"q"', lang: '\u2329' },
   },
   { what: 'component props', jsx: '<Label text="&copy; &lt;b&gt; &amp;amp;"/>', text: '\u00a9 <b> &amp;', attrs: { title: '\u00a9 <b> &amp;' } },
+  { what: 'a text property string decodes once', jsx: '<p textContent="a &amp; b &amp;lt;"/>', text: 'a & b &lt;' },
+  { what: 'a style string decodes once without inline styles', jsx: '<p style="content: &quot;&amp;&quot;">x</p>', options: { inlineStyles: false }, text: 'x', attrs: { style: 'content: "&"' } },
   { what: 'static strings are shown literally', jsx: '<p title={"a &amp; <b>"}>{"a &amp; <b>"}</p>', text: 'a &amp; <b>', attrs: { title: 'a &amp; <b>' } },
 
   // Every code unit
@@ -70,13 +72,14 @@ const rows = [
   { what: 'null in a static subtree', jsx: '<div><p>a{null}{true}b</p></div>', text: 'ab' },
   { what: 'component children', jsx: '<Badge>a{null}b{true}{false}</Badge>', text: 'ab' },
   { what: 'fragments', jsx: '<>a{null}{false}b</>', text: 'ab' },
+  { what: 'a null text property empties the node', jsx: '<p textContent={null}/>', text: '' },
   { what: 'a null attribute is absent', jsx: '<div title={null} id={false} lang={true}>x</div>', text: 'x', attrs: { title: null, id: 'false', lang: 'true' } },
   { what: 'null inside + stays text', jsx: '<p title={"n" + null}>{"n" + null}</p>', text: 'nnull', attrs: { title: 'nnull' } },
 ];
 
 for (const row of rows) {
   test(`${row.what}: ${row.jsx.replace(/\n/g, '\u23ce')}`, opts, () => {
-    const { exports, mount, code } = load(`${components}\nexport const App = () => ${row.jsx};`);
+    const { exports, mount, code } = load(`${components}\nexport const App = () => ${row.jsx};`, row.options);
     const root = mount(exports.App);
     assert.strictEqual(root.textContent, row.text, code);
     for (const [name, value] of Object.entries(row.attrs || {})) {
