@@ -418,9 +418,12 @@ std::optional<CharacterReference> characterReferenceAt(std::string_view text, si
     if (tooLarge || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
     return CharacterReference{k + 1 - i, value, true};
   }
-  size_t semicolon = text.find(';', k);
-  if (semicolon == std::string_view::npos || semicolon == k || semicolon - k > kLongestReferenceName)
-    return std::nullopt;
+  // Names are ASCII letters and digits, eight at the most: only that far is looked at.
+  size_t semicolon = k;
+  while (semicolon < text.size() && semicolon - k <= kLongestReferenceName &&
+         isAsciiAlphanumeric(text[semicolon]))
+    ++semicolon;
+  if (semicolon == k || semicolon >= text.size() || text[semicolon] != ';') return std::nullopt;
   const NamedReference* named = findNamedReference(text.substr(k, semicolon - k));
   if (!named) return std::nullopt;
   return CharacterReference{semicolon + 1 - i, named->codePoint, false};
@@ -455,29 +458,33 @@ void appendEscapedTemplateText(std::string& out, std::string_view text) {
   // it would read differently is spelled out: `<` always; a reference it reads otherwise, as the
   // character itself; an `&` that is plain text in JSX, as "&amp;" wherever a name or number
   // could follow it (at the end of a piece the next template text is not known).
+  // Two byte searches (memchr) find the places; most texts have neither byte.
   size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c != '<' && c != '&') continue;
+  size_t nextLess = text.find('<');
+  size_t nextAmp = text.find('&');
+  while (nextLess != std::string_view::npos || nextAmp != std::string_view::npos) {
+    size_t i = std::min(nextLess, nextAmp);
     out.append(text.substr(start, i - start));
-    start = i + 1;
-    if (c == '<') {
+    size_t end = i + 1;
+    if (i == nextLess) {
       out += "&lt;";
-      continue;
+      nextLess = text.find('<', end);
+    } else {
+      if (auto ref = characterReferenceAt(text, i)) {
+        // No template text gives U+0000 (the parser drops the character and reads `&#0;` as
+        // U+FFFD), so that reference is left as written.
+        if (htmlReadsAlike(*ref) || ref->codePoint == 0)
+          out.append(text.substr(i, ref->length));
+        else
+          appendUtf8(out, ref->codePoint);
+        end = i + ref->length;
+      } else {
+        bool mayStartReference = end == text.size() || text[end] == '#' || isAsciiAlphanumeric(text[end]);
+        out += mayStartReference ? "&amp;" : "&";
+      }
+      nextAmp = text.find('&', end);
     }
-    if (auto ref = characterReferenceAt(text, i)) {
-      // No template text gives U+0000 (the parser drops the character and reads `&#0;` as
-      // U+FFFD), so that reference is left as written.
-      if (htmlReadsAlike(*ref) || ref->codePoint == 0)
-        out.append(text.substr(i, ref->length));
-      else
-        appendUtf8(out, ref->codePoint);
-      i += ref->length - 1;
-      start = i + 1;
-      continue;
-    }
-    bool mayStartReference = i + 1 == text.size() || text[i + 1] == '#' || isAsciiAlphanumeric(text[i + 1]);
-    out += mayStartReference ? "&amp;" : "&";
+    start = end;
   }
   out.append(text.substr(start));
 }
