@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "dom/runtime_imports.h"
 #include "shared/builders.h"
 #include "shared/callee.h"
 #include "shared/element_tables.h"
@@ -78,7 +79,7 @@ class DomTransformer : public shared::ProgramWalk {
     return transformFragment(fragment);
   }
   void runtimeStatements(NodeList& header, NodeList& footer) override;
-  shared::DomRuntimeImports runtimeImports() const;
+  DomRuntimeImports runtimeImports() const;
 
   // ---- Elements (template.cpp) -------------------------------------------------------------
   Result<ElementResult> transformDomElement(Node* element);
@@ -114,6 +115,9 @@ class DomTransformer : public shared::ProgramWalk {
   void compileRef(ElementContext& context, Node* expression);
   Status compileSpreadAttributes(syntax::JSXOpeningElement* opening, ElementContext& context,
                                  bool hasChildren);
+  /// Whether a value is applied inside an effect: effects are on and the value is live
+  /// (shared::isLiveValue). Every attribute form asks this one test.
+  bool appliesInEffect(const Node* value);
   Node* reactiveUpdate(Node* value, Node* update);
   Node* reactiveUpdateWithPrevious(Node* value, Node* update);
   Node* assignElementProperty(std::string_view elementVar, std::string_view name, Node* value, Span span);
@@ -153,7 +157,7 @@ class DomTransformer : public shared::ProgramWalk {
   shared::DomOptions options_;
   shared::HelperRegistry registry_;
 
-  std::vector<shared::TemplateEntry> templates_;
+  std::vector<TemplateEntry> templates_;
   /// Template number by text, for plain and custom-element templates; filled only once a module
   /// holds more templates than registerTemplate scans.
   std::unordered_map<std::string_view, uint32_t> templateIndex_[2];

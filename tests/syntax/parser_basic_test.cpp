@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "parser_test_util.h"
+#include "parser_test_support.h"
 #include "syntax/ast/ast.h"
 
 namespace jsx::syntax {

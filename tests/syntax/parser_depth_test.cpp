@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "parser_test_util.h"
+#include "parser_test_support.h"
 #include "syntax/base/stack_guard.h"
 
 namespace jsx::syntax {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "parser_test_util.h"
+#include "parser_test_support.h"
 #include "syntax/ast/ast.h"
 
 namespace jsx::syntax {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "parser_test_util.h"
+#include "parser_test_support.h"
 #include "syntax/ast/estree.h"
 #include "syntax/base/stack_guard.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Builders shared by the component transforms of every mode and by element refs.
+// Ref builders every mode shares: the test for a callback ref and the assignment to a variable ref.
 
 #include "syntax/ast/ast.h"
 #include "syntax/base/arena.h"

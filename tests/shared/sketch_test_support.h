@@ -7,7 +7,7 @@
 
 #include "syntax/ast/ast.h"
 
-namespace jsx::shared::test_support {
+namespace jsx::shared::testing {
 
 inline void sketchList(std::string& out, const syntax::NodeList& list, const char* separator);
 
@@ -213,4 +213,4 @@ inline std::string sketch(const syntax::Node* node) {
   return out;
 }
 
-}  // namespace jsx::shared::test_support
+}  // namespace jsx::shared::testing

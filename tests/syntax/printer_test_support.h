@@ -10,7 +10,7 @@
 #include "syntax/base/stack_guard.h"
 #include "syntax/printer/printer.h"
 
-namespace jsx::syntax::test {
+namespace jsx::syntax::testing {
 
 struct Builder {
   Arena arena;
@@ -188,4 +188,4 @@ inline std::string printed(const Program* program) {
   return out.ok() ? out->code : "<error: " + out.error().reason + ">";
 }
 
-}  // namespace jsx::syntax::test
+}  // namespace jsx::syntax::testing

@@ -1,4 +1,4 @@
-#include "shared/components.h"
+#include "shared/refs.h"
 
 #include "shared/builders.h"
 #include "shared/expression_kinds.h"
