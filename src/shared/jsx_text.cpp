@@ -126,17 +126,21 @@ bool isUnicodeWhiteSpace(char32_t cp) {
 
 namespace {
 
-/// Bytes at which a white-space code point may start: the ASCII ones and the lead bytes of the
-/// others (U+0085 and U+00A0 start with 0xC2, the rest with 0xE1..0xE3). At any other byte
-/// whiteSpaceAt is 0, so the scans below test this table first and ask whiteSpaceAt only here.
-constexpr auto kMaybeSpace = [] {
+/// The white space JSX text collapses and trims: ASCII only (tab, line feed, vertical tab, form
+/// feed, carriage return, space), the characters HTML itself collapses. A no-break space or any
+/// other Unicode space is text the author means to show, and stays as written.
+constexpr auto kTextSpace = [] {
   std::array<bool, 256> table{};
-  for (int b : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0xC2, 0xE1, 0xE2, 0xE3}) table[b] = true;
+  for (int b : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20}) table[b] = true;
   return table;
 }();
 
 inline bool maybeSpace(char c) {
-  return kMaybeSpace[static_cast<unsigned char>(c)];
+  return kTextSpace[static_cast<unsigned char>(c)];
+}
+
+inline size_t textSpaceAt(std::string_view text, size_t i) {
+  return maybeSpace(text[i]) ? 1 : 0;
 }
 
 /// The normalisation of normalizeJsxText, handing the output to `sink` as runs of text
@@ -153,7 +157,7 @@ size_t normalizeInto(std::string_view raw, Sink& sink) {
   bool runHasNewline = false;  // the current (or last) run holds a line feed
   size_t i = 0;
   while (i < size) {
-    size_t ws = whiteSpaceAt(raw, i);
+    size_t ws = textSpaceAt(raw, i);
     if (ws) {
       if (!pendingSpace) runHasNewline = false;
       if (raw[i] == '\n') runHasNewline = true;
@@ -189,7 +193,7 @@ size_t normalizeInto(std::string_view raw, Sink& sink) {
           continue;
         }
       }
-      if (whiteSpaceAt(raw, end) != 0) break;
+      if (textSpaceAt(raw, end) != 0) break;
       ++end;
     }
     sink.text(raw.substr(i, end - i));
@@ -219,7 +223,7 @@ bool isNormalJsxText(std::string_view raw) {
       afterSpace = true;
       continue;
     }
-    if (whiteSpaceAt(raw, i) != 0) return false;
+    if (textSpaceAt(raw, i) != 0) return false;
     afterSpace = false;
   }
   return true;
@@ -247,20 +251,12 @@ std::string_view normalizeJsxText(syntax::Arena& arena, std::string_view raw) {
 
 bool isBlankJsxText(std::string_view raw) {
   bool sawNewline = false;
-  for (size_t i = 0; i < raw.size();) {
-    unsigned char b = static_cast<unsigned char>(raw[i]);
-    if (b < 0x80) {
-      // Most blank texts are a line break and indentation.
-      if (b == '\n')
-        sawNewline = true;
-      else if (b != ' ' && (b < 0x09 || b > 0x0D))
-        return false;
-      ++i;
-      continue;
-    }
-    size_t ws = nonAsciiWhiteSpaceAt(raw, i);
-    if (!ws) return false;
-    i += ws;
+  for (char c : raw) {
+    // Most blank texts are a line break and indentation.
+    if (c == '\n')
+      sawNewline = true;
+    else if (!maybeSpace(c))
+      return false;
   }
   return raw.empty() || sawNewline;
 }

@@ -37,7 +37,8 @@ inline size_t whiteSpaceAt(std::string_view text, size_t i) {
 /// the white space at their ends, except at the start of the first line and the end of the last;
 /// lines left empty are dropped and the rest joined by one space; every remaining run of white
 /// space becomes one space. So a text that goes on after a line break keeps the space that
-/// follows an element before it.
+/// follows an element before it. White space here is ASCII white space, as in HTML: a no-break
+/// space or another Unicode space is text and stays.
 /// `Hello   world` -> `Hello world`; `  Hello ` -> ` Hello `; "\n  Hello\n  world\n" -> `Hello world`;
 /// " and\n  more" -> ` and more`; `   ` -> ` `; "\n   " -> empty.
 std::string_view normalizeJsxText(syntax::Arena& arena, std::string_view raw);

@@ -55,9 +55,11 @@ TEST(NormalizeJsxText, CollapsesWhiteSpaceAndTrimsTheEndsOfLines) {
       {"\t\n\t", ""},
       {"\t\ta\t", " a "},
       {"x", "x"},
-      {"\f", " "},                                 // form feed is white space
-      {"a" + utf8(0xA0) + "b", "a b"},             // no-break space is White_Space
-      {utf8(0x3000) + "a" + utf8(0x2028), " a "},  // U+2028 is white space but not a line feed
+      {"\f", " "},  // form feed is white space
+      // A no-break space and the other Unicode spaces are text the page shows, as in HTML.
+      {"a" + utf8(0xA0) + utf8(0xA0) + "b", "a" + utf8(0xA0) + utf8(0xA0) + "b"},
+      {utf8(0x3000) + "a" + utf8(0x2028), utf8(0x3000) + "a" + utf8(0x2028)},
+      {"\n  " + utf8(0xA0) + "\n", utf8(0xA0)},
       {"caf\xC3\xA9  \xC3\xA9t\xC3\xA9", "caf\xC3\xA9 \xC3\xA9t\xC3\xA9"},
       {"a" + utf8(0x200B) + "b", "a" + utf8(0x200B) + "b"},  // zero-width space is not
       {"a" + utf8(0x180E) + "b", "a" + utf8(0x180E) + "b"},  // nor the Mongolian vowel separator
@@ -69,24 +71,38 @@ TEST(NormalizeJsxText, CollapsesWhiteSpaceAndTrimsTheEndsOfLines) {
   }
 }
 
-TEST(NormalizeJsxText, RecognisesExactlyTheWhiteSpaceCodePoints) {
-  // Every code point through U+FFFF (and a few beyond), between two letters: it must collapse to
-  // one space exactly when it is White_Space. Checks the UTF-8 byte matcher against the table.
+TEST(NormalizeJsxText, CollapsesOnlyAsciiWhiteSpace) {
+  // Every code point through U+FFFF (and a few beyond), between two letters: it collapses to one
+  // space exactly when it is ASCII white space; every other character, Unicode spaces included,
+  // stays as written.
   Arena arena;
-  int whiteSpace = 0;
+  int collapsed = 0;
   for (char32_t cp = 1; cp < 0x10010; ++cp) {
     if (cp >= 0xD800 && cp <= 0xDFFF) continue;
     if (cp == '\n') continue;  // switches to the multi-line rules; covered above
     std::string text = "a" + utf8(cp) + "b";
     std::string_view got = normalizeJsxText(arena, text);
-    if (isUnicodeWhiteSpace(cp)) {
-      ++whiteSpace;
+    if (cp == ' ' || (cp >= 0x09 && cp <= 0x0D)) {
+      ++collapsed;
       ASSERT_EQ(got, "a b") << "U+" << std::hex << static_cast<uint32_t>(cp);
     } else {
       ASSERT_EQ(got, text) << "U+" << std::hex << static_cast<uint32_t>(cp);
     }
   }
-  EXPECT_EQ(whiteSpace, 24);  // the 25 code points minus the line feed
+  EXPECT_EQ(collapsed, 5);  // tab, vertical tab, form feed, carriage return, space
+}
+
+TEST(UnicodeWhiteSpace, RecognisesExactlyTheWhiteSpaceCodePoints) {
+  // The UTF-8 matcher against the code point table (attribute values split and trim on it).
+  int whiteSpace = 0;
+  for (char32_t cp = 1; cp < 0x10010; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    std::string text = utf8(cp);
+    bool matched = whiteSpaceAt(text, 0) == text.size();
+    ASSERT_EQ(matched, isUnicodeWhiteSpace(cp)) << "U+" << std::hex << static_cast<uint32_t>(cp);
+    whiteSpace += matched;
+  }
+  EXPECT_EQ(whiteSpace, 25);
   for (char32_t cp : {0x08u, 0x0Eu, 0x1Fu, 0x84u, 0x86u, 0x9Fu, 0x1FFFu, 0x200Bu, 0x2027u, 0x202Au, 0x205Eu,
                       0x2060u, 0x2FFFu, 0x3001u}) {
     EXPECT_FALSE(isUnicodeWhiteSpace(cp)) << std::hex << static_cast<uint32_t>(cp);

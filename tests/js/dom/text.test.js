@@ -31,6 +31,8 @@ const rows = [
   { what: 'a line that ends in text loses its trailing space', jsx: '<p>Hello,   \n  {name()}!</p>', text: 'Hello,World!' },
   { what: 'empty lines are dropped', jsx: '<p>a\n\n\n  b</p>', text: 'a b' },
   { what: 'runs of white space in a line collapse', jsx: '<p>a   b\t c</p>', text: 'a b c' },
+  { what: 'a typed no-break space is text, not white space', jsx: '<p>\n  a\u00a0\u00a0b\u00a0\n</p>', text: 'a\u00a0\u00a0b\u00a0' },
+  { what: 'a typed no-break space in component children', jsx: '<Badge>x\u00a0 y</Badge>', text: 'x\u00a0 y' },
   { what: 'component children across lines', jsx: '<Badge><b>x</b> and\n  more</Badge>', text: 'x and more' },
   { what: 'fragment text across lines', jsx: '<>{x()} then\n  more\n</>', text: 'X then more' },
 
