@@ -54,10 +54,8 @@ function matcher(patterns) {
  * compiler would only report on the first file (a missing moduleName).
  */
 export function resolveOptions(options) {
-  if (options === null || typeof options !== 'object' || Array.isArray(options)) {
-    throw new TypeError(`${PLUGIN_NAME}: the plugin takes an options object with at least { moduleName }`);
-  }
-  if (typeof options.moduleName !== 'string' || options.moduleName === '') {
+  const given = options !== null && typeof options === 'object' && !Array.isArray(options);
+  if (!given || typeof options.moduleName !== 'string' || options.moduleName === '') {
     throw new TypeError(
       `${PLUGIN_NAME}: the moduleName option is required: the module the compiled code imports its runtime helpers from, e.g. { moduleName: "my-runtime" }`,
     );
@@ -114,8 +112,10 @@ function report(ctx, framework, err, id, code) {
   const loc = err && err.loc && typeof err.loc.line === 'number' ? err.loc : null;
   const file = cleanId(id);
   if (ROLLUP_LIKE.has(framework) && typeof ctx.error === 'function') {
-    // Rollup, Rolldown and Vite add `loc` and a code frame from the position.
-    return loc ? ctx.error({ message, id: file }, { line: loc.line, column: loc.column }) : ctx.error({ message, id: file });
+    // Rollup, Rolldown and Vite add `loc` and a code frame from the position. The stack would
+    // only show the plugin's own frames.
+    const error = { message, id: file, stack: message };
+    return loc ? ctx.error(error, { line: loc.line, column: loc.column }) : ctx.error(error);
   }
   const frame = loc ? codeFrame(code, loc) : undefined;
   if (framework === 'esbuild') {
@@ -221,5 +221,15 @@ function hasAlias(alias, name) {
   return Object.prototype.hasOwnProperty.call(alias, name);
 }
 
-export const unplugin = createUnplugin(factory);
-export default unplugin;
+const unplugin = createUnplugin(factory);
+
+/** Each host's plugin; options are checked at once, even where the host builds it later (webpack). */
+export const hosts = Object.fromEntries(
+  ['vite', 'rollup', 'rolldown', 'esbuild', 'webpack', 'rspack'].map((host) => [
+    host,
+    (options) => {
+      resolveOptions(options);
+      return unplugin[host](options);
+    },
+  ]),
+);

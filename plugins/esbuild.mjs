@@ -1,4 +1,4 @@
 // The JSX compiler as a plugin for esbuild (place it before other plugins that load .jsx or .tsx files).
-import { unplugin } from './core.mjs';
+import { hosts } from './core.mjs';
 
-export default unplugin.esbuild;
+export default hosts.esbuild;

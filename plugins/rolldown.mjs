@@ -1,4 +1,4 @@
 // The JSX compiler as a plugin for Rolldown.
-import { unplugin } from './core.mjs';
+import { hosts } from './core.mjs';
 
-export default unplugin.rolldown;
+export default hosts.rolldown;

@@ -1,4 +1,4 @@
 // The JSX compiler as a plugin for Rollup (place it before the TypeScript step).
-import { unplugin } from './core.mjs';
+import { hosts } from './core.mjs';
 
-export default unplugin.rollup;
+export default hosts.rollup;

@@ -1,4 +1,4 @@
 // The JSX compiler as a plugin for Vite.
-import { unplugin } from './core.mjs';
+import { hosts } from './core.mjs';
 
-export default unplugin.vite;
+export default hosts.vite;

@@ -1,4 +1,4 @@
 // The JSX compiler as a plugin for webpack (a pre loader: it runs before the TypeScript loader).
-import { unplugin } from './core.mjs';
+import { hosts } from './core.mjs';
 
-export default unplugin.webpack;
+export default hosts.webpack;

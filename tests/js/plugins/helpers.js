@@ -1,0 +1,67 @@
+'use strict';
+// Shared by the plugin tests: the example app, the options every build uses, and the checks every
+// bundle must pass (plain JavaScript, the runtime imported from moduleName, a map back to the source).
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const acorn = require('acorn');
+const { unavailable } = require('../dom/harness');
+
+const ROOT = path.resolve(__dirname, '..', '..', '..');
+const EXAMPLES = path.join(ROOT, 'examples');
+const BROWSER_RUNTIME = path.join(__dirname, 'browser-runtime.mjs');
+const OPTIONS = { moduleName: 'my-runtime', builtIns: ['For', 'Show'] };
+
+/** Code fragments the bundles keep verbatim, with the source line they come from. */
+const MARKERS = [
+  { file: 'todo-list.tsx', text: 'nextId++' },
+  { file: 'todo-list.tsx', text: 'preventDefault()' },
+  { file: 'counter.jsx', text: 'count() + 1' },
+].map((m) => {
+  const lines = fs.readFileSync(path.join(EXAMPLES, m.file), 'utf8').split('\n');
+  return { ...m, line: lines.findIndex((l) => l.includes(m.text)) + 1 };
+});
+
+function tempDir(prefix) {
+  return fs.mkdtempSync(path.join(os.tmpdir(), `jsx-plugin-${prefix}-`));
+}
+
+/** Skips with the reason when the add-on cannot compile JSX in this build. */
+const skip = unavailable || false;
+
+/** Parses the bundle as plain JavaScript: any JSX or type syntax left fails here. */
+function assertPlainJs(code, label) {
+  try {
+    acorn.parse(code, { ecmaVersion: 'latest', sourceType: 'module' });
+  } catch (err) {
+    const line = code.split('\n')[err.loc.line - 1];
+    assert.fail(`${label}: not plain JavaScript (${err.message}): ${line && line.trim().slice(0, 120)}`);
+  }
+}
+
+/** Every marker of the app traced through the final map lands on its original file and line. */
+async function assertMapsToSource(code, map, label, markers = MARKERS) {
+  const { TraceMap, originalPositionFor } = await import('@jridgewell/trace-mapping');
+  const tracer = new TraceMap(typeof map === 'string' ? map : JSON.stringify(map));
+  const lines = code.split('\n');
+  for (const marker of markers) {
+    const line = lines.findIndex((l) => l.includes(marker.text));
+    assert.ok(line >= 0, `${label}: ${marker.text} is in the bundle`);
+    const column = lines[line].indexOf(marker.text);
+    const original = originalPositionFor(tracer, { line: line + 1, column });
+    assert.ok(original.source && original.source.endsWith(marker.file), `${label}: ${marker.text} maps to ${original.source}, not ${marker.file}`);
+    assert.equal(original.line, marker.line, `${label}: ${marker.text} maps to line ${original.line} of ${marker.file}`);
+  }
+}
+
+/** The checks every bundle of the example app passes. */
+async function assertAppBundle(code, map, label) {
+  assertPlainJs(code, label);
+  assert.match(code, /(?:from\s*|require\(|import\()\s*["']my-runtime["']/, `${label}: imports the runtime from moduleName`);
+  assert.match(code, /<section class=todo>/, `${label}: DOM templates`);
+  assert.doesNotMatch(code, /jsx-runtime|createElement\(/, `${label}: another runtime's JSX calls`);
+  await assertMapsToSource(code, map, label);
+}
+
+module.exports = { ROOT, EXAMPLES, BROWSER_RUNTIME, OPTIONS, MARKERS, skip, tempDir, assertPlainJs, assertMapsToSource, assertAppBundle };
