@@ -28,7 +28,7 @@ function findChromium() {
 
 const chromium = findChromium();
 const reason = skip || (chromium ? false : 'no Chromium found (install the chromium package or set CHROMIUM_PATH)');
-if (!skip && !chromium) console.log(`# browser test skipped: ${reason}`);
+if (!skip && !chromium) console.log(`browser test skipped: ${reason}`);
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.map': 'application/json' };
 

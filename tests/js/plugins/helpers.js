@@ -23,8 +23,16 @@ const MARKERS = [
   return { ...m, line: lines.findIndex((l) => l.includes(m.text)) + 1 };
 });
 
+const made = [];
+process.on('exit', () => {
+  for (const dir of made) fs.rmSync(dir, { recursive: true, force: true });
+});
+
+/** A fresh folder, removed when the test process ends. */
 function tempDir(prefix) {
-  return fs.mkdtempSync(path.join(os.tmpdir(), `jsx-plugin-${prefix}-`));
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), `jsx-plugin-${prefix}-`));
+  made.push(dir);
+  return dir;
 }
 
 /** Skips with the reason when the add-on cannot compile JSX in this build. */
