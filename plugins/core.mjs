@@ -209,7 +209,7 @@ export function factory(userOptions, meta) {
       // Our output keeps the file's TypeScript but holds no JSX: esbuild strips the types and
       // rejects any JSX instead of compiling it for another runtime.
       loader(_code, id) {
-        return /\.tsx$/.test(cleanId(id)) ? 'ts' : 'js';
+        return /\.[mc]?tsx?$/.test(cleanId(id)) ? 'ts' : 'js';
       },
     },
   };

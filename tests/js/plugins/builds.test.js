@@ -6,7 +6,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { EXAMPLES, BROWSER_RUNTIME, OPTIONS, skip, tempDir, assertPlainJs, assertMapsToSource, assertAppBundle } = require('./helpers');
+const { EXAMPLES, OPTIONS, skip, tempDir, viteDevServer, runCompiler, assertPlainJs, assertMapsToSource, assertAppBundle } = require('./helpers');
 
 const ENTRY = path.join(EXAMPLES, 'app.jsx');
 const opts = { skip };
@@ -36,17 +36,7 @@ test('Vite build', opts, async () => {
 });
 
 test('Vite dev server: client modules get DOM output, server modules SSR output', opts, async () => {
-  const { createServer } = await import('vite');
-  const { default: jsx } = await import('@weftline/jsx-compiler/vite');
-  const server = await createServer({
-    root: EXAMPLES,
-    configFile: false,
-    logLevel: 'silent',
-    appType: 'custom',
-    server: { middlewareMode: true, ws: false, watch: null },
-    plugins: [jsx(OPTIONS)],
-    resolve: { alias: { 'my-runtime': BROWSER_RUNTIME } },
-  });
+  const server = await viteDevServer(EXAMPLES, OPTIONS);
   try {
     // The query an updated module is requested with does not stop the filter.
     const client = await server.environments.client.transformRequest('/todo-list.tsx?t=1');
@@ -117,49 +107,31 @@ test('esbuild', opts, async () => {
   await assertAppBundle(file('.js'), file('.js.map'), 'esbuild');
 });
 
-/** webpack and Rspack share a configuration: our pre loader, then a TypeScript loader for .tsx. */
-function webpackLikeConfig(out, jsx, tsLoader) {
-  return {
-    mode: 'none',
-    context: EXAMPLES,
-    entry: ENTRY,
-    devtool: 'source-map',
-    output: { path: out, filename: 'app.js', module: true },
-    experiments: { outputModule: true },
-    externals: { 'my-runtime': 'module my-runtime' },
-    externalsType: 'module',
-    module: { rules: [{ test: /\.tsx$/, use: tsLoader }] },
-    plugins: [jsx(OPTIONS)],
-    infrastructureLogging: { level: 'error' },
-  };
-}
+// webpack and Rspack share a configuration: our pre loader, then a TypeScript loader for .tsx.
+const WEBPACK_LIKE = [
+  ['webpack', 'swc-loader', () => require('webpack')],
+  ['Rspack', 'builtin:swc-loader', () => require('@rspack/core').rspack],
+];
 
-function run(compiler) {
-  return new Promise((resolve, reject) => {
-    compiler.run((err, stats) => {
-      compiler.close(() => {});
-      if (err) reject(err);
-      else resolve(stats);
+for (const [label, tsLoader, host] of WEBPACK_LIKE) {
+  test(`${label}, with ${tsLoader} for the TypeScript after the plugin`, opts, async () => {
+    const { default: jsx } = await import(`@weftline/jsx-compiler/${label.toLowerCase()}`);
+    const out = tempDir(label.toLowerCase());
+    const compiler = host()({
+      mode: 'none',
+      context: EXAMPLES,
+      entry: ENTRY,
+      devtool: 'source-map',
+      output: { path: out, filename: 'app.js', module: true },
+      experiments: { outputModule: true },
+      externals: { 'my-runtime': 'module my-runtime' },
+      externalsType: 'module',
+      module: { rules: [{ test: /\.tsx$/, use: { loader: tsLoader, options: { jsc: { parser: { syntax: 'typescript' }, target: 'es2022' } } } }] },
+      plugins: [jsx(OPTIONS)],
+      infrastructureLogging: { level: 'error' },
     });
+    const stats = await runCompiler(compiler);
+    assert.equal(stats.hasErrors(), false, stats.toString('errors-only'));
+    await assertAppBundle(read(out, 'app.js'), read(out, 'app.js.map'), label);
   });
 }
-
-test('webpack, with swc-loader for the TypeScript after the plugin', opts, async () => {
-  const webpack = require('webpack');
-  const { default: jsx } = await import('@weftline/jsx-compiler/webpack');
-  const out = tempDir('webpack');
-  const ts = { loader: 'swc-loader', options: { jsc: { parser: { syntax: 'typescript' }, target: 'es2022' } } };
-  const stats = await run(webpack(webpackLikeConfig(out, jsx, ts)));
-  assert.equal(stats.hasErrors(), false, stats.toString('errors-only'));
-  await assertAppBundle(read(out, 'app.js'), read(out, 'app.js.map'), 'webpack');
-});
-
-test('Rspack, with its built-in swc loader for the TypeScript after the plugin', opts, async () => {
-  const { rspack } = require('@rspack/core');
-  const { default: jsx } = await import('@weftline/jsx-compiler/rspack');
-  const out = tempDir('rspack');
-  const ts = { loader: 'builtin:swc-loader', options: { jsc: { parser: { syntax: 'typescript' }, target: 'es2022' } } };
-  const stats = await run(rspack(webpackLikeConfig(out, jsx, ts)));
-  assert.equal(stats.hasErrors(), false, stats.toString('errors-only'));
-  await assertAppBundle(read(out, 'app.js'), read(out, 'app.js.map'), 'rspack');
-});

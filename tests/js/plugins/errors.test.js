@@ -5,7 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { skip, tempDir } = require('./helpers');
+const { skip, tempDir, viteDevServer, runCompiler } = require('./helpers');
 
 const BROKEN = 'interface P { n: number }\nexport function Broken(props: P) {\n  return <div>{props.n}</span>;\n}\n';
 const MESSAGE = /Expected corresponding JSX closing tag for `<div>`/;
@@ -35,7 +35,6 @@ test('Rollup, Rolldown and the Vite dev server place the error in the file', { s
   const { file, entry, dir } = fixture();
   const { rollup } = await import('rollup');
   const { rolldown } = await import('rolldown');
-  const { createServer } = await import('vite');
   const rollupErr = await rollup({ input: entry, plugins: [(await import('@weftline/jsx-compiler/rollup')).default(OPTIONS)] }).catch((e) => e);
   assertRollupError(rollupErr, file, 'rollup');
 
@@ -50,14 +49,7 @@ test('Rollup, Rolldown and the Vite dev server place the error in the file', { s
   assert.equal(inner.loc.line, LINE);
   assert.equal(inner.loc.column, COLUMN);
 
-  const server = await createServer({
-    root: dir,
-    configFile: false,
-    logLevel: 'silent',
-    appType: 'custom',
-    server: { middlewareMode: true, ws: false, watch: null },
-    plugins: [(await import('@weftline/jsx-compiler/vite')).default(OPTIONS)],
-  });
+  const server = await viteDevServer(dir, OPTIONS);
   try {
     const viteErr = await server.environments.client.transformRequest('/broken.tsx').catch((e) => e);
     assertRollupError(viteErr, file, 'vite');
@@ -101,7 +93,7 @@ test('webpack and Rspack report file:line:column with the frame', { skip }, asyn
       plugins: [jsx(OPTIONS)],
       infrastructureLogging: { level: 'error' },
     });
-    const stats = await new Promise((resolve, reject) => compiler.run((err, s) => compiler.close(() => (err ? reject(err) : resolve(s)))));
+    const stats = await runCompiler(compiler);
     const { errors } = stats.toJson({ all: false, errors: true });
     assert.equal(errors.length, 1, `${label}: ${errors.map((e) => e.message).join('\n')}`);
     const { message } = errors[0];

@@ -72,4 +72,28 @@ async function assertAppBundle(code, map, label) {
   await assertMapsToSource(code, map, label);
 }
 
-module.exports = { ROOT, EXAMPLES, BROWSER_RUNTIME, OPTIONS, MARKERS, skip, tempDir, assertPlainJs, assertMapsToSource, assertAppBundle };
+/** A Vite dev server without HTTP or file watching, for transformRequest; the runtime is aliased. */
+async function viteDevServer(root, options) {
+  const { createServer } = await import('vite');
+  const { default: jsx } = await import('@weftline/jsx-compiler/vite');
+  return createServer({
+    root,
+    configFile: false,
+    logLevel: 'silent',
+    appType: 'custom',
+    server: { middlewareMode: true, ws: false, watch: null },
+    plugins: [jsx(options)],
+    resolve: { alias: { 'my-runtime': BROWSER_RUNTIME } },
+  });
+}
+
+/** Runs a webpack or Rspack compiler once and closes it. */
+function runCompiler(compiler) {
+  return new Promise((resolve, reject) => {
+    compiler.run((err, stats) => compiler.close(() => (err ? reject(err) : resolve(stats))));
+  });
+}
+
+module.exports = {
+  viteDevServer,
+  runCompiler, ROOT, EXAMPLES, BROWSER_RUNTIME, OPTIONS, MARKERS, skip, tempDir, assertPlainJs, assertMapsToSource, assertAppBundle };

@@ -6,7 +6,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const compiler = require('../../..');
-const { skip, tempDir } = require('./helpers');
+const { skip, tempDir, viteDevServer } = require('./helpers');
 
 const HOSTS = ['vite', 'rollup', 'rolldown', 'esbuild', 'webpack', 'rspack'];
 
@@ -75,20 +75,12 @@ async function recordCalls(fn) {
 }
 
 test('Vite: SSR output for server environments, DOM for the client; dev follows serve and build', { skip }, async () => {
-  const { createServer, build } = await import('vite');
+  const { build } = await import('vite');
   const { default: jsx } = await import('@weftline/jsx-compiler/vite');
   const dir = tempDir('vite-options');
   fs.writeFileSync(path.join(dir, 'App.jsx'), 'export const App = () => <p>hi</p>;\n');
   fs.writeFileSync(path.join(dir, 'plain.jsx'), 'export const n = 1;\n');
-  const serverFor = (options) =>
-    createServer({
-      root: dir,
-      configFile: false,
-      logLevel: 'silent',
-      appType: 'custom',
-      server: { middlewareMode: true, ws: false, watch: null },
-      plugins: [jsx({ moduleName: 'r', ...options })],
-    });
+  const serverFor = (options) => viteDevServer(dir, { moduleName: 'r', ...options });
 
   const server = await serverFor({ hydratable: true });
   const served = await recordCalls(async () => {
@@ -156,4 +148,25 @@ test('Vite: the runtime is pre-bundled, and JSX outside the filter is never comp
   );
   assert.match(String(err.message), /legacy\.jsx/);
   assert.match(String(err.message), /JSX/);
+});
+
+test('esbuild: compiled TypeScript goes on with the ts loader, compiled JavaScript with js', { skip }, async () => {
+  const esbuild = require('esbuild');
+  const { default: jsx } = await import('@weftline/jsx-compiler/esbuild');
+  const dir = tempDir('esbuild-loaders');
+  fs.writeFileSync(path.join(dir, 'main.mts'), 'import { View } from "./view.jsx";\nexport const n: number = 1;\nexport { View };\n');
+  fs.writeFileSync(path.join(dir, 'view.jsx'), 'export const View = () => <p>view</p>;\n');
+  const result = await esbuild.build({
+    entryPoints: [path.join(dir, 'main.mts')],
+    bundle: true,
+    write: false,
+    format: 'esm',
+    logLevel: 'silent',
+    external: ['r'],
+    plugins: [jsx({ moduleName: 'r', include: /\.(m?ts|jsx)$/ })],
+  });
+  const code = result.outputFiles[0].text;
+  assert.match(code, /var n = 1;/);
+  assert.match(code, /from "r"/);
+  require('acorn').parse(code, { ecmaVersion: 'latest', sourceType: 'module' });
 });
