@@ -148,6 +148,13 @@ test('Vite: the runtime is pre-bundled, and JSX outside the filter is never comp
   );
   assert.match(String(err.message), /legacy\.jsx/);
   assert.match(String(err.message), /JSX/);
+  // The dev server rejects it too, rather than serving another runtime's calls.
+  const server = await viteDevServer(dir, { moduleName: 'r', exclude: /legacy/ });
+  try {
+    await assert.rejects(server.environments.client.transformRequest('/legacy.jsx'), /invalid JS syntax/);
+  } finally {
+    await server.close();
+  }
 });
 
 test('esbuild: compiled TypeScript goes on with the ts loader, compiled JavaScript with js', { skip }, async () => {
