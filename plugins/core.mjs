@@ -172,7 +172,6 @@ export function factory(userOptions, meta) {
         } catch (err) {
           return report(this, framework, err, id, code);
         }
-        if (result.map === undefined) return { code: result.code, map: null };
         const map = JSON.parse(result.map);
         // The host knows the file by its full path.
         map.sources = [filename];
