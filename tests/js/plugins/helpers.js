@@ -50,7 +50,7 @@ function assertPlainJs(code, label) {
 
 /** Every marker of the app traced through the final map lands on its original file and line. */
 async function assertMapsToSource(code, map, label, markers = MARKERS) {
-  const { TraceMap, originalPositionFor } = await import('@jridgewell/trace-mapping');
+  const { TraceMap, originalPositionFor, generatedPositionFor } = await import('@jridgewell/trace-mapping');
   const tracer = new TraceMap(typeof map === 'string' ? map : JSON.stringify(map));
   const lines = code.split('\n');
   for (const marker of markers) {
@@ -60,6 +60,11 @@ async function assertMapsToSource(code, map, label, markers = MARKERS) {
     const original = originalPositionFor(tracer, { line: line + 1, column });
     assert.ok(original.source && original.source.endsWith(marker.file), `${label}: ${marker.text} maps to ${original.source}, not ${marker.file}`);
     assert.equal(original.line, marker.line, `${label}: ${marker.text} maps to line ${original.line} of ${marker.file}`);
+    // A breakpoint on the marker's source position stops on its line in the bundle.
+    const sourceText = fs.readFileSync(path.join(EXAMPLES, marker.file), 'utf8').split('\n')[marker.line - 1];
+    const needle = { source: original.source, line: marker.line, column: sourceText.indexOf(marker.text) };
+    const generated = generatedPositionFor(tracer, needle);
+    assert.equal(generated.line, line + 1, `${label}: a breakpoint on ${marker.file}:${marker.line} lands on line ${generated.line}`);
   }
 }
 
