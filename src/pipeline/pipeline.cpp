@@ -9,6 +9,7 @@
 #include "shared/program_walk.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
+#include "universal/universal_transformer.h"
 
 namespace jsx::pipeline {
 namespace {
@@ -46,6 +47,21 @@ class UnavailableMode final : public shared::ProgramWalk {
   GenerateMode mode_;
 };
 
+/// Universal output whose "dom" renderer's tags are compiled by an embedded DOM transformer;
+/// without such a renderer, universal output itself.
+std::unique_ptr<shared::ProgramWalk> makeDynamicTransformer(syntax::Arena& arena, std::string_view code,
+                                                            const std::string& moduleName,
+                                                            const TransformOptions& options) {
+  universal::DomSide domSide;
+  if (std::optional<DynamicConfiguration> dynamic = selectDynamicConfiguration(options, moduleName)) {
+    domSide.elements = std::move(dynamic->elements);
+    domSide.transformer =
+        std::make_unique<dom::DomTransformer>(arena, code, dynamic->domModuleName, dynamic->dom);
+  }
+  return std::make_unique<universal::UniversalTransformer>(arena, code, moduleName,
+                                                          resolveUniversalOptions(options), std::move(domSide));
+}
+
 /// The one place that maps a mode to its transformer.
 std::unique_ptr<shared::ProgramWalk> makeTransformer(GenerateMode mode, syntax::Arena& arena,
                                                      std::string_view code, const std::string& moduleName,
@@ -55,9 +71,12 @@ std::unique_ptr<shared::ProgramWalk> makeTransformer(GenerateMode mode, syntax::
       return std::make_unique<dom::DomTransformer>(
           arena, code, moduleName,
           resolveDomOptions(options, options.builtIns.value_or(std::vector<std::string>{})));
-    case GenerateMode::Ssr:
     case GenerateMode::Universal:
+      return std::make_unique<universal::UniversalTransformer>(arena, code, moduleName,
+                                                              resolveUniversalOptions(options));
     case GenerateMode::Dynamic:
+      return makeDynamicTransformer(arena, code, moduleName, options);
+    case GenerateMode::Ssr:
       break;
   }
   return std::make_unique<UnavailableMode>(arena, code, mode);
