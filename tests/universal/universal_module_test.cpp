@@ -7,6 +7,52 @@ namespace {
 
 using dom::testing::checkTable;
 using dom::testing::ModuleCase;
+using dom::testing::normalizeModule;
+using dom::testing::parseOptions;
+using dom::testing::reparse;
+
+/// A dynamic-mode row: `renderers` lists entries as `name:module:tag,tag` separated by blanks
+/// (an empty module means none).
+struct DynamicCase {
+  const char* name;
+  const char* input;
+  const char* renderers;
+  const char* expected;
+};
+
+void checkDynamic(const DynamicCase& c) {
+  SCOPED_TRACE(c.name);
+  pipeline::TransformOptions options = parseOptions("generate=dynamic builtIns=Panel");
+  std::vector<pipeline::RendererOption> renderers;
+  std::istringstream in{std::string(c.renderers)};
+  std::string entry;
+  while (in >> entry) {
+    size_t first = entry.find(':');
+    size_t second = entry.find(':', first + 1);
+    pipeline::RendererOption r;
+    r.name = entry.substr(0, first);
+    std::string module = entry.substr(first + 1, second - first - 1);
+    if (!module.empty()) r.moduleName = module;
+    std::string tags = entry.substr(second + 1);
+    for (size_t start = 0; start < tags.size();) {
+      size_t comma = std::min(tags.find(',', start), tags.size());
+      r.elements.push_back(tags.substr(start, comma - start));
+      start = comma + 1;
+    }
+    renderers.push_back(r);
+  }
+  options.renderers = renderers;
+  auto r = pipeline::transform(c.input, options);
+  std::string_view expected = c.expected;
+  if (expected[0] == '!') {
+    ASSERT_FALSE(r) << r->code;
+    EXPECT_EQ(errorMessage(r.error()), expected.substr(1));
+    return;
+  }
+  ASSERT_TRUE(r) << errorMessage(r.error());
+  EXPECT_EQ(normalizeModule(r->code), normalizeModule(expected)) << "printed:\n" << r->code;
+  EXPECT_EQ(reparse(r->code), "") << r->code;
+}
 
 #define U "generate=universal"
 #define CE "import { createElement as _$createElement } from \"r\";"
@@ -189,6 +235,79 @@ TEST(UniversalModules, Errors) {
        "yet"},
   };
   checkTable(rows, std::size(rows));
+}
+
+#define CE2 "import { createElement as _$createElement2 } from \"r\";"
+#define IV2 "import { insertNode as _$insertNode2 } from \"r\";"
+#define CC2 "import { createComponent as _$createComponent2 } from \"r\";"
+
+TEST(DynamicModules, RendererSelectionAndImports) {
+  JSX_REQUIRE_PARSER();
+  const DynamicCase rows[] = {
+      {"no dom renderer: universal output", "const a = <view><div/></view>;", "DOM::div canvas::div",
+       IV "import { createElement as _$createElement } from \"r\";" VIEW("_el$")
+          "var _el$2 = _$createElement(\"div\"); _$insertNode(_el$, _el$2); const a = _el$;"},
+      {"a claimed tree is one template", "const a = <div><span/></div>;", "dom::div",
+       "import { template as _$template } from \"r\"; var _tmpl$ = /* @__PURE__ */ _$template(`<div><span>`);"
+       "const a = _tmpl$();"},
+      {"a claimed child of a universal element", "const a = <view><div/><span/></view>;",
+       "dom:r-dom:div dom:x:span",
+       IV2 CE2 "import { template as _$template } from \"r-dom\";"
+               "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`);"
+               "var _el$ = _$createElement2(\"view\"); _$insertNode2(_el$, _tmpl$());"
+               "var _el$2 = _$createElement2(\"span\"); _$insertNode2(_el$, _el$2); const a = _el$;"},
+      // Universal imports (createTextNode first), the DOM side's imports and templates, the
+      // code, the delegated events last; both sides number their elements from _el$.
+      {"import order and counters", "const a = <view>t<div onClick={() => go()}>{x}</div></view>; export const b = 1;",
+       "dom::div",
+       "import { createTextNode as _$createTextNode2 } from \"r\";" IV2 CE2
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "import { delegateEvents as _$delegateEvents } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`);"
+       "var _el$ = _$createElement2(\"view\"); _$insertNode2(_el$, _$createTextNode2(\"t\"));"
+       "_$insertNode2(_el$, (() => { var _el$ = _tmpl$(); _el$.$$click = () => go(); _$insert(_el$, x); return _el$; })());"
+       "const a = _el$; export const b = 1; _$delegateEvents([\"click\"]);"},
+      {"a builtIn both sides use is imported once", "const a = <Panel><div><Panel/></div></Panel>;", "dom::div",
+       CC2 "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+           "import { createComponent as _$createComponent } from \"r\"; import { Panel as _$Panel } from \"r\";"
+           "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`);"
+           "const a = _$createComponent2(_$Panel, { get children() { return (() => { var _el$ = _tmpl$();"
+           " _$insert(_el$, _$createComponent(_$Panel, {})); return _el$; })(); } });"},
+  };
+  for (const DynamicCase& row : rows) checkDynamic(row);
+}
+
+TEST(DynamicModules, SharedWalk) {
+  JSX_REQUIRE_PARSER();
+  const DynamicCase rows[] = {
+      // One alias for the statement, whichever side needs it.
+      {"this through both sides", "const a = <view><div>{() => <Comp v={this.x}/>}</div><Comp w={this.y}/></view>;",
+       "dom::div",
+       CC2 "import { insert as _$insert2 } from \"r\";" IV2 CE2
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "import { createComponent as _$createComponent } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`); const _self$ = this;"
+       "var _el$ = _$createElement2(\"view\"); _$insertNode2(_el$, (() => { var _el$ = _tmpl$();"
+       " _$insert(_el$, () => _$createComponent(Comp, { get v() { return _self$.x; } })); return _el$; })());"
+       "_$insert2(_el$, _$createComponent2(Comp, { get w() { return _self$.y; } })); const a = _el$;"},
+      {"a function inside the DOM side has its own this",
+       "function f() { return <div>{function () { return <Comp v={this.x}/>; }}</div>; }", "dom::div",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "import { createComponent as _$createComponent } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`); function f() { return (() => { var _el$ = _tmpl$();"
+       " _$insert(_el$, function () { const _self$ = this; return _$createComponent(Comp, { get v() {"
+       " return _self$.x; } }); }); return _el$; })(); }"},
+      {"constants of the module reach the DOM side", "const N = 2; const a = <view><div>{N}</div></view>;",
+       "dom::div",
+       IV2 CE2 "import { template as _$template } from \"r\"; var _tmpl$ = /* @__PURE__ */ _$template(`<div>2`);"
+               "const N = 2; var _el$ = _$createElement2(\"view\"); _$insertNode2(_el$, _tmpl$()); const a = _el$;"},
+      {"a DOM-side failure", "const a = <view><div><Comp x:y=\"1\"/></div></view>;", "dom::div",
+       "!GenericFailure, Component namespace attributes are not implemented in the AST-native milestone yet"},
+      {"a DOM-side failure in a nested expression", "const a = <div>{f(<Comp><></></Comp>)}</div>;", "dom::div",
+       "!GenericFailure, Only text and expression component children are implemented in the AST-native "
+       "milestone"},
+  };
+  for (const DynamicCase& row : rows) checkDynamic(row);
 }
 
 }  // namespace

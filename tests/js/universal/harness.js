@@ -15,12 +15,15 @@ function compile(source, options = {}) {
 }
 
 /// Compiles `source` and evaluates it as a module: its exports, the renderer, the DOM runtime
-/// and document (module "r-dom"), and `mount(fn)`, which renders into a fresh root node.
+/// and document (module "r-dom"), the overlay element that shows the DOM nodes inserted into the
+/// tree, and `mount(fn)`, which renders into a fresh root node.
 function load(source, options = {}) {
   const code = compile(source, options);
   const { window, document } = parseHTML('<!doctype html><html><body></body></html>');
   const runtime = createRuntime(document);
-  const renderer = createRenderer(runtime);
+  const overlay = document.createElement('aside');
+  document.body.appendChild(overlay);
+  const renderer = createRenderer(runtime, { overlay });
   const cjs = esbuild.transformSync(code, { format: 'cjs', loader: 'js' }).code;
   const module = { exports: {} };
   const modules = { r: renderer, 'r-dom': runtime };
@@ -31,7 +34,7 @@ function load(source, options = {}) {
   new Function('require', 'module', 'exports', 'document', cjs)(requireShim, module, module.exports, document);
   const mount = (fn) => renderer.render(fn);
   const click = (node) => node.dispatchEvent(new window.Event('click', { bubbles: true }));
-  return { exports: module.exports, renderer, runtime, document, mount, click, code };
+  return { exports: module.exports, renderer, runtime, document, overlay, mount, click, code };
 }
 
 module.exports = { unavailable, compile, load, serialize };

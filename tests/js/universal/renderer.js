@@ -9,8 +9,14 @@
 
 const { createRuntime } = require('../dom/runtime');
 
-function createRenderer(base = createRuntime(null)) {
+/// `overlay`: a DOM element that shows the real DOM nodes inserted into the tree (the DOM side
+/// of dynamic mode), as a scene renderer shows HTML overlays; events on them then reach the
+/// document.
+function createRenderer(base = createRuntime(null), { overlay = null } = {}) {
   const { effect, untrack, createComponent, mergeProps } = base;
+  // Parents of real DOM nodes in this tree (their own parentNode is the overlay's).
+  const foreignParent = new WeakMap();
+  const isForeign = (node) => typeof node.nodeType === 'number';
 
   /// Every setProp call, in order: tests check that a prop is applied once.
   const propLog = [];
@@ -23,30 +29,32 @@ function createRenderer(base = createRuntime(null)) {
     return { text: String(text), parent: null };
   }
 
-  function detach(node) {
-    const parent = node.parent;
-    if (parent) {
-      const i = parent.children.indexOf(node);
-      if (i >= 0) parent.children.splice(i, 1);
+  const parentOf = (node) => (isForeign(node) ? foreignParent.get(node) : node.parent);
+
+  function removeNode(parent, node) {
+    const i = parent.children.indexOf(node);
+    if (i >= 0) parent.children.splice(i, 1);
+    if (isForeign(node)) {
+      foreignParent.delete(node);
+      if (node.parentNode) node.parentNode.removeChild(node);
+    } else {
       node.parent = null;
-    } else if (node.nodeType && node.parentNode) {
-      node.parentNode.removeChild(node);
     }
   }
 
   function insertNode(parent, node, anchor) {
     if (node == null || typeof node !== 'object') throw new TypeError(`insertNode expects a node, got ${typeof node}`);
-    detach(node);
+    const old = parentOf(node);
+    if (old) removeNode(old, node);
     const at = anchor ? parent.children.indexOf(anchor) : -1;
     if (at >= 0) parent.children.splice(at, 0, node);
     else parent.children.push(node);
-    node.parent = parent;
-  }
-
-  function removeNode(parent, node) {
-    const i = parent.children.indexOf(node);
-    if (i >= 0) parent.children.splice(i, 1);
-    node.parent = null;
+    if (isForeign(node)) {
+      foreignParent.set(node, parent);
+      if (overlay) overlay.appendChild(node);
+    } else {
+      node.parent = parent;
+    }
   }
 
   function setProp(node, name, value) {
@@ -82,7 +90,7 @@ function createRenderer(base = createRuntime(null)) {
         if (!nodes.length) nodes.push(createTextNode(''));
         const anchor = current.length ? current[0] : marker || null;
         for (const n of nodes) insertNode(parent, n, anchor);
-        for (const old of current) if (!nodes.includes(old) && old.parent === parent) removeNode(parent, old);
+        for (const old of current) if (!nodes.includes(old) && parentOf(old) === parent) removeNode(parent, old);
         current = nodes;
       },
     );
