@@ -58,8 +58,8 @@ std::unique_ptr<shared::ProgramWalk> makeDynamicTransformer(syntax::Arena& arena
     domSide.transformer =
         std::make_unique<dom::DomTransformer>(arena, code, dynamic->domModuleName, dynamic->dom);
   }
-  return std::make_unique<universal::UniversalTransformer>(arena, code, moduleName,
-                                                          resolveUniversalOptions(options), std::move(domSide));
+  return std::make_unique<universal::UniversalTransformer>(
+      arena, code, moduleName, resolveUniversalOptions(options), std::move(domSide));
 }
 
 /// The one place that maps a mode to its transformer.
@@ -73,7 +73,7 @@ std::unique_ptr<shared::ProgramWalk> makeTransformer(GenerateMode mode, syntax::
           resolveDomOptions(options, options.builtIns.value_or(std::vector<std::string>{})));
     case GenerateMode::Universal:
       return std::make_unique<universal::UniversalTransformer>(arena, code, moduleName,
-                                                              resolveUniversalOptions(options));
+                                                               resolveUniversalOptions(options));
     case GenerateMode::Dynamic:
       return makeDynamicTransformer(arena, code, moduleName, options);
     case GenerateMode::Ssr:

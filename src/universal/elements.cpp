@@ -80,7 +80,8 @@ class NativeElement {
         Span at = attribute->span;
         Node* call = shared::makeCall(
             a_, c_.helper(Helper::SetProp, at),
-            {c_.ident(v, at), shared::makeStringLiteral(a_, propName(attribute), attribute->name->span), *value},
+            {c_.ident(v, at), shared::makeStringLiteral(a_, propName(attribute), attribute->name->span),
+             *value},
             at);
         out_.push(a_, shared::makeExpressionStatement(a_, call, at));
       }
@@ -110,9 +111,9 @@ class NativeElement {
     Node* props = sources.size() == 1
                       ? sources[0]
                       : shared::makeCall(a_, c_.helper(Helper::MergeProps, span), sources, span);
-    Node* call = shared::makeCall(a_, c_.helper(Helper::Spread, span),
-                                  {c_.ident(v, span), props, shared::makeBooleanLiteral(a_, hasChildren, span)},
-                                  span);
+    Node* call =
+        shared::makeCall(a_, c_.helper(Helper::Spread, span),
+                         {c_.ident(v, span), props, shared::makeBooleanLiteral(a_, hasChildren, span)}, span);
     out_.push(a_, shared::makeExpressionStatement(a_, call, span));
     return {};
   }
@@ -120,7 +121,8 @@ class NativeElement {
   /// `name`, or `ns:name` for a namespaced attribute.
   std::string_view propName(JSXAttribute* attribute) {
     if (auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name))
-      return a_.concat({as<NodeKind::JSXIdentifier>(ns->ns)->name, ":", as<NodeKind::JSXIdentifier>(ns->name)->name});
+      return a_.concat(
+          {as<NodeKind::JSXIdentifier>(ns->ns)->name, ":", as<NodeKind::JSXIdentifier>(ns->name)->name});
     return as<NodeKind::JSXIdentifier>(attribute->name)->name;
   }
 
@@ -202,7 +204,8 @@ class NativeElement {
             if (!childVar) return childVar.error();
             node = c_.ident(*childVar, span);
           }
-          Node* call = shared::makeCall(a_, c_.helper(Helper::InsertNode, span), {c_.ident(v, span), node}, span);
+          Node* call =
+              shared::makeCall(a_, c_.helper(Helper::InsertNode, span), {c_.ident(v, span), node}, span);
           out_.push(a_, shared::makeExpressionStatement(a_, call, span));
           break;
         }
@@ -216,7 +219,8 @@ class NativeElement {
   void insertText(std::string_view v, std::string_view text, Span span) {
     Node* textNode = shared::makeCall(a_, c_.helper(Helper::CreateTextNode, span),
                                       {shared::makeStringLiteral(a_, text, span)}, span);
-    Node* call = shared::makeCall(a_, c_.helper(Helper::InsertNode, span), {c_.ident(v, span), textNode}, span);
+    Node* call =
+        shared::makeCall(a_, c_.helper(Helper::InsertNode, span), {c_.ident(v, span), textNode}, span);
     out_.push(a_, shared::makeExpressionStatement(a_, call, span));
   }
 
@@ -300,7 +304,8 @@ Result<ElementResult> UniversalTransformer::transformComponent(JSXElement* eleme
     std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
     Span at = attribute->span;
     if (!attribute->value) {
-      group.push(arena_, shared::makeObjectProperty(arena_, name, shared::makeBooleanLiteral(arena_, true, at), at));
+      group.push(arena_,
+                 shared::makeObjectProperty(arena_, name, shared::makeBooleanLiteral(arena_, true, at), at));
       continue;
     }
     if (auto* literal = as<NodeKind::Literal>(attribute->value)) {
@@ -337,8 +342,9 @@ Result<ElementResult> UniversalTransformer::transformComponent(JSXElement* eleme
       case NodeKind::JSXFragment: {
         rewriteThis(child);
         RewrittenScope rewritten(*this);
-        auto value = child->type == NodeKind::JSXElement ? elementToExpression(child)
-                                                         : transformFragment(as<NodeKind::JSXFragment>(child));
+        auto value = child->type == NodeKind::JSXElement
+                         ? elementToExpression(child)
+                         : transformFragment(as<NodeKind::JSXFragment>(child));
         if (!value) return value.error();
         values.push(arena_, *value);
         nonText = true;
@@ -362,7 +368,8 @@ Result<ElementResult> UniversalTransformer::transformComponent(JSXElement* eleme
   if (!values.empty()) {
     Node* value = values.size() == 1 ? values[0] : shared::makeArray(arena_, values, span);
     group.push(arena_, nonText || values.size() > 1
-                           ? static_cast<Node*>(shared::makeGetterProperty(arena_, "children", NodeList{}, value, span))
+                           ? static_cast<Node*>(
+                                 shared::makeGetterProperty(arena_, "children", NodeList{}, value, span))
                            : static_cast<Node*>(shared::makeObjectProperty(arena_, "children", value, span)));
   }
   flush(span);

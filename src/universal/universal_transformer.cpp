@@ -9,7 +9,8 @@ namespace jsx::universal {
 
 using namespace jsx::syntax;
 
-UniversalTransformer::UniversalTransformer(Arena& arena, std::string_view sourceText, std::string_view moduleName,
+UniversalTransformer::UniversalTransformer(Arena& arena, std::string_view sourceText,
+                                           std::string_view moduleName,
                                            const shared::UniversalOptions& options, DomSide domSide)
     : ProgramWalk(arena, sourceText),
       arena_(arena),

@@ -45,7 +45,9 @@ class UniversalTransformer : public shared::ProgramWalk {
   ~UniversalTransformer() override;
 
   Result<ElementResult> compileElement(Node* element) override { return transformElement(element); }
-  Result<Node*> compileFragment(syntax::JSXFragment* fragment) override { return transformFragment(fragment); }
+  Result<Node*> compileFragment(syntax::JSXFragment* fragment) override {
+    return transformFragment(fragment);
+  }
   void runtimeStatements(NodeList& header, NodeList& footer) override;
 
   // ---- Elements, props and children (elements.cpp) ---------------------------------------------
