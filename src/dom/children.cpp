@@ -3,6 +3,7 @@
 // work get a variable that walks to their node. Also the memoised-condition rewrite of
 // conditional children, which component props and children reuse.
 
+#include "dom/diagnostics.h"
 #include "dom/dom_transformer.h"
 #include "dom/expression_kinds.h"
 #include "dom/jsx_children.h"
@@ -10,13 +11,6 @@
 namespace jsx::dom {
 
 using namespace jsx::syntax;
-
-namespace {
-
-constexpr std::string_view kFragmentChild =
-    "Fragments and spread children are not implemented in the AST-native milestone yet";
-
-}  // namespace
 
 // ---- Look-ahead tests ----------------------------------------------------------------------
 
@@ -40,8 +34,12 @@ ChildScan::ChildScan(DomTransformer& compiler, const NodeList& children) {
       text = !shared::isBlankJsxText(jsxTextRaw(t));
       if (!text) f |= kBlankText;
     } else if (auto* c = as<NodeKind::JSXExpressionContainer>(child)) {
-      text = !isEmptyContainer(c) && compiler.staticValue(c->expression).isStatic();
-      if (text) f |= kStaticContainer;
+      if (!isEmptyContainer(c)) {
+        shared::StaticValue v = compiler.staticValue(c->expression);
+        if (v.isStatic()) f |= kStaticContainer;
+        // `{null}`, `{true}` and `{false}` write nothing, like a comment.
+        text = v.isStatic() && !v.rendersNothing();
+      }
     } else if (auto* e = as<NodeKind::JSXElement>(child)) {
       lastElementIndex_ = i;
       if (shared::isComponentName(as<NodeKind::JSXOpeningElement>(e->openingElement)->name))
@@ -128,7 +126,7 @@ class ChildPass {
           }
           shared::StaticValue v = c_.staticValue(container->expression);
           if (v.isStatic()) {
-            std::string_view text = shared::staticValueText(c_.arena(), v);
+            std::string_view text = shared::staticChildText(c_.arena(), v);
             if (!text.empty()) {
               shared::appendEscapedStaticText(context_.html, text);
               countText();

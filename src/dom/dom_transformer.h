@@ -15,19 +15,19 @@
 #include <unordered_set>
 #include <vector>
 
+#include "dom/runtime_imports.h"
 #include "shared/builders.h"
 #include "shared/callee.h"
 #include "shared/element_tables.h"
 #include "shared/helpers.h"
-#include "shared/jsx_presence.h"
 #include "shared/jsx_text.h"
 #include "shared/options.h"
 #include "shared/program_walk.h"
 #include "shared/static_value.h"
-#include "syntax/arena.h"
-#include "syntax/ast.h"
-#include "syntax/result.h"
-#include "syntax/walker.h"
+#include "syntax/ast/ast.h"
+#include "syntax/ast/walker.h"
+#include "syntax/base/arena.h"
+#include "syntax/base/result.h"
 
 namespace jsx::dom {
 
@@ -70,15 +70,17 @@ struct StyleValue {
 
 class DomTransformer : public shared::ProgramWalk {
  public:
-  DomTransformer(Arena& arena, std::string_view sourceText, std::string_view moduleName,
-                 const shared::DomOptions& options);
+  /// `sourceText` and `jsx` as for ProgramWalk; `moduleName` is the module every runtime
+  /// helper is imported from.
+  DomTransformer(Arena& arena, std::string_view sourceText, const syntax::JsxPresence& jsx,
+                 std::string_view moduleName, const shared::DomOptions& options);
 
   Result<ElementResult> compileElement(Node* element) override { return transformDomElement(element); }
   Result<Node*> compileFragment(syntax::JSXFragment* fragment) override {
     return transformFragment(fragment);
   }
   void runtimeStatements(NodeList& header, NodeList& footer) override;
-  shared::DomRuntimeImports runtimeImports() const;
+  DomRuntimeImports runtimeImports() const;
 
   // ---- Elements (template.cpp) -------------------------------------------------------------
   Result<ElementResult> transformDomElement(Node* element);
@@ -114,6 +116,9 @@ class DomTransformer : public shared::ProgramWalk {
   void compileRef(ElementContext& context, Node* expression);
   Status compileSpreadAttributes(syntax::JSXOpeningElement* opening, ElementContext& context,
                                  bool hasChildren);
+  /// Whether a value is applied inside an effect: effects are on and the value is live
+  /// (shared::isLiveValue). Every attribute form asks this one test.
+  bool appliesInEffect(const Node* value);
   Node* reactiveUpdate(Node* value, Node* update);
   Node* reactiveUpdateWithPrevious(Node* value, Node* update);
   Node* assignElementProperty(std::string_view elementVar, std::string_view name, Node* value, Span span);
@@ -153,7 +158,7 @@ class DomTransformer : public shared::ProgramWalk {
   shared::DomOptions options_;
   shared::HelperRegistry registry_;
 
-  std::vector<shared::TemplateEntry> templates_;
+  std::vector<TemplateEntry> templates_;
   /// Template number by text, for plain and custom-element templates; filled only once a module
   /// holds more templates than registerTemplate scans.
   std::unordered_map<std::string_view, uint32_t> templateIndex_[2];

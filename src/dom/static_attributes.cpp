@@ -1,6 +1,8 @@
 // Static attribute text: attributes whose value is known at compile time are written straight
 // into the element's template, between the tag name and the `>`.
 
+#include "dom/attribute_names.h"
+#include "dom/diagnostics.h"
 #include "dom/dom_transformer.h"
 
 namespace jsx::dom {
@@ -8,11 +10,6 @@ namespace jsx::dom {
 using namespace jsx::syntax;
 
 namespace {
-
-constexpr std::string_view kNamespacedAttribute =
-    "Namespaced attributes are not implemented in the AST-native milestone yet";
-constexpr std::string_view kJsxAttributeValue =
-    "JSX attribute element values are not implemented in the AST-native milestone yet";
 
 // Carriage returns dropped, every other run of white space one space (ends not trimmed).
 std::string collapseWhiteSpace(std::string_view value) {
@@ -89,7 +86,9 @@ void DomTransformer::appendAttributeText(std::string& html, std::string_view nam
   if (separator) html += ' ';
   html += name;
   html += '=';
-  shared::appendQuotedAttributeValue(html, value, options_.omitQuotes);
+  // The value is the attribute's text as the page should hold it: escaped so that the HTML
+  // parser, which decodes references in attribute values, gives it back unchanged.
+  shared::appendQuotedAttributeValue(html, shared::escapeStaticText(arena_, value), options_.omitQuotes);
 }
 
 Result<StaticAttribute> DomTransformer::tryStaticAttribute(Node* node, std::string& html) {
@@ -102,6 +101,10 @@ Result<StaticAttribute> DomTransformer::tryStaticAttribute(Node* node, std::stri
   }
   std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
   Node* value = attribute->value;
+  // Applied to the node after cloning, at any depth (a JSX element value still fails below).
+  if (isNodeOnlyAttribute(name) &&
+      (!value || value->type == NodeKind::Literal || value->type == NodeKind::JSXExpressionContainer))
+    return StaticAttribute::Dynamic;
   if (!value) {
     html += ' ';
     html += name;
@@ -122,7 +125,8 @@ Result<StaticAttribute> DomTransformer::tryStaticAttribute(Node* node, std::stri
     }
     shared::StaticValue v = staticValue(e);
     if (v.isStatic()) {
-      appendAttributeText(html, name, shared::escapeStaticText(arena_, shared::staticValueText(arena_, v)));
+      // `null` writes no attribute at all.
+      if (auto text = shared::staticAttributeText(arena_, v)) appendAttributeText(html, name, *text);
       return StaticAttribute::Written;
     }
     return StaticAttribute::Dynamic;

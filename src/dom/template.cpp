@@ -37,7 +37,7 @@ std::string_view DomTransformer::registerTemplate(std::string_view html, bool cu
   }
   std::string_view copy = arena_.copy(html);
   if (templates_.capacity() == 0) templates_.reserve(8);
-  templates_.push_back(shared::TemplateEntry{copy, customElement});
+  templates_.push_back(TemplateEntry{copy, customElement});
   if (count == kScannedTemplates) {
     for (uint32_t n = 0; n <= count; ++n)
       templateIndex_[templates_[n].customElement ? 1 : 0].emplace(templates_[n].html, n);
@@ -209,7 +209,7 @@ Result<bool> DomTransformer::appendStaticSubtree(Node* node, const shared::Closi
         if (c->expression && c->expression->type == NodeKind::JSXEmptyExpression) continue;
         shared::StaticValue v = staticValue(c->expression);
         if (!v.isStatic()) return notStatic();
-        shared::appendEscapedStaticText(html, shared::staticValueText(arena_, v));
+        shared::appendEscapedStaticText(html, shared::staticChildText(arena_, v));
         continue;
       }
       auto* childElement = as<NodeKind::JSXElement>(child);

@@ -7,8 +7,8 @@
 #include "pipeline/source_type.h"
 #include "shared/helpers.h"
 #include "shared/program_walk.h"
-#include "syntax/parser.h"
-#include "syntax/printer.h"
+#include "syntax/parser/parser.h"
+#include "syntax/printer/printer.h"
 #include "universal/universal_transformer.h"
 
 namespace jsx::pipeline {
@@ -32,8 +32,9 @@ const char* modeLabel(GenerateMode mode) {
 /// or fragment fails the call.
 class UnavailableMode final : public shared::ProgramWalk {
  public:
-  UnavailableMode(syntax::Arena& arena, std::string_view code, GenerateMode mode)
-      : ProgramWalk(arena, code), mode_(mode) {}
+  UnavailableMode(syntax::Arena& arena, std::string_view code, const syntax::JsxPresence& jsx,
+                  GenerateMode mode)
+      : ProgramWalk(arena, code, jsx), mode_(mode) {}
   Result<shared::ElementResult> compileElement(syntax::Node* element) override { return failure(element); }
   Result<syntax::Node*> compileFragment(syntax::JSXFragment* fragment) override { return failure(fragment); }
   void runtimeStatements(syntax::NodeList&, syntax::NodeList&) override {}
@@ -50,36 +51,38 @@ class UnavailableMode final : public shared::ProgramWalk {
 /// Universal output whose "dom" renderer's tags are compiled by an embedded DOM transformer;
 /// without such a renderer, universal output itself.
 std::unique_ptr<shared::ProgramWalk> makeDynamicTransformer(syntax::Arena& arena, std::string_view code,
+                                                            const syntax::JsxPresence& jsx,
                                                             const std::string& moduleName,
                                                             const TransformOptions& options) {
   universal::DomSide domSide;
   if (std::optional<DynamicConfiguration> dynamic = selectDynamicConfiguration(options, moduleName)) {
     domSide.elements = std::move(dynamic->elements);
     domSide.transformer =
-        std::make_unique<dom::DomTransformer>(arena, code, dynamic->domModuleName, dynamic->dom);
+        std::make_unique<dom::DomTransformer>(arena, code, jsx, dynamic->domModuleName, dynamic->dom);
   }
   return std::make_unique<universal::UniversalTransformer>(
-      arena, code, moduleName, resolveUniversalOptions(options), std::move(domSide));
+      arena, code, jsx, moduleName, resolveUniversalOptions(options), std::move(domSide));
 }
 
 /// The one place that maps a mode to its transformer.
 std::unique_ptr<shared::ProgramWalk> makeTransformer(GenerateMode mode, syntax::Arena& arena,
-                                                     std::string_view code, const std::string& moduleName,
+                                                     std::string_view code, const syntax::JsxPresence& jsx,
+                                                     const std::string& moduleName,
                                                      const TransformOptions& options) {
   switch (mode) {
     case GenerateMode::Dom:
       return std::make_unique<dom::DomTransformer>(
-          arena, code, moduleName,
+          arena, code, jsx, moduleName,
           resolveDomOptions(options, options.builtIns.value_or(std::vector<std::string>{})));
     case GenerateMode::Universal:
-      return std::make_unique<universal::UniversalTransformer>(arena, code, moduleName,
+      return std::make_unique<universal::UniversalTransformer>(arena, code, jsx, moduleName,
                                                                resolveUniversalOptions(options));
     case GenerateMode::Dynamic:
-      return makeDynamicTransformer(arena, code, moduleName, options);
+      return makeDynamicTransformer(arena, code, jsx, moduleName, options);
     case GenerateMode::Ssr:
       break;
   }
-  return std::make_unique<UnavailableMode>(arena, code, mode);
+  return std::make_unique<UnavailableMode>(arena, code, jsx, mode);
 }
 
 /// The transform and the printing fused: each top-level statement is rewritten and printed at
@@ -91,7 +94,8 @@ Result<syntax::PrintOutput> transformAndPrint(GenerateMode mode, syntax::Arena& 
                                               const std::string& moduleName, const TransformOptions& options,
                                               syntax::ParseResult& parsed,
                                               const syntax::PrintOptions& print) {
-  std::unique_ptr<shared::ProgramWalk> transformer = makeTransformer(mode, arena, code, moduleName, options);
+  std::unique_ptr<shared::ProgramWalk> transformer =
+      makeTransformer(mode, arena, code, parsed.jsx, moduleName, options);
   syntax::Program* program = parsed.program;
   syntax::StreamPrinter printer(program, code, parsed.comments, print);
   const syntax::NodeList& body = program->body;
@@ -146,8 +150,8 @@ Result<TransformResult> transformIn(syntax::Arena& arena, std::string_view code,
   // Every mode prints a module without JSX unchanged, so such a module (utilities, stores, types)
   // skips the transformer; the parser tells, so no walk is spent on finding out.
   Result<syntax::PrintOutput> printed =
-      parsed.hasJsx ? transformAndPrint(*mode, arena, code, *options.moduleName, options, parsed, print)
-                    : syntax::print(parsed.program, code, parsed.comments, print);
+      parsed.jsx.any() ? transformAndPrint(*mode, arena, code, *options.moduleName, options, parsed, print)
+                       : syntax::print(parsed.program, code, parsed.comments, print);
   if (!printed) return printed.error();
 
   TransformResult result;

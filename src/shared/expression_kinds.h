@@ -4,8 +4,8 @@
 // not change what an expression reads at run time, so the tests look through them: `{(count())}`
 // stays as reactive as `{count()}`.
 
-#include "syntax/arena.h"
-#include "syntax/ast.h"
+#include "syntax/ast/ast.h"
+#include "syntax/base/arena.h"
 
 namespace jsx::shared {
 

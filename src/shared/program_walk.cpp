@@ -13,8 +13,8 @@ namespace jsx::shared {
 
 using namespace jsx::syntax;
 
-ProgramWalk::ProgramWalk(Arena& arena, std::string_view sourceText)
-    : arena_(arena), sourceText_(sourceText), jsxPresence_(sourceText) {
+ProgramWalk::ProgramWalk(Arena& arena, std::string_view sourceText, const JsxPresence& jsx)
+    : arena_(arena), sourceText_(sourceText), jsxPresence_(jsx) {
   // The hooks look for JSX and rewrite arrows and statement lists; leaves hold none of them.
   skipLeaves_ = true;
 }
@@ -253,8 +253,8 @@ void ProgramWalk::processFieldInitializer(FieldDef* field) {
       arrow->body = makeBlock(arena_, statements, body->span);
       arrow->expression = false;
     } else {
-      field->value = statements.empty() ? r->expression
-                                        : makeIife(arena_, statements, r->expression, body->span);
+      field->value =
+          statements.empty() ? r->expression : makeIife(arena_, statements, r->expression, body->span);
     }
     return;
   }
@@ -265,8 +265,7 @@ void ProgramWalk::processFieldInitializer(FieldDef* field) {
       if (arrow->params[i]) visit(arrow->params[i]);
     if (arrow->body) visit(arrow->body);
     if (Node* self = takeSelfDeclaration(span)) {
-      NodeList statements =
-          makeNodeList(arena_, {self, makeReturn(arena_, arrow->body, arrow->body->span)});
+      NodeList statements = makeNodeList(arena_, {self, makeReturn(arena_, arrow->body, arrow->body->span)});
       arrow->body = makeBlock(arena_, statements, arrow->body->span);
       arrow->expression = false;
     }
@@ -284,8 +283,7 @@ void ProgramWalk::processFieldInitializer(FieldDef* field) {
     if (error_) return;
   }
   if (Node* self = takeSelfDeclaration(span))
-    field->value =
-        makeIife(arena_, makeNodeList(arena_, {self}), field->value, field->value->span);
+    field->value = makeIife(arena_, makeNodeList(arena_, {self}), field->value, field->value->span);
 }
 
 void ProgramWalk::processExpression(Node*& slot) {
@@ -323,8 +321,7 @@ void ProgramWalk::processExpression(Node*& slot) {
     --depth_;
     if (d <= 1 && !skipped) {
       if (Node* self = takeSelfDeclaration(bodySpan)) {
-        NodeList body =
-            makeNodeList(arena_, {self, makeReturn(arena_, arrow->body, bodySpan)});
+        NodeList body = makeNodeList(arena_, {self, makeReturn(arena_, arrow->body, bodySpan)});
         arrow->body = makeBlock(arena_, body, arrow->span);
         arrow->expression = false;
       }

@@ -162,7 +162,7 @@ class NativeElement {
           if (isEmptyContainer(container)) break;
           shared::StaticValue value = shared::staticExpressionValue(a_, container->expression, noConstants());
           if (value.isStatic()) {
-            std::string_view text = shared::staticValueText(a_, value);
+            std::string_view text = shared::staticChildText(a_, value);
             if (!text.empty()) insertText(v, text, span);
             break;
           }

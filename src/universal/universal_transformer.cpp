@@ -10,9 +10,9 @@ namespace jsx::universal {
 using namespace jsx::syntax;
 
 UniversalTransformer::UniversalTransformer(Arena& arena, std::string_view sourceText,
-                                           std::string_view moduleName,
+                                           const syntax::JsxPresence& jsx, std::string_view moduleName,
                                            const shared::UniversalOptions& options, DomSide domSide)
-    : ProgramWalk(arena, sourceText),
+    : ProgramWalk(arena, sourceText, jsx),
       arena_(arena),
       options_(options),
       registry_(arena, shared::OutputMode::Universal, moduleName, domSide.transformer != nullptr),
@@ -25,12 +25,18 @@ UniversalTransformer::UniversalTransformer(Arena& arena, std::string_view source
 UniversalTransformer::~UniversalTransformer() = default;
 
 void UniversalTransformer::runtimeStatements(NodeList& header, NodeList& footer) {
-  if (!domSide_.transformer) {
-    shared::runtimeStatements(registry_, nullptr, header, footer);
-    return;
+  // The universal imports first, then (dynamic mode) the DOM side's imports and templates, with
+  // its `_$delegateEvents` call as the footer. A builtIns component both sides use would be
+  // imported twice under one alias: the DOM side's import serves both.
+  const shared::HelperRegistry* domHelpers = nullptr;
+  NodeList domHeader;
+  if (domSide_.transformer) {
+    dom::DomRuntimeImports dom = domSide_.transformer->runtimeImports();
+    domHelpers = dom.helpers;
+    dom::domRuntimeStatements(dom, domHeader, footer);
   }
-  shared::DomRuntimeImports dom = domSide_.transformer->runtimeImports();
-  shared::runtimeStatements(registry_, &dom, header, footer);
+  shared::appendHelperImports(header, registry_, domHelpers);
+  for (Node* statement : domHeader) header.push(arena_, statement);
 }
 
 bool UniversalTransformer::isClaimed(std::string_view tag) const {

@@ -17,9 +17,9 @@
 #include "shared/helpers.h"
 #include "shared/options.h"
 #include "shared/program_walk.h"
-#include "syntax/arena.h"
-#include "syntax/ast.h"
-#include "syntax/result.h"
+#include "syntax/ast/ast.h"
+#include "syntax/base/arena.h"
+#include "syntax/base/result.h"
 
 namespace jsx::universal {
 
@@ -40,8 +40,9 @@ struct DomSide {
 class UniversalTransformer : public shared::ProgramWalk {
  public:
   /// Universal mode, or dynamic mode when `domSide` holds a transformer.
-  UniversalTransformer(Arena& arena, std::string_view sourceText, std::string_view moduleName,
-                       const shared::UniversalOptions& options, DomSide domSide = {});
+  UniversalTransformer(Arena& arena, std::string_view sourceText, const syntax::JsxPresence& jsx,
+                       std::string_view moduleName, const shared::UniversalOptions& options,
+                       DomSide domSide = {});
   ~UniversalTransformer() override;
 
   Result<ElementResult> compileElement(Node* element) override { return transformElement(element); }

@@ -8,7 +8,6 @@ namespace {
 constexpr const char* kImportTemplate = "import { template as _$template } from \"r\";";
 
 TEST(DomModule, TracedExampleCharacterForCharacter) {
-  JSX_REQUIRE_PARSER();
   Outcome out = compile("const el = <div id=\"main\">{count()}</div>;", "");
   ASSERT_TRUE(out.ok) << out.error;
   EXPECT_EQ(out.code,
@@ -22,12 +21,10 @@ TEST(DomModule, TracedExampleCharacterForCharacter) {
 }
 
 TEST(DomModule, ModuleWithoutJsxIsUnchanged) {
-  JSX_REQUIRE_PARSER();
   checkCase({"no jsx", "const a = 1;\nexport default a;\n", "", "const a = 1; export default a;"});
 }
 
 TEST(DomModule, StatementPlacement) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"declaration takes the element's statements", "const a = <div>{x}</div>;", "",
        "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
@@ -76,7 +73,6 @@ TEST(DomModule, StatementPlacement) {
 // Statements whose source holds no `<` are not walked; JSX must still be found wherever it
 // stands, decorators before a class included.
 TEST(DomModule, JsxFoundWhereverItStands) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       // The decorators reach past a presence block (16 bytes) before the statement's own span.
       {"decorated export as the first statement", "@dec(<a/>, longerArgument) export class A {}",
@@ -119,7 +115,6 @@ TEST(DomModule, JsxFoundWhereverItStands) {
 }
 
 TEST(DomModule, ConstantsAndBindings) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"constant before use is static", "const N = 3; const el = <div>{N}</div>;", "",
        "import { template as _$template } from \"r\";"
@@ -149,7 +144,6 @@ TEST(DomModule, ConstantsAndBindings) {
 }
 
 TEST(DomModule, Templates) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"outermost closing tag omitted, name consumed",
        "const a = <div>Hello</div>; const b = <span>{x}</span>;", "",
@@ -224,7 +218,6 @@ TEST(DomModule, Templates) {
 }
 
 TEST(DomModule, StaticAttributeText) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"defaults", "const a = <div id=\"main\" class=\"a  b\"/>;", "",
        "import { template as _$template } from \"r\";"
@@ -242,12 +235,21 @@ TEST(DomModule, StaticAttributeText) {
        "var _tmpl$ = /* @__PURE__ */ _$template(`<input disabled>`);"
        "var _tmpl$2 = /* @__PURE__ */ _$template(`<input disabled=false value=3>`);"
        "const a = _tmpl$(); const b = _tmpl$2();"},
-      {"strings decode once, expressions escape",
+      {"strings decode once, then both escape for the HTML parser",
        "const a = <a title=\"x &amp;lt; y\"/>; const b = <a title={\"a<b\"}/>;", "",
        "import { template as _$template } from \"r\";"
-       "var _tmpl$ = /* @__PURE__ */ _$template(`<a title=\"x &lt; y\">`);"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<a title=\"x &amp;lt; y\">`);"
        "var _tmpl$2 = /* @__PURE__ */ _$template(`<a title=a&lt;b>`); const a = _tmpl$(); const b = "
        "_tmpl$2();"},
+      {"null writes no attribute, booleans their text",
+       "const a = <div title={null} id={true} lang={false}/>;", "",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div id=true lang=false>`); const a = _tmpl$();"},
+      {"named and numeric references in strings",
+       "const a = <a title=\"&copy; 2024 &#8212; &quot;x&quot; &bogus;\" alt=\"&#xA9;\"/>;", "",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<a title=\"\u00A9 2024 \u2014 &quot;x&quot; &amp;bogus;\" "
+       "alt=\u00A9>`); const a = _tmpl$();"},
       {"style text is normalised", "const a = <div style=\"color: red;  top: 0\"/>;", "",
        "import { template as _$template } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<div style=color:red;top:0>`); const a = _tmpl$();"},
@@ -273,7 +275,6 @@ TEST(DomModule, StaticAttributeText) {
 }
 
 TEST(DomModule, Children) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"marker between texts, walk past it", "const a = <div>Hello {name}!<span>{count()}</span></div>;", "",
        "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
@@ -375,7 +376,6 @@ TEST(DomModule, Children) {
 }
 
 TEST(DomModule, LongChildListsWalkFromTheLastVariable) {
-  JSX_REQUIRE_PARSER();
   std::string bs;
   for (int i = 0; i < 34; ++i) bs += "<b></b>";
   std::string walk34 = "_el$.firstChild";
@@ -399,7 +399,6 @@ TEST(DomModule, LongChildListsWalkFromTheLastVariable) {
 }
 
 TEST(DomModule, Errors) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"first error wins", "const a = <div><>x</></div>; const b = <div data:x=\"1\"/>;", "",
        "!GenericFailure, Fragments and spread children are not implemented in the AST-native milestone yet"},
@@ -413,7 +412,6 @@ TEST(DomModule, Errors) {
 }
 
 TEST(DomModule, DeepNestingFailsCleanly) {
-  JSX_REQUIRE_PARSER();
   std::string input = "const a = ";
   for (int i = 0; i < 20000; ++i) input += "<b>{x}";
   for (int i = 0; i < 20000; ++i) input += "</b>";
@@ -423,7 +421,6 @@ TEST(DomModule, DeepNestingFailsCleanly) {
 }
 
 TEST(DomModule, EqualTemplatesAreSharedInModulesWithManyTemplates) {
-  JSX_REQUIRE_PARSER();
   // The first templates are looked up one way and later ones another: equal text must find
   // its template on both sides of the switch, and each new text gets the next number.
   std::string input;

@@ -66,7 +66,6 @@ void checkDynamic(const DynamicCase& c) {
 #define VIEW(v) "var " v " = _$createElement(\"view\");"
 
 TEST(UniversalModules, StatementPlacement) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"a declaration takes the statements in front", "const a = <view/>;", U,
        CE VIEW("_el$") "const a = _el$;"},
@@ -95,7 +94,6 @@ TEST(UniversalModules, StatementPlacement) {
 }
 
 TEST(UniversalModules, Props) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"strings and bare names", "const a = <view class=\"a\" hidden/>;", U,
        PR CE VIEW(
@@ -132,13 +130,12 @@ TEST(UniversalModules, Props) {
 }
 
 TEST(UniversalModules, Children) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"text then a value", "const a = <view>hi {name}</view>;", U,
        CT IN IV CE VIEW(
            "_el$") "_$insertNode(_el$, _$createTextNode(\"hi \")); _$insert(_el$, name); const a = _el$;"},
       {"static values are text; empty containers nothing",
-       "const a = <view>{1}{\"s\"}{1 + 2}{}{/* note */}</view>;", U,
+       "const a = <view>{1}{\"s\"}{1 + 2}{}{/* note */}{null}{true}{false}</view>;", U,
        CT IV CE VIEW(
            "_el$") "_$insertNode(_el$, _$createTextNode(\"1\")); _$insertNode(_el$, _$createTextNode(\"s\"));"
                    "_$insertNode(_el$, _$createTextNode(\"3\")); const a = _el$;"},
@@ -174,7 +171,6 @@ TEST(UniversalModules, Children) {
 }
 
 TEST(UniversalModules, Components) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"props, getters and the static marker",
        "const a = <Comp a=\"x &amp; y\" b c={1} d={user.name} e={fn()} f={/*@static*/ fn()} g={x} h={ok ? y "
@@ -226,7 +222,6 @@ TEST(UniversalModules, Components) {
 }
 
 TEST(UniversalModules, Fragments) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"empty", "const a = <></>;", U, "const a = null;"},
       {"one value", "const a = <>x &amp; y</>;", U, "const a = \"x & y\";"},
@@ -238,7 +233,6 @@ TEST(UniversalModules, Fragments) {
 }
 
 TEST(UniversalModules, Errors) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"this callee", "class A { m() { return <this.Item/>; } }", U,
        "!GenericFailure, Universal this-component callees are not implemented in the AST-native milestone "
@@ -270,7 +264,6 @@ TEST(UniversalModules, Errors) {
 #define CC2 "import { createComponent as _$createComponent2 } from \"r\";"
 
 TEST(DynamicModules, RendererSelectionAndImports) {
-  JSX_REQUIRE_PARSER();
   const DynamicCase rows[] = {
       {"no dom renderer: universal output", "const a = <view><div/></view>;", "DOM::div canvas::div",
        IV "import { createElement as _$createElement } from \"r\";" VIEW(
@@ -309,7 +302,6 @@ TEST(DynamicModules, RendererSelectionAndImports) {
 }
 
 TEST(DynamicModules, SharedWalk) {
-  JSX_REQUIRE_PARSER();
   const DynamicCase rows[] = {
       // One alias for the statement, whichever side needs it.
       {"this through both sides",

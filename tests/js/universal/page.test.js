@@ -14,7 +14,7 @@ const signals = 'import { createSignal } from "r";\n';
 const rows = [
   {
     name: 'text with character references',
-    source: 'export const App = () => <p title="a &amp; b">a &amp; b &lt; c&nbsp;d &hellip; &gt;</p>;',
+    source: 'export const App = () => <p title="a &amp; b &copy;">a &amp; b &lt; c&nbsp;d &hellip; &gt; &copy; &#8212; &#xA9; &amp;lt;</p>;',
   },
   {
     name: 'static and dynamic text and attributes',
