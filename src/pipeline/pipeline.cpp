@@ -9,6 +9,7 @@
 #include "shared/program_walk.h"
 #include "syntax/parser/parser.h"
 #include "syntax/printer/printer.h"
+#include "universal/universal_transformer.h"
 
 namespace jsx::pipeline {
 namespace {
@@ -47,6 +48,22 @@ class UnavailableMode final : public shared::ProgramWalk {
   GenerateMode mode_;
 };
 
+/// Universal output whose "dom" renderer's tags are compiled by an embedded DOM transformer;
+/// without such a renderer, universal output itself.
+std::unique_ptr<shared::ProgramWalk> makeDynamicTransformer(syntax::Arena& arena, std::string_view code,
+                                                            const syntax::JsxPresence& jsx,
+                                                            const std::string& moduleName,
+                                                            const TransformOptions& options) {
+  universal::DomSide domSide;
+  if (std::optional<DynamicConfiguration> dynamic = selectDynamicConfiguration(options, moduleName)) {
+    domSide.elements = std::move(dynamic->elements);
+    domSide.transformer =
+        std::make_unique<dom::DomTransformer>(arena, code, jsx, dynamic->domModuleName, dynamic->dom);
+  }
+  return std::make_unique<universal::UniversalTransformer>(
+      arena, code, jsx, moduleName, resolveUniversalOptions(options), std::move(domSide));
+}
+
 /// The one place that maps a mode to its transformer.
 std::unique_ptr<shared::ProgramWalk> makeTransformer(GenerateMode mode, syntax::Arena& arena,
                                                      std::string_view code, const syntax::JsxPresence& jsx,
@@ -57,9 +74,12 @@ std::unique_ptr<shared::ProgramWalk> makeTransformer(GenerateMode mode, syntax::
       return std::make_unique<dom::DomTransformer>(
           arena, code, jsx, moduleName,
           resolveDomOptions(options, options.builtIns.value_or(std::vector<std::string>{})));
-    case GenerateMode::Ssr:
     case GenerateMode::Universal:
+      return std::make_unique<universal::UniversalTransformer>(arena, code, jsx, moduleName,
+                                                               resolveUniversalOptions(options));
     case GenerateMode::Dynamic:
+      return makeDynamicTransformer(arena, code, jsx, moduleName, options);
+    case GenerateMode::Ssr:
       break;
   }
   return std::make_unique<UnavailableMode>(arena, code, jsx, mode);
