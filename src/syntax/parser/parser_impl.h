@@ -461,7 +461,6 @@ class Parser {
   /// The exported name of `export { local }` without `as`: a copy of the local name.
   Node* copyExportName(Node* local);
   void checkExport(std::string_view name, uint32_t pos);
-  void checkPatternExport(Node* pat);
   bool shouldParseExportStatement();
 
   // ---- expressions (parser_expr.cpp) ------------------------------------------------------
@@ -556,6 +555,37 @@ class Parser {
   void checkLValPattern(Node* expr, Bind binding = Bind::None, uint32_t clashScope = 0);
   void checkLValInnerPattern(Node* expr, Bind binding = Bind::None, uint32_t clashScope = 0);
   void checkParams(NodeList& params, bool allowDuplicates);
+  /// Calls `each` with every identifier a binding pattern declares (`a`, `c` and `d` of
+  /// `{ a, b: [c = 1], ...d }`), in source order: the names an export or a declaration adds.
+  template <typename Each>
+  void forEachBoundName(const Node* pattern, Each& each) {
+    DepthScope depth(*this);
+    if (!depth.ok || !pattern) return;
+    switch (pattern->type) {
+      case NodeKind::Identifier:
+        each(pattern);
+        return;
+      case NodeKind::ObjectPattern:
+        for (const Node* prop : as<NodeKind::ObjectPattern>(pattern)->properties) {
+          if (auto* p = as<NodeKind::Property>(prop))
+            forEachBoundName(p->value, each);
+          else
+            forEachBoundName(prop, each);
+        }
+        return;
+      case NodeKind::ArrayPattern:
+        for (const Node* el : as<NodeKind::ArrayPattern>(pattern)->elements) forEachBoundName(el, each);
+        return;
+      case NodeKind::AssignmentPattern:
+        forEachBoundName(as<NodeKind::AssignmentPattern>(pattern)->left, each);
+        return;
+      case NodeKind::RestElement:
+        forEachBoundName(as<NodeKind::RestElement>(pattern)->argument, each);
+        return;
+      default:
+        return;
+    }
+  }
   bool checkPatternErrors(DestructuringErrors* refErrors, bool isAssign);
   /// Whether `refErrors` holds errors that only an expression reading has (or, with andThrow,
   /// reports them). Runs after every subexpression: the common case, no such error, is inline.

@@ -656,32 +656,6 @@ void Parser::checkExport(std::string_view name, uint32_t pos) {
   if (exportedNames_.add(0, name, 1)) raiseRecoverable(pos, concat({"Duplicate export `", name, "`"}));
 }
 
-void Parser::checkPatternExport(Node* pat) {
-  if (!pat) return;
-  switch (pat->type) {
-    case NodeKind::Identifier:
-      checkExport(as<NodeKind::Identifier>(pat)->name, pat->span.start);
-      break;
-    case NodeKind::ObjectPattern:
-      for (Node* p : as<NodeKind::ObjectPattern>(pat)->properties) checkPatternExport(p);
-      break;
-    case NodeKind::ArrayPattern:
-      for (Node* e : as<NodeKind::ArrayPattern>(pat)->elements) checkPatternExport(e);
-      break;
-    case NodeKind::Property:
-      checkPatternExport(as<NodeKind::Property>(pat)->value);
-      break;
-    case NodeKind::AssignmentPattern:
-      checkPatternExport(as<NodeKind::AssignmentPattern>(pat)->left);
-      break;
-    case NodeKind::RestElement:
-      checkPatternExport(as<NodeKind::RestElement>(pat)->argument);
-      break;
-    default:
-      break;
-  }
-}
-
 bool Parser::shouldParseExportStatement() {
   Tok t = type();
   return t == Tok::KwVar || t == Tok::KwConst || t == Tok::KwClass || t == Tok::KwFunction || t == Tok::At ||
@@ -879,7 +853,8 @@ Node* Parser::parseExport(uint32_t startPos) {
   if (shouldParseExportStatement()) {
     node->declaration = parseStatement(kNoContext);
     if (auto* var = as<NodeKind::VariableDeclaration>(node->declaration)) {
-      for (Node* d : var->declarations) checkPatternExport(as<NodeKind::VariableDeclarator>(d)->id);
+      auto check = [&](const Node* id) { checkExport(as<NodeKind::Identifier>(id)->name, id->span.start); };
+      for (Node* d : var->declarations) forEachBoundName(as<NodeKind::VariableDeclarator>(d)->id, check);
     } else if (isFunction(node->declaration) && cast<Function>(node->declaration)->id &&
                node->declaration->type != NodeKind::TSDeclareFunction) {
       Node* id = cast<Function>(node->declaration)->id;

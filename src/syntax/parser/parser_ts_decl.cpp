@@ -1090,35 +1090,6 @@ void Parser::tsDeclareName(const Node* id, TsDeclKind kind) {
     raiseRecoverable(pos, concat({"Duplicate identifier `", ident->name, "`"}));
 }
 
-void Parser::tsDeclarePattern(const Node* pattern, TsDeclKind kind) {
-  DepthScope depth(*this);
-  if (!depth.ok || !pattern) return;
-  switch (pattern->type) {
-    case NodeKind::Identifier:
-      tsDeclareName(pattern, kind);
-      break;
-    case NodeKind::ObjectPattern:
-      for (const Node* prop : as<NodeKind::ObjectPattern>(pattern)->properties) {
-        if (auto* p = as<NodeKind::Property>(prop))
-          tsDeclarePattern(p->value, kind);
-        else
-          tsDeclarePattern(prop, kind);
-      }
-      break;
-    case NodeKind::ArrayPattern:
-      for (const Node* el : as<NodeKind::ArrayPattern>(pattern)->elements) tsDeclarePattern(el, kind);
-      break;
-    case NodeKind::AssignmentPattern:
-      tsDeclarePattern(as<NodeKind::AssignmentPattern>(pattern)->left, kind);
-      break;
-    case NodeKind::RestElement:
-      tsDeclarePattern(as<NodeKind::RestElement>(pattern)->argument, kind);
-      break;
-    default:
-      break;
-  }
-}
-
 void Parser::tsDeclareStatement(const Node* stmt) {
   if (auto* e = as<NodeKind::ExportNamedDeclaration>(stmt))
     stmt = e->declaration;
@@ -1131,7 +1102,9 @@ void Parser::tsDeclareStatement(const Node* stmt) {
     case NodeKind::VariableDeclaration: {
       auto* var = as<NodeKind::VariableDeclaration>(stmt);
       TsDeclKind kind = var->kind == "var" ? kTsVar : kTsLet;
-      for (const Node* d : var->declarations) tsDeclarePattern(as<NodeKind::VariableDeclarator>(d)->id, kind);
+      auto declare = [&](const Node* id) { tsDeclareName(id, kind); };
+      for (const Node* d : var->declarations)
+        forEachBoundName(as<NodeKind::VariableDeclarator>(d)->id, declare);
       break;
     }
     case NodeKind::FunctionDeclaration:
