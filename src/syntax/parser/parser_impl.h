@@ -458,6 +458,11 @@ class Parser {
   bool parseFromClause(Node*& source, NodeList& attributes);
   /// `* as name` of an import, bound as `bind`.
   Node* parseImportNamespace(Bind bind);
+  /// The bindings of an import after its default one: `* as ns` or `{ a, b as c }` (with the
+  /// `type` modifiers of TypeScript), added to `specifiers`.
+  void parseImportBindings(ImportDeclaration* node, ListBuilder& specifiers);
+  /// The specifiers and the `from` clause that end an import with bindings.
+  Node* finishImport(ImportDeclaration* node, ListBuilder& specifiers);
   /// The exported name of `export { local }` without `as`: a copy of the local name.
   Node* copyExportName(Node* local);
   void checkExport(std::string_view name, uint32_t pos);

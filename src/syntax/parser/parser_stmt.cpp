@@ -786,24 +786,36 @@ Node* Parser::parseImport(uint32_t startPos) {
     specifiers.push(finish(spec));
     if (!node->phase.empty() && node->phase == "defer")
       raise(spec->span.start, "A deferred import must be a namespace import");
-    if (eat(Tok::Comma)) {
-      if (!node->phase.empty()) unexpected();
-    } else {
-      goto source;
-    }
+    if (!eat(Tok::Comma)) return finishImport(node, specifiers);
+    if (!node->phase.empty()) unexpected();
   } else if (node->phase == "source") {
     unexpected();
   }
+  parseImportBindings(node, specifiers);
+  return finishImport(node, specifiers);
+}
+
+void Parser::parseImportBindings(ImportDeclaration* node, ListBuilder& specifiers) {
+  // TypeScript imports may name types, so their names do not clash with values.
+  Bind bind = ts_ ? Bind::Outside : Bind::Lexical;
   if (type() == Tok::Star) {
-    specifiers.push(parseImportNamespace(Bind::Lexical));
-  } else {
-    if (node->phase == "defer") unexpected();
-    expect(Tok::LBrace);
-    bool first = true;
-    while (!eat(Tok::RBrace)) {
-      if (failed()) break;
-      if (listCommaEnds(first, Tok::RBrace)) break;
-      auto* spec = startNode<NodeKind::ImportSpecifier>(start());
+    specifiers.push(parseImportNamespace(bind));
+    return;
+  }
+  if (node->phase == "defer") unexpected();  // a deferred import binds only a namespace
+  expect(Tok::LBrace);
+  bool first = true;
+  while (!eat(Tok::RBrace)) {
+    if (failed()) break;
+    if (listCommaEnds(first, Tok::RBrace)) break;
+    auto* spec = startNode<NodeKind::ImportSpecifier>(start());
+    if (ts_) {
+      tsParseModuleSpecifier(spec, true);
+      if (node->importKind == "type" && spec->importKind == "type")
+        raiseRecoverable(spec->span.start,
+                         "The `type` modifier cannot be used on a named import when `import type` is used on "
+                         "its import statement");
+    } else {
       spec->importKind = "value";
       spec->imported = parseModuleExportName();
       if (eatContextual("as")) {
@@ -816,11 +828,13 @@ Node* Parser::parseImport(uint32_t startPos) {
         checkUnreserved(spec->imported);
         spec->local = copyIdentifier(spec->imported);
       }
-      checkLValSimple(spec->local, Bind::Lexical);
-      specifiers.push(finish(spec));
     }
+    checkLValSimple(spec->local, bind);
+    specifiers.push(finish(spec));
   }
-source:
+}
+
+Node* Parser::finishImport(ImportDeclaration* node, ListBuilder& specifiers) {
   node->specifiers = specifiers.finish();
   if (!parseFromClause(node->source, node->attributes)) return dummy();
   return finish(node);

@@ -692,33 +692,13 @@ Node* Parser::tsParseImportStart(uint32_t startPos) {
     spec->local = local;
     checkLValSimple(spec->local, Bind::Outside);  // imports may name types: no clash with values
     specifiers.push(finish(spec));
-    if (!eat(Tok::Comma)) goto source;
+    if (!eat(Tok::Comma)) return finishImport(node, specifiers);
     if (node->importKind == "type")
       raiseRecoverable(startPos,
                        "A type-only import can specify a default import or named bindings, but not both");
   }
-  if (type() == Tok::Star) {
-    specifiers.push(parseImportNamespace(Bind::Outside));
-  } else {
-    expect(Tok::LBrace);
-    bool first = true;
-    while (!eat(Tok::RBrace)) {
-      if (failed()) break;
-      if (listCommaEnds(first, Tok::RBrace)) break;
-      auto* spec = startNode<NodeKind::ImportSpecifier>(start());
-      tsParseModuleSpecifier(spec, true);
-      if (node->importKind == "type" && spec->importKind == "type")
-        raiseRecoverable(spec->span.start,
-                         "The `type` modifier cannot be used on a named import when `import type` is used on "
-                         "its import statement");
-      checkLValSimple(spec->local, Bind::Outside);  // imports may name types: no clash with values
-      specifiers.push(finish(spec));
-    }
-  }
-source:
-  node->specifiers = specifiers.finish();
-  if (!parseFromClause(node->source, node->attributes)) return dummy();
-  return finish(node);
+  parseImportBindings(node, specifiers);
+  return finishImport(node, specifiers);
 }
 
 Node* Parser::tsParseExportStart(uint32_t startPos) {
