@@ -1544,54 +1544,12 @@ Node* Parser::parsePrivateIdent() {
   return node;
 }
 
-namespace {
-bool startsExpr(Tok t, bool jsx) {
-  switch (t) {
-    case Tok::Name:
-    case Tok::PrivateName:
-    case Tok::Number:
-    case Tok::BigInt:
-    case Tok::String:
-    case Tok::Template:
-    case Tok::RegExp:
-    case Tok::LBrace:
-    case Tok::LBracket:
-    case Tok::LParen:
-    case Tok::Plus:
-    case Tok::Minus:
-    case Tok::Bang:
-    case Tok::Tilde:
-    case Tok::Inc:
-    case Tok::Dec:
-    case Tok::Slash:
-    case Tok::SlashEq:
-    case Tok::At:
-    case Tok::KwThis:
-    case Tok::KwSuper:
-    case Tok::KwFunction:
-    case Tok::KwClass:
-    case Tok::KwNew:
-    case Tok::KwImport:
-    case Tok::KwNull:
-    case Tok::KwTrue:
-    case Tok::KwFalse:
-    case Tok::KwTypeof:
-    case Tok::KwVoid:
-    case Tok::KwDelete:
-      return true;
-    case Tok::Lt:
-      return jsx;
-    default:
-      return false;
-  }
-}
-}  // namespace
-
 Node* Parser::parseYield(ForInit forInit) {
   if (!yieldPos_) yieldPos_ = start();
   auto* node = startNode<NodeKind::YieldExpression>(start());
   next();
-  if (type() == Tok::Semi || canInsertSemicolon() || (type() != Tok::Star && !startsExpr(type(), jsx_))) {
+  if (type() == Tok::Semi || canInsertSemicolon() ||
+      (type() != Tok::Star && !startsExpression(type(), jsx_))) {
     node->delegate = false;
     node->argument = nullptr;
   } else {

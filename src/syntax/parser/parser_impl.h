@@ -54,6 +54,49 @@ inline size_t name(std::string_view src, size_t p, std::string_view& word) {
 }
 }  // namespace plain
 
+/// Whether a token can begin an expression (`yield`'s operand, what follows type arguments);
+/// `<` does where `lessThanStarts` says so (JSX, a type assertion).
+inline bool startsExpression(Tok t, bool lessThanStarts) {
+  switch (t) {
+    case Tok::Name:
+    case Tok::PrivateName:
+    case Tok::Number:
+    case Tok::BigInt:
+    case Tok::String:
+    case Tok::Template:
+    case Tok::RegExp:
+    case Tok::LBrace:
+    case Tok::LBracket:
+    case Tok::LParen:
+    case Tok::Plus:
+    case Tok::Minus:
+    case Tok::Bang:
+    case Tok::Tilde:
+    case Tok::Inc:
+    case Tok::Dec:
+    case Tok::Slash:
+    case Tok::SlashEq:
+    case Tok::At:
+    case Tok::KwThis:
+    case Tok::KwSuper:
+    case Tok::KwFunction:
+    case Tok::KwClass:
+    case Tok::KwNew:
+    case Tok::KwImport:
+    case Tok::KwNull:
+    case Tok::KwTrue:
+    case Tok::KwFalse:
+    case Tok::KwTypeof:
+    case Tok::KwVoid:
+    case Tok::KwDelete:
+      return true;
+    case Tok::Lt:
+      return lessThanStarts;
+    default:
+      return false;
+  }
+}
+
 /// Scope flags (a bit set per scope).
 namespace ScopeFlag {
 inline constexpr uint32_t Top = 1;

@@ -118,47 +118,6 @@ bool isAnyModifierWord(std::string_view w) {
          w == "accessor" || w == "async";
 }
 
-// Tokens that start an expression, as the type-argument test sees them.
-bool startsExpression(Tok t) {
-  switch (t) {
-    case Tok::Name:
-    case Tok::PrivateName:
-    case Tok::Number:
-    case Tok::BigInt:
-    case Tok::String:
-    case Tok::Template:
-    case Tok::RegExp:
-    case Tok::LBrace:
-    case Tok::LBracket:
-    case Tok::LParen:
-    case Tok::Plus:
-    case Tok::Minus:
-    case Tok::Bang:
-    case Tok::Tilde:
-    case Tok::Inc:
-    case Tok::Dec:
-    case Tok::Slash:
-    case Tok::SlashEq:
-    case Tok::At:
-    case Tok::Lt:
-    case Tok::KwThis:
-    case Tok::KwSuper:
-    case Tok::KwFunction:
-    case Tok::KwClass:
-    case Tok::KwNew:
-    case Tok::KwImport:
-    case Tok::KwNull:
-    case Tok::KwTrue:
-    case Tok::KwFalse:
-    case Tok::KwTypeof:
-    case Tok::KwVoid:
-    case Tok::KwDelete:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool isBinaryOperatorToken(Tok t) {
   switch (t) {
     case Tok::Coalesce:
@@ -493,7 +452,7 @@ bool Parser::tsCanFollowTypeArgumentsInExpression() {
   }
   if (tok().newlineBefore || isBinaryOperatorToken(type())) return true;
   if (tsIs("as") || tsIs("satisfies")) return true;
-  return !startsExpression(type());
+  return !startsExpression(type(), true);
 }
 
 Node* Parser::tsTryParseTypeArgumentsInExpression() {
