@@ -54,6 +54,16 @@ inline size_t name(std::string_view src, size_t p, std::string_view& word) {
 }
 }  // namespace plain
 
+/// Whether a class member's key is `name`, written as a name or a string (`constructor`,
+/// `"constructor"`), not computed.
+inline bool keyIs(const Node* key, bool computed, std::string_view name) {
+  if (computed) return false;
+  if (auto* id = as<NodeKind::Identifier>(key)) return id->name == name;
+  if (auto* lit = as<NodeKind::Literal>(key))
+    return lit->literalKind == LiteralKind::String && lit->value == name;
+  return false;
+}
+
 /// Whether a token can begin an expression (`yield`'s operand, what follows type arguments);
 /// `<` does where `lessThanStarts` says so (JSX, a type assertion).
 inline bool startsExpression(Tok t, bool lessThanStarts) {

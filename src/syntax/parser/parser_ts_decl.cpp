@@ -8,14 +8,6 @@ namespace jsx::syntax {
 
 namespace {
 
-bool keyIs(const Node* key, bool computed, std::string_view name) {
-  if (computed) return false;
-  if (auto* id = as<NodeKind::Identifier>(key)) return id->name == name;
-  if (auto* lit = as<NodeKind::Literal>(key))
-    return lit->literalKind == LiteralKind::String && lit->value == name;
-  return false;
-}
-
 bool isClassModifier(std::string_view w) {
   return w == "public" || w == "private" || w == "protected" || w == "static" || w == "abstract" ||
          w == "readonly" || w == "override" || w == "declare" || w == "accessor" || w == "async";
