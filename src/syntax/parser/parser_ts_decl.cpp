@@ -8,6 +8,14 @@ namespace jsx::syntax {
 
 namespace {
 
+// The type written on a declared binding (`x: T`, `{ a }: T`, `[a]: T`), or null.
+Node* bindingAnnotation(const Node* binding) {
+  if (auto* id = as<NodeKind::Identifier>(binding)) return id->typeAnnotation();
+  if (auto* op = as<NodeKind::ObjectPattern>(binding)) return op->typeAnnotation;
+  if (auto* ap = as<NodeKind::ArrayPattern>(binding)) return ap->typeAnnotation;
+  return nullptr;
+}
+
 bool isClassModifier(std::string_view w) {
   return w == "public" || w == "private" || w == "protected" || w == "static" || w == "abstract" ||
          w == "readonly" || w == "override" || w == "declare" || w == "accessor" || w == "async";
@@ -168,14 +176,7 @@ Node* Parser::tsParseDeclare(uint32_t startPos, bool) {
       var->declare = true;
       for (Node* d : var->declarations) {
         auto* decl = as<NodeKind::VariableDeclarator>(d);
-        bool typed = false;
-        if (auto* id = as<NodeKind::Identifier>(decl->id))
-          typed = id->typeAnnotation();
-        else if (auto* op = as<NodeKind::ObjectPattern>(decl->id))
-          typed = op->typeAnnotation;
-        else if (auto* ap = as<NodeKind::ArrayPattern>(decl->id))
-          typed = ap->typeAnnotation;
-        if (decl->init && (var->kind != "const" || typed))
+        if (decl->init && (var->kind != "const" || bindingAnnotation(decl->id)))
           raiseRecoverable(decl->init->span.start, "Initializers are not allowed in ambient contexts");
         if (decl->definite)
           raiseRecoverable(decl->span.start,
@@ -799,13 +800,7 @@ void Parser::tsCheckVariableDeclaration(const VariableDeclaration* var, bool inF
   bool constLike = var->kind == "const" || var->kind == "using" || var->kind == "await using";
   for (Node* d : var->declarations) {
     auto* decl = as<NodeKind::VariableDeclarator>(d);
-    Node* annotation = nullptr;
-    if (auto* id = as<NodeKind::Identifier>(decl->id))
-      annotation = id->typeAnnotation();
-    else if (auto* op = as<NodeKind::ObjectPattern>(decl->id))
-      annotation = op->typeAnnotation;
-    else if (auto* ap = as<NodeKind::ArrayPattern>(decl->id))
-      annotation = ap->typeAnnotation;
+    Node* annotation = bindingAnnotation(decl->id);
     if (inForHead) {
       if (annotation)
         raiseRecoverable(annotation->span.start,
