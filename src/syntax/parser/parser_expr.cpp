@@ -1108,6 +1108,12 @@ Node* Parser::parseTemplate(bool isTagged) {
   auto* node = startNode<NodeKind::TemplateLiteral>(start());
   // Quasis and expressions alternate on one list, split when the literal ends.
   ListBuilder parts(*this);
+  parseTemplateParts(parts, isTagged, false);
+  splitAlternating(parts, node->quasis, node->expressions);
+  return finish(node);
+}
+
+void Parser::parseTemplateParts(ListBuilder& parts, bool isTagged, bool types) {
   while (true) {
     if (type() != Tok::Template) {
       unexpected();
@@ -1120,7 +1126,7 @@ Node* Parser::parseTemplate(bool isTagged) {
       break;
     }
     next();
-    parts.push(parseExpression());
+    parts.push(types ? tsParseType() : parseExpression());
     if (failed()) break;
     if (type() != Tok::RBrace) {
       expect(Tok::RBrace);
@@ -1128,8 +1134,6 @@ Node* Parser::parseTemplate(bool isTagged) {
     }
     lex_.rescanTemplateContinuation();
   }
-  splitAlternating(parts, node->quasis, node->expressions);
-  return finish(node);
 }
 
 void Parser::splitAlternating(ListBuilder& parts, NodeList& even, NodeList& odd) {

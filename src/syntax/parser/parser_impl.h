@@ -558,6 +558,9 @@ class Parser {
   /// Splits items that alternate between two lists (template quasis and expressions).
   void splitAlternating(ListBuilder& parts, NodeList& even, NodeList& odd);
   Node* parseTemplateElement(bool isTagged);
+  /// A template's chunks and, between them, its placeholders (types in a template literal
+  /// type, else expressions), alternating on `parts`, through the closing backtick.
+  void parseTemplateParts(ListBuilder& parts, bool isTagged, bool types);
   Node* parseObj(bool isPattern, DestructuringErrors* refErrors);
   Node* parseProperty(bool isPattern, DestructuringErrors* refErrors);
   void parsePropertyValue(Property* prop, bool isPattern, bool isGenerator, bool isAsync, uint32_t startPos,
