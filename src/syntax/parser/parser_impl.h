@@ -64,6 +64,48 @@ inline bool keyIs(const Node* key, bool computed, std::string_view name) {
   return false;
 }
 
+/// Binary operator precedence (`**` aside); -1 when the token is not a binary operator.
+inline int binopPrec(Tok t) {
+  switch (t) {
+    case Tok::Coalesce:
+    case Tok::OrOr:
+      return 1;
+    case Tok::AndAnd:
+      return 2;
+    case Tok::Pipe:
+      return 3;
+    case Tok::Caret:
+      return 4;
+    case Tok::Amp:
+      return 5;
+    case Tok::Eq:
+    case Tok::Ne:
+    case Tok::StrictEq:
+    case Tok::StrictNe:
+      return 6;
+    case Tok::Lt:
+    case Tok::Gt:
+    case Tok::Le:
+    case Tok::Ge:
+    case Tok::KwInstanceof:
+    case Tok::KwIn:
+      return 7;
+    case Tok::Shl:
+    case Tok::Shr:
+    case Tok::UShr:
+      return 8;
+    case Tok::Plus:
+    case Tok::Minus:
+      return 9;
+    case Tok::Star:
+    case Tok::Slash:
+    case Tok::Percent:
+      return 10;
+    default:
+      return -1;
+  }
+}
+
 /// Whether a token can begin an expression (`yield`'s operand, what follows type arguments);
 /// `<` does where `lessThanStarts` says so (JSX, a type assertion).
 inline bool startsExpression(Tok t, bool lessThanStarts) {

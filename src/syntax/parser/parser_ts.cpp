@@ -119,36 +119,7 @@ bool isAnyModifierWord(std::string_view w) {
 }
 
 bool isBinaryOperatorToken(Tok t) {
-  switch (t) {
-    case Tok::Coalesce:
-    case Tok::OrOr:
-    case Tok::AndAnd:
-    case Tok::Pipe:
-    case Tok::Caret:
-    case Tok::Amp:
-    case Tok::Eq:
-    case Tok::Ne:
-    case Tok::StrictEq:
-    case Tok::StrictNe:
-    case Tok::Lt:
-    case Tok::Gt:
-    case Tok::Le:
-    case Tok::Ge:
-    case Tok::KwInstanceof:
-    case Tok::KwIn:
-    case Tok::Shl:
-    case Tok::Shr:
-    case Tok::UShr:
-    case Tok::Plus:
-    case Tok::Minus:
-    case Tok::Star:
-    case Tok::Slash:
-    case Tok::Percent:
-    case Tok::StarStar:
-      return true;
-    default:
-      return false;
-  }
+  return binopPrec(t) >= 0 || t == Tok::StarStar;  // `**` binds on its own, right to left
 }
 
 // tsIsParenthesizedArrow looks one to three tokens ahead at every `(` and, in .tsx files, every
