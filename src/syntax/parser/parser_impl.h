@@ -534,6 +534,9 @@ class Parser {
   Node* parseImport(uint32_t start);
   Node* parseExport(uint32_t start);
   Node* parseExportDefaultDeclaration();
+  /// `{ a, b as c }` of an export (`export type { ... }` when `node` is type-only) and what
+  /// may follow: a `from` clause, or else the local names, checked when the module ends.
+  Node* parseExportList(ExportNamedDeclaration* node);
   Node* parseModuleExportName();
   void parseWithClause(NodeList& out);
   /// The comma before every item of a `{ ... }` list but the first; true when a trailing comma

@@ -879,6 +879,11 @@ Node* Parser::parseExport(uint32_t startPos) {
     }
     return finish(node);
   }
+  return parseExportList(node);
+}
+
+Node* Parser::parseExportList(ExportNamedDeclaration* node) {
+  bool typeOnly = node->exportKind == "type";
   expect(Tok::LBrace);
   bool first = true;
   ListBuilder specifiers(*this);
@@ -886,18 +891,18 @@ Node* Parser::parseExport(uint32_t startPos) {
     if (failed()) break;
     if (listCommaEnds(first, Tok::RBrace)) break;
     auto* spec = startNode<NodeKind::ExportSpecifier>(start());
-    spec->exportKind = "value";
     if (ts_) {
       tsParseModuleSpecifier(spec, false);
+      if (typeOnly && spec->exportKind == "type")
+        raiseRecoverable(spec->span.start,
+                         "The `type` modifier cannot be used on a named export when `export type` is used "
+                         "on its export statement");
     } else {
+      spec->exportKind = "value";
       spec->local = parseModuleExportName();
+      if (eatContextual("as")) spec->exported = parseModuleExportName();
     }
-    if (spec->exported) {
-    } else if (eatContextual("as")) {
-      spec->exported = parseModuleExportName();
-    } else {
-      spec->exported = copyExportName(spec->local);
-    }
+    if (!spec->exported) spec->exported = copyExportName(spec->local);
     checkExport(exportName(spec->exported), spec->exported->span.start);
     specifiers.push(finish(spec));
   }
@@ -906,7 +911,7 @@ Node* Parser::parseExport(uint32_t startPos) {
     node->source = parseModuleSource();
     if (!node->source) return dummy();
     parseWithClause(node->attributes);
-  } else {
+  } else if (!typeOnly) {  // the names of `export type { ... }` may be types: no value checks
     for (Node* s : node->specifiers) {
       auto* spec = as<NodeKind::ExportSpecifier>(s);
       if (spec->local->type == NodeKind::Literal) {

@@ -736,31 +736,7 @@ Node* Parser::tsParseExportStart(uint32_t startPos) {
       auto* node = startNode<NodeKind::ExportNamedDeclaration>(startPos);
       node->exportKind = "type";
       next();
-      next();
-      bool first = true;
-      ListBuilder specifiers(*this);
-      while (!eat(Tok::RBrace)) {
-        if (failed()) break;
-        if (listCommaEnds(first, Tok::RBrace)) break;
-        auto* spec = startNode<NodeKind::ExportSpecifier>(start());
-        tsParseModuleSpecifier(spec, false);
-        if (spec->exportKind == "type")
-          raiseRecoverable(spec->span.start,
-                           "The `type` modifier cannot be used on a named export when `export type` is used "
-                           "on its export statement");
-        if (!spec->exported) {
-          spec->exported = copyExportName(spec->local);
-        }
-        specifiers.push(finish(spec));
-      }
-      node->specifiers = specifiers.finish();
-      if (eatContextual("from")) {
-        node->source = parseModuleSource();
-        if (!node->source) return dummy();
-        parseWithClause(node->attributes);
-      }
-      semicolon();
-      return finish(node);
+      return parseExportList(node);
     }
     if (n.type == Tok::Star) {
       auto* node = startNode<NodeKind::ExportAllDeclaration>(startPos);
