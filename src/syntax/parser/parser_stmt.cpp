@@ -865,17 +865,14 @@ Node* Parser::parseExport(uint32_t startPos) {
   auto* node = startNode<NodeKind::ExportNamedDeclaration>(startPos);
   node->exportKind = "value";
   if (shouldParseExportStatement()) {
-    node->declaration = parseStatement(kNoContext);
-    if (auto* var = as<NodeKind::VariableDeclaration>(node->declaration)) {
-      auto check = [&](const Node* id) { checkExport(as<NodeKind::Identifier>(id)->name, id->span.start); };
+    Node* decl = node->declaration = parseStatement(kNoContext);
+    auto check = [&](const Node* id) { checkExport(as<NodeKind::Identifier>(id)->name, id->span.start); };
+    if (auto* var = as<NodeKind::VariableDeclaration>(decl)) {
       for (Node* d : var->declarations) forEachBoundName(as<NodeKind::VariableDeclarator>(d)->id, check);
-    } else if (isFunction(node->declaration) && cast<Function>(node->declaration)->id &&
-               node->declaration->type != NodeKind::TSDeclareFunction) {
-      Node* id = cast<Function>(node->declaration)->id;
-      checkExport(as<NodeKind::Identifier>(id)->name, id->span.start);
-    } else if (isClass(node->declaration) && cast<Class>(node->declaration)->id) {
-      Node* id = cast<Class>(node->declaration)->id;
-      checkExport(as<NodeKind::Identifier>(id)->name, id->span.start);
+    } else if (isFunction(decl) && decl->type != NodeKind::TSDeclareFunction) {
+      if (Node* id = cast<Function>(decl)->id) check(id);
+    } else if (isClass(decl)) {
+      if (Node* id = cast<Class>(decl)->id) check(id);
     }
     return finish(node);
   }
