@@ -72,19 +72,7 @@ bool isTrackedRead(Node* e, bool withBranches) {
   }
 }
 
-std::string_view trimWhiteSpace(std::string_view s) {
-  size_t start = 0;
-  while (size_t len = start < s.size() ? shared::whiteSpaceAt(s, start) : 0) start += len;
-  size_t end = s.size();
-  while (end > start) {
-    // Step back to the start of the last code point.
-    size_t at = end - 1;
-    while (at > start && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) --at;
-    if (at + shared::whiteSpaceAt(s, at) != end) break;
-    end = at;
-  }
-  return s.substr(start, end - start);
-}
+using shared::trimWhiteSpace;
 
 class AttributePass {
  public:
@@ -196,25 +184,8 @@ class AttributePass {
     return shared::makeUnary(a, Op::Not, shared::makeUnary(a, Op::Not, e, e->span), e->span);
   }
 
-  enum class Truth { On, Off, Dynamic };
-  static Truth classValueTruth(Node* value) {
-    if (auto* literal = as<NodeKind::Literal>(value)) {
-      switch (literal->literalKind) {
-        case LiteralKind::Boolean:
-          return literal->boolean ? Truth::On : Truth::Off;
-        case LiteralKind::Number:
-          return literal->number != 0 ? Truth::On : Truth::Off;
-        case LiteralKind::String:
-          return literal->value.empty() ? Truth::Off : Truth::On;
-        case LiteralKind::Null:
-          return Truth::Off;
-        default:
-          return Truth::Dynamic;
-      }
-    }
-    if (auto* id = as<NodeKind::Identifier>(value); id && id->name == "undefined") return Truth::Off;
-    return Truth::Dynamic;
-  }
+  using Truth = shared::ClassTruth;
+  static Truth classValueTruth(Node* value) { return shared::classValueTruth(value); }
 
   // `{ key: value }` entries whose keys all have static text; nullopt when some has not.
   std::optional<std::vector<std::pair<std::string, Property*>>> staticEntries(ObjectExpression* object) {

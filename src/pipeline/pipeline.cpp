@@ -7,6 +7,7 @@
 #include "pipeline/source_type.h"
 #include "shared/helpers.h"
 #include "shared/program_walk.h"
+#include "ssr/ssr_transformer.h"
 #include "syntax/parser.h"
 #include "syntax/printer.h"
 
@@ -56,6 +57,7 @@ std::unique_ptr<shared::ProgramWalk> makeTransformer(GenerateMode mode, syntax::
           arena, code, moduleName,
           resolveDomOptions(options, options.builtIns.value_or(std::vector<std::string>{})));
     case GenerateMode::Ssr:
+      return std::make_unique<ssr::SsrTransformer>(arena, code, moduleName, resolveSsrOptions(options));
     case GenerateMode::Universal:
     case GenerateMode::Dynamic:
       break;
