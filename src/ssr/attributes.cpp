@@ -92,8 +92,9 @@ Status SsrTransformer::appendSsrAttributes(JSXOpeningElement* opening, SsrTempla
         continue;
       }
     } else if (name == "class" || name == "className") {
+      // A list of names or toggles sets the element's class, whichever name it was given under.
       if (auto text = shared::staticClassText(a, e)) {
-        if (!text->empty()) appendAttribute(t.text, name, *text);
+        if (!text->empty()) appendAttribute(t.text, "class", *text);
         continue;
       }
     }
@@ -103,6 +104,8 @@ Status SsrTransformer::appendSsrAttributes(JSXOpeningElement* opening, SsrTempla
       continue;
     }
     if (isClientOnly(name)) continue;
+    // A run-time class value sets the class, as the client's class helper does.
+    if (name == "className") name = "class";
     t.text += ' ';
     t.text += name;
     t.text += "=\"";
