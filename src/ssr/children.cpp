@@ -55,7 +55,9 @@ Result<Node*> SsrTransformer::transformSsrFragment(JSXFragment* fragment) {
         auto* container = as<NodeKind::JSXExpressionContainer>(child);
         Node* e = container->expression;
         if (!e || e->type == NodeKind::JSXEmptyExpression) break;
-        shared::StaticValue v = literalValue(e);
+        // Strings and numbers become text; `true`, `false` and `null` stay values, which render
+        // nothing, as in every other mode.
+        shared::StaticValue v = shared::staticOperandValue(a, e, shared::ConstantTable{});
         if (v.isStatic())
           values.push(a, shared::makeStringLiteral(a, shared::staticValueText(a, v), container->span));
         else
