@@ -150,4 +150,29 @@ const pages = [
   },
 ];
 
-module.exports = { pages };
+const VOID = new Set(['area', 'base', 'br', 'col', 'embed', 'hr', 'img', 'input', 'link', 'meta', 'param', 'source', 'track', 'wbr']);
+
+/// The markup of a subtree's children without comments (insertion markers) and hydration keys,
+/// each element's attributes in name order (the order carries no meaning, and the DOM output
+/// sets some after the template's), adjacent texts as one.
+function normalized(root) {
+  const text = (s) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+  const serialize = (node) => {
+    let out = '';
+    for (const child of node.childNodes) {
+      if (child.nodeType === 3) out += text(child.data);
+      if (child.nodeType !== 1) continue;
+      const tag = child.tagName.toLowerCase();
+      const attributes = [...child.attributes]
+        .filter((a) => a.name !== 'data-hk')
+        .map((a) => ` ${a.name}="${text(a.value).replace(/"/g, '&quot;')}"`)
+        .sort();
+      out += `<${tag}${attributes.join('')}>`;
+      if (!VOID.has(tag)) out += `${serialize(child)}</${tag}>`;
+    }
+    return out;
+  };
+  return serialize(root);
+}
+
+module.exports = { pages, normalized };

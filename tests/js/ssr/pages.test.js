@@ -5,34 +5,9 @@ const test = require('node:test');
 const assert = require('node:assert');
 const dom = require('../dom/harness');
 const ssr = require('./harness');
-const { pages } = require('./pages');
+const { pages, normalized } = require('./pages');
 
 const opts = { skip: ssr.unavailable || dom.unavailable || false };
-
-const VOID = new Set(['area', 'base', 'br', 'col', 'embed', 'hr', 'img', 'input', 'link', 'meta', 'param', 'source', 'track', 'wbr']);
-
-/// The markup of a subtree's children without comments (insertion markers) and hydration keys,
-/// each element's attributes in name order (the order carries no meaning, and the DOM output
-/// sets some after the template's), adjacent texts as one.
-function normalized(root) {
-  const text = (s) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
-  const serialize = (node) => {
-    let out = '';
-    for (const child of node.childNodes) {
-      if (child.nodeType === 3) out += text(child.data);
-      if (child.nodeType !== 1) continue;
-      const tag = child.tagName.toLowerCase();
-      const attributes = [...child.attributes]
-        .filter((a) => a.name !== 'data-hk')
-        .map((a) => ` ${a.name}="${text(a.value).replace(/"/g, '&quot;')}"`)
-        .sort();
-      out += `<${tag}${attributes.join('')}>`;
-      if (!VOID.has(tag)) out += `${serialize(child)}</${tag}>`;
-    }
-    return out;
-  };
-  return serialize(root);
-}
 
 function domPage(source) {
   const { exports, mount } = dom.load(source);
@@ -60,4 +35,3 @@ for (const row of pages) {
   });
 }
 
-module.exports = { normalized };
