@@ -134,8 +134,12 @@ std::optional<std::string> DomTransformer::staticPropertyKey(Node* key) {
   return shared::staticPropertyKey(arena_, key);
 }
 
-StyleValue DomTransformer::staticStyleValue(Node* e) { return shared::staticStyleValue(arena_, e); }
+StyleValue DomTransformer::staticStyleValue(Node* e) {
+  return shared::staticStyleValue(arena_, e);
+}
 
-std::optional<std::string> DomTransformer::staticStyleText(Node* e) { return shared::staticStyleText(arena_, e); }
+std::optional<std::string> DomTransformer::staticStyleText(Node* e) {
+  return shared::staticStyleText(arena_, e);
+}
 
 }  // namespace jsx::dom

@@ -130,7 +130,8 @@ std::optional<std::string> staticClassText(Arena& arena, const Node* value) {
   if (!array) return std::nullopt;
   for (Node* element : array->elements) {
     if (!element) return std::nullopt;
-    if (auto* literal = as<NodeKind::Literal>(element); literal && literal->literalKind == LiteralKind::String) {
+    if (auto* literal = as<NodeKind::Literal>(element);
+        literal && literal->literalKind == LiteralKind::String) {
       std::string_view name = trimWhiteSpace(literal->value);
       if (!name.empty()) {
         if (!names.empty()) names += ' ';

@@ -18,7 +18,9 @@ using namespace jsx::syntax;
 
 namespace {
 
-bool isJsx(const Node* n) { return n && (n->type == NodeKind::JSXElement || n->type == NodeKind::JSXFragment); }
+bool isJsx(const Node* n) {
+  return n && (n->type == NodeKind::JSXElement || n->type == NodeKind::JSXFragment);
+}
 
 bool isTemplateNamespace(std::string_view prefix) {
   return prefix == "svg" || prefix == "xml" || prefix == "xlink" || prefix == "mathml";
@@ -181,11 +183,11 @@ Result<Node*> SsrTransformer::transformSsrSpreadElement(JSXElement* element, boo
   // elements of their own wait until then, so the keys come in document order.
   if (withKey && childrenValue->type != NodeKind::Identifier && childrenValue->type != NodeKind::Literal)
     childrenValue = shared::makeThunk(a, childrenValue, childrenValue->span);
-  return static_cast<Node*>(shared::makeCall(
-      a, callee,
-      {static_cast<Node*>(shared::makeStringLiteral(a, *tag, span)), props, childrenValue,
-       static_cast<Node*>(shared::makeBooleanLiteral(a, withKey, span))},
-      span));
+  return static_cast<Node*>(
+      shared::makeCall(a, callee,
+                       {static_cast<Node*>(shared::makeStringLiteral(a, *tag, span)), props, childrenValue,
+                        static_cast<Node*>(shared::makeBooleanLiteral(a, withKey, span))},
+                       span));
 }
 
 }  // namespace jsx::ssr

@@ -11,7 +11,9 @@ using namespace jsx::syntax;
 
 namespace {
 
-std::string_view jsxTextRaw(const JSXText* text) { return text->raw.empty() ? text->value : text->raw; }
+std::string_view jsxTextRaw(const JSXText* text) {
+  return text->raw.empty() ? text->value : text->raw;
+}
 
 /// The value of a text child, or null when it normalises to nothing.
 Node* textValue(Arena& a, JSXText* text) {

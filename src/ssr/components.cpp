@@ -12,7 +12,9 @@ using namespace jsx::syntax;
 
 namespace {
 
-bool isJsx(const Node* n) { return n && (n->type == NodeKind::JSXElement || n->type == NodeKind::JSXFragment); }
+bool isJsx(const Node* n) {
+  return n && (n->type == NodeKind::JSXElement || n->type == NodeKind::JSXFragment);
+}
 
 /// Props of these kinds are read when the component asks for them.
 bool isLazyProp(const Node* e) {
@@ -62,7 +64,8 @@ Result<Node*> SsrTransformer::transformSsrComponent(JSXElement* element) {
       continue;
     }
     auto* attribute = as<NodeKind::JSXAttribute>(item);
-    if (attribute->name->type == NodeKind::JSXNamespacedName) return failureAt(kComponentNamespace, attribute);
+    if (attribute->name->type == NodeKind::JSXNamespacedName)
+      return failureAt(kComponentNamespace, attribute);
     if (isJsx(attribute->value)) return failureAt(kComponentJsxValue, attribute->value);
     std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
     Span at = attribute->span;

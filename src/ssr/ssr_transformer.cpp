@@ -9,7 +9,9 @@ using namespace jsx::syntax;
 
 SsrTransformer::SsrTransformer(Arena& arena, std::string_view sourceText, std::string_view moduleName,
                                const shared::SsrOptions& options)
-    : ProgramWalk(arena, sourceText), options_(options), registry_(arena, shared::OutputMode::Ssr, moduleName) {}
+    : ProgramWalk(arena, sourceText),
+      options_(options),
+      registry_(arena, shared::OutputMode::Ssr, moduleName) {}
 
 SsrTransformer::~SsrTransformer() = default;
 

@@ -70,7 +70,9 @@ class SsrTransformer : public shared::ProgramWalk {
   ~SsrTransformer() override;
 
   Result<ElementResult> compileElement(Node* element) override;
-  Result<Node*> compileFragment(syntax::JSXFragment* fragment) override { return transformSsrFragment(fragment); }
+  Result<Node*> compileFragment(syntax::JSXFragment* fragment) override {
+    return transformSsrFragment(fragment);
+  }
   void runtimeStatements(NodeList& header, NodeList& footer) override;
 
   // ---- Elements (template.cpp) -------------------------------------------------------------
@@ -121,7 +123,6 @@ class SsrTransformer : public shared::ProgramWalk {
   void closeTemplate() { --openTemplates_; }
 
  private:
-
   shared::SsrOptions options_;
   shared::HelperRegistry registry_;
   shared::ConstantTable noConstants_;

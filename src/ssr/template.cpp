@@ -17,7 +17,8 @@ namespace {
 /// The template buffer of one nesting level, released on exit.
 class TemplateLease {
  public:
-  explicit TemplateLease(SsrTransformer& compiler) : compiler_(compiler), template_(compiler.openTemplate()) {}
+  explicit TemplateLease(SsrTransformer& compiler)
+      : compiler_(compiler), template_(compiler.openTemplate()) {}
   ~TemplateLease() { compiler_.closeTemplate(); }
   TemplateLease(const TemplateLease&) = delete;
   TemplateLease& operator=(const TemplateLease&) = delete;
@@ -66,14 +67,17 @@ bool isEmptyContainer(const JSXExpressionContainer* c) {
   return !c->expression || c->expression->type == NodeKind::JSXEmptyExpression;
 }
 
-std::string_view jsxTextRaw(const JSXText* text) { return text->raw.empty() ? text->value : text->raw; }
+std::string_view jsxTextRaw(const JSXText* text) {
+  return text->raw.empty() ? text->value : text->raw;
+}
 
 }  // namespace
 
 Node* SsrTransformer::escapeCall(Node* expression, bool forAttribute, Span span) {
   Node* callee = helper(Helper::Escape, span);
   if (forAttribute)
-    return shared::makeCall(arena(), callee, {expression, shared::makeBooleanLiteral(arena(), true, span)}, span);
+    return shared::makeCall(arena(), callee, {expression, shared::makeBooleanLiteral(arena(), true, span)},
+                            span);
   return shared::makeCall(arena(), callee, {expression}, span);
 }
 
@@ -94,7 +98,8 @@ Result<Node*> SsrTransformer::transformSsrElement(Node* node, bool keyed) {
   Node* ssr = helper(Helper::Ssr, span);
   Arena& a = arena();
   std::string_view html = a.copy(t.text);
-  if (t.values.empty()) return static_cast<Node*>(shared::makeCall(a, ssr, {shared::makeStringLiteral(a, html, span)}, span));
+  if (t.values.empty())
+    return static_cast<Node*>(shared::makeCall(a, ssr, {shared::makeStringLiteral(a, html, span)}, span));
   const uint32_t holes = static_cast<uint32_t>(t.values.size());
   NodeList parts = NodeList::ofSize(a, holes + 1);
   uint32_t from = 0;

@@ -149,8 +149,8 @@ inline void checkTable(const ModuleCase* rows, size_t n) {
   for (size_t i = 0; i < n; ++i) checkCase(rows[i]);
 }
 
-#define JSX_REQUIRE_PARSER()                                                          \
-  do {                                                                                \
+#define JSX_REQUIRE_PARSER()                                                     \
+  do {                                                                           \
     if (!::jsx::testing::parserAvailable()) GTEST_SKIP() << "parser not linked"; \
   } while (0)
 

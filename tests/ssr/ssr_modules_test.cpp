@@ -6,7 +6,8 @@
 namespace jsx::testing {
 namespace {
 
-// Native element trees: one call whose parts hold the static HTML, merged nested elements, void elements, static and dynamic children.
+// Native element trees: one call whose parts hold the static HTML, merged nested elements, void elements,
+// static and dynamic children.
 TEST(SsrModules, Templates) {
   JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
@@ -21,7 +22,8 @@ const a = _$ssr(["<div>", "</div>"], _$escape(x));)js"},
        R"js(import { escape as _$escape } from "r";
 import { ssr as _$ssr } from "r";
 const a = _$ssr(["<ul><li>", "</li><li>b</li></ul>"], _$escape(a));)js"},
-      {"void elements drop children", R"js(a = <br>text</br>; b = <img src="a"/>; c = <div></div>;)js", "generate=ssr",
+      {"void elements drop children", R"js(a = <br>text</br>; b = <img src="a"/>; c = <div></div>;)js",
+       "generate=ssr",
        R"js(import { ssr as _$ssr } from "r";
 a = _$ssr("<br>");
 b = _$ssr("<img src=\"a\">");
@@ -34,14 +36,17 @@ a = _$ssr(["<p>a &amp; b1.53a &amp; b ", "</p>"], _$escape(`t`));)js"},
   Hello
   world
   <b> x </b>
-</p>;)js", "generate=ssr",
+</p>;)js",
+       "generate=ssr",
        R"js(import { ssr as _$ssr } from "r";
 a = _$ssr("<p>Hello world<b> x </b></p>");)js"},
       {"spread child", R"js(a = <div>{...items}</div>;)js", "generate=ssr",
        R"js(import { escape as _$escape } from "r";
 import { ssr as _$ssr } from "r";
 a = _$ssr(["<div>", "</div>"], _$escape(items));)js"},
-      {"spread attribute nested and outermost", R"js(x = <div><span {...p}/></div>; y = <div {...p} id="a">x</div>; z = <div {...a} {...b}/>;)js", "generate=ssr",
+      {"spread attribute nested and outermost",
+       R"js(x = <div><span {...p}/></div>; y = <div {...p} id="a">x</div>; z = <div {...a} {...b}/>;)js",
+       "generate=ssr",
        R"js(import { ssr as _$ssr } from "r";
 import { ssrElement as _$ssrElement } from "r";
 import { mergeProps as _$mergeProps } from "r";
@@ -58,7 +63,8 @@ x = _$ssr(["<div>", "</div>"], _$ssrElement("p", undefined, "x", false));)js"},
        R"js(import { escape as _$escape } from "r";
 import { ssr as _$ssr } from "r";
 a = _$ssr(["<div>", "</div>"], _$escape(x && "a"));)js"},
-      {"this kept in template children", R"js(class C { m() { return <div>{this.x}</div>; } })js", "generate=ssr",
+      {"this kept in template children", R"js(class C { m() { return <div>{this.x}</div>; } })js",
+       "generate=ssr",
        R"js(import { escape as _$escape } from "r";
 import { ssr as _$ssr } from "r";
 class C {
@@ -67,12 +73,12 @@ class C {
   }
 })js"},
       {"directives stay first", R"js("use strict";
-const a = <div/>;)js", "generate=ssr",
+const a = <div/>;)js",
+       "generate=ssr",
        R"js("use strict";
 import { ssr as _$ssr } from "r";
 const a = _$ssr("<div></div>");)js"},
-      {"module without JSX", R"js(const a = 1;)js", "generate=ssr",
-       R"js(const a = 1;)js"},
+      {"module without JSX", R"js(const a = 1;)js", "generate=ssr", R"js(const a = 1;)js"},
   };
   checkTable(rows, std::size(rows));
 }
@@ -81,15 +87,20 @@ const a = _$ssr("<div></div>");)js"},
 TEST(SsrModules, Attributes) {
   JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
-      {"escaping of static values", R"js(a = <a href={url} class="x" title='q"<&'>go</a>; b = <input disabled value="a&lt;b" title={"q\"x"}/>;)js", "generate=ssr",
+      {"escaping of static values",
+       R"js(a = <a href={url} class="x" title='q"<&'>go</a>; b = <input disabled value="a&lt;b" title={"q\"x"}/>;)js",
+       "generate=ssr",
        R"js(import { escape as _$escape } from "r";
 import { ssr as _$ssr } from "r";
 a = _$ssr(["<a href=\"", "\" class=\"x\" title=\"q&quot;&lt;&amp;\">go</a>"], _$escape(url, true));
 b = _$ssr("<input disabled value=\"a&lt;b\" title=\"q&quot;x\">");)js"},
-      {"static expression values", R"js(a = <div t={2} u={true} w={"a\"b"} x={1 + 2} y={"a" + 1}/>;)js", "generate=ssr",
+      {"static expression values", R"js(a = <div t={2} u={true} w={"a\"b"} x={1 + 2} y={"a" + 1}/>;)js",
+       "generate=ssr",
        R"js(import { ssr as _$ssr } from "r";
 a = _$ssr("<div t=\"2\" u=\"true\" w=\"a&quot;b\" x=\"3\" y=\"a1\"></div>");)js"},
-      {"namespaces", R"js(a = <svg><use xlink:href="#a"/></svg>; b = <div prop:value={v}/>; c = <div {...p} prop:value={v}/>;)js", "generate=ssr",
+      {"namespaces",
+       R"js(a = <svg><use xlink:href="#a"/></svg>; b = <div prop:value={v}/>; c = <div {...p} prop:value={v}/>;)js",
+       "generate=ssr",
        R"js(import { ssr as _$ssr } from "r";
 import { ssrElement as _$ssrElement } from "r";
 a = _$ssr("<svg><use xlink:href=\"#a\"></use></svg>");
@@ -99,7 +110,9 @@ c = _$ssrElement("div", p, undefined, false);)js"},
        R"js(import { escape as _$escape } from "r";
 import { ssr as _$ssr } from "r";
 a = _$ssr(["<div title=\"", "\"></div>"], _$escape(c ? _$ssr("<b></b>") : "x", true));)js"},
-      {"handlers and refs are not written", R"js(a = <button onClick={go} onInput={[h, 1]} ref={el} onclick="x()" data-ref={r}>b</button>; b = <div {...p} onClick={go} ref={r} id={i}/>;)js", "generate=ssr",
+      {"handlers and refs are not written",
+       R"js(a = <button onClick={go} onInput={[h, 1]} ref={el} onclick="x()" data-ref={r}>b</button>; b = <div {...p} onClick={go} ref={r} id={i}/>;)js",
+       "generate=ssr",
        R"js(import { escape as _$escape } from "r";
 import { ssr as _$ssr } from "r";
 import { ssrElement as _$ssrElement } from "r";
@@ -108,16 +121,22 @@ a = _$ssr(["<button onclick=\"x()\" data-ref=\"", "\">b</button>"], _$escape(r, 
 b = _$ssrElement("div", _$mergeProps(p, {
   id: i
 }), undefined, false);)js"},
-      {"static style objects and class lists", R"js(a = <div style={{color: "red", "font-size": 12, top: null}} class={["a", {b: true, c: 0}]}/>; b = <i style={{}} class={[]} className={{d: true}}/>;)js", "generate=ssr",
+      {"static style objects and class lists",
+       R"js(a = <div style={{color: "red", "font-size": 12, top: null}} class={["a", {b: true, c: 0}]}/>; b = <i style={{}} class={[]} className={{d: true}}/>;)js",
+       "generate=ssr",
        R"js(import { ssr as _$ssr } from "r";
 a = _$ssr("<div style=\"color:red;font-size:12\" class=\"a b\"></div>");
 b = _$ssr("<i class=\"d\"></i>");)js"},
-      {"run-time style and class objects", R"js(a = <div style={{color: c()}} class={{on: on()}}/>; b = <i className={name()}/>;)js", "generate=ssr",
+      {"run-time style and class objects",
+       R"js(a = <div style={{color: c()}} class={{on: on()}}/>; b = <i className={name()}/>;)js",
+       "generate=ssr",
        R"js(import { escape as _$escape } from "r";
 import { ssr as _$ssr } from "r";
 a = _$ssr(["<div style=\"", "\" class=\"", "\"></div>"], _$escape({ color: c() }, true), _$escape({ on: on() }, true));
 b = _$ssr(["<i class=\"", "\"></i>"], _$escape(name(), true));)js"},
-      {"character references decoded once", R"js(a = <div title="a &amp; b &lt;c&gt;">a &amp; b</div>; d = <div {...p} t="&amp;">&amp;</div>;)js", "generate=ssr",
+      {"character references decoded once",
+       R"js(a = <div title="a &amp; b &lt;c&gt;">a &amp; b</div>; d = <div {...p} t="&amp;">&amp;</div>;)js",
+       "generate=ssr",
        R"js(import { ssr as _$ssr } from "r";
 import { ssrElement as _$ssrElement } from "r";
 import { mergeProps as _$mergeProps } from "r";
@@ -133,7 +152,8 @@ d = _$ssrElement("div", _$mergeProps(p, {
 TEST(SsrModules, Components) {
   JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
-      {"props", R"js(x = <Comp a="x &amp; y" b={props.x} c={f()} d={/*@static*/ props.y} e f={<b/>}/>;)js", "generate=ssr",
+      {"props", R"js(x = <Comp a="x &amp; y" b={props.x} c={f()} d={/*@static*/ props.y} e f={<b/>}/>;)js",
+       "generate=ssr",
        R"js(import { ssr as _$ssr } from "r";
 x = Comp({
   a: "x & y",
@@ -151,7 +171,9 @@ x = Comp({
        R"js(a = Comp({
   b: props.x
 });)js"},
-      {"spreads", R"js(a = <Comp {...p}/>; b = <Comp {...p} a="1"/>; c = <Comp {...getProps()}/>; d = <Comp a={x} {...rest}>t</Comp>;)js", "generate=ssr",
+      {"spreads",
+       R"js(a = <Comp {...p}/>; b = <Comp {...p} a="1"/>; c = <Comp {...getProps()}/>; d = <Comp a={x} {...rest}>t</Comp>;)js",
+       "generate=ssr",
        R"js(import { mergeProps as _$mergeProps } from "r";
 a = Comp(p);
 b = Comp(_$mergeProps(p, {
@@ -165,7 +187,9 @@ d = Comp(_$mergeProps({
 }, rest, {
   children: "t"
 }));)js"},
-      {"children", R"js(a = <Comp>text</Comp>; b = <Comp>{x}</Comp>; c = <Comp>{undefined}</Comp>; d = <Comp><>a</></Comp>; e = <Comp>{}</Comp>; f = <Comp>a<b/>&nbsp;</Comp>;)js", "generate=ssr",
+      {"children",
+       R"js(a = <Comp>text</Comp>; b = <Comp>{x}</Comp>; c = <Comp>{undefined}</Comp>; d = <Comp><>a</></Comp>; e = <Comp>{}</Comp>; f = <Comp>a<b/>&nbsp;</Comp>;)js",
+       "generate=ssr",
        R"js(import { ssr as _$ssr } from "r";
 a = Comp({
   children: "text"
@@ -193,7 +217,9 @@ a = Comp({
   render: () => a + b,
   r2: () => _$ssr("<b></b>")
 });)js"},
-      {"fragments", R"js(x = <>a{1}<b/></>; y = <></>; z = <>{x}</>; w = <>x &amp; y{...rest}<><i/></></>;)js", "generate=ssr",
+      {"fragments",
+       R"js(x = <>a{1}<b/></>; y = <></>; z = <>{x}</>; w = <>x &amp; y{...rest}<><i/></></>;)js",
+       "generate=ssr",
        R"js(import { ssr as _$ssr } from "r";
 x = ["a", "1", _$ssr("<b></b>")];
 y = null;
@@ -203,7 +229,8 @@ w = ["x & y", rest, _$ssr("<i></i>")];)js"},
        R"js(a = ui.Button({});
 b = ui["my-button"]({});
 c = ui.forms.Input({});)js"},
-      {"builtIns", R"js(a = <Panel open={x}><Item/></Panel>; b = <Panel.Item/>;)js", "generate=ssr builtIns=Panel",
+      {"builtIns", R"js(a = <Panel open={x}><Item/></Panel>; b = <Panel.Item/>;)js",
+       "generate=ssr builtIns=Panel",
        R"js(import { Panel as _$Panel } from "r";
 a = _$Panel({
   open: x,
@@ -212,7 +239,8 @@ a = _$Panel({
   }
 });
 b = _$Panel.Item({});)js"},
-      {"builtIns in first-use order after the fixed helpers", R"js(a = <B/>; b = <A/>; c = <div>{x}</div>; d = <button/>;)js", "generate=ssr builtIns=A,B,button",
+      {"builtIns in first-use order after the fixed helpers",
+       R"js(a = <B/>; b = <A/>; c = <div>{x}</div>; d = <button/>;)js", "generate=ssr builtIns=A,B,button",
        R"js(import { escape as _$escape } from "r";
 import { ssr as _$ssr } from "r";
 import { B as _$B } from "r";
@@ -229,7 +257,9 @@ d = _$ssr("<button></button>");)js"},
 TEST(SsrModules, ThisAliasing) {
   JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
-      {"methods get their own alias", R"js(class A { m() { return <Comp v={this.x}/>; } n() { if (c) { return <Comp v={this.y}/>; } } })js", "generate=ssr",
+      {"methods get their own alias",
+       R"js(class A { m() { return <Comp v={this.x}/>; } n() { if (c) { return <Comp v={this.y}/>; } } })js",
+       "generate=ssr",
        R"js(class A {
   m() {
     const _self$ = this;
@@ -250,7 +280,8 @@ TEST(SsrModules, ThisAliasing) {
     }
   }
 })js"},
-      {"arrow functions", R"js(const f = () => <Comp v={this.x}/>; const g = () => <div/>;)js", "generate=ssr",
+      {"arrow functions", R"js(const f = () => <Comp v={this.x}/>; const g = () => <div/>;)js",
+       "generate=ssr",
        R"js(import { ssr as _$ssr } from "r";
 const f = () => {
   const _self$ = this;
@@ -261,7 +292,9 @@ const f = () => {
   });
 };
 const g = () => _$ssr("<div></div>");)js"},
-      {"class fields", R"js(class K { render = () => <div/>; onClick = () => go(); view = <Comp v={this.x}/>; v2 = <div/>; })js", "generate=ssr",
+      {"class fields",
+       R"js(class K { render = () => <div/>; onClick = () => go(); view = <Comp v={this.x}/>; v2 = <div/>; })js",
+       "generate=ssr",
        R"js(import { ssr as _$ssr } from "r";
 class K {
   render = () => {
@@ -278,7 +311,8 @@ class K {
   })();
   v2 = _$ssr("<div></div>");
 })js"},
-      {"this callees and refs", R"js(class C { m() { return <this.Item ref={this.r}/>; } n() { return <this/>; } })js", "generate=ssr",
+      {"this callees and refs",
+       R"js(class C { m() { return <this.Item ref={this.r}/>; } n() { return <this/>; } })js", "generate=ssr",
        R"js(class C {
   m() {
     const _self$ = this;
@@ -291,7 +325,9 @@ class K {
     return _self$2({});
   }
 })js"},
-      {"functions with their own this", R"js(class C { m() { return <Comp f={function () { return this.y; }} g={() => this.z}/>; } })js", "generate=ssr",
+      {"functions with their own this",
+       R"js(class C { m() { return <Comp f={function () { return this.y; }} g={() => this.z}/>; } })js",
+       "generate=ssr",
        R"js(class C {
   m() {
     const _self$ = this;
@@ -303,7 +339,8 @@ class K {
     });
   }
 })js"},
-      {"element children of components", R"js(class C { m() { return <Comp><b>{this.x}</b></Comp>; } })js", "generate=ssr",
+      {"element children of components", R"js(class C { m() { return <Comp><b>{this.x}</b></Comp>; } })js",
+       "generate=ssr",
        R"js(import { escape as _$escape } from "r";
 import { ssr as _$ssr } from "r";
 class C {
@@ -324,12 +361,15 @@ class C {
 TEST(SsrModules, Hydration) {
   JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
-      {"the outermost element has the key", R"js(const a = <div>{x}</div>;)js", "generate=ssr hydratable=true",
+      {"the outermost element has the key", R"js(const a = <div>{x}</div>;)js",
+       "generate=ssr hydratable=true",
        R"js(import { escape as _$escape } from "r";
 import { ssr as _$ssr } from "r";
 import { ssrHydrationKey as _$ssrHydrationKey } from "r";
 const a = _$ssr(["<div", ">", "</div>"], _$ssrHydrationKey(), _$escape(x));)js"},
-      {"a thunk makes later components wait", R"js(x = <div>{props.children}{count}<Comp/></div>; y = <div><Comp/>{props.children}</div>;)js", "generate=ssr hydratable=true",
+      {"a thunk makes later components wait",
+       R"js(x = <div>{props.children}{count}<Comp/></div>; y = <div><Comp/>{props.children}</div>;)js",
+       "generate=ssr hydratable=true",
        R"js(import { escape as _$escape } from "r";
 import { ssr as _$ssr } from "r";
 import { ssrHydrationKey as _$ssrHydrationKey } from "r";
@@ -341,7 +381,8 @@ x = _$ssr(["<div", ">", "", "", "</div>"], _$ssrHydrationKey(), () => {
 y = _$ssr(["<div", ">", "", "</div>"], _$ssrHydrationKey(), Comp({}), () => {
   return _$escape(props.children);
 });)js"},
-      {"one flag across merged elements", R"js(a = <div>{props.children}<p><Comp/></p></div>;)js", "generate=ssr hydratable=true",
+      {"one flag across merged elements", R"js(a = <div>{props.children}<p><Comp/></p></div>;)js",
+       "generate=ssr hydratable=true",
        R"js(import { escape as _$escape } from "r";
 import { ssr as _$ssr } from "r";
 import { ssrHydrationKey as _$ssrHydrationKey } from "r";
@@ -357,7 +398,9 @@ import { ssrHydrationKey as _$ssrHydrationKey } from "r";
 a = _$ssr(["<div", ">", "</div>"], _$ssrHydrationKey(), () => {
   return _$escape(items);
 });)js"},
-      {"kinds that may render markup", R"js(a = <div>{a.children}{a?.children}{c ? x : <b/>}{x ?? y()}{(f())}{a[b]}{`t`}</div>;)js", "generate=ssr hydratable=true",
+      {"kinds that may render markup",
+       R"js(a = <div>{a.children}{a?.children}{c ? x : <b/>}{x ?? y()}{(f())}{a[b]}{`t`}</div>;)js",
+       "generate=ssr hydratable=true",
        R"js(import { escape as _$escape } from "r";
 import { ssr as _$ssr } from "r";
 import { ssrHydrationKey as _$ssrHydrationKey } from "r";
@@ -372,7 +415,9 @@ a = _$ssr(["<div", ">", "", "", "", "", "", "", "</div>"], _$ssrHydrationKey(), 
 }, () => {
   return _$escape((f()));
 }, _$escape(a[b]), _$escape(`t`));)js"},
-      {"spread form keyed only where the client claims it", R"js(a = <div {...p}>text</div>; b = <div {...p}/>; c = <div {...p}><b>{x}</b><Comp/></div>; d = <div><span {...p}>{x}</span><p><>y</></p></div>;)js", "generate=ssr hydratable=true",
+      {"spread form keyed only where the client claims it",
+       R"js(a = <div {...p}>text</div>; b = <div {...p}/>; c = <div {...p}><b>{x}</b><Comp/></div>; d = <div><span {...p}>{x}</span><p><>y</></p></div>;)js",
+       "generate=ssr hydratable=true",
        R"js(import { escape as _$escape } from "r";
 import { ssr as _$ssr } from "r";
 import { ssrHydrationKey as _$ssrHydrationKey } from "r";
