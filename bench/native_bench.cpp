@@ -29,9 +29,9 @@
 #include "pipeline/pipeline.h"
 #include "pipeline/source_type.h"
 #include "pipeline/transform_options.h"
-#include "syntax/arena.h"
-#include "syntax/parser.h"
-#include "syntax/printer.h"
+#include "syntax/base/arena.h"
+#include "syntax/parser/parser.h"
+#include "syntax/printer/printer.h"
 
 namespace fs = std::filesystem;
 using namespace jsx::syntax;

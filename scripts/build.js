@@ -41,6 +41,8 @@ function main() {
     `-DCMAKE_BUILD_TYPE=${opts.type}`,
     `-DNODE_API_INCLUDE_DIR=${nodeApiIncludeDir()}`,
     `-DJSX_BUILD_TESTS=${withTests ? 'ON' : 'OFF'}`,
+    // A consumer's install builds the add-on alone; the developer tools serve a checkout.
+    `-DJSX_BUILD_TOOLS=${withTests ? 'ON' : 'OFF'}`,
     `-DJSX_SANITIZE=${opts.sanitize ? 'ON' : 'OFF'}`,
     `-DJSX_WERROR=${opts.werror ? 'ON' : 'OFF'}`,
   ];

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "syntax/arena.h"
-#include "syntax/estree.h"
-#include "syntax/parser.h"
-#include "syntax/printer.h"
+#include "syntax/ast/estree.h"
+#include "syntax/base/arena.h"
+#include "syntax/parser/parser.h"
+#include "syntax/printer/printer.h"
 
 using namespace jsx::syntax;
 

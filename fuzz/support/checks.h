@@ -16,12 +16,12 @@
 #include "pipeline/pipeline.h"
 #include "pipeline/source_type.h"
 #include "pipeline/transform_options.h"
-#include "syntax/arena.h"
-#include "syntax/ast.h"
-#include "syntax/estree.h"
-#include "syntax/parser.h"
-#include "syntax/printer.h"
-#include "syntax/stack_guard.h"
+#include "syntax/ast/ast.h"
+#include "syntax/ast/estree.h"
+#include "syntax/base/arena.h"
+#include "syntax/base/stack_guard.h"
+#include "syntax/parser/parser.h"
+#include "syntax/printer/printer.h"
 
 namespace jsx::fuzz {
 
@@ -119,7 +119,7 @@ class SpanChecker {
   [[maybe_unused]] void fields_##Layout(const syntax::Layout* n) { \
     FIELDS                                                         \
   }
-#include "syntax/nodes.def"
+#include "syntax/ast/nodes.def"
 #undef F
 #undef JSX_SPAN_N
 #undef JSX_SPAN_L
@@ -138,7 +138,7 @@ class SpanChecker {
   case syntax::NodeKind::Name:                              \
     fields_##Layout(static_cast<const syntax::Layout*>(n)); \
     break;
-#include "syntax/nodes.def"
+#include "syntax/ast/nodes.def"
       default:
         break;
     }

@@ -1,27 +1,15 @@
 // The attribute pass of a native element: each attribute becomes template text, a statement that
 // runs once after cloning, or an effect that keeps the node up to date.
 
+#include "dom/attribute_names.h"
+#include "dom/diagnostics.h"
 #include "dom/dom_transformer.h"
-#include "dom/expression_kinds.h"
 
 namespace jsx::dom {
 
 using namespace jsx::syntax;
 
 namespace {
-
-constexpr std::string_view kOnlyExpressionNamespaced =
-    "Only expression namespaced DOM attributes are implemented in the AST-native milestone";
-constexpr std::string_view kPropElementValue =
-    "JSX prop:* attribute element values are not implemented in the AST-native milestone yet";
-constexpr std::string_view kChildPropertyElementValue =
-    "JSX child-property attribute element values are not implemented in the AST-native milestone yet";
-constexpr std::string_view kStyleElementValue =
-    "JSX style attribute element values are not implemented in the AST-native milestone yet";
-
-bool isChildProperty(std::string_view name) {
-  return name == "children" || name == "innerHTML" || name == "innerText" || name == "textContent";
-}
 
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -53,25 +41,6 @@ std::string_view namespaceUri(std::string_view prefix) {
   return {};
 }
 
-// Reads that an effect has to track: calls, optional chains, member accesses (private too),
-// and, where `withBranches`, any conditional or logical. Anything else that reads through a call
-// or member access inside (`on() ? "red" : "blue"`, `size() + "px"`) is tracked as well, or
-// the value would be applied once and never again.
-bool isTrackedRead(Node* e, bool withBranches) {
-  e = unwrapExpression(e);
-  switch (e->type) {
-    case NodeKind::CallExpression:
-    case NodeKind::ChainExpression:
-    case NodeKind::MemberExpression:
-      return true;
-    case NodeKind::ConditionalExpression:
-    case NodeKind::LogicalExpression:
-      return withBranches || readsReactively(e);
-    default:
-      return readsReactively(e);
-  }
-}
-
 using shared::trimWhiteSpace;
 
 class AttributePass {
@@ -89,6 +58,7 @@ class AttributePass {
       Node* expression = container ? unwrapEmpty(container->expression) : nullptr;
       if (!options.inlineStyles && name == "style") return plainStyle(attribute);
       if (isChildProperty(name)) return childProperty(attribute, name);
+      if (name == "classList" && !isJsxValue(attribute->value)) return classList(attribute, expression);
       if ((name == "class" || name == "className") && expression &&
           expression->type == NodeKind::ArrayExpression) {
         if (foldClassArray(as<NodeKind::ArrayExpression>(expression))) return {};
@@ -106,11 +76,28 @@ class AttributePass {
 
  private:
   static Node* unwrapEmpty(Node* e) { return e && e->type == NodeKind::JSXEmptyExpression ? nullptr : e; }
+  static bool isJsxValue(Node* v) {
+    return v && (v->type == NodeKind::JSXElement || v->type == NodeKind::JSXFragment);
+  }
 
   Node* elementVar(Span span) { return c_.ident(context_.elementVar, span); }
   void add(Node* statement) { context_.statements.push_back(statement); }
   Node* statement(Node* expression) {
     return shared::makeExpressionStatement(a_, expression, expression->span);
+  }
+
+  // The statement that applies `value` with the update `update(value, previous)` builds: an
+  // effect when `live` (the update then reads `_v$`, and `_$p` where `withPrevious`), else the
+  // update itself, run once with the value and no previous one.
+  template <class Update>
+  Node* apply(bool live, Node* value, bool withPrevious, Span span, Update update) {
+    if (!live) return statement(update(value, nullptr));
+    if (!withPrevious) return c_.reactiveUpdate(value, statement(update(c_.ident("_v$", span), nullptr)));
+    return c_.reactiveUpdateWithPrevious(value,
+                                         statement(update(c_.ident("_v$", span), c_.ident("_$p", span))));
+  }
+  Node* apply(Node* value, bool withPrevious, Span span, auto update) {
+    return apply(c_.appliesInEffect(value), value, withPrevious, span, update);
   }
 
   // The expression of the attribute's container, with nested JSX compiled.
@@ -132,7 +119,7 @@ class AttributePass {
     } else {
       return failureAt(kPropElementValue, attribute->value);
     }
-    add(c_.assignElementProperty(context_.elementVar, name, value, span));
+    add(c_.setElementProperty(context_.elementVar, name, value, span));
     return {};
   }
 
@@ -174,14 +161,51 @@ class AttributePass {
     return {};
   }
 
-  Node* classToggle(std::string_view key, Node* value, Span span) {
+  // `_el$.classList.toggle("k", value)`. A key may name several classes (`"btn primary"`), which
+  // toggle would reject: those are added or removed together,
+  // `_el$.classList[value ? "add" : "remove"]("btn", "primary")`.
+  Node* classToggle(const std::vector<std::string_view>& names, Node* value, Span span) {
     Node* classList = c_.member(elementVar(span), "classList", span);
-    Node* toggle = c_.member(classList, "toggle", span);
-    return shared::makeCall(a_, toggle, {shared::makeStringLiteral(a_, key, span), value}, span);
+    if (names.size() == 1)
+      return shared::makeCall(a_, c_.member(classList, "toggle", span),
+                              {shared::makeStringLiteral(a_, names[0], span), value}, span);
+    Node* method = shared::makeConditional(a_, value, shared::makeStringLiteral(a_, "add", span),
+                                           shared::makeStringLiteral(a_, "remove", span), span);
+    NodeList arguments;
+    arguments.reserve(a_, static_cast<uint32_t>(names.size()));
+    for (std::string_view name : names) arguments.push(a_, shared::makeStringLiteral(a_, name, span));
+    return shared::makeCall(a_, shared::makeComputedMember(a_, classList, method, span), arguments, span);
+  }
+
+  // The class names of a toggle key (arena text), split at ASCII white space as the class
+  // attribute is.
+  std::vector<std::string_view> classNames(std::string_view key) {
+    std::vector<std::string_view> names;
+    auto space = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\f' || ch == '\r'; };
+    for (size_t i = 0; i < key.size();) {
+      if (space(key[i])) {
+        ++i;
+        continue;
+      }
+      size_t end = i;
+      while (end < key.size() && !space(key[end])) ++end;
+      names.push_back(a_.copy(key.substr(i, end - i)));
+      i = end;
+    }
+    return names;
   }
 
   static Node* notNot(Arena& a, Node* e) {
     return shared::makeUnary(a, Op::Not, shared::makeUnary(a, Op::Not, e, e->span), e->span);
+  }
+
+  // `_el$.classList.toggle("k", !!v)`, kept up to date by the rule for `v` itself.
+  // A key without a class name (`""`) toggles nothing: null.
+  Node* toggleStatement(std::string_view key, Node* v, Span span) {
+    std::vector<std::string_view> names = classNames(key);
+    if (names.empty()) return nullptr;
+    return apply(c_.appliesInEffect(v), notNot(a_, v), false, span,
+                 [&](Node* value, Node*) { return classToggle(names, value, span); });
   }
 
   using Truth = shared::ClassTruth;
@@ -241,14 +265,7 @@ class AttributePass {
             // The array is dropped once folded, so its values are used in place.
             Node* v = property->value;
             c_.processExpression(v);
-            Span span = property->span;
-            std::string_view k = a_.copy(key);
-            if (c_.options().effectWrapper && isTrackedRead(v, true)) {
-              dynamic.push(a_, c_.reactiveUpdate(notNot(a_, v),
-                                                 statement(classToggle(k, c_.ident("_v$", span), span))));
-            } else {
-              dynamic.push(a_, statement(classToggle(k, notNot(a_, v), span)));
-            }
+            if (Node* toggle = toggleStatement(key, v, property->span)) dynamic.push(a_, toggle);
             break;
           }
         }
@@ -283,52 +300,68 @@ class AttributePass {
       c_.processExpression(value);
       Span span = property->span;
       std::string_view k = a_.copy(key);
-      if (c_.options().effectWrapper && isTrackedRead(value, false)) {
-        dynamic.push(a_,
-                     c_.reactiveUpdate(value, statement(setStyleProperty(k, c_.ident("_v$", span), span))));
-      } else {
-        dynamic.push(a_, statement(setStyleProperty(k, value, span)));
-      }
+      dynamic.push(a_,
+                   apply(value, false, span, [&](Node* v, Node*) { return setStyleProperty(k, v, span); }));
     }
     if (!text.empty()) c_.appendAttributeText(context_.html, "style", text);
     for (Node* s : dynamic) add(s);
     return true;
   }
 
-  // `_$style(_el$, v, prev)` / `_$className(_el$, v, prev)`, as an effect when effects are on.
+  // `_$style(_el$, v, prev)` / `_$className(_el$, v, prev)` in an effect; once, `_$style(_el$, v)`.
   void previousValueForm(Helper helper, Node* value, Span span) {
-    if (c_.options().effectWrapper) {
-      Node* update = shared::makeCall(a_, c_.helper(helper, span),
-                                      {elementVar(span), c_.ident("_v$", span), c_.ident("_$p", span)}, span);
-      add(c_.reactiveUpdateWithPrevious(value, statement(update)));
-    } else {
-      add(statement(shared::makeCall(a_, c_.helper(helper, span), {elementVar(span), value}, span)));
-    }
+    add(apply(value, true, span, [&](Node* v, Node* previous) {
+      NodeList arguments = shared::makeNodeList(a_, {elementVar(span), v});
+      if (previous) arguments.push(a_, previous);
+      return shared::makeCall(a_, c_.helper(helper, span), arguments, span);
+    }));
   }
   void styleForm(Node* value, Span span) { previousValueForm(Helper::Style, value, span); }
 
   void setAttributeForm(std::string_view name, Node* value, Span span) {
-    auto call = [&](Node* v) {
+    add(apply(value, false, span, [&](Node* v, Node*) {
       return shared::makeCall(a_, c_.helper(Helper::SetAttribute, span),
                               {elementVar(span), shared::makeStringLiteral(a_, name, span), v}, span);
-    };
-    if (c_.options().effectWrapper)
-      add(c_.reactiveUpdate(value, statement(call(c_.ident("_v$", span)))));
-    else
-      add(statement(call(value)));
+    }));
   }
 
-  // `class={{a: x, b: y()}}`: toggles that run once; nullopt when some key has no static text.
+  // `class={{a: x, b: y()}}`: one toggle an entry, in a block; null when some key has no static
+  // text.
   Node* classObjectToggles(ObjectExpression* object, Span span) {
     auto entries = staticEntries(object);
     if (!entries) return nullptr;
     NodeList toggles;
-    for (auto& [key, property] : *entries) {
-      // The object is dropped once its toggles exist, so its values are used in place.
-      Node* v = property->value;
-      toggles.push(a_, statement(classToggle(a_.copy(key), notNot(a_, v), property->span)));
-    }
+    // The object is dropped once its toggles exist, so its values are used in place.
+    for (auto& [key, property] : *entries)
+      if (Node* toggle = toggleStatement(key, property->value, property->span)) toggles.push(a_, toggle);
     return shared::makeBlock(a_, toggles, span);
+  }
+
+  // The toggles of an object literal, else the className form with the whole value.
+  void classValue(Node* e, Span span) {
+    Node* toggles = nullptr;
+    if (auto* object = as<NodeKind::ObjectExpression>(e)) toggles = classObjectToggles(object, span);
+    if (toggles)
+      add(toggles);
+    else
+      previousValueForm(Helper::ClassName, e, span);
+  }
+
+  // `classList={{a: on()}}` toggles like `class={{...}}`; any other value (a string, a variable,
+  // a call) goes to the className helper. The name is never template text: as an attribute it
+  // would set no class.
+  Status classList(JSXAttribute* attribute, Node* expression) {
+    Span span = attribute->span;
+    Node* value;
+    if (expression) {
+      value = takeExpression(as<NodeKind::JSXExpressionContainer>(attribute->value));
+    } else if (auto* literal = as<NodeKind::Literal>(attribute->value)) {
+      value = shared::makeStringLiteral(a_, shared::decodeJsxEntities(a_, literal->value), literal->span);
+    } else {
+      value = shared::makeBooleanLiteral(a_, true, span);
+    }
+    classValue(value, span);
+    return {};
   }
 
   Status dynamicAttribute(JSXAttribute* attribute) {
@@ -338,13 +371,13 @@ class AttributePass {
       if (!container) return failureAt(kOnlyExpressionNamespaced, attribute);
       std::string_view prefix = as<NodeKind::JSXIdentifier>(ns->ns)->name;
       std::string_view local = as<NodeKind::JSXIdentifier>(ns->name)->name;
-      Node* value = takeExpression(container);
-      Node* call =
-          shared::makeCall(a_, c_.helper(Helper::SetAttributeNS, span),
-                           {elementVar(span), shared::makeStringLiteral(a_, namespaceUri(prefix), span),
-                            shared::makeStringLiteral(a_, a_.concat({prefix, ":", local}), span), value},
-                           span);
-      add(statement(call));
+      std::string_view qualified = a_.concat({prefix, ":", local});
+      add(apply(takeExpression(container), false, span, [&](Node* v, Node*) {
+        return shared::makeCall(a_, c_.helper(Helper::SetAttributeNS, span),
+                                {elementVar(span), shared::makeStringLiteral(a_, namespaceUri(prefix), span),
+                                 shared::makeStringLiteral(a_, qualified, span), v},
+                                span);
+      }));
       return {};
     }
     std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
@@ -356,12 +389,7 @@ class AttributePass {
     } else if (name == "style") {
       styleForm(e, span);
     } else if (name == "class" || name == "className") {
-      Node* toggles = nullptr;
-      if (auto* object = as<NodeKind::ObjectExpression>(e)) toggles = classObjectToggles(object, span);
-      if (toggles)
-        add(toggles);
-      else
-        previousValueForm(Helper::ClassName, e, span);
+      classValue(e, span);
     } else if (isFormControlProperty(context_.tag, name)) {
       add(c_.setElementProperty(context_.elementVar, name, e, span));
     } else {

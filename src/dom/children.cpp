@@ -3,6 +3,7 @@
 // work get a variable that walks to their node. Also the memoised-condition rewrite of
 // conditional children, which component props and children reuse.
 
+#include "dom/diagnostics.h"
 #include "dom/dom_transformer.h"
 #include "dom/expression_kinds.h"
 #include "dom/jsx_children.h"
@@ -10,13 +11,6 @@
 namespace jsx::dom {
 
 using namespace jsx::syntax;
-
-namespace {
-
-constexpr std::string_view kFragmentChild =
-    "Fragments and spread children are not implemented in the AST-native milestone yet";
-
-}  // namespace
 
 // ---- Look-ahead tests ----------------------------------------------------------------------
 

@@ -2,27 +2,18 @@
 // that must be read lazily, `mergeProps` for spreads, the `children` prop and component refs;
 // fragments become their single child or an array of their children.
 
-#include "shared/components.h"
-
+#include "dom/diagnostics.h"
 #include "dom/dom_transformer.h"
 #include "dom/expression_kinds.h"
 #include "dom/jsx_children.h"
 #include "shared/callee.h"
+#include "shared/refs.h"
 
 namespace jsx::dom {
 
 using namespace jsx::syntax;
 
 namespace {
-
-constexpr std::string_view kComponentNamespace =
-    "Component namespace attributes are not implemented in the AST-native milestone yet";
-constexpr std::string_view kComponentJsxValue =
-    "Component JSX attribute values are not implemented in the AST-native milestone yet";
-constexpr std::string_view kComponentChildren =
-    "Only text and expression component children are implemented in the AST-native milestone";
-constexpr std::string_view kFragmentSpread =
-    "Fragment spread children are not implemented in the AST-native milestone yet";
 
 bool isJsx(const Node* n) {
   return n && (n->type == NodeKind::JSXElement || n->type == NodeKind::JSXFragment);

@@ -15,8 +15,8 @@ DomTransformer::DomTransformer(Arena& arena, std::string_view sourceText, std::s
       options_(options),
       registry_(arena, shared::OutputMode::Dom, moduleName) {}
 
-shared::DomRuntimeImports DomTransformer::runtimeImports() const {
-  shared::DomRuntimeImports dom;
+DomRuntimeImports DomTransformer::runtimeImports() const {
+  DomRuntimeImports dom;
   dom.helpers = &registry_;
   dom.templates = templates_;
   dom.delegatedEvents = delegatedEvents_;
@@ -24,7 +24,7 @@ shared::DomRuntimeImports DomTransformer::runtimeImports() const {
 }
 
 void DomTransformer::runtimeStatements(NodeList& header, NodeList& footer) {
-  shared::domRuntimeStatements(runtimeImports(), header, footer);
+  domRuntimeStatements(runtimeImports(), header, footer);
 }
 
 void DomTransformer::addDelegatedEvent(std::string_view name) {

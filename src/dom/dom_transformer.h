@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "dom/runtime_imports.h"
 #include "shared/builders.h"
 #include "shared/callee.h"
 #include "shared/element_tables.h"
@@ -25,10 +26,10 @@
 #include "shared/program_walk.h"
 #include "shared/static_attributes.h"
 #include "shared/static_value.h"
-#include "syntax/arena.h"
-#include "syntax/ast.h"
-#include "syntax/result.h"
-#include "syntax/walker.h"
+#include "syntax/ast/ast.h"
+#include "syntax/ast/walker.h"
+#include "syntax/base/arena.h"
+#include "syntax/base/result.h"
 
 namespace jsx::dom {
 
@@ -75,7 +76,7 @@ class DomTransformer : public shared::ProgramWalk {
     return transformFragment(fragment);
   }
   void runtimeStatements(NodeList& header, NodeList& footer) override;
-  shared::DomRuntimeImports runtimeImports() const;
+  DomRuntimeImports runtimeImports() const;
 
   // ---- Elements (template.cpp) -------------------------------------------------------------
   Result<ElementResult> transformDomElement(Node* element);
@@ -111,6 +112,9 @@ class DomTransformer : public shared::ProgramWalk {
   void compileRef(ElementContext& context, Node* expression);
   Status compileSpreadAttributes(syntax::JSXOpeningElement* opening, ElementContext& context,
                                  bool hasChildren);
+  /// Whether a value is applied inside an effect: effects are on and the value is live
+  /// (shared::isLiveValue). Every attribute form asks this one test.
+  bool appliesInEffect(const Node* value);
   Node* reactiveUpdate(Node* value, Node* update);
   Node* reactiveUpdateWithPrevious(Node* value, Node* update);
   Node* assignElementProperty(std::string_view elementVar, std::string_view name, Node* value, Span span);
@@ -150,7 +154,7 @@ class DomTransformer : public shared::ProgramWalk {
   shared::DomOptions options_;
   shared::HelperRegistry registry_;
 
-  std::vector<shared::TemplateEntry> templates_;
+  std::vector<TemplateEntry> templates_;
   /// Template number by text, for plain and custom-element templates; filled only once a module
   /// holds more templates than registerTemplate scans.
   std::unordered_map<std::string_view, uint32_t> templateIndex_[2];

@@ -2,7 +2,8 @@
 // attribute of native elements.
 
 #include "dom/dom_transformer.h"
-#include "shared/components.h"
+#include "shared/liveness.h"
+#include "shared/refs.h"
 
 namespace jsx::dom {
 
@@ -20,6 +21,10 @@ Node* effectCall(DomTransformer& c, Node* value, NodeList params, Node* update) 
 }
 
 }  // namespace
+
+bool DomTransformer::appliesInEffect(const Node* value) {
+  return options_.effectWrapper && shared::isLiveValue(*this, value);
+}
 
 Node* DomTransformer::reactiveUpdate(Node* value, Node* update) {
   return effectCall(*this, value, shared::makeNodeList(arena_, {ident("_v$", value->span)}), update);
@@ -39,7 +44,7 @@ Node* DomTransformer::assignElementProperty(std::string_view elementVar, std::st
 
 Node* DomTransformer::setElementProperty(std::string_view elementVar, std::string_view name, Node* value,
                                          Span span) {
-  if (!options_.effectWrapper) return assignElementProperty(elementVar, name, value, span);
+  if (!appliesInEffect(value)) return assignElementProperty(elementVar, name, value, span);
   return reactiveUpdate(value, assignElementProperty(elementVar, name, ident("_v$", span), span));
 }
 

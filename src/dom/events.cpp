@@ -95,6 +95,9 @@ void DomTransformer::compileEvent(ElementContext& context, std::string_view attr
       delegate = true;
     }
     if (!delegate) {
+      // The runtime stores the handler on the node like a delegated one, so the event must be
+      // registered for delegation all the same.
+      addDelegatedEvent(n);
       Node* call = shared::makeCall(arena_, helper(Helper::AddEvent, span),
                                     {element, shared::makeStringLiteral(arena_, n, span), handler,
                                      shared::makeBooleanLiteral(arena_, true, span)},

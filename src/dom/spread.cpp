@@ -1,21 +1,13 @@
 // Elements with spread attributes: the whole attribute list becomes one props expression applied
 // at run time by `_$spread(node, props, hasChildren)`.
 
+#include "dom/diagnostics.h"
 #include "dom/dom_transformer.h"
 #include "dom/expression_kinds.h"
 
 namespace jsx::dom {
 
 using namespace jsx::syntax;
-
-namespace {
-
-constexpr std::string_view kNamespacedAttribute =
-    "Namespaced attributes are not implemented in the AST-native milestone yet";
-constexpr std::string_view kJsxSpreadValue =
-    "JSX spread attribute object values are not implemented in the AST-native milestone yet";
-
-}  // namespace
 
 Status DomTransformer::compileSpreadAttributes(JSXOpeningElement* opening, ElementContext& context,
                                                bool hasChildren) {

@@ -1,6 +1,8 @@
 // Static attribute text: attributes whose value is known at compile time are written straight
 // into the element's template, between the tag name and the `>`.
 
+#include "dom/attribute_names.h"
+#include "dom/diagnostics.h"
 #include "dom/dom_transformer.h"
 
 namespace jsx::dom {
@@ -8,11 +10,6 @@ namespace jsx::dom {
 using namespace jsx::syntax;
 
 namespace {
-
-constexpr std::string_view kNamespacedAttribute =
-    "Namespaced attributes are not implemented in the AST-native milestone yet";
-constexpr std::string_view kJsxAttributeValue =
-    "JSX attribute element values are not implemented in the AST-native milestone yet";
 
 // Carriage returns dropped, every other run of white space one space (ends not trimmed).
 std::string collapseWhiteSpace(std::string_view value) {
@@ -102,6 +99,10 @@ Result<StaticAttribute> DomTransformer::tryStaticAttribute(Node* node, std::stri
   }
   std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
   Node* value = attribute->value;
+  // Applied to the node after cloning, at any depth (a JSX element value still fails below).
+  if (isNodeOnlyAttribute(name) &&
+      (!value || value->type == NodeKind::Literal || value->type == NodeKind::JSXExpressionContainer))
+    return StaticAttribute::Dynamic;
   if (!value) {
     html += ' ';
     html += name;

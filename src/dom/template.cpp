@@ -37,7 +37,7 @@ std::string_view DomTransformer::registerTemplate(std::string_view html, bool cu
   }
   std::string_view copy = arena_.copy(html);
   if (templates_.capacity() == 0) templates_.reserve(8);
-  templates_.push_back(shared::TemplateEntry{copy, customElement});
+  templates_.push_back(TemplateEntry{copy, customElement});
   if (count == kScannedTemplates) {
     for (uint32_t n = 0; n <= count; ++n)
       templateIndex_[templates_[n].customElement ? 1 : 0].emplace(templates_[n].html, n);

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "syntax/result.h"
+#include "syntax/base/result.h"
 
 namespace jsx::napi {
 

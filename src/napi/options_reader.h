@@ -4,7 +4,7 @@
 #include <node_api.h>
 
 #include "pipeline/transform_options.h"
-#include "syntax/result.h"
+#include "syntax/base/result.h"
 
 namespace jsx::napi {
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "napi/utf.h"
-#include "syntax/arena.h"
+#include "syntax/base/arena.h"
 
 namespace jsx::napi {
 

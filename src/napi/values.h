@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "syntax/printer_buffer.h"
-#include "syntax/result.h"
+#include "syntax/base/result.h"
+#include "syntax/printer/printer_buffer.h"
 
 namespace jsx::napi {
 

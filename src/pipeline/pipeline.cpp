@@ -8,8 +8,8 @@
 #include "shared/helpers.h"
 #include "shared/program_walk.h"
 #include "ssr/ssr_transformer.h"
-#include "syntax/parser.h"
-#include "syntax/printer.h"
+#include "syntax/parser/parser.h"
+#include "syntax/printer/printer.h"
 
 namespace jsx::pipeline {
 namespace {

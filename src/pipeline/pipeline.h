@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "pipeline/transform_options.h"
-#include "syntax/arena.h"
-#include "syntax/printer_buffer.h"
-#include "syntax/result.h"
+#include "syntax/base/arena.h"
+#include "syntax/base/result.h"
+#include "syntax/printer/printer_buffer.h"
 
 namespace jsx::pipeline {
 

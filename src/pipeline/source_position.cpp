@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "syntax/line_index.h"
+#include "syntax/base/line_index.h"
 
 namespace jsx::pipeline {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "syntax/parser.h"
-#include "syntax/result.h"
+#include "syntax/base/result.h"
+#include "syntax/parser/parser.h"
 
 namespace jsx::pipeline {
 

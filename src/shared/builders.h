@@ -13,9 +13,9 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "syntax/arena.h"
-#include "syntax/ast.h"
-#include "syntax/span.h"
+#include "syntax/ast/ast.h"
+#include "syntax/base/arena.h"
+#include "syntax/base/span.h"
 
 namespace jsx::shared {
 

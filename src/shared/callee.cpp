@@ -2,7 +2,7 @@
 
 #include "shared/builders.h"
 #include "shared/jsx_text.h"
-#include "syntax/stack_guard.h"
+#include "syntax/base/stack_guard.h"
 
 namespace jsx::shared {
 

@@ -8,16 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "shared/diagnostics.h"
 #include "shared/helpers.h"
-#include "syntax/arena.h"
-#include "syntax/ast.h"
-#include "syntax/result.h"
+#include "syntax/ast/ast.h"
+#include "syntax/base/arena.h"
+#include "syntax/base/result.h"
 
 namespace jsx::shared {
-
-/// Message of a `this` callee in universal mode (`<this/>`, `<this.Item/>`).
-inline constexpr std::string_view kUniversalThisCallee =
-    "Universal this-component callees are not implemented in the AST-native milestone yet";
 
 /// Where a component callee's `this` goes: the DOM and SSR transformers return their alias
 /// identifier (`_self$`) and arrange for its declaration.

@@ -10,16 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/diagnostics.h"
 #include "shared/options.h"
-#include "syntax/arena.h"
-#include "syntax/ast.h"
-#include "syntax/result.h"
+#include "syntax/ast/ast.h"
+#include "syntax/base/arena.h"
+#include "syntax/base/result.h"
 
 namespace jsx::shared {
-
-/// Message for element names that have no tag name (member expressions and `this`).
-inline constexpr std::string_view kOnlySimpleElementNames =
-    "Only simple JSX element names are implemented in the AST-native milestone";
 
 /// Tag name of a JSX element name node (JSXIdentifier, JSXNamespacedName, JSXMemberExpression):
 /// the identifier's text, or `ns:name` for a namespaced name (arena text). Member expressions and

@@ -4,7 +4,7 @@
 // not change what an expression reads at run time, so the tests look through them: `{(count())}`
 // stays as reactive as `{count()}`.
 
-#include "syntax/ast.h"
+#include "syntax/ast/ast.h"
 
 namespace jsx::shared {
 

@@ -55,22 +55,6 @@ bool isDirective(const Node* statement) {
   return expression && !syntax::directiveText(expression).empty();
 }
 
-/// Appends the imports of the used fixed helpers (mode order) and of the extra helpers that
-/// `skip` does not already import.
-void appendHelperImports(NodeList& out, const HelperRegistry& registry, const HelperRegistry* skip) {
-  Arena& arena = registry.arena();
-  for (Helper helper : helperImportOrder(registry.mode())) {
-    if (registry.isUsed(helper)) {
-      out.push(arena,
-               makeHelperImport(arena, registry.moduleName(), helperName(helper), registry.alias(helper)));
-    }
-  }
-  for (std::string_view name : registry.extraHelpers()) {
-    if (skip && skip->hasExtraHelper(name)) continue;
-    out.push(arena, makeHelperImport(arena, registry.moduleName(), name, arena.concat({"_$", name})));
-  }
-}
-
 /// Number of import declarations appendHelperImports adds at most.
 uint32_t helperImportBound(const HelperRegistry& registry) {
   return registry.usedCount() + static_cast<uint32_t>(registry.extraHelpers().size());
@@ -96,30 +80,6 @@ uint32_t leadingDirectives(const NodeList& body) {
   uint32_t n = 0;
   while (n < body.size() && isDirective(body[n])) ++n;
   return n;
-}
-
-void domRuntimeStatements(const DomRuntimeImports& dom, NodeList& header, NodeList& footer) {
-  const HelperRegistry& registry = *dom.helpers;
-  Arena& arena = registry.arena();
-  // Imports and templates in front, the delegateEvents call at the end.
-  header.reserve(arena, helperImportBound(registry) + static_cast<uint32_t>(dom.templates.size()));
-  appendHelperImports(header, registry, nullptr);
-  for (uint32_t n = 0; n < dom.templates.size(); ++n) {
-    const TemplateEntry& entry = dom.templates[n];
-    NodeList arguments = makeNodeList(arena, {makeTemplateLiteral(arena, entry.html)});
-    if (entry.customElement) arguments.push(arena, makeNumberLiteral(arena, 1));
-    auto* call =
-        makeCall(arena, makeIdentifier(arena, registry.alias(Helper::Template)), arguments, {}, true);
-    header.push(arena, makeVariableDeclaration(arena, "var", templateName(arena, n), call));
-  }
-  if (registry.isUsed(Helper::DelegateEvents)) {
-    NodeList names;
-    names.reserve(arena, static_cast<uint32_t>(dom.delegatedEvents.size()));
-    for (std::string_view name : dom.delegatedEvents) names.push(arena, makeStringLiteral(arena, name));
-    auto* call = makeCall(arena, makeIdentifier(arena, registry.alias(Helper::DelegateEvents)),
-                          {makeArray(arena, names)});
-    footer.push(arena, makeExpressionStatement(arena, call));
-  }
 }
 
 std::string_view helperName(Helper helper) {
@@ -201,58 +161,27 @@ std::string_view templateName(Arena& arena, uint32_t n) {
   return uniqueName(arena, "_tmpl", counter);
 }
 
-void runtimeStatements(const HelperRegistry& registry, const DomRuntimeImports* embeddedDom, NodeList& header,
-                       NodeList& footer) {
+void appendHelperImports(NodeList& out, const HelperRegistry& registry, const HelperRegistry* skip) {
   Arena& arena = registry.arena();
-  switch (registry.mode()) {
-    case OutputMode::Dom:
-      domRuntimeStatements(DomRuntimeImports{&registry, {}, {}}, header, footer);
-      return;
-    case OutputMode::Ssr:
-      header.reserve(arena, helperImportBound(registry));
-      appendHelperImports(header, registry, nullptr);
-      return;
-    case OutputMode::Universal: {
-      // The universal imports go first, then the DOM side's imports and templates. A builtIns
-      // component both sides used would be imported twice under one alias (a syntax error), so
-      // the universal side leaves out the extra helpers the DOM side imports.
-      const HelperRegistry* domHelpers = embeddedDom && embeddedDom->helpers ? embeddedDom->helpers : nullptr;
-      NodeList domHeader;
-      if (domHelpers) domRuntimeStatements(*embeddedDom, domHeader, footer);
-      header.reserve(arena, helperImportBound(registry) + domHeader.size());
-      appendHelperImports(header, registry, domHelpers);
-      for (Node* statement : domHeader) header.push(arena, statement);
-      return;
+  out.reserve(arena, out.size() + helperImportBound(registry));
+  for (Helper helper : helperImportOrder(registry.mode())) {
+    if (registry.isUsed(helper)) {
+      out.push(arena,
+               makeHelperImport(arena, registry.moduleName(), helperName(helper), registry.alias(helper)));
     }
+  }
+  for (std::string_view name : registry.extraHelpers()) {
+    if (skip && skip->hasExtraHelper(name)) continue;
+    out.push(arena, makeHelperImport(arena, registry.moduleName(), name, arena.concat({"_$", name})));
   }
 }
 
-namespace {
-
-/// Puts `header` after the program's directives and `footer` at its end.
 void placeRuntimeStatements(Arena& arena, syntax::Program* program, const NodeList& header,
                             const NodeList& footer) {
   prependToProgram(arena, program, header.size() + footer.size(), [&](NodeList& out) {
     for (Node* statement : header) out.push(arena, statement);
   });
   for (Node* statement : footer) program->body.push(arena, statement);
-}
-
-}  // namespace
-
-void emitRuntimeImports(syntax::Program* program, const DomRuntimeImports& dom) {
-  NodeList header;
-  NodeList footer;
-  domRuntimeStatements(dom, header, footer);
-  placeRuntimeStatements(dom.helpers->arena(), program, header, footer);
-}
-
-void emitRuntimeImports(syntax::Program* program, const HelperRegistry& registry,
-                        const DomRuntimeImports* embeddedDom) {
-  NodeList header;
-  NodeList footer;
-  runtimeStatements(registry, embeddedDom, header, footer);
-  placeRuntimeStatements(registry.arena(), program, header, footer);
 }
 
 }  // namespace jsx::shared

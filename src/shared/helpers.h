@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "shared/builders.h"
-#include "syntax/arena.h"
-#include "syntax/ast.h"
-#include "syntax/span.h"
+#include "syntax/ast/ast.h"
+#include "syntax/base/arena.h"
+#include "syntax/base/span.h"
 
 namespace jsx::shared {
 
@@ -124,50 +124,20 @@ std::string_view uniqueName(Arena& arena, std::string_view base, uint32_t& count
 /// Name of the n-th hoisted template (from 0): "_tmpl$", "_tmpl$2", ...
 std::string_view templateName(Arena& arena, uint32_t n);
 
-/// A hoisted DOM template: its HTML text (arena or source text) and whether it contains a custom
-/// element (then `_$template` gets a second argument `1`). The position in the list is its name.
-struct TemplateEntry {
-  std::string_view html;
-  bool customElement = false;
-};
-
-/// What the DOM form of the import emission reads from a DomTransformer.
-struct DomRuntimeImports {
-  const HelperRegistry* helpers = nullptr;
-  /// Templates in registration order; entry n is declared as templateName(n).
-  std::span<const TemplateEntry> templates;
-  /// Delegated event names in first-use order, for the trailing `_$delegateEvents([...])`.
-  std::span<const std::string_view> delegatedEvents;
-};
-
-/// DOM form: rewrites the program's top-level list to the used DOM helper imports (fixed order,
-/// then extra helpers), the `var _tmpl$N = /* @__PURE__ */ _$template(`html`[, 1]);`
-/// declarations, the existing statements and, when `delegateEvents` is used, a final
-/// `_$delegateEvents([...]);`. Leading directives ("use strict") stay first.
-void emitRuntimeImports(syntax::Program* program, const DomRuntimeImports& dom);
-
-/// What that DOM form adds: `header` goes after the program's directives, `footer` after its
-/// last statement.
-void domRuntimeStatements(const DomRuntimeImports& dom, syntax::NodeList& header, syntax::NodeList& footer);
-
 /// Number of directive statements ("use strict") at the head of `body`: they stay first, and
 /// runtime imports go after them.
 uint32_t leadingDirectives(const syntax::NodeList& body);
 
-/// What the import emission adds for any mode, chosen by the registry's mode: `header` goes after
-/// the program's directives, `footer` after its last statement. SSR: the used helper imports in
-/// fixed order, then extra helpers. Universal: those imports, then (dynamic mode, `embeddedDom`
-/// given) the DOM side's imports and templates, with its `_$delegateEvents` call as the footer.
-void runtimeStatements(const HelperRegistry& registry, const DomRuntimeImports* embeddedDom,
-                       syntax::NodeList& header, syntax::NodeList& footer);
+/// Appends one import per helper the registry used: the fixed helpers in the mode's order, then
+/// the extra (builtIns) helpers in first-use order, leaving out the extra helpers `skip` already
+/// imports (dynamic mode: a component both sides use is imported once, by the DOM side, under
+/// the one alias both refer to).
+void appendHelperImports(syntax::NodeList& out, const HelperRegistry& registry,
+                         const HelperRegistry* skip = nullptr);
 
-/// The whole-program form of runtimeStatements: SSR and universal forms, chosen by the registry's mode. SSR:
-/// used helper imports in fixed order, then extra helpers, then the existing statements (untouched when
-/// nothing was used). Universal: when `embeddedDom` is given (dynamic mode), the DOM form runs on it first;
-/// then the universal imports and extra helpers go in front of the (rewritten) list. An extra helper the
-/// embedded DOM side already imports is not imported twice (same alias). A Dom-mode registry
-/// here gets the DOM form without templates or events.
-void emitRuntimeImports(syntax::Program* program, const HelperRegistry& registry,
-                        const DomRuntimeImports* embeddedDom = nullptr);
+/// The whole-program form of a mode's runtime statements: `header` after the program's
+/// directives, `footer` after its last statement.
+void placeRuntimeStatements(Arena& arena, syntax::Program* program, const syntax::NodeList& header,
+                            const syntax::NodeList& footer);
 
 }  // namespace jsx::shared

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "syntax/arena.h"
+#include "syntax/base/arena.h"
 
 namespace jsx::shared {
 

@@ -7,11 +7,17 @@
 
 namespace jsx::shared {
 
-/// Options of the DOM output, with every default applied.
-struct DomOptions {
-  std::vector<std::string> delegatedEvents;
+/// Options every output mode reads.
+struct CommonOptions {
+  /// Comment text that marks a value to pass as a plain property.
   std::string staticMarker = "@static";
+  /// Component names imported from the runtime module when used.
   std::vector<std::string> builtIns;
+};
+
+/// Options of the DOM output, with every default applied.
+struct DomOptions : CommonOptions {
+  std::vector<std::string> delegatedEvents;
   bool hydratable = false;
   bool dev = false;
   bool contextToCustomElements = true;
@@ -27,16 +33,11 @@ struct DomOptions {
 };
 
 /// Options of the SSR output.
-struct SsrOptions {
+struct SsrOptions : CommonOptions {
   bool hydratable = false;
-  std::string staticMarker = "@static";
-  std::vector<std::string> builtIns;
 };
 
 /// Options of the universal output.
-struct UniversalOptions {
-  std::string staticMarker = "@static";
-  std::vector<std::string> builtIns;
-};
+struct UniversalOptions : CommonOptions {};
 
 }  // namespace jsx::shared

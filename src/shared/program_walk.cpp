@@ -246,8 +246,8 @@ void ProgramWalk::processFieldInitializer(FieldDef* field) {
       arrow->body = makeBlock(arena_, statements, body->span);
       arrow->expression = false;
     } else {
-      field->value = statements.empty() ? r->expression
-                                        : makeIife(arena_, statements, r->expression, body->span);
+      field->value =
+          statements.empty() ? r->expression : makeIife(arena_, statements, r->expression, body->span);
     }
     return;
   }
@@ -258,8 +258,7 @@ void ProgramWalk::processFieldInitializer(FieldDef* field) {
       if (arrow->params[i]) visit(arrow->params[i]);
     if (arrow->body) visit(arrow->body);
     if (Node* self = takeSelfDeclaration(span)) {
-      NodeList statements =
-          makeNodeList(arena_, {self, makeReturn(arena_, arrow->body, arrow->body->span)});
+      NodeList statements = makeNodeList(arena_, {self, makeReturn(arena_, arrow->body, arrow->body->span)});
       arrow->body = makeBlock(arena_, statements, arrow->body->span);
       arrow->expression = false;
     }
@@ -277,8 +276,7 @@ void ProgramWalk::processFieldInitializer(FieldDef* field) {
     if (error_) return;
   }
   if (Node* self = takeSelfDeclaration(span))
-    field->value =
-        makeIife(arena_, makeNodeList(arena_, {self}), field->value, field->value->span);
+    field->value = makeIife(arena_, makeNodeList(arena_, {self}), field->value, field->value->span);
 }
 
 void ProgramWalk::processExpression(Node*& slot) {
@@ -316,8 +314,7 @@ void ProgramWalk::processExpression(Node*& slot) {
     --depth_;
     if (d <= 1 && !skipped) {
       if (Node* self = takeSelfDeclaration(bodySpan)) {
-        NodeList body =
-            makeNodeList(arena_, {self, makeReturn(arena_, arrow->body, bodySpan)});
+        NodeList body = makeNodeList(arena_, {self, makeReturn(arena_, arrow->body, bodySpan)});
         arrow->body = makeBlock(arena_, body, arrow->span);
         arrow->expression = false;
       }

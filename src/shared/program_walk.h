@@ -17,10 +17,10 @@
 #include "shared/callee.h"
 #include "shared/jsx_presence.h"
 #include "shared/static_value.h"
-#include "syntax/arena.h"
-#include "syntax/ast.h"
-#include "syntax/result.h"
-#include "syntax/walker.h"
+#include "syntax/ast/ast.h"
+#include "syntax/ast/walker.h"
+#include "syntax/base/arena.h"
+#include "syntax/base/result.h"
 
 namespace jsx::shared {
 

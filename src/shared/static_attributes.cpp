@@ -97,6 +97,23 @@ std::string_view trimWhiteSpace(std::string_view s) {
 
 namespace {
 
+// Appends the class names of a toggle's key, separated by single spaces: a key may name several
+// classes (`{ "a b": on }`), and one without a name toggles nothing.
+void appendClassNames(std::string& names, std::string_view key) {
+  auto space = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\f' || ch == '\r'; };
+  for (size_t i = 0; i < key.size();) {
+    if (space(key[i])) {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < key.size() && !space(key[end])) ++end;
+    if (!names.empty()) names += ' ';
+    names.append(key.substr(i, end - i));
+    i = end;
+  }
+}
+
 // Appends the names an object of toggles turns on; false when some key or value is not known.
 bool appendClassToggles(Arena& arena, const ObjectExpression* object, std::string& names) {
   for (Node* p : object->properties) {
@@ -106,8 +123,7 @@ bool appendClassToggles(Arena& arena, const ObjectExpression* object, std::strin
     if (!key) return false;
     switch (classValueTruth(property->value)) {
       case ClassTruth::On:
-        if (!names.empty()) names += ' ';
-        names += *key;
+        appendClassNames(names, *key);
         break;
       case ClassTruth::Off:
         break;

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "syntax/arena.h"
-#include "syntax/ast.h"
+#include "syntax/ast/ast.h"
+#include "syntax/base/arena.h"
 
 namespace jsx::shared {
 

@@ -23,8 +23,9 @@ Result<ElementResult> SsrTransformer::compileElement(Node* element) {
   return result;
 }
 
-void SsrTransformer::runtimeStatements(NodeList& header, NodeList& footer) {
-  shared::runtimeStatements(registry_, nullptr, header, footer);
+void SsrTransformer::runtimeStatements(NodeList& header, NodeList&) {
+  // The helper imports alone: SSR output hoists nothing and appends nothing.
+  shared::appendHelperImports(header, registry_);
 }
 
 Node* SsrTransformer::prepareJsxExpression(Node* expression) {

@@ -21,9 +21,9 @@
 #include "shared/options.h"
 #include "shared/program_walk.h"
 #include "shared/static_value.h"
-#include "syntax/arena.h"
-#include "syntax/ast.h"
-#include "syntax/result.h"
+#include "syntax/base/arena.h"
+#include "syntax/ast/ast.h"
+#include "syntax/base/result.h"
 
 namespace jsx::ssr {
 

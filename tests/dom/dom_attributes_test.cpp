@@ -10,25 +10,31 @@ namespace {
 #define BODY(statements) "var _el$ = _tmpl$();" statements "const a = _el$;"
 
 TEST(DomAttributes, ClassesAndStyles) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"style object with a dynamic entry", "const a = <div style={{color: c(), top: 0}}/>;", "",
        I(template) I(setStyleProperty) I(effect) T("<div style=top:0>")
            BODY("_$effect(() => { return c(); }, (_v$) => { _$setStyleProperty(_el$, \"color\", _v$); });")},
-      {"conditional style entry over a reactive read",
-       "const a = <div style={{color: on() ? \"red\" : \"blue\", left: ok ? 1 : 2}}/>;", "",
-       I(template) I(setStyleProperty) I(effect) T("<div>")
-           BODY("_$effect(() => { return on() ? \"red\" : \"blue\"; }, (_v$) => { _$setStyleProperty(_el$, "
-                "\"color\", _v$); });"
-                "_$setStyleProperty(_el$, \"left\", ok ? 1 : 2);")},
-      {"plain style entry", "const a = <div style={{color: c}}/>;", "",
-       I(template) I(setStyleProperty) T("<div>") BODY("_$setStyleProperty(_el$, \"color\", c);")},
+      {"every entry without a compile-time value is live",
+       "const a = <div style={{color: on() ? \"red\" : \"blue\", left: ok ? 1 : 2, top: c}}/>;", "",
+       I(template) I(setStyleProperty) I(effect) T("<div>") BODY(
+           "_$effect(() => { return on() ? \"red\" : \"blue\"; }, (_v$) => { _$setStyleProperty(_el$, "
+           "\"color\", _v$); });"
+           "_$effect(() => { return ok ? 1 : 2; }, (_v$) => { _$setStyleProperty(_el$, \"left\", _v$); });"
+           "_$effect(() => { return c; }, (_v$) => { _$setStyleProperty(_el$, \"top\", _v$); });")},
+      {"a constant style entry is set once", "const c = \"red\"; const a = <div style={{color: c}}/>;", "",
+       I(template) I(setStyleProperty)
+           T("<div>") "const c = \"red\";" BODY("_$setStyleProperty(_el$, \"color\", c);")},
+      {"style entries without effects", "const a = <div style={{color: c()}}/>;", "effectWrapper=false",
+       I(template) I(setStyleProperty) T("<div>") BODY("_$setStyleProperty(_el$, \"color\", c());")},
       {"computed style key", "const a = <div style={{[k]: 1}}/>;", "",
        I(template) I(style) I(effect) T("<div>")
            BODY("_$effect(() => { return { [k]: 1 }; }, (_v$, _$p) => { _$style(_el$, _v$, _$p); });")},
-      {"inline styles off", "const a = <div style=\"color: red\"/>;", "inlineStyles=false",
-       I(template) I(style) I(effect) T("<div>")
-           BODY("_$effect(() => { return \"color: red\"; }, (_v$, _$p) => { _$style(_el$, _v$, _$p); });")},
+      {"inline styles off: a string is applied once, an expression stays live",
+       "const a = <div style=\"color: red\"/>; const b = <div style={s()}/>;", "inlineStyles=false",
+       I(template) I(style) I(effect)
+           T("<div>") "var _el$ = _tmpl$(); _$style(_el$, \"color: red\"); const a = _el$;"
+                      "var _el$2 = _tmpl$(); _$effect(() => { return s(); }, (_v$, _$p) => { _$style(_el$2, "
+                      "_v$, _$p); }); const b = _el$2;"},
       {"class array folding", "const a = <div class={[\"a\", \" b \", {c: true, d: false, e: on()}]}/>;", "",
        I(template) I(effect) T("<div class=\"a b c\">")
            BODY("_$effect(() => { return !!on(); }, (_v$) => { _el$.classList.toggle(\"e\", _v$); });")},
@@ -39,11 +45,42 @@ TEST(DomAttributes, ClassesAndStyles) {
       {"unfoldable class array", "const a = <div class={[base, \"x\"]}/>;", "",
        I(template) I(className) I(effect) T("<div>") BODY(
            "_$effect(() => { return [base, \"x\"]; }, (_v$, _$p) => { _$className(_el$, _v$, _$p); });")},
-      {"class object toggles run once", "const a = <div class={{a: on(), b: 1}}/>;", "",
+      {"class object toggles are live, static ones run once",
+       "const a = <div class={{a: on(), b: 1, c: x}}/>;", "",
+       I(template) I(effect) T("<div>")
+           BODY("{ _$effect(() => { return !!on(); }, (_v$) => { _el$.classList.toggle(\"a\", _v$); });"
+                "_el$.classList.toggle(\"b\", !!1);"
+                "_$effect(() => { return !!x; }, (_v$) => { _el$.classList.toggle(\"c\", _v$); }); }")},
+      {"classList object compiles like a class object",
+       "const k = 0; const a = <li classList={{done: done(), k}}/>;", "",
+       I(template) I(effect) T("<li>") "const k = 0;" BODY(
+           "{ _$effect(() => { return !!done(); }, (_v$) => { "
+           "_el$.classList.toggle(\"done\", _v$); }); _el$.classList.toggle(\"k\", "
+           "!!k); }")},
+      {"classList with any other value takes the className helper",
+       "const a = <p classList={cls()}/>; const b = <p classList=\"x &amp; y\"/>; const c = <p "
+       "classList={{[k]: 1}}/>;",
+       "",
+       I(template) I(className) I(effect) T(
+           "<p>") "var _el$ = _tmpl$(); _$effect(() => { return cls(); }, (_v$, _$p) => { _$className(_el$, "
+                  "_v$, _$p); }); const a = _el$;"
+                  "var _el$2 = _tmpl$(); _$className(_el$2, \"x & y\"); const b = _el$2;"
+                  "var _el$3 = _tmpl$(); _$effect(() => { return { [k]: 1 }; }, (_v$, _$p) => { "
+                  "_$className(_el$3, _v$, _$p); }); const c = _el$3;"},
+      {"class toggles without effects", "const a = <div class={[{a: x()}]} classList={{b: y()}}/>;",
+       "effectWrapper=false",
        I(template) T("<div>")
-           BODY("{ _el$.classList.toggle(\"a\", !!on()); _el$.classList.toggle(\"b\", !!1); }")},
-      {"class toggle of a plain value is a statement", "const a = <div class={[{a: x}]}/>;", "",
-       I(template) T("<div>") BODY("_el$.classList.toggle(\"a\", !!x);")},
+           BODY("_el$.classList.toggle(\"a\", !!x()); { _el$.classList.toggle(\"b\", !!y()); }")},
+      {"keys with several class names are added and removed together",
+       "const a = <div class={{\" btn  primary\": on(), \" solo \": x, \"\": y}} classList={{\"a b\": 1}}/>;",
+       "",
+       I(template) I(effect) T("<div>")
+           BODY("{ _$effect(() => { return !!on(); }, (_v$) => { _el$.classList[_v$ ? \"add\" : "
+                "\"remove\"](\"btn\", \"primary\"); });"
+                "_$effect(() => { return !!x; }, (_v$) => { _el$.classList.toggle(\"solo\", _v$); }); }"
+                "{ _el$.classList[!!1 ? \"add\" : \"remove\"](\"a\", \"b\"); }")},
+      {"a constant class toggle runs once", "const x = \"on\"; const a = <div class={[{a: x}]}/>;", "",
+       I(template) T("<div>") "const x = \"on\";" BODY("_el$.classList.toggle(\"a\", !!x);")},
       {"Unicode white space is trimmed from class names and collapsed in class and style text",
        "const a = <div class={[\"\xE3\x80\x80"
        "a\xC2\xA0\", \"b\xE2\x80\xA8\"]}/>;"
@@ -57,7 +94,6 @@ TEST(DomAttributes, ClassesAndStyles) {
 }
 
 TEST(DomAttributes, DynamicAttributesAndProperties) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"setAttribute effect", "const a = <div title={t}/>;", "",
        I(template) I(effect) I(setAttribute) T("<div>")
@@ -79,11 +115,44 @@ TEST(DomAttributes, DynamicAttributesAndProperties) {
        I(template) I(effect) T("<div>") BODY("_el$.textContent = \"a &amp; b\"; _$effect(() => { return "
                                              "html; }, (_v$) => { _el$.innerHTML = _v$; });"
                                              "_el$.innerText = \"5\"; _el$.children = true;")},
-      {"prop attributes", "const a = <div prop:textContent=\"a &amp; b\" prop:value={v} prop:hidden/>;", "",
-       I(template) T("<div>") BODY("_el$.textContent = \"a & b\"; _el$.value = v; _el$.hidden = true;")},
-      {"namespaced attribute", "const a = <use xlink:href={ref}/>;", "",
+      {"prop attributes: live values in effects, static ones once",
+       "const n = 3; const a = <div prop:textContent=\"a &amp; b\" prop:value={v()} prop:hidden "
+       "prop:tabIndex={n} "
+       "prop:title={t}/>;",
+       "",
+       I(template) I(effect) T("<div>") "const n = 3;" BODY(
+           "_el$.textContent = \"a & b\"; _$effect(() => { return v(); }, (_v$) => { _el$.value = _v$; });"
+           "_el$.hidden = true; _el$.tabIndex = n; _$effect(() => { return t; }, (_v$) => { _el$.title = "
+           "_v$; });")},
+      {"prop attributes without effects", "const a = <input prop:value={v()}/>;", "effectWrapper=false",
+       I(template) T("<input>") BODY("_el$.value = v();")},
+      {"namespaced attribute", "const a = <use xlink:href={icon()}/>; const b = <use xlink:href={\"#a\"}/>;",
+       "",
+       I(template) I(effect) I(setAttributeNS)
+           T("<use>") "var _el$ = _tmpl$(); _$effect(() => { return icon(); }, (_v$) => { "
+                      "_$setAttributeNS(_el$, \"http://www.w3.org/1999/xlink\", \"xlink:href\", _v$); }); "
+                      "const "
+                      "a = _el$;"
+                      "var _el$2 = _tmpl$(); _$setAttributeNS(_el$2, \"http://www.w3.org/1999/xlink\", "
+                      "\"xlink:href\", \"#a\"); const b = _el$2;"},
+      {"namespaced attribute without effects", "const a = <use xlink:href={icon()}/>;", "effectWrapper=false",
        I(template) I(setAttributeNS) T("<use>")
-           BODY("_$setAttributeNS(_el$, \"http://www.w3.org/1999/xlink\", \"xlink:href\", ref);")},
+           BODY("_$setAttributeNS(_el$, \"http://www.w3.org/1999/xlink\", \"xlink:href\", icon());")},
+      {"child properties are never template text, at any depth",
+       "const a = <div>{a()}<p innerHTML=\"<em>x</em>\"/><ul><li textContent={t}/></ul><b "
+       "classList=\"c\"/></div>;",
+       "",
+       I(template) I(insert) I(className) I(effect)
+           T("<div><p></p><ul><li></li></ul><b>") "var _el$ = _tmpl$(); _$insert(_el$, a, _el$.firstChild);"
+                                                  "var _el$2 = _el$.firstChild;"
+                                                  "_el$2.innerHTML = \"<em>x</em>\";"
+                                                  "var _el$3 = _el$.firstChild.nextSibling;"
+                                                  "var _el$4 = _el$3.firstChild;"
+                                                  "_$effect(() => { return t; }, (_v$) => { "
+                                                  "_el$4.textContent = "
+                                                  "_v$; });"
+                                                  "var _el$5 = _el$.firstChild.nextSibling.nextSibling;"
+                                                  "_$className(_el$5, \"c\"); const a = _el$;"},
       {"namespaced string value", "const a = <use xlink:href=\"#a\"/>;", "",
        "!GenericFailure, Only expression namespaced DOM attributes are implemented in the AST-native "
        "milestone"},
@@ -103,7 +172,6 @@ TEST(DomAttributes, DynamicAttributesAndProperties) {
 }
 
 TEST(DomAttributes, Events) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"delegated arrow", "const a = <button onClick={() => count++}/>;", "",
        I(template) I(delegateEvents) T("<button>")
@@ -115,7 +183,8 @@ TEST(DomAttributes, Events) {
        I(template) I(delegateEvents) T("<button>")
            BODY("_el$.$$click = select;") "_$delegateEvents([\"click\"]);"},
       {"array that cannot be split", "const a = <button onClick={[select, {id: 1}]}/>;", "",
-       I(template) I(addEvent) T("<button>") BODY("_$addEvent(_el$, \"click\", [select, { id: 1 }], true);")},
+       I(template) I(addEvent) I(delegateEvents) T("<button>")
+           BODY("_$addEvent(_el$, \"click\", [select, { id: 1 }], true);") "_$delegateEvents([\"click\"]);"},
       {"const handler is delegated, function declaration is not",
        "const h = () => {}; function g() {} const a = <button onClick={h}/>; const b = <i onClick={g}/>;", "",
        I(template) I(addEvent) I(delegateEvents)
@@ -124,6 +193,15 @@ TEST(DomAttributes, Events) {
                          "= _el$;"
                          "var _el$2 = _tmpl$2(); _$addEvent(_el$2, \"click\", g, true); const b = _el$2;"
                          "_$delegateEvents([\"click\"]);"},
+      {"the delegated fallback registers its event in first-use order",
+       "const a = <div onMouseDown={props.down}/>; const b = <p onClick={() => 1} onMouseDown={() => 2}/>;",
+       "",
+       I(template) I(addEvent) I(delegateEvents) T(
+           "<div>") "var _tmpl$2 = /* @__PURE__ */ _$template(`<p>`);"
+                    "var _el$ = _tmpl$(); _$addEvent(_el$, \"mousedown\", props.down, true); const a = _el$;"
+                    "var _el$2 = _tmpl$2(); _el$2.$$click = () => 1; _el$2.$$mousedown = () => 2; const b = "
+                    "_el$2;"
+                    "_$delegateEvents([\"mousedown\", \"click\"]);"},
       {"not delegated", "function save() {} const a = <div onScroll={save} onFocus={h} onBlur={() => f()}/>;",
        "",
        I(template) I(addEvent) T("<div>") "function save() {}" BODY(
@@ -154,15 +232,14 @@ TEST(DomAttributes, Events) {
        I(template) T("<div onClick=go() onInput=go()>") "const n = \"go()\"; const a = _tmpl$();"},
       {"member handler and odd names",
        "const a = <div onClick={props.onClick} onMouseEnter={h} once={x} on={y}/>;", "",
-       I(template) I(addEvent) T("<div>")
+       I(template) I(addEvent) I(delegateEvents) T("<div>")
            BODY("_$addEvent(_el$, \"click\", props.onClick, true); _$addEvent(_el$, \"mouseenter\", h);"
-                "_$addEvent(_el$, \"ce\", x); _$addEvent(_el$, \"\", y);")},
+                "_$addEvent(_el$, \"ce\", x); _$addEvent(_el$, \"\", y);") "_$delegateEvents([\"click\"]);"},
   };
   checkTable(rows, std::size(rows));
 }
 
 TEST(DomAttributes, EffectsAndRefs) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"one effect per attribute, in order", "const a = <div title={t()} id={x}/>;", "",
        I(template) I(effect) I(setAttribute) T("<div>")
@@ -201,7 +278,6 @@ TEST(DomAttributes, EffectsAndRefs) {
 }
 
 TEST(DomAttributes, Spreads) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"lone spread", "const a = <div {...props}/>; const b = <div {...props}>x</div>;", "",
        I(template) I(spread)

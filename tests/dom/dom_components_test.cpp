@@ -8,7 +8,6 @@ namespace {
 #define CC "import { createComponent as _$createComponent } from \"r\";"
 
 TEST(DomComponents, Props) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"no props", "const a = <Comp/>;", "", CC "const a = _$createComponent(Comp, {});"},
       {"values, getters and the static marker",
@@ -47,7 +46,6 @@ TEST(DomComponents, Props) {
 }
 
 TEST(DomComponents, Children) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"text", "const a = <Comp>hi</Comp>;", "",
        CC "const a = _$createComponent(Comp, { children: \"hi\" });"},
@@ -74,7 +72,6 @@ TEST(DomComponents, Children) {
 }
 
 TEST(DomComponents, Refs) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"let variable", "let el; const a = <Comp ref={el}/>;", "",
        CC "import { applyRef as _$applyRef } from \"r\";"
@@ -103,7 +100,6 @@ TEST(DomComponents, Refs) {
 }
 
 TEST(DomComponents, Fragments) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"text and element", "const a = <>a<b/></>;", "",
        "import { template as _$template } from \"r\"; var _tmpl$ = /* @__PURE__ */ _$template(`<b>`);"
@@ -123,7 +119,6 @@ TEST(DomComponents, Fragments) {
 }
 
 TEST(DomComponents, Callees) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"plain", "const a = <Button/>;", "", CC "const a = _$createComponent(Button, {});"},
       {"built in", "const a = <Button/>;", "builtIns=Button",

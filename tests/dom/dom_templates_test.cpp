@@ -8,7 +8,6 @@ namespace {
 constexpr const char* kImportTemplate = "import { template as _$template } from \"r\";";
 
 TEST(DomModule, TracedExampleCharacterForCharacter) {
-  JSX_REQUIRE_PARSER();
   Outcome out = compile("const el = <div id=\"main\">{count()}</div>;", "");
   ASSERT_TRUE(out.ok) << out.error;
   EXPECT_EQ(out.code,
@@ -22,12 +21,10 @@ TEST(DomModule, TracedExampleCharacterForCharacter) {
 }
 
 TEST(DomModule, ModuleWithoutJsxIsUnchanged) {
-  JSX_REQUIRE_PARSER();
   checkCase({"no jsx", "const a = 1;\nexport default a;\n", "", "const a = 1; export default a;"});
 }
 
 TEST(DomModule, StatementPlacement) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"declaration takes the element's statements", "const a = <div>{x}</div>;", "",
        "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
@@ -76,7 +73,6 @@ TEST(DomModule, StatementPlacement) {
 // Statements whose source holds no `<` are not walked; JSX must still be found wherever it
 // stands, decorators before a class included.
 TEST(DomModule, JsxFoundWhereverItStands) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       // The decorators reach past a presence block (16 bytes) before the statement's own span.
       {"decorated export as the first statement", "@dec(<a/>, longerArgument) export class A {}",
@@ -119,7 +115,6 @@ TEST(DomModule, JsxFoundWhereverItStands) {
 }
 
 TEST(DomModule, ConstantsAndBindings) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"constant before use is static", "const N = 3; const el = <div>{N}</div>;", "",
        "import { template as _$template } from \"r\";"
@@ -149,7 +144,6 @@ TEST(DomModule, ConstantsAndBindings) {
 }
 
 TEST(DomModule, Templates) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"outermost closing tag omitted, name consumed",
        "const a = <div>Hello</div>; const b = <span>{x}</span>;", "",
@@ -224,7 +218,6 @@ TEST(DomModule, Templates) {
 }
 
 TEST(DomModule, StaticAttributeText) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"defaults", "const a = <div id=\"main\" class=\"a  b\"/>;", "",
        "import { template as _$template } from \"r\";"
@@ -273,7 +266,6 @@ TEST(DomModule, StaticAttributeText) {
 }
 
 TEST(DomModule, Children) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"marker between texts, walk past it", "const a = <div>Hello {name}!<span>{count()}</span></div>;", "",
        "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
@@ -375,7 +367,6 @@ TEST(DomModule, Children) {
 }
 
 TEST(DomModule, LongChildListsWalkFromTheLastVariable) {
-  JSX_REQUIRE_PARSER();
   std::string bs;
   for (int i = 0; i < 34; ++i) bs += "<b></b>";
   std::string walk34 = "_el$.firstChild";
@@ -399,7 +390,6 @@ TEST(DomModule, LongChildListsWalkFromTheLastVariable) {
 }
 
 TEST(DomModule, Errors) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"first error wins", "const a = <div><>x</></div>; const b = <div data:x=\"1\"/>;", "",
        "!GenericFailure, Fragments and spread children are not implemented in the AST-native milestone yet"},
@@ -413,7 +403,6 @@ TEST(DomModule, Errors) {
 }
 
 TEST(DomModule, DeepNestingFailsCleanly) {
-  JSX_REQUIRE_PARSER();
   std::string input = "const a = ";
   for (int i = 0; i < 20000; ++i) input += "<b>{x}";
   for (int i = 0; i < 20000; ++i) input += "</b>";
@@ -423,7 +412,6 @@ TEST(DomModule, DeepNestingFailsCleanly) {
 }
 
 TEST(DomModule, EqualTemplatesAreSharedInModulesWithManyTemplates) {
-  JSX_REQUIRE_PARSER();
   // The first templates are looked up one way and later ones another: equal text must find
   // its template on both sides of the switch, and each new text gets the next number.
   std::string input;

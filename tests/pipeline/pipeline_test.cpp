@@ -8,7 +8,7 @@
 #include "pipeline/source_position.h"
 #include "pipeline/source_type.h"
 #include "pipeline/transform_options.h"
-#include "syntax/ast.h"
+#include "syntax/ast/ast.h"
 
 namespace jsx::pipeline {
 namespace {
@@ -206,9 +206,11 @@ TEST(Transform, RuntimeHeaderGoesAfterTheFilesOwnHeaderAndShiftsTheMap) {
        "trailing\n// the end\n",
        "#!/usr/bin/env node\n/* @license MIT */\n\"use strict\";\nimport { template as _$template } from "
        "\"r\";\n"
-       "import { addEvent as _$addEvent } from \"r\";\nvar _tmpl$ = /* @__PURE__ */ _$template(`<div>`);\n"
-       "var _el$ = _tmpl$();\n_$addEvent(_el$, \"click\", f, true);\nconst a = _el$; // trailing\n// the end",
-       ";;AAGA;;;;AACU,IAAA,OAAA;AAAcA,WAAAA,MAAA,SAAA,GAAA;AAAxB,MAAM,IAAI"},
+       "import { addEvent as _$addEvent } from \"r\";\nimport { delegateEvents as _$delegateEvents } from "
+       "\"r\";\nvar _tmpl$ = /* @__PURE__ */ _$template(`<div>`);\n"
+       "var _el$ = _tmpl$();\n_$addEvent(_el$, \"click\", f, true);\nconst a = _el$; // trailing\n"
+       "_$delegateEvents([\"click\"]);\n// the end",
+       ";;AAGA;;;;;AACU,IAAA,OAAA;AAAcA,WAAAA,MAAA,SAAA,GAAA;AAAxB,MAAM,IAAI"},
       {"// file header\n\n// about App\nexport const App = () => <p>{x}</p>;\n",
        "// file header\nimport { template as _$template } from \"r\";\nimport { insert as _$insert } from "
        "\"r\";\n"

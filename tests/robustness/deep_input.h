@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "syntax/parser.h"
+#include "syntax/parser/parser.h"
 
 namespace jsx::robustness {
 

@@ -11,12 +11,12 @@
 #include <cstdio>
 
 #include "pipeline/pipeline.h"
-#include "syntax/arena.h"
-#include "syntax/estree.h"
-#include "syntax/parser.h"
-#include "syntax/printer.h"
-#include "syntax/stack_guard.h"
-#include "syntax/walker.h"
+#include "syntax/ast/estree.h"
+#include "syntax/ast/walker.h"
+#include "syntax/base/arena.h"
+#include "syntax/base/stack_guard.h"
+#include "syntax/parser/parser.h"
+#include "syntax/printer/printer.h"
 
 namespace jsx::robustness {
 namespace {

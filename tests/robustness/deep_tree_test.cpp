@@ -8,12 +8,12 @@
 #include <functional>
 
 #include "deep_input.h"
-#include "syntax/arena.h"
-#include "syntax/ast.h"
-#include "syntax/estree.h"
-#include "syntax/printer.h"
-#include "syntax/stack_guard.h"
-#include "syntax/walker.h"
+#include "syntax/ast/ast.h"
+#include "syntax/ast/estree.h"
+#include "syntax/ast/walker.h"
+#include "syntax/base/arena.h"
+#include "syntax/base/stack_guard.h"
+#include "syntax/printer/printer.h"
 
 namespace jsx::robustness {
 namespace {

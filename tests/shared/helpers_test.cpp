@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "dom/runtime_imports.h"
 #include "shared/builders.h"
-#include "tree_sketch.h"
+#include "sketch_test_support.h"
 
 namespace jsx::shared {
 namespace {
@@ -15,7 +16,7 @@ using syntax::Arena;
 using syntax::Node;
 namespace NodeFlags = syntax::NodeFlags;
 using syntax::NodeKind;
-using test_support::sketch;
+using testing::sketch;
 
 std::vector<std::string> names(std::span<const Helper> helpers) {
   std::vector<std::string> out;
@@ -164,6 +165,28 @@ Node* exportConst(Arena& arena, std::string_view name, Node* init) {
   return e;
 }
 
+// The whole-program forms, built on the header and footer each mode gives the printer.
+void emitDom(syntax::Program* p, const dom::DomRuntimeImports& imports) {
+  NodeList header, footer;
+  dom::domRuntimeStatements(imports, header, footer);
+  placeRuntimeStatements(imports.helpers->arena(), p, header, footer);
+}
+
+void emitHelpers(syntax::Program* p, const HelperRegistry& registry) {
+  NodeList header;
+  appendHelperImports(header, registry);
+  placeRuntimeStatements(registry.arena(), p, header, {});
+}
+
+// Dynamic mode: the universal imports (without the components the DOM side imports), then the
+// DOM side's imports and templates.
+void emitDynamic(syntax::Program* p, const HelperRegistry& universal, const dom::DomRuntimeImports& imports) {
+  NodeList header, footer;
+  appendHelperImports(header, universal, imports.helpers);
+  dom::domRuntimeStatements(imports, header, footer);
+  placeRuntimeStatements(universal.arena(), p, header, footer);
+}
+
 TEST(EmitRuntimeImports, DomFormOrdersImportsTemplatesCodeAndDelegation) {
   Arena arena;
   HelperRegistry registry(arena, OutputMode::Dom, "r");
@@ -173,13 +196,13 @@ TEST(EmitRuntimeImports, DomFormOrdersImportsTemplatesCodeAndDelegation) {
   useHelper(registry, Helper::Insert);
   useHelper(registry, Helper::Template);
   useBuiltIn(registry, builtIns, "For");
-  std::vector<TemplateEntry> templates = {{"<div>", false}, {"<my-el a=`b` c=${d}>\\\r", true}};
+  std::vector<dom::TemplateEntry> templates = {{"<div>", false}, {"<my-el a=`b` c=${d}>\\\r", true}};
   std::vector<std::string_view> events = {"click", "input"};
   syntax::Program* p =
       program(arena, {directive(arena, "\"use strict\""),
                       makeVariableDeclaration(arena, "const", "a", makeIdentifier(arena, "_el$")),
                       exportConst(arena, "b", makeNumberLiteral(arena, 1))});
-  emitRuntimeImports(p, DomRuntimeImports{&registry, templates, events});
+  emitDom(p, dom::DomRuntimeImports{&registry, templates, events});
   EXPECT_EQ(sketch(p),
             "\"use strict\";\n"
             "import { template as _$template } from \"r\";\n"
@@ -208,7 +231,7 @@ TEST(EmitRuntimeImports, NothingUsedLeavesTheProgramAlone) {
   for (OutputMode mode : {OutputMode::Dom, OutputMode::Ssr, OutputMode::Universal}) {
     HelperRegistry registry(arena, mode, "r");
     syntax::Program* p = program(arena, {statement});
-    emitRuntimeImports(p, registry);
+    emitHelpers(p, registry);
     EXPECT_EQ(sketch(p), "x;");
   }
 }
@@ -219,7 +242,7 @@ TEST(EmitRuntimeImports, SsrFormImportsFixedThenBuiltIns) {
   std::vector<std::string> builtIns = {"A", "B"};
   syntax::Program* onlyBuiltIn =
       program(arena, {makeExpressionStatement(arena, useBuiltIn(registry, builtIns, "B"))});
-  emitRuntimeImports(onlyBuiltIn, registry);
+  emitHelpers(onlyBuiltIn, registry);
   EXPECT_EQ(sketch(onlyBuiltIn), "import { B as _$B } from \"web\";\n_$B;");
 
   useBuiltIn(registry, builtIns, "A");
@@ -227,7 +250,7 @@ TEST(EmitRuntimeImports, SsrFormImportsFixedThenBuiltIns) {
   useHelper(registry, Helper::Ssr);
   useHelper(registry, Helper::Escape);
   syntax::Program* p = program(arena, {directive(arena, "'use client'")});
-  emitRuntimeImports(p, registry);
+  emitHelpers(p, registry);
   EXPECT_EQ(sketch(p),
             "'use client';\n"
             "import { escape as _$escape } from \"web\";\n"
@@ -250,11 +273,11 @@ TEST(EmitRuntimeImports, UniversalFormWithEmbeddedDomSide) {
   useHelper(dom, Helper::Template);
   useHelper(dom, Helper::DelegateEvents);
   useBuiltIn(dom, builtIns, "For");
-  std::vector<TemplateEntry> templates = {{"<div>", false}};
+  std::vector<dom::TemplateEntry> templates = {{"<div>", false}};
   std::vector<std::string_view> events = {"click"};
   syntax::Program* p = program(arena, {makeExpressionStatement(arena, makeIdentifier(arena, "code"))});
-  DomRuntimeImports embedded{&dom, templates, events};
-  emitRuntimeImports(p, universal, &embedded);
+  dom::DomRuntimeImports embedded{&dom, templates, events};
+  emitDynamic(p, universal, embedded);
   // For is used by both sides: one import (the DOM side's) serves both references to _$For.
   EXPECT_EQ(sketch(p),
             "import { createTextNode as _$createTextNode2 } from \"r\";\n"
@@ -272,7 +295,7 @@ TEST(EmitRuntimeImports, UniversalFormWithEmbeddedDomSide) {
   HelperRegistry plain(arena, OutputMode::Universal, "r");
   useHelper(plain, Helper::Insert);
   syntax::Program* q = program(arena, {makeExpressionStatement(arena, makeIdentifier(arena, "code"))});
-  emitRuntimeImports(q, plain);
+  emitHelpers(q, plain);
   EXPECT_EQ(sketch(q), "import { insert as _$insert } from \"r\";\ncode;");
 }
 

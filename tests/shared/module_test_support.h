@@ -16,16 +16,9 @@
 
 #include "pipeline/pipeline.h"
 #include "pipeline/transform_options.h"
-#include "syntax/parser.h"
+#include "syntax/parser/parser.h"
 
 namespace jsx::testing {
-
-/// True once the real parser is linked (the placeholder reports it is not built).
-inline bool parserAvailable() {
-  syntax::Arena arena;
-  auto r = syntax::parse(arena, "", syntax::SourceType{});
-  return r.diagnostics.empty();
-}
 
 /// Options from `key=value` words: booleans as true/false, lists comma-separated (an empty
 /// value gives an empty list), everything else as text. moduleName "r" and filename "App.jsx"
@@ -148,10 +141,5 @@ inline void checkCase(const ModuleCase& c) {
 inline void checkTable(const ModuleCase* rows, size_t n) {
   for (size_t i = 0; i < n; ++i) checkCase(rows[i]);
 }
-
-#define JSX_REQUIRE_PARSER()                                                     \
-  do {                                                                           \
-    if (!::jsx::testing::parserAvailable()) GTEST_SKIP() << "parser not linked"; \
-  } while (0)
 
 }  // namespace jsx::testing

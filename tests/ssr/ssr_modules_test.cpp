@@ -9,7 +9,6 @@ namespace {
 // Native element trees: one call whose parts hold the static HTML, merged nested elements, void elements,
 // static and dynamic children.
 TEST(SsrModules, Templates) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"one string", R"js(const el = <div class="a">hi</div>;)js", "generate=ssr",
        R"js(import { ssr as _$ssr } from "r";
@@ -85,7 +84,6 @@ const a = _$ssr("<div></div>");)js"},
 
 // Attribute text and escaped holes; the spread form; what a server leaves out; values known at compile time.
 TEST(SsrModules, Attributes) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"escaping of static values",
        R"js(a = <a href={url} class="x" title='q"<&'>go</a>; b = <input disabled value="a&lt;b" title={"q\"x"}/>;)js",
@@ -150,7 +148,6 @@ d = _$ssrElement("div", _$mergeProps(p, {
 
 // Direct calls with props objects, getters, merged spreads, children values; fragments; callees.
 TEST(SsrModules, Components) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"props", R"js(x = <Comp a="x &amp; y" b={props.x} c={f()} d={/*@static*/ props.y} e f={<b/>}/>;)js",
        "generate=ssr",
@@ -255,7 +252,6 @@ d = _$ssr("<button></button>");)js"},
 
 // User expressions moved into props and getters read the enclosing `this` through an alias.
 TEST(SsrModules, ThisAliasing) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"methods get their own alias",
        R"js(class A { m() { return <Comp v={this.x}/>; } n() { if (c) { return <Comp v={this.y}/>; } } })js",
@@ -359,7 +355,6 @@ class C {
 
 // Keys on the elements the client claims, and the holes the runtime evaluates in document order.
 TEST(SsrModules, Hydration) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"the outermost element has the key", R"js(const a = <div>{x}</div>;)js",
        "generate=ssr hydratable=true",
@@ -434,7 +429,6 @@ d = _$ssr(["<div", ">", "", "</div>"], _$ssrHydrationKey(), _$ssrElement("span",
 
 // The forms SSR output does not compile, with the first error only.
 TEST(SsrModules, Errors) {
-  JSX_REQUIRE_PARSER();
   const ModuleCase rows[] = {
       {"fragment child of the outermost element", R"js(x = <div><>x</></div>;)js", "generate=ssr",
        R"js(!GenericFailure, SSR fragments are not implemented in the AST-native milestone yet)js"},

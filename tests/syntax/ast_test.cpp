@@ -7,10 +7,10 @@
 #include <sys/mman.h>
 #endif
 
-#include "syntax/arena.h"
-#include "syntax/ast.h"
-#include "syntax/estree.h"
-#include "syntax/walker.h"
+#include "syntax/ast/ast.h"
+#include "syntax/ast/estree.h"
+#include "syntax/ast/walker.h"
+#include "syntax/base/arena.h"
 
 namespace jsx::syntax {
 namespace {

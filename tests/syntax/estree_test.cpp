@@ -1,9 +1,9 @@
-#include "syntax/estree.h"
+#include "syntax/ast/estree.h"
 
 #include <gtest/gtest.h>
 
-#include "syntax/arena.h"
-#include "syntax/ast.h"
+#include "syntax/ast/ast.h"
+#include "syntax/base/arena.h"
 
 namespace jsx::syntax {
 namespace {

@@ -1,4 +1,4 @@
-#include "syntax/lexer.h"
+#include "syntax/parser/lexer.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "syntax/parser_impl.h"
+#include "syntax/parser/parser_impl.h"
 
 namespace jsx::syntax {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "parser_test_util.h"
-#include "syntax/ast.h"
+#include "parser_test_support.h"
+#include "syntax/ast/ast.h"
 
 namespace jsx::syntax {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "parser_test_util.h"
-#include "syntax/stack_guard.h"
+#include "parser_test_support.h"
+#include "syntax/base/stack_guard.h"
 
 namespace jsx::syntax {
 namespace {

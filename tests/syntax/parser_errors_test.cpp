@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "parser_test_util.h"
-#include "syntax/ast.h"
+#include "parser_test_support.h"
+#include "syntax/ast/ast.h"
 
 namespace jsx::syntax {
 namespace {

@@ -2,8 +2,8 @@
 // name kinds, spans.
 #include <gtest/gtest.h>
 
-#include "parser_test_util.h"
-#include "syntax/ast.h"
+#include "parser_test_support.h"
+#include "syntax/ast/ast.h"
 
 namespace jsx::syntax {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "parser_test_util.h"
-#include "syntax/estree.h"
-#include "syntax/stack_guard.h"
+#include "parser_test_support.h"
+#include "syntax/ast/estree.h"
+#include "syntax/base/stack_guard.h"
 
 namespace jsx::syntax {
 namespace {

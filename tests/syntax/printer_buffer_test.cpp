@@ -1,4 +1,4 @@
-#include "syntax/printer_buffer.h"
+#include "syntax/printer/printer_buffer.h"
 
 #include <gtest/gtest.h>
 

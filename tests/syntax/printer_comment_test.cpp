@@ -2,9 +2,9 @@
 // cover the same ground on real input).
 #include <gtest/gtest.h>
 
-#include "printer_test_util.h"
+#include "printer_test_support.h"
 
-namespace jsx::syntax::test {
+namespace jsx::syntax::testing {
 namespace {
 
 struct Source {
@@ -169,4 +169,4 @@ TEST(PrinterComments, ClassMembersAndObjectProperties) {
 }
 
 }  // namespace
-}  // namespace jsx::syntax::test
+}  // namespace jsx::syntax::testing

@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "printer_test_util.h"
+#include "printer_test_support.h"
 
-namespace jsx::syntax::test {
+namespace jsx::syntax::testing {
 namespace {
 
 std::string printExpression(Builder& b, Node* e) {
@@ -305,4 +305,4 @@ TEST(PrinterStatements, DeepNestingFailsCleanly) {
 }
 
 }  // namespace
-}  // namespace jsx::syntax::test
+}  // namespace jsx::syntax::testing

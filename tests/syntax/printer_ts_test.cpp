@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "syntax/estree.h"
-#include "syntax/parser.h"
-#include "syntax/printer.h"
+#include "syntax/ast/estree.h"
+#include "syntax/parser/parser.h"
+#include "syntax/printer/printer.h"
 
 namespace jsx::syntax {
 namespace {

@@ -1,4 +1,4 @@
-#include "syntax/source_map.h"
+#include "syntax/printer/source_map.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "printer_test_util.h"
-#include "syntax/line_index.h"
+#include "printer_test_support.h"
+#include "syntax/base/line_index.h"
 
 namespace jsx::syntax {
 namespace {
@@ -136,7 +136,7 @@ TEST(SourceMap, BuilderTracksGeneratedColumnsLazily) {
 TEST(SourceMap, PrinterMapsTokensAndRenamedNames) {
   // Input: `/*é😀*/ foo(this);`, printed with `this` replaced by a generated `_self$`.
   std::string source = "/*\xC3\xA9\xF0\x9F\x98\x80*/ foo(this);";
-  test::Builder b;
+  testing::Builder b;
   uint32_t fooAt = static_cast<uint32_t>(source.find("foo"));
   uint32_t thisAt = static_cast<uint32_t>(source.find("this"));
   auto* foo = make<NodeKind::Identifier>(b.arena, {fooAt, fooAt + 3});
@@ -336,7 +336,7 @@ TEST(SourceMap, WideScansMatchByteByByteCounting) {
 }
 
 TEST(SourceMap, NoMapUnlessAsked) {
-  test::Builder b;
+  testing::Builder b;
   ArenaVector<Comment> none;
   auto out = print(b.program({b.stmt(b.id("x"))}), "x;", none, PrintOptions{});
   ASSERT_TRUE(out.ok());

@@ -102,6 +102,8 @@ function createRuntime(document) {
   }
 
   // ---- Events --------------------------------------------------------------------------
+  // Delegation as a real runtime does it: a delegated handler is only stored on the node, and
+  // only the events registered through delegateEvents are listened for on the document.
   function addEvent(el, name, handler, delegate) {
     if (delegate) {
       if (Array.isArray(handler)) {

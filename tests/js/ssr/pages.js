@@ -86,7 +86,7 @@ const pages = [
   },
   {
     name: 'static style objects and class lists',
-    source: `export const App = () => <div style={{ color: "red", top: 0, left: null }} class={["a", { b: true, c: false }]}><i class={{ on: true }}/></div>;`,
+    source: `export const App = () => <div style={{ color: "red", top: 0, left: null }} class={["a", { b: true, c: false }]}><i class={{ on: true, "x  y": 1, "": true }}/></div>;`,
   },
   {
     name: 'handlers and refs are the client\'s',

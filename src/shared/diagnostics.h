@@ -1,0 +1,16 @@
+#pragma once
+// Messages of the compilation support every mode shares, in one place: a text is changed here
+// only.
+
+#include <string_view>
+
+namespace jsx::shared {
+
+/// Element names that have no tag name (member expressions and `this`).
+inline constexpr std::string_view kOnlySimpleElementNames =
+    "Only simple JSX element names are implemented in the AST-native milestone";
+/// A `this` callee in universal mode (`<this/>`, `<this.Item/>`).
+inline constexpr std::string_view kUniversalThisCallee =
+    "Universal this-component callees are not implemented in the AST-native milestone yet";
+
+}  // namespace jsx::shared
