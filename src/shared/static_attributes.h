@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "syntax/base/arena.h"
 #include "syntax/ast/ast.h"
+#include "syntax/base/arena.h"
 
 namespace jsx::shared {
 

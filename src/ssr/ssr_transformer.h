@@ -21,8 +21,8 @@
 #include "shared/options.h"
 #include "shared/program_walk.h"
 #include "shared/static_value.h"
-#include "syntax/base/arena.h"
 #include "syntax/ast/ast.h"
+#include "syntax/base/arena.h"
 #include "syntax/base/result.h"
 
 namespace jsx::ssr {
