@@ -180,18 +180,8 @@ class AttributePass {
   // The class names of a toggle key (arena text), split at ASCII white space as the class
   // attribute is.
   std::vector<std::string_view> classNames(std::string_view key) {
-    std::vector<std::string_view> names;
-    auto space = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\f' || ch == '\r'; };
-    for (size_t i = 0; i < key.size();) {
-      if (space(key[i])) {
-        ++i;
-        continue;
-      }
-      size_t end = i;
-      while (end < key.size() && !space(key[end])) ++end;
-      names.push_back(a_.copy(key.substr(i, end - i)));
-      i = end;
-    }
+    std::vector<std::string_view> names = shared::splitClassNames(key);
+    for (std::string_view& name : names) name = a_.copy(name);
     return names;
   }
 

@@ -95,11 +95,8 @@ std::string_view trimWhiteSpace(std::string_view s) {
   return s.substr(start, end - start);
 }
 
-namespace {
-
-// Appends the class names of a toggle's key, separated by single spaces: a key may name several
-// classes (`{ "a b": on }`), and one without a name toggles nothing.
-void appendClassNames(std::string& names, std::string_view key) {
+std::vector<std::string_view> splitClassNames(std::string_view key) {
+  std::vector<std::string_view> names;
   auto space = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\f' || ch == '\r'; };
   for (size_t i = 0; i < key.size();) {
     if (space(key[i])) {
@@ -108,11 +105,13 @@ void appendClassNames(std::string& names, std::string_view key) {
     }
     size_t end = i;
     while (end < key.size() && !space(key[end])) ++end;
-    if (!names.empty()) names += ' ';
-    names.append(key.substr(i, end - i));
+    names.push_back(key.substr(i, end - i));
     i = end;
   }
+  return names;
 }
+
+namespace {
 
 // Appends the names an object of toggles turns on; false when some key or value is not known.
 bool appendClassToggles(Arena& arena, const ObjectExpression* object, std::string& names) {
@@ -123,7 +122,10 @@ bool appendClassToggles(Arena& arena, const ObjectExpression* object, std::strin
     if (!key) return false;
     switch (classValueTruth(property->value)) {
       case ClassTruth::On:
-        appendClassNames(names, *key);
+        for (std::string_view name : splitClassNames(*key)) {
+          if (!names.empty()) names += ' ';
+          names += name;
+        }
         break;
       case ClassTruth::Off:
         break;

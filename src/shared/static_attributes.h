@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "syntax/ast/ast.h"
 #include "syntax/base/arena.h"
@@ -31,6 +32,10 @@ std::optional<std::string> staticStyleText(syntax::Arena& arena, const syntax::N
 /// Whether a class toggle's value is known to be on or off (literals and `undefined`).
 enum class ClassTruth : uint8_t { On, Off, Dynamic };
 ClassTruth classValueTruth(const syntax::Node* value);
+
+/// The class names a toggle's key names, as views into it: `"a  b"` names `a` and `b`, a key of
+/// white space alone names none.
+std::vector<std::string_view> splitClassNames(std::string_view key);
 
 /// `text` without leading and trailing white space.
 std::string_view trimWhiteSpace(std::string_view text);

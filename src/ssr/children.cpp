@@ -98,23 +98,14 @@ Result<Node*> SsrTransformer::ssrChildrenValue(const NodeList& children, bool co
       case NodeKind::JSXText:
         if (Node* v = textValue(a, as<NodeKind::JSXText>(child))) values.push(a, v);
         break;
-      case NodeKind::JSXElement: {
-        Node* element = child;
-        Status s = compiled(element, [&]() -> Status {
+      case NodeKind::JSXElement:
+      case NodeKind::JSXFragment: {
+        Node* node = child;
+        Status s = compiled(node, [&]() -> Status {
           // A component's element children are claimed by the client one by one; those of a
           // spread-form element are nodes of its template.
-          auto r = transformSsrElement(element, componentChildren);
-          if (!r) return r.error();
-          values.push(a, *r);
-          return {};
-        });
-        if (!s) return s.error();
-        break;
-      }
-      case NodeKind::JSXFragment: {
-        Node* fragment = child;
-        Status s = compiled(fragment, [&]() -> Status {
-          auto r = transformSsrFragment(as<NodeKind::JSXFragment>(fragment));
+          auto r = node->type == NodeKind::JSXElement ? transformSsrElement(node, componentChildren)
+                                                      : transformSsrFragment(as<NodeKind::JSXFragment>(node));
           if (!r) return r.error();
           values.push(a, *r);
           return {};
