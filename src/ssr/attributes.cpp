@@ -41,7 +41,7 @@ void appendAttribute(std::string& out, std::string_view name, std::string_view v
 
 }  // namespace
 
-bool SsrTransformer::fitsTemplate(JSXElement* element, bool outermost) {
+bool SsrTransformer::fitsTemplate(JSXElement* element) {
   auto* opening = as<NodeKind::JSXOpeningElement>(element->openingElement);
   for (Node* item : opening->attributes) {
     if (item->type == NodeKind::JSXSpreadAttribute) return false;
@@ -52,7 +52,6 @@ bool SsrTransformer::fitsTemplate(JSXElement* element, bool outermost) {
       if (prefix != "prop" && !isTemplateNamespace(prefix)) return false;
     }
   }
-  if (outermost) return true;
   auto tag = shared::elementTagName(arena(), opening->name);
   if (tag && shared::isVoidElement(*tag)) return true;
   for (Node* child : element->children)

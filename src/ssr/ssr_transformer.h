@@ -90,9 +90,10 @@ class SsrTransformer : public shared::ProgramWalk {
   Status appendSsrAttributes(syntax::JSXOpeningElement* opening, SsrTemplate& t);
   /// `_$ssrElement("tag", props, children, keyed)`.
   Result<Node*> transformSsrSpreadElement(syntax::JSXElement* element, bool keyed);
-  /// True when the element and the native elements merged into its template can all be written
-  /// as template text (no spread attribute, no fragment child, only supported attributes).
-  bool fitsTemplate(syntax::JSXElement* element, bool outermost);
+  /// True when a nested native element can be written as template text: no spread attribute,
+  /// only supported attributes, no fragment child. Its own nested elements that cannot become
+  /// holes of its part of the template.
+  bool fitsTemplate(syntax::JSXElement* element);
 
   // ---- Children and components (children.cpp, components.cpp) ------------------------------
   Result<Node*> transformSsrComponent(syntax::JSXElement* element);

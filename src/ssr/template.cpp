@@ -187,7 +187,7 @@ Status SsrTransformer::buildSsrTemplate(JSXElement* element, bool withKey, SsrTe
           pushMarkupHole(*r);
           break;
         }
-        if (fitsTemplate(childElement, false)) {
+        if (fitsTemplate(childElement)) {
           // Merged: the child's HTML continues this template.
           if (Status s = buildSsrTemplate(childElement, false, t); !s) return s;
           break;
