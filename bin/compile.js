@@ -15,9 +15,14 @@ function withMapComment(code, url) {
   return `${code}${code.endsWith('\n') ? '' : '\n'}//# sourceMappingURL=${url}\n`;
 }
 
+function inlineMap(map) {
+  return `data:application/json;charset=utf-8;base64,${Buffer.from(map, 'utf8').toString('base64')}`;
+}
+
 /**
- * Compiles job.input (or job.source) with job.options. With job.output the code (and its map)
- * are written there and nothing is returned but the status; otherwise the code is returned.
+ * Compiles job.input (or job.source) with job.options. With job.output the code (and its map,
+ * as job.sourceMaps says: "true" a NAME.map file, "inline" a data URL, "both") are written there
+ * and nothing is returned but the status; otherwise the code is returned, its map inline.
  */
 function compileJob(job) {
   let source;
@@ -39,15 +44,15 @@ function compileJob(job) {
   let code = result.code;
   let map = result.map;
   if (map !== undefined && job.output) {
-    // Point the map at the input from where the map file lives.
+    // Point the map at the input from where the output lives.
     const parsed = JSON.parse(map);
     parsed.file = path.basename(job.output);
     parsed.sources = [toPosix(path.relative(path.dirname(job.output), job.input))];
     map = JSON.stringify(parsed);
-    code = withMapComment(code, `${path.basename(job.output)}.map`);
+    code = withMapComment(code, job.sourceMaps === 'true' ? `${path.basename(job.output)}.map` : inlineMap(map));
+    if (job.sourceMaps === 'inline') map = undefined;
   } else if (map !== undefined) {
-    const data = Buffer.from(map, 'utf8').toString('base64');
-    code = withMapComment(code, `data:application/json;charset=utf-8;base64,${data}`);
+    code = withMapComment(code, inlineMap(map));
   }
   if (!job.output) return { ok: true, code };
   try {

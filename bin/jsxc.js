@@ -15,6 +15,10 @@ const DECLARATION = /\.d\.(ts|mts|cts)$/;
 const PARALLEL_THRESHOLD = 8;
 const PROGRESS_THRESHOLD = PARALLEL_THRESHOLD;
 
+const SOURCE_MAP_MODES = new Set(['true', 'inline', 'both', 'false']);
+// Output extensions: JSX becomes plain JavaScript or TypeScript; the rest keep theirs.
+const OUTPUT_EXTENSION = { '.jsx': '.js', '.tsx': '.ts' };
+
 class UsageError extends Error {}
 
 function helpText() {
@@ -26,9 +30,19 @@ function helpText() {
     'Directories are searched recursively (node_modules, dot-folders and .d.ts files are skipped).',
     '',
     'Output:',
-    '  -o, --out-dir DIR     write compiled files under DIR, keeping relative paths and extensions',
-    '                        (relative to each directory argument, or to the common folder of the',
-    '                        file arguments)',
+    '  -d, --out-dir DIR     write compiled files under DIR at the same relative paths (relative to',
+    '                        each directory argument, or to the common folder of the file arguments)',
+    '  -o, --out-file FILE   write the compiled code of one input to FILE',
+    '                        (-o with a directory or several inputs is read as --out-dir)',
+    '  --keep-file-extension keep each input\'s extension (default: .jsx becomes .js and .tsx becomes',
+    '                        .ts; .js .mjs .cjs .ts .mts .cts stay)',
+    '  --out-file-extension EXT',
+    '                        give every output file the extension EXT (e.g. .mjs)',
+    '  -s, --source-maps [MODE]',
+    '                        source maps: true (NAME.map beside each output), inline (a data URL in',
+    '                        the output) or both; -s alone is true; on standard output always inline',
+    '  -w, --watch           compile, then compile again each file that changes; errors are reported',
+    '                        and watching goes on (needs --out-dir or --out-file)',
     '  --config FILE.json    read transform options from a JSON object; flags override it',
     '  --filename NAME       file name for a single input (source type and source map name)',
     '  -j, --jobs N          worker threads for many files (default: available cores)',
@@ -45,9 +59,13 @@ function helpText() {
   lines.push(
     '',
     'Errors are printed as path:line:column: message with the source line, and the exit status is 1',
-    'when any file failed (the others are still compiled); 2 for a usage error.',
+    'when any file failed (the others are still compiled); 2 for a usage error. Writing to files ends',
+    'with a summary line and the time taken; a terminal shows progress while many files compile.',
     '',
-    'Example: jsxc --module-name my-runtime examples/counter.jsx',
+    'Examples:',
+    '  jsxc --module-name my-runtime examples/counter.jsx',
+    '  jsxc --config examples/jsxc.config.json -d dist -s both examples',
+    '  jsxc --module-name my-runtime -w -d dist src',
   );
   return `${lines.join('\n')}\n`;
 }
@@ -59,7 +77,21 @@ function parseBoolean(text, flag) {
 }
 
 function parseArgs(argv) {
-  const args = { inputs: [], options: {}, outDir: null, config: null, filename: undefined, jobs: 0, quiet: false };
+  const args = {
+    inputs: [],
+    options: {},
+    outDir: null,
+    outFile: null,
+    outShort: null,
+    sourceMaps: undefined,
+    keepExtension: false,
+    outExtension: null,
+    watch: false,
+    config: null,
+    filename: undefined,
+    jobs: 0,
+    quiet: false,
+  };
   for (let i = 0; i < argv.length; i++) {
     let arg = argv[i];
     if (arg === '--') {
@@ -85,7 +117,27 @@ function parseArgs(argv) {
       case '-h': case '--help': args.help = true; continue;
       case '-v': case '--version': args.version = true; continue;
       case '-q': case '--quiet': args.quiet = true; continue;
-      case '-o': case '--out-dir': args.outDir = value(); continue;
+      case '-d': case '--out-dir': args.outDir = value(); continue;
+      case '--out-file': args.outFile = value(); continue;
+      // -o used to name the output folder: which one it is follows from the inputs (see main).
+      case '-o': args.outShort = value(); continue;
+      case '-w': case '--watch': args.watch = true; continue;
+      case '--keep-file-extension': args.keepExtension = true; continue;
+      case '--out-file-extension': {
+        const ext = value();
+        if (!/^\.?[^./\\]+$/.test(ext)) throw new UsageError(`${arg} takes an extension such as .js, not "${ext}"`);
+        args.outExtension = ext.startsWith('.') ? ext : `.${ext}`;
+        continue;
+      }
+      case '-s': case '--source-maps': {
+        let mode = inline;
+        // The mode is optional: `-s` alone means true, so only a mode word is taken as its value.
+        if (mode === undefined && SOURCE_MAP_MODES.has(argv[i + 1])) mode = argv[++i];
+        if (mode === undefined) mode = 'true';
+        if (!SOURCE_MAP_MODES.has(mode)) throw new UsageError(`${arg} takes true, inline, both or false, not "${mode}"`);
+        args.sourceMaps = mode === 'false' ? false : mode;
+        continue;
+      }
       case '--config': args.config = value(); continue;
       case '--filename': args.filename = value(); continue;
       case '-j': case '--jobs': {
@@ -174,7 +226,15 @@ function commonDirectory(files) {
   return common;
 }
 
-/** Input files with their output paths (when --out-dir is given). */
+/** The output path of an input placed in the output folder: its extension as the flags say. */
+function outputName(file, args) {
+  const ext = path.extname(file);
+  if (args.keepExtension && !args.outExtension) return file;
+  const next = args.outExtension || OUTPUT_EXTENSION[ext] || ext;
+  return file.slice(0, file.length - ext.length) + next;
+}
+
+/** Input files with their output paths (when --out-dir or --out-file is given). */
 function planJobs(args) {
   const outDir = args.outDir ? path.resolve(args.outDir) : null;
   const jobs = [];
@@ -207,7 +267,16 @@ function planJobs(args) {
   for (const job of jobs) {
     job.display = job.input === '-' ? '<stdin>' : job.input;
     job.filename = args.filename !== undefined ? args.filename : job.input === '-' ? undefined : job.input;
-    if (outDir && job.input !== '-') job.output = path.join(outDir, path.relative(job.base, path.resolve(job.input)));
+    if (outDir && job.input !== '-') job.output = outputName(path.join(outDir, path.relative(job.base, path.resolve(job.input))), args);
+    else if (args.outFile) job.output = path.resolve(args.outFile);
+  }
+  // a.jsx and a.js in one folder would both become a.js.
+  const seen = new Map();
+  for (const job of jobs) {
+    if (!job.output) continue;
+    const other = seen.get(job.output);
+    if (other) throw new UsageError(`${other.display} and ${job.display} would both be written to ${path.relative('.', job.output)} (see --keep-file-extension)`);
+    seen.set(job.output, job);
   }
   return jobs;
 }
@@ -264,7 +333,7 @@ function runSequential(jobs, options, progress) {
 }
 
 function jobPayload(job, options) {
-  const payload = { input: job.input, output: job.output, filename: job.filename, options };
+  const payload = { input: job.input, output: job.output, filename: job.filename, sourceMaps: job.sourceMaps, options };
   if (job.input === '-') payload.source = fs.readFileSync(0, 'utf8');
   return payload;
 }
@@ -308,7 +377,49 @@ function runParallel(jobs, options, threads, progress) {
   });
 }
 
+function isDirectory(p) {
+  try {
+    return fs.statSync(p).isDirectory();
+  } catch {
+    return false;
+  }
+}
+
+/** `-o` names the output file for one input file, the output folder otherwise (as it used to). */
+function resolveOutputs(args) {
+  if (args.outShort !== null) {
+    if (args.outDir || args.outFile) throw new UsageError('-o is --out-file; give it or --out-dir/--out-file, not both');
+    if (args.inputs.length === 1 && !isDirectory(args.inputs[0])) {
+      args.outFile = args.outShort;
+    } else {
+      args.outDir = args.outShort;
+      process.stderr.write(`jsxc: -o with ${args.inputs.length === 1 ? 'a directory' : 'several inputs'} writes into the folder ${args.outShort}; -d/--out-dir says so (-o is --out-file)\n`);
+    }
+  }
+  if (args.outDir && args.outFile) throw new UsageError('--out-dir and --out-file cannot be used together');
+  if (args.outFile && (args.inputs.length !== 1 || isDirectory(args.inputs[0]))) {
+    throw new UsageError('--out-file takes one input file (use --out-dir for several)');
+  }
+}
+
+function formatTime(ms) {
+  return ms < 1000 ? `${Math.round(ms)} ms` : `${(ms / 1000).toFixed(2)} s`;
+}
+
+async function compileAll(jobs, options, args) {
+  const progress = makeProgress(jobs.length);
+  const cores = os.availableParallelism ? os.availableParallelism() : os.cpus().length;
+  const threads = Math.min(args.jobs || cores, Math.ceil(jobs.length / 2));
+  const results =
+    jobs.length >= PARALLEL_THRESHOLD && threads > 1 && !jobs.some((j) => j.input === '-')
+      ? await runParallel(jobs, options, threads, progress)
+      : runSequential(jobs, options, progress);
+  progress.done();
+  return results;
+}
+
 async function main(argv) {
+  const started = performance.now();
   const args = parseArgs(argv);
   if (args.help) {
     process.stdout.write(helpText());
@@ -325,39 +436,108 @@ async function main(argv) {
   if (args.filename !== undefined && args.inputs.length !== 1) {
     throw new UsageError('--filename applies to a single input');
   }
+  resolveOutputs(args);
+  // -s decides; --source-map (or sourceMap in the config) alone means map files.
+  const sourceMaps = args.sourceMaps !== undefined ? args.sourceMaps : options.sourceMap === true ? 'true' : false;
+  if (sourceMaps) options.sourceMap = true;
+  else delete options.sourceMap;
 
   const jobs = planJobs(args);
-  if (!args.outDir && (jobs.length !== 1 || fs.existsSync(args.inputs[0]) && fs.statSync(args.inputs[0]).isDirectory())) {
+  const toFiles = Boolean(args.outDir || args.outFile);
+  if (!toFiles && (jobs.length !== 1 || isDirectory(args.inputs[0]))) {
     throw new UsageError('several input files need --out-dir');
   }
   if (args.outDir && jobs.some((j) => j.input === '-')) throw new UsageError('standard input cannot be used with --out-dir');
+  if (args.watch && !toFiles) throw new UsageError('--watch needs --out-dir or --out-file');
+  if (args.watch && jobs.some((j) => j.input === '-')) throw new UsageError('standard input cannot be watched');
+  for (const job of jobs) job.sourceMaps = sourceMaps;
 
-  const progress = makeProgress(jobs.length);
-  const cores = os.availableParallelism ? os.availableParallelism() : os.cpus().length;
-  const threads = Math.min(args.jobs || cores, Math.ceil(jobs.length / 2));
-  const results =
-    jobs.length >= PARALLEL_THRESHOLD && threads > 1 && !jobs.some((j) => j.input === '-')
-      ? await runParallel(jobs, options, threads, progress)
-      : runSequential(jobs, options, progress);
-  progress.done();
-
+  const results = await compileAll(jobs, options, args);
   let failures = 0;
   for (let i = 0; i < jobs.length; i++) {
     const result = results[i];
     if (result.ok) {
-      if (!args.outDir) process.stdout.write(result.code);
+      if (!toFiles) process.stdout.write(result.code);
       continue;
     }
     failures++;
     process.stderr.write(formatError(jobs[i], result));
   }
-  if (args.outDir && !args.quiet) {
+  if (toFiles && !args.quiet) {
     const ok = jobs.length - failures;
     process.stderr.write(
-      `jsxc: ${ok} file${ok === 1 ? '' : 's'} compiled${failures ? `, ${failures} failed` : ''} into ${args.outDir}\n`,
+      `jsxc: ${ok} file${ok === 1 ? '' : 's'} compiled${failures ? `, ${failures} failed` : ''} into ${args.outDir || args.outFile} in ${formatTime(performance.now() - started)}\n`,
     );
   }
+  if (args.watch) return watch(args, options, sourceMaps);
   return failures ? 1 : 0;
+}
+
+/**
+ * Watches the inputs and compiles each changed file again on the main thread; errors are
+ * printed and watching goes on. Resolves only when the watchers fail (Ctrl-C ends the process).
+ */
+function watch(args, options, sourceMaps) {
+  const { compileJob } = require('./compile');
+  const outDir = args.outDir ? path.resolve(args.outDir) : null;
+  const pending = new Map();
+  const compileOne = (job) => {
+    if (!fs.existsSync(job.input)) return;
+    const started = performance.now();
+    const result = compileJob(jobPayload(job, options));
+    if (!result.ok) process.stderr.write(formatError(job, result));
+    else if (!args.quiet) process.stderr.write(`jsxc: ${job.display} compiled in ${formatTime(performance.now() - started)}\n`);
+  };
+  // Editors write a file in several steps: compile once the events for it have settled.
+  const schedule = (job) => {
+    clearTimeout(pending.get(job.input));
+    pending.set(job.input, setTimeout(() => {
+      pending.delete(job.input);
+      compileOne(job);
+    }, 50));
+  };
+  const jobFor = (file, base) => {
+    const job = { input: file, base, display: path.relative('.', file) || file, sourceMaps };
+    job.filename = args.filename !== undefined ? args.filename : file;
+    job.output = outDir ? outputName(path.join(outDir, path.relative(base, file)), args) : path.resolve(args.outFile);
+    return job;
+  };
+  const watchers = [];
+  return new Promise((resolve) => {
+    const fail = (err) => {
+      for (const w of watchers) w.close();
+      process.stderr.write(`jsxc: watching stopped: ${err.message}\n`);
+      resolve(1);
+    };
+    const looseFiles = args.inputs.filter((input) => !isDirectory(input));
+    const looseBase = looseFiles.length ? commonDirectory(looseFiles) : null;
+    for (const input of args.inputs) {
+      const resolved = path.resolve(input);
+      if (isDirectory(input)) {
+        const w = fs.watch(resolved, { recursive: true }, (_event, name) => {
+          if (!name) return;
+          const file = path.join(resolved, name.toString());
+          const parts = path.relative(resolved, file).split(path.sep);
+          if (parts.some((part) => part === 'node_modules' || part.startsWith('.'))) return;
+          if (outDir && (file === outDir || file.startsWith(outDir + path.sep))) return;
+          if (!isCompilable(file) || DECLARATION.test(file)) return;
+          schedule(jobFor(file, resolved));
+        });
+        w.on('error', fail);
+        watchers.push(w);
+      } else {
+        const job = jobFor(resolved, looseBase);
+        job.display = input;
+        // Watch the folder: a file replaced by a rename keeps being seen.
+        const w = fs.watch(path.dirname(resolved), (_event, name) => {
+          if (name && name.toString() === path.basename(resolved)) schedule(job);
+        });
+        w.on('error', fail);
+        watchers.push(w);
+      }
+    }
+    if (!args.quiet) process.stderr.write('jsxc: watching for changes (Ctrl-C to stop)\n');
+  });
 }
 
 if (require.main === module) {

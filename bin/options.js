@@ -8,7 +8,7 @@ const OPTIONS = [
   { key: 'generate', kind: 'string', arg: 'MODE', help: 'output mode: dom (default), ssr, universal or dynamic' },
   { key: 'hydratable', kind: 'boolean', help: 'hydration-aware output (DOM, SSR); default off' },
   { key: 'dev', kind: 'boolean', help: 'development output (DOM, with --hydratable); default off' },
-  { key: 'sourceMap', kind: 'boolean', help: 'write source maps (NAME.map next to each output, inline on stdout)' },
+  { key: 'sourceMap', kind: 'boolean', help: 'source maps as map files, inline on standard output (the same as -s true)' },
   { key: 'contextToCustomElements', kind: 'boolean', help: 'DOM: custom elements and <slot> get the reactive owner; default on' },
   { key: 'delegateEvents', kind: 'boolean', help: 'DOM: delegate events; default on' },
   { key: 'delegatedEvents', kind: 'list', arg: 'A,B', help: 'DOM: event names delegated besides the built-in set' },

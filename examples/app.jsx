@@ -1,5 +1,5 @@
 // The page: components composed with props and children, and a conditional panel.
-import { signal, render } from "my-runtime";
+import { createSignal, render } from "my-runtime";
 import { Counter } from "./counter.jsx";
 import { TodoList } from "./todo-list.tsx";
 
@@ -12,8 +12,8 @@ function Panel(props) {
   );
 }
 
-function App() {
-  const [showTasks, setShowTasks] = signal(true);
+export function App() {
+  const [showTasks, setShowTasks] = createSignal(true);
   return (
     <main>
       <h1>Weftline demo</h1>
@@ -26,7 +26,12 @@ function App() {
       </label>
       {showTasks() && (
         <Panel title="Tasks">
-          <TodoList initial={[{ id: 1, title: "Try jsxc", done: false }]} />
+          <TodoList
+            initial={[
+              { id: 1, title: "Try jsxc", done: false },
+              { id: 2, title: "Read the README", done: true },
+            ]}
+          />
         </Panel>
       )}
     </main>

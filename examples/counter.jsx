@@ -1,8 +1,8 @@
 // A counter: one reactive value, an event handler and a derived attribute.
-import { signal } from "my-runtime";
+import { createSignal } from "my-runtime";
 
 export function Counter(props) {
-  const [count, setCount] = signal(props.start ?? 0);
+  const [count, setCount] = createSignal(props.start ?? 0);
   const increment = () => setCount(count() + 1);
 
   return (

@@ -1,5 +1,6 @@
-// A to-do list in TypeScript: typed props, a keyed list through a built-in, a ref and a class toggle.
-import { signal } from "my-runtime";
+// A to-do list in TypeScript: typed props, an enum of filters checked with `satisfies`, a list
+// through a built-in, a ref, a submit handler and a class that follows each task's state.
+import { createSignal } from "my-runtime";
 
 export interface Task {
   id: number;
@@ -11,15 +12,32 @@ interface TodoListProps {
   initial: Task[];
 }
 
+export enum Filter {
+  All = "all",
+  Open = "open",
+  Done = "done",
+}
+
+const filterLabels = {
+  [Filter.All]: "All",
+  [Filter.Open]: "Open",
+  [Filter.Done]: "Done",
+} satisfies Record<Filter, string>;
+
+const keeps = (filter: Filter, task: Task): boolean =>
+  filter === Filter.All || (filter === Filter.Done) === task.done;
+
 export function TodoList(props: TodoListProps) {
-  const [tasks, setTasks] = signal<Task[]>(props.initial);
+  const [tasks, setTasks] = createSignal<Task[]>(props.initial);
+  const [filter, setFilter] = createSignal<Filter>(Filter.All);
+  let nextId = props.initial.length + 1;
   let input!: HTMLInputElement;
 
   const add = (event: SubmitEvent) => {
     event.preventDefault();
     const title = input.value.trim();
     if (!title) return;
-    setTasks([...tasks(), { id: Date.now(), title, done: false }]);
+    setTasks([...tasks(), { id: nextId++, title, done: false }]);
     input.value = "";
   };
 
@@ -32,16 +50,25 @@ export function TodoList(props: TodoListProps) {
         <input ref={input} placeholder="What needs doing?" />
         <button type="submit">Add</button>
       </form>
+      <nav>
+        <For each={Object.values(Filter)}>
+          {(value: Filter) => (
+            <button type="button" class={filter() === value ? "filter active" : "filter"} onClick={() => setFilter(value)}>
+              {filterLabels[value]}
+            </button>
+          )}
+        </For>
+      </nav>
       <ul>
-        <For each={tasks()}>
+        <For each={tasks().filter((task) => keeps(filter(), task))}>
           {(task: Task) => (
-            <li classList={{ done: task.done }} onClick={() => toggle(task.id)}>
+            <li class={task.done ? "task done" : "task"} onClick={() => toggle(task.id)}>
               {task.title}
             </li>
           )}
         </For>
       </ul>
-      <p>{tasks().filter((task) => !task.done).length} left</p>
+      <p class="left">{tasks().filter((task) => !task.done).length} left</p>
     </section>
   );
 }

@@ -50,7 +50,9 @@ fi
 
 tests=("$@")
 if [ ${#tests[@]} -eq 0 ]; then
-  mapfile -t tests < <(find tests/js -name '*.test.js' | sort)
+  # The bundler and browser tests run third-party native code and a browser under the preloaded
+  # runtime; what they compile is covered by the other tests.
+  mapfile -t tests < <(find tests/js -name '*.test.js' -not -path 'tests/js/plugins/*' | sort)
 fi
 echo "== JavaScript tests against $addon (ASan runtime $runtime preloaded)"
 # Node's own allocations outlive the process on purpose: leaks are checked by the unit tests.

@@ -129,7 +129,7 @@ class AttributePass {
     if (!attribute->value) {
       value = shared::makeStringLiteral(a_, "", span);
     } else if (auto* literal = as<NodeKind::Literal>(attribute->value)) {
-      value = shared::makeStringLiteral(a_, literal->value, literal->span);
+      value = shared::makeStringLiteral(a_, shared::decodeJsxEntities(a_, literal->value), literal->span);
     } else if (auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value)) {
       value = takeExpression(container);
     } else {
@@ -145,12 +145,15 @@ class AttributePass {
       add(c_.assignElementProperty(context_.elementVar, name, shared::makeBooleanLiteral(a_, true, span),
                                    span));
     } else if (auto* literal = as<NodeKind::Literal>(attribute->value)) {
-      add(c_.assignElementProperty(context_.elementVar, name,
-                                   shared::makeStringLiteral(a_, literal->value, literal->span), span));
+      add(c_.assignElementProperty(
+          context_.elementVar, name,
+          shared::makeStringLiteral(a_, shared::decodeJsxEntities(a_, literal->value), literal->span), span));
     } else if (auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value)) {
       shared::StaticValue v = c_.staticValue(container->expression);
       if (v.isStatic()) {
-        Node* text = shared::makeStringLiteral(a_, shared::staticValueText(a_, v), container->span);
+        // `null` empties the node, as assigning it at run time does.
+        Node* text =
+            shared::makeStringLiteral(a_, v.isNull() ? "" : shared::staticValueText(a_, v), container->span);
         add(c_.assignElementProperty(context_.elementVar, name, text, span));
       } else {
         add(c_.setElementProperty(context_.elementVar, name, takeExpression(container), span));

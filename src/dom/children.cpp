@@ -34,8 +34,12 @@ ChildScan::ChildScan(DomTransformer& compiler, const NodeList& children) {
       text = !shared::isBlankJsxText(jsxTextRaw(t));
       if (!text) f |= kBlankText;
     } else if (auto* c = as<NodeKind::JSXExpressionContainer>(child)) {
-      text = !isEmptyContainer(c) && compiler.staticValue(c->expression).isStatic();
-      if (text) f |= kStaticContainer;
+      if (!isEmptyContainer(c)) {
+        shared::StaticValue v = compiler.staticValue(c->expression);
+        if (v.isStatic()) f |= kStaticContainer;
+        // `{null}`, `{true}` and `{false}` write nothing, like a comment.
+        text = v.isStatic() && !v.rendersNothing();
+      }
     } else if (auto* e = as<NodeKind::JSXElement>(child)) {
       lastElementIndex_ = i;
       if (shared::isComponentName(as<NodeKind::JSXOpeningElement>(e->openingElement)->name))
@@ -122,7 +126,7 @@ class ChildPass {
           }
           shared::StaticValue v = c_.staticValue(container->expression);
           if (v.isStatic()) {
-            std::string_view text = shared::staticValueText(c_.arena(), v);
+            std::string_view text = shared::staticChildText(c_.arena(), v);
             if (!text.empty()) {
               shared::appendEscapedStaticText(context_.html, text);
               countText();

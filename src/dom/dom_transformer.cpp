@@ -8,9 +8,9 @@ using namespace jsx::syntax;
 
 // ---- Compiler ------------------------------------------------------------------------------
 
-DomTransformer::DomTransformer(Arena& arena, std::string_view sourceText, std::string_view moduleName,
-                               const shared::DomOptions& options)
-    : ProgramWalk(arena, sourceText),
+DomTransformer::DomTransformer(Arena& arena, std::string_view sourceText, const JsxPresence& jsx,
+                               std::string_view moduleName, const shared::DomOptions& options)
+    : ProgramWalk(arena, sourceText, jsx),
       arena_(arena),
       options_(options),
       registry_(arena, shared::OutputMode::Dom, moduleName) {}

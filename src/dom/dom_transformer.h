@@ -20,7 +20,6 @@
 #include "shared/callee.h"
 #include "shared/element_tables.h"
 #include "shared/helpers.h"
-#include "shared/jsx_presence.h"
 #include "shared/jsx_text.h"
 #include "shared/options.h"
 #include "shared/program_walk.h"
@@ -68,8 +67,10 @@ using shared::StyleValue;
 
 class DomTransformer : public shared::ProgramWalk {
  public:
-  DomTransformer(Arena& arena, std::string_view sourceText, std::string_view moduleName,
-                 const shared::DomOptions& options);
+  /// `sourceText` and `jsx` as for ProgramWalk; `moduleName` is the module every runtime
+  /// helper is imported from.
+  DomTransformer(Arena& arena, std::string_view sourceText, const syntax::JsxPresence& jsx,
+                 std::string_view moduleName, const shared::DomOptions& options);
 
   Result<ElementResult> compileElement(Node* element) override { return transformDomElement(element); }
   Result<Node*> compileFragment(syntax::JSXFragment* fragment) override {

@@ -86,7 +86,9 @@ void DomTransformer::appendAttributeText(std::string& html, std::string_view nam
   if (separator) html += ' ';
   html += name;
   html += '=';
-  shared::appendQuotedAttributeValue(html, value, options_.omitQuotes);
+  // The value is the attribute's text as the page should hold it: escaped so that the HTML
+  // parser, which decodes references in attribute values, gives it back unchanged.
+  shared::appendQuotedAttributeValue(html, shared::escapeStaticText(arena_, value), options_.omitQuotes);
 }
 
 Result<StaticAttribute> DomTransformer::tryStaticAttribute(Node* node, std::string& html) {
@@ -123,7 +125,8 @@ Result<StaticAttribute> DomTransformer::tryStaticAttribute(Node* node, std::stri
     }
     shared::StaticValue v = staticValue(e);
     if (v.isStatic()) {
-      appendAttributeText(html, name, shared::escapeStaticText(arena_, shared::staticValueText(arena_, v)));
+      // `null` writes no attribute at all.
+      if (auto text = shared::staticAttributeText(arena_, v)) appendAttributeText(html, name, *text);
       return StaticAttribute::Written;
     }
     return StaticAttribute::Dynamic;

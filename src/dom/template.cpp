@@ -209,7 +209,7 @@ Result<bool> DomTransformer::appendStaticSubtree(Node* node, const shared::Closi
         if (c->expression && c->expression->type == NodeKind::JSXEmptyExpression) continue;
         shared::StaticValue v = staticValue(c->expression);
         if (!v.isStatic()) return notStatic();
-        shared::appendEscapedStaticText(html, shared::staticValueText(arena_, v));
+        shared::appendEscapedStaticText(html, shared::staticChildText(arena_, v));
         continue;
       }
       auto* childElement = as<NodeKind::JSXElement>(child);

@@ -32,8 +32,9 @@ const char* modeLabel(GenerateMode mode) {
 /// or fragment fails the call.
 class UnavailableMode final : public shared::ProgramWalk {
  public:
-  UnavailableMode(syntax::Arena& arena, std::string_view code, GenerateMode mode)
-      : ProgramWalk(arena, code), mode_(mode) {}
+  UnavailableMode(syntax::Arena& arena, std::string_view code, const syntax::JsxPresence& jsx,
+                  GenerateMode mode)
+      : ProgramWalk(arena, code, jsx), mode_(mode) {}
   Result<shared::ElementResult> compileElement(syntax::Node* element) override { return failure(element); }
   Result<syntax::Node*> compileFragment(syntax::JSXFragment* fragment) override { return failure(fragment); }
   void runtimeStatements(syntax::NodeList&, syntax::NodeList&) override {}
@@ -49,12 +50,13 @@ class UnavailableMode final : public shared::ProgramWalk {
 
 /// The one place that maps a mode to its transformer.
 std::unique_ptr<shared::ProgramWalk> makeTransformer(GenerateMode mode, syntax::Arena& arena,
-                                                     std::string_view code, const std::string& moduleName,
+                                                     std::string_view code, const syntax::JsxPresence& jsx,
+                                                     const std::string& moduleName,
                                                      const TransformOptions& options) {
   switch (mode) {
     case GenerateMode::Dom:
       return std::make_unique<dom::DomTransformer>(
-          arena, code, moduleName,
+          arena, code, jsx, moduleName,
           resolveDomOptions(options, options.builtIns.value_or(std::vector<std::string>{})));
     case GenerateMode::Ssr:
       return std::make_unique<ssr::SsrTransformer>(arena, code, moduleName, resolveSsrOptions(options));
@@ -62,7 +64,7 @@ std::unique_ptr<shared::ProgramWalk> makeTransformer(GenerateMode mode, syntax::
     case GenerateMode::Dynamic:
       break;
   }
-  return std::make_unique<UnavailableMode>(arena, code, mode);
+  return std::make_unique<UnavailableMode>(arena, code, jsx, mode);
 }
 
 /// The transform and the printing fused: each top-level statement is rewritten and printed at
@@ -74,7 +76,8 @@ Result<syntax::PrintOutput> transformAndPrint(GenerateMode mode, syntax::Arena& 
                                               const std::string& moduleName, const TransformOptions& options,
                                               syntax::ParseResult& parsed,
                                               const syntax::PrintOptions& print) {
-  std::unique_ptr<shared::ProgramWalk> transformer = makeTransformer(mode, arena, code, moduleName, options);
+  std::unique_ptr<shared::ProgramWalk> transformer =
+      makeTransformer(mode, arena, code, parsed.jsx, moduleName, options);
   syntax::Program* program = parsed.program;
   syntax::StreamPrinter printer(program, code, parsed.comments, print);
   const syntax::NodeList& body = program->body;
@@ -129,8 +132,8 @@ Result<TransformResult> transformIn(syntax::Arena& arena, std::string_view code,
   // Every mode prints a module without JSX unchanged, so such a module (utilities, stores, types)
   // skips the transformer; the parser tells, so no walk is spent on finding out.
   Result<syntax::PrintOutput> printed =
-      parsed.hasJsx ? transformAndPrint(*mode, arena, code, *options.moduleName, options, parsed, print)
-                    : syntax::print(parsed.program, code, parsed.comments, print);
+      parsed.jsx.any() ? transformAndPrint(*mode, arena, code, *options.moduleName, options, parsed, print)
+                       : syntax::print(parsed.program, code, parsed.comments, print);
   if (!printed) return printed.error();
 
   TransformResult result;

@@ -1,7 +1,10 @@
 #include "shared/jsx_text.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace jsx::shared {
 
@@ -88,10 +91,8 @@ void appendReplacingBytes(std::string& out, std::string_view text, const char (&
   out.append(text.substr(start));
 }
 
-constexpr char kTemplateBytes[] = "<";
-constexpr std::string_view kTemplateReplacements[] = {"&lt;"};
-constexpr char kStaticBytes[] = "&<";
-constexpr std::string_view kStaticReplacements[] = {"&amp;", "&lt;"};
+constexpr char kStaticBytes[] = "&<\r";
+constexpr std::string_view kStaticReplacements[] = {"&amp;", "&lt;", "&#13;"};
 
 bool needsAttributeQuotes(std::string_view value) {
   if (value.empty()) return true;
@@ -125,47 +126,52 @@ bool isUnicodeWhiteSpace(char32_t cp) {
 
 namespace {
 
-/// Bytes at which a white-space code point may start: the ASCII ones and the lead bytes of the
-/// others (U+0085 and U+00A0 start with 0xC2, the rest with 0xE1..0xE3). At any other byte
-/// whiteSpaceAt is 0, so the scans below test this table first and ask whiteSpaceAt only here.
-constexpr auto kMaybeSpace = [] {
+/// The white space JSX text collapses and trims: ASCII only (tab, line feed, vertical tab, form
+/// feed, carriage return, space), the characters HTML itself collapses. A no-break space or any
+/// other Unicode space is text the author means to show, and stays as written.
+constexpr auto kTextSpace = [] {
   std::array<bool, 256> table{};
-  for (int b : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0xC2, 0xE1, 0xE2, 0xE3}) table[b] = true;
+  for (int b : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20}) table[b] = true;
   return table;
 }();
 
 inline bool maybeSpace(char c) {
-  return kMaybeSpace[static_cast<unsigned char>(c)];
+  return kTextSpace[static_cast<unsigned char>(c)];
+}
+
+inline size_t textSpaceAt(std::string_view text, size_t i) {
+  return maybeSpace(text[i]) ? 1 : 0;
 }
 
 /// The normalisation of normalizeJsxText, handing the output to `sink` as runs of text
 /// (`sink.text(view)`) and single spaces (`sink.space()`); returns the number of bytes produced.
-/// One pass: whether the text spans several lines is only needed before the first piece when
-/// the text starts with white space (and only then looked for ahead), and at the end.
+/// One pass. Trimming each line's ends and joining the lines with a space comes down to the
+/// runs of white space: a run between two pieces of text is one space, whether or not it holds
+/// line breaks; a leading or trailing run is one space when it holds no line feed (it is then the
+/// start of the first line or the end of the last) and nothing otherwise.
 template <typename Sink>
 size_t normalizeInto(std::string_view raw, Sink& sink) {
   const size_t size = raw.size();
   size_t n = 0;
-  bool pendingSpace = false;  // a white-space run was seen since the last piece
-  bool startsWithSpace = false;
-  bool sawNewline = false;
+  bool pendingSpace = false;   // a white-space run was seen since the last piece
+  bool runHasNewline = false;  // the current (or last) run holds a line feed
   size_t i = 0;
   while (i < size) {
-    size_t ws = whiteSpaceAt(raw, i);
+    size_t ws = textSpaceAt(raw, i);
     if (ws) {
-      if (i == 0) startsWithSpace = true;
-      if (raw[i] == '\n') sawNewline = true;
+      if (!pendingSpace) runHasNewline = false;
+      if (raw[i] == '\n') runHasNewline = true;
       pendingSpace = true;
       i += ws;
       // The rest of an indentation run, without the general test per byte.
       while (i < size && (raw[i] == ' ' || raw[i] == '\t' || raw[i] == '\n' || raw[i] == '\r')) {
-        if (raw[i] == '\n') sawNewline = true;
+        if (raw[i] == '\n') runHasNewline = true;
         ++i;
       }
       continue;
     }
     if (pendingSpace) {
-      if (n > 0 || (startsWithSpace && !sawNewline && raw.find('\n', i) == std::string_view::npos)) {
+      if (n > 0 || !runHasNewline) {
         sink.space();
         ++n;
       }
@@ -187,16 +193,16 @@ size_t normalizeInto(std::string_view raw, Sink& sink) {
           continue;
         }
       }
-      if (whiteSpaceAt(raw, end) != 0) break;
+      if (textSpaceAt(raw, end) != 0) break;
       ++end;
     }
     sink.text(raw.substr(i, end - i));
     n += end - i;
     i = end;
   }
-  // A single line keeps one space for a trailing run, and a text of only white space is one
-  // space (its one run is pending); over several lines both are dropped.
-  if (pendingSpace && !sawNewline) {
+  // A trailing run on the last line is one space, and so is a text of only white space on one
+  // line (its one run is pending).
+  if (pendingSpace && !runHasNewline) {
     sink.space();
     ++n;
   }
@@ -217,7 +223,7 @@ bool isNormalJsxText(std::string_view raw) {
       afterSpace = true;
       continue;
     }
-    if (whiteSpaceAt(raw, i) != 0) return false;
+    if (textSpaceAt(raw, i) != 0) return false;
     afterSpace = false;
   }
   return true;
@@ -245,20 +251,12 @@ std::string_view normalizeJsxText(syntax::Arena& arena, std::string_view raw) {
 
 bool isBlankJsxText(std::string_view raw) {
   bool sawNewline = false;
-  for (size_t i = 0; i < raw.size();) {
-    unsigned char b = static_cast<unsigned char>(raw[i]);
-    if (b < 0x80) {
-      // Most blank texts are a line break and indentation.
-      if (b == '\n')
-        sawNewline = true;
-      else if (b != ' ' && (b < 0x09 || b > 0x0D))
-        return false;
-      ++i;
-      continue;
-    }
-    size_t ws = nonAsciiWhiteSpaceAt(raw, i);
-    if (!ws) return false;
-    i += ws;
+  for (char c : raw) {
+    // Most blank texts are a line break and indentation.
+    if (c == '\n')
+      sawNewline = true;
+    else if (!maybeSpace(c))
+      return false;
   }
   return raw.empty() || sawNewline;
 }
@@ -272,20 +270,6 @@ bool appendTemplateJsxText(std::string& out, std::string_view raw) {
   return normalizeInto(raw, sink) > 0;
 }
 
-std::string_view escapeTemplateText(syntax::Arena& arena, std::string_view text) {
-  return replaceBytes(arena, text, kTemplateBytes, kTemplateReplacements);
-}
-
-void appendEscapedTemplateText(std::string& out, std::string_view text) {
-  // One byte to replace: a plain search beats the set search of appendReplacingBytes.
-  size_t start = 0;
-  for (size_t hit; (hit = text.find('<', start)) != std::string_view::npos; start = hit + 1) {
-    out.append(text.substr(start, hit - start));
-    out.append(kTemplateReplacements[0]);
-  }
-  out.append(text.substr(start));
-}
-
 std::string_view escapeStaticText(syntax::Arena& arena, std::string_view text) {
   return replaceBytes(arena, text, kStaticBytes, kStaticReplacements);
 }
@@ -294,41 +278,218 @@ void appendEscapedStaticText(std::string& out, std::string_view text) {
   appendReplacingBytes(out, text, kStaticBytes, kStaticReplacements);
 }
 
+namespace {
+
+struct NamedReference {
+  std::string_view name;  // between the `&` and the `;`
+  char32_t codePoint;
+};
+
+// The named references of HTML 4 / XHTML 1.0, the ones JSX decodes, sorted by name (byte order)
+// for a binary search.
+// clang-format off
+constexpr NamedReference kNamedReferences[] = {
+    {"AElig", 0xC6}, {"Aacute", 0xC1}, {"Acirc", 0xC2}, {"Agrave", 0xC0}, {"Alpha", 0x391}, {"Aring", 0xC5},
+    {"Atilde", 0xC3}, {"Auml", 0xC4}, {"Beta", 0x392}, {"Ccedil", 0xC7}, {"Chi", 0x3A7}, {"Dagger", 0x2021},
+    {"Delta", 0x394}, {"ETH", 0xD0}, {"Eacute", 0xC9}, {"Ecirc", 0xCA}, {"Egrave", 0xC8}, {"Epsilon", 0x395},
+    {"Eta", 0x397}, {"Euml", 0xCB}, {"Gamma", 0x393}, {"Iacute", 0xCD}, {"Icirc", 0xCE}, {"Igrave", 0xCC},
+    {"Iota", 0x399}, {"Iuml", 0xCF}, {"Kappa", 0x39A}, {"Lambda", 0x39B}, {"Mu", 0x39C}, {"Ntilde", 0xD1},
+    {"Nu", 0x39D}, {"OElig", 0x152}, {"Oacute", 0xD3}, {"Ocirc", 0xD4}, {"Ograve", 0xD2}, {"Omega", 0x3A9},
+    {"Omicron", 0x39F}, {"Oslash", 0xD8}, {"Otilde", 0xD5}, {"Ouml", 0xD6}, {"Phi", 0x3A6}, {"Pi", 0x3A0},
+    {"Prime", 0x2033}, {"Psi", 0x3A8}, {"Rho", 0x3A1}, {"Scaron", 0x160}, {"Sigma", 0x3A3}, {"THORN", 0xDE},
+    {"Tau", 0x3A4}, {"Theta", 0x398}, {"Uacute", 0xDA}, {"Ucirc", 0xDB}, {"Ugrave", 0xD9}, {"Upsilon", 0x3A5},
+    {"Uuml", 0xDC}, {"Xi", 0x39E}, {"Yacute", 0xDD}, {"Yuml", 0x178}, {"Zeta", 0x396}, {"aacute", 0xE1},
+    {"acirc", 0xE2}, {"acute", 0xB4}, {"aelig", 0xE6}, {"agrave", 0xE0}, {"alefsym", 0x2135},
+    {"alpha", 0x3B1}, {"amp", 0x26}, {"and", 0x2227}, {"ang", 0x2220}, {"apos", 0x27}, {"aring", 0xE5},
+    {"asymp", 0x2248}, {"atilde", 0xE3}, {"auml", 0xE4}, {"bdquo", 0x201E}, {"beta", 0x3B2}, {"brvbar", 0xA6},
+    {"bull", 0x2022}, {"cap", 0x2229}, {"ccedil", 0xE7}, {"cedil", 0xB8}, {"cent", 0xA2}, {"chi", 0x3C7},
+    {"circ", 0x2C6}, {"clubs", 0x2663}, {"cong", 0x2245}, {"copy", 0xA9}, {"crarr", 0x21B5}, {"cup", 0x222A},
+    {"curren", 0xA4}, {"dArr", 0x21D3}, {"dagger", 0x2020}, {"darr", 0x2193}, {"deg", 0xB0}, {"delta", 0x3B4},
+    {"diams", 0x2666}, {"divide", 0xF7}, {"eacute", 0xE9}, {"ecirc", 0xEA}, {"egrave", 0xE8},
+    {"empty", 0x2205}, {"emsp", 0x2003}, {"ensp", 0x2002}, {"epsilon", 0x3B5}, {"equiv", 0x2261},
+    {"eta", 0x3B7}, {"eth", 0xF0}, {"euml", 0xEB}, {"euro", 0x20AC}, {"exist", 0x2203}, {"fnof", 0x192},
+    {"forall", 0x2200}, {"frac12", 0xBD}, {"frac14", 0xBC}, {"frac34", 0xBE}, {"frasl", 0x2044},
+    {"gamma", 0x3B3}, {"ge", 0x2265}, {"gt", 0x3E}, {"hArr", 0x21D4}, {"harr", 0x2194}, {"hearts", 0x2665},
+    {"hellip", 0x2026}, {"iacute", 0xED}, {"icirc", 0xEE}, {"iexcl", 0xA1}, {"igrave", 0xEC},
+    {"image", 0x2111}, {"infin", 0x221E}, {"int", 0x222B}, {"iota", 0x3B9}, {"iquest", 0xBF},
+    {"isin", 0x2208}, {"iuml", 0xEF}, {"kappa", 0x3BA}, {"lArr", 0x21D0}, {"lambda", 0x3BB}, {"lang", 0x2329},
+    {"laquo", 0xAB}, {"larr", 0x2190}, {"lceil", 0x2308}, {"ldquo", 0x201C}, {"le", 0x2264},
+    {"lfloor", 0x230A}, {"lowast", 0x2217}, {"loz", 0x25CA}, {"lrm", 0x200E}, {"lsaquo", 0x2039},
+    {"lsquo", 0x2018}, {"lt", 0x3C}, {"macr", 0xAF}, {"mdash", 0x2014}, {"micro", 0xB5}, {"middot", 0xB7},
+    {"minus", 0x2212}, {"mu", 0x3BC}, {"nabla", 0x2207}, {"nbsp", 0xA0}, {"ndash", 0x2013}, {"ne", 0x2260},
+    {"ni", 0x220B}, {"not", 0xAC}, {"notin", 0x2209}, {"nsub", 0x2284}, {"ntilde", 0xF1}, {"nu", 0x3BD},
+    {"oacute", 0xF3}, {"ocirc", 0xF4}, {"oelig", 0x153}, {"ograve", 0xF2}, {"oline", 0x203E},
+    {"omega", 0x3C9}, {"omicron", 0x3BF}, {"oplus", 0x2295}, {"or", 0x2228}, {"ordf", 0xAA}, {"ordm", 0xBA},
+    {"oslash", 0xF8}, {"otilde", 0xF5}, {"otimes", 0x2297}, {"ouml", 0xF6}, {"para", 0xB6}, {"part", 0x2202},
+    {"permil", 0x2030}, {"perp", 0x22A5}, {"phi", 0x3C6}, {"pi", 0x3C0}, {"piv", 0x3D6}, {"plusmn", 0xB1},
+    {"pound", 0xA3}, {"prime", 0x2032}, {"prod", 0x220F}, {"prop", 0x221D}, {"psi", 0x3C8}, {"quot", 0x22},
+    {"rArr", 0x21D2}, {"radic", 0x221A}, {"rang", 0x232A}, {"raquo", 0xBB}, {"rarr", 0x2192},
+    {"rceil", 0x2309}, {"rdquo", 0x201D}, {"real", 0x211C}, {"reg", 0xAE}, {"rfloor", 0x230B}, {"rho", 0x3C1},
+    {"rlm", 0x200F}, {"rsaquo", 0x203A}, {"rsquo", 0x2019}, {"sbquo", 0x201A}, {"scaron", 0x161},
+    {"sdot", 0x22C5}, {"sect", 0xA7}, {"shy", 0xAD}, {"sigma", 0x3C3}, {"sigmaf", 0x3C2}, {"sim", 0x223C},
+    {"spades", 0x2660}, {"sub", 0x2282}, {"sube", 0x2286}, {"sum", 0x2211}, {"sup", 0x2283}, {"sup1", 0xB9},
+    {"sup2", 0xB2}, {"sup3", 0xB3}, {"supe", 0x2287}, {"szlig", 0xDF}, {"tau", 0x3C4}, {"there4", 0x2234},
+    {"theta", 0x3B8}, {"thetasym", 0x3D1}, {"thinsp", 0x2009}, {"thorn", 0xFE}, {"tilde", 0x2DC},
+    {"times", 0xD7}, {"trade", 0x2122}, {"uArr", 0x21D1}, {"uacute", 0xFA}, {"uarr", 0x2191}, {"ucirc", 0xFB},
+    {"ugrave", 0xF9}, {"uml", 0xA8}, {"upsih", 0x3D2}, {"upsilon", 0x3C5}, {"uuml", 0xFC}, {"weierp", 0x2118},
+    {"xi", 0x3BE}, {"yacute", 0xFD}, {"yen", 0xA5}, {"yuml", 0xFF}, {"zeta", 0x3B6}, {"zwj", 0x200D},
+    {"zwnj", 0x200C},
+};
+// clang-format on
+static_assert(std::size(kNamedReferences) == 253);
+
+constexpr size_t kLongestReferenceName = 8;  // "thetasym"
+
+const NamedReference* findNamedReference(std::string_view name) {
+  const NamedReference* end = std::end(kNamedReferences);
+  const NamedReference* hit =
+      std::lower_bound(std::begin(kNamedReferences), end, name,
+                       [](const NamedReference& ref, std::string_view key) { return ref.name < key; });
+  return hit != end && hit->name == name ? hit : nullptr;
+}
+
+bool isAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+int hexDigitValue(char c) {
+  if (isAsciiDigit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool isAsciiAlphanumeric(char c) {
+  return isAsciiDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+/// True when the HTML parser reads the reference `ref` (as written) as the same code point as
+/// JSX. Every HTML 4 name means the same in HTML today except `lang` and `rang` (now the
+/// mathematical angle brackets); numbers agree except 0 (read as U+FFFD) and 0x80..0x9F (read
+/// as the windows-1252 characters).
+bool htmlReadsAlike(const CharacterReference& ref) {
+  if (ref.numeric) return ref.codePoint != 0 && (ref.codePoint < 0x80 || ref.codePoint > 0x9F);
+  return ref.codePoint != 0x2329 && ref.codePoint != 0x232A;
+}
+
+}  // namespace
+
+std::optional<CharacterReference> characterReferenceAt(std::string_view text, size_t i) {
+  if (i >= text.size() || text[i] != '&') return std::nullopt;
+  size_t k = i + 1;
+  if (k < text.size() && text[k] == '#') {
+    ++k;
+    bool hex = k < text.size() && text[k] == 'x';
+    if (hex) ++k;
+    const size_t digits = k;
+    uint32_t value = 0;
+    bool tooLarge = false;
+    for (; k < text.size(); ++k) {
+      int d = hex ? hexDigitValue(text[k]) : (isAsciiDigit(text[k]) ? text[k] - '0' : -1);
+      if (d < 0) break;
+      if (!tooLarge) {
+        value = value * (hex ? 16 : 10) + static_cast<uint32_t>(d);
+        tooLarge = value > 0x10FFFF;
+      }
+    }
+    if (k == digits || k >= text.size() || text[k] != ';') return std::nullopt;
+    if (tooLarge || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
+    return CharacterReference{k + 1 - i, value, true};
+  }
+  // Names are ASCII letters and digits, eight at the most: only that far is looked at.
+  size_t semicolon = k;
+  while (semicolon < text.size() && semicolon - k <= kLongestReferenceName &&
+         isAsciiAlphanumeric(text[semicolon]))
+    ++semicolon;
+  if (semicolon == k || semicolon >= text.size() || text[semicolon] != ';') return std::nullopt;
+  const NamedReference* named = findNamedReference(text.substr(k, semicolon - k));
+  if (!named) return std::nullopt;
+  return CharacterReference{semicolon + 1 - i, named->codePoint, false};
+}
+
 std::string_view decodeJsxEntities(syntax::Arena& arena, std::string_view text) {
-  // One pass over the text is the same as replacing the five references one after the other
-  // ("&amp;" last): none of them overlaps another, and no replacement text contains `&` except
-  // the one of "&amp;", whose result is not looked at again.
-  struct Ref {
-    std::string_view name;  // after the `&`
-    std::string_view text;
-  };
-  static constexpr Ref kRefs[] = {
-      {"nbsp;", "\xC2\xA0"}, {"lt;", "<"}, {"gt;", ">"}, {"hellip;", "\xE2\x80\xA6"}, {"amp;", "&"}};
   size_t amp = text.find('&');
   if (amp == std::string_view::npos) return text;
   std::string out;
   size_t start = 0;
+  // Left to right, each reference once: the text a reference gives is not read again, so
+  // `&amp;lt;` is `&lt;`.
   for (; amp != std::string_view::npos; amp = text.find('&', amp)) {
-    std::string_view rest = text.substr(amp + 1);
-    const Ref* hit = nullptr;
-    for (const Ref& ref : kRefs) {
-      if (rest.substr(0, ref.name.size()) == ref.name) {
-        hit = &ref;
-        break;
-      }
-    }
-    if (!hit) {
+    auto ref = characterReferenceAt(text, amp);
+    if (!ref) {
       ++amp;
       continue;
     }
     out.append(text.substr(start, amp - start));
-    out.append(hit->text);
-    amp += 1 + hit->name.size();
+    appendUtf8(out, ref->codePoint);
+    amp += ref->length;
     start = amp;
   }
   if (start == 0) return text;
   out.append(text.substr(start));
   return arena.copy(out);
+}
+
+void appendEscapedTemplateText(std::string& out, std::string_view text) {
+  // The HTML parser decodes references in text too, so a reference that it reads as JSX does is
+  // left as the author wrote it (`&nbsp;` stays readable in the template). Everything else that
+  // it would read differently is spelled out: `<` always; a reference it reads otherwise, as the
+  // character itself; an `&` that is plain text in JSX, as "&amp;" wherever a name or number
+  // could follow it (at the end of a piece the next template text is not known).
+  // Two byte searches (memchr) find the places; most texts have neither byte.
+  size_t start = 0;
+  size_t nextLess = text.find('<');
+  size_t nextAmp = text.find('&');
+  while (nextLess != std::string_view::npos || nextAmp != std::string_view::npos) {
+    size_t i = std::min(nextLess, nextAmp);
+    out.append(text.substr(start, i - start));
+    size_t end = i + 1;
+    if (i == nextLess) {
+      out += "&lt;";
+      nextLess = text.find('<', end);
+    } else {
+      if (auto ref = characterReferenceAt(text, i)) {
+        // No template text gives U+0000 (the parser drops the character and reads `&#0;` as
+        // U+FFFD), so that reference is left as written.
+        if (htmlReadsAlike(*ref) || ref->codePoint == 0)
+          out.append(text.substr(i, ref->length));
+        else
+          appendUtf8(out, ref->codePoint);
+        end = i + ref->length;
+      } else {
+        bool mayStartReference = end == text.size() || text[end] == '#' || isAsciiAlphanumeric(text[end]);
+        out += mayStartReference ? "&amp;" : "&";
+      }
+      nextAmp = text.find('&', end);
+    }
+    start = end;
+  }
+  out.append(text.substr(start));
+}
+
+std::string_view escapeTemplateText(syntax::Arena& arena, std::string_view text) {
+  if (text.find_first_of("<&") == std::string_view::npos) return text;
+  std::string out;
+  appendEscapedTemplateText(out, text);
+  return out == text ? text : arena.copy(out);
 }
 
 namespace {
@@ -337,7 +498,7 @@ namespace {
 struct TemplateRawBytes {
   bool special[256] = {};
   constexpr TemplateRawBytes() {
-    for (unsigned char c : {'\\', '`', '\r', '$'}) special[c] = true;
+    for (unsigned char c : {'\\', '`', '\r', '$', '\xED'}) special[c] = true;
   }
 };
 constexpr TemplateRawBytes kTemplateRawBytes;
@@ -368,6 +529,21 @@ std::string_view templateLiteralRaw(syntax::Arena& arena, std::string_view text)
         // Only "${" would start a substitution; a lone `$` is plain text.
         if (i + 1 < text.size() && text[i + 1] == '{') out += '\\';
         out += '$';
+        break;
+      case '\xED':
+        // ED A0..BF xx is a lone surrogate (WTF-8): written as UTF-8 it would reach the page as
+        // three U+FFFD, so it is written as its escape. ED 80..9F xx is an ordinary character.
+        if (i + 2 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0xA0 &&
+            (static_cast<unsigned char>(text[i + 2]) & 0xC0) == 0x80) {
+          static constexpr char kHex[] = "0123456789ABCDEF";
+          uint32_t unit = 0xD000 | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
+                          (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+          out += "\\u";
+          for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(unit >> shift) & 0xF];
+          i += 2;
+        } else {
+          out += c;
+        }
         break;
       default:
         out += c;

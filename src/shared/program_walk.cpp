@@ -13,8 +13,8 @@ namespace jsx::shared {
 
 using namespace jsx::syntax;
 
-ProgramWalk::ProgramWalk(Arena& arena, std::string_view sourceText)
-    : arena_(arena), sourceText_(sourceText), jsxPresence_(sourceText) {
+ProgramWalk::ProgramWalk(Arena& arena, std::string_view sourceText, const JsxPresence& jsx)
+    : arena_(arena), sourceText_(sourceText), jsxPresence_(jsx) {
   // The hooks look for JSX and rewrite arrows and statement lists; leaves hold none of them.
   skipLeaves_ = true;
 }

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "shared/callee.h"
-#include "shared/jsx_presence.h"
 #include "shared/static_value.h"
 #include "syntax/ast/ast.h"
+#include "syntax/ast/jsx_presence.h"
 #include "syntax/ast/walker.h"
 #include "syntax/base/arena.h"
 #include "syntax/base/result.h"
@@ -53,9 +53,9 @@ class NameSet {
 
 class ProgramWalk : public syntax::Walker, public SelfReferenceSource {
  public:
-  /// `sourceText` is the text the program was parsed from (read for markers and to skip code
-  /// that holds no JSX).
-  ProgramWalk(syntax::Arena& arena, std::string_view sourceText);
+  /// `sourceText` is the text the program was parsed from (read for markers); `jsx` is where
+  /// the parser met JSX in it (code parsed from elsewhere is not walked).
+  ProgramWalk(syntax::Arena& arena, std::string_view sourceText, const syntax::JsxPresence& jsx);
   virtual ~ProgramWalk();
   ProgramWalk(const ProgramWalk&) = delete;
   ProgramWalk& operator=(const ProgramWalk&) = delete;
@@ -158,7 +158,7 @@ class ProgramWalk : public syntax::Walker, public SelfReferenceSource {
   syntax::Arena& arena_;
   std::string_view sourceText_;
   /// Which source stretches may hold JSX: statements parsed from the others are not walked.
-  JsxPresence jsxPresence_;
+  const syntax::JsxPresence& jsxPresence_;
   ConstantTable constBindings_;
   NameSet knownNames_;
   NameSet functionNames_;

@@ -100,8 +100,8 @@ StaticValue staticOperandValue(syntax::Arena& arena, const Node* expression, con
 StaticValue staticExpressionValue(syntax::Arena& arena, const Node* expression,
                                   const ConstantTable& constants) {
   if (auto* lit = syntax::as<NodeKind::Literal>(expression)) {
-    if (lit->literalKind == LiteralKind::Boolean) return StaticValue::ofText(lit->boolean ? "true" : "false");
-    if (lit->literalKind == LiteralKind::Null) return StaticValue::ofText("null");
+    if (lit->literalKind == LiteralKind::Boolean) return StaticValue::ofBoolean(lit->boolean);
+    if (lit->literalKind == LiteralKind::Null) return StaticValue::ofNull();
   }
   return operandValue(arena, expression, constants, 0);
 }
@@ -140,10 +140,23 @@ std::string_view staticValueText(syntax::Arena& arena, const StaticValue& value)
       return value.text;
     case StaticValue::Kind::Number:
       return formatStaticNumber(arena, value.number);
+    case StaticValue::Kind::Null:
+      return "null";
+    case StaticValue::Kind::Boolean:
+      return value.boolean ? "true" : "false";
     case StaticValue::Kind::None:
       break;
   }
   return {};
+}
+
+std::string_view staticChildText(syntax::Arena& arena, const StaticValue& value) {
+  return value.rendersNothing() ? std::string_view() : staticValueText(arena, value);
+}
+
+std::optional<std::string_view> staticAttributeText(syntax::Arena& arena, const StaticValue& value) {
+  if (!value.isStatic() || value.isNull()) return std::nullopt;
+  return staticValueText(arena, value);
 }
 
 }  // namespace jsx::shared

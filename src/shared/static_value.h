@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,22 +14,30 @@
 
 namespace jsx::shared {
 
-/// Result of compile-time evaluation: text, a number, or not static. A number stays a number
-/// until written, so `1 + 2` adds.
+/// Result of compile-time evaluation: text, a number, `null`, a boolean, or not static. A number
+/// stays a number until written, so `1 + 2` adds. `null` and the booleans are kept apart from
+/// text because they render nothing as children and `null` writes no attribute.
 struct StaticValue {
-  enum class Kind : uint8_t { None, Text, Number };
+  enum class Kind : uint8_t { None, Text, Number, Null, Boolean };
   Kind kind = Kind::None;
   /// Kind::Text: the text (source or arena).
   std::string_view text;
   /// Kind::Number: the value.
   double number = 0;
+  /// Kind::Boolean: the value.
+  bool boolean = false;
 
   static StaticValue none() { return {}; }
   static StaticValue ofText(std::string_view t) { return {Kind::Text, t, 0}; }
   static StaticValue ofNumber(double n) { return {Kind::Number, {}, n}; }
+  static StaticValue ofNull() { return {Kind::Null, {}, 0}; }
+  static StaticValue ofBoolean(bool b) { return {Kind::Boolean, {}, 0, b}; }
   bool isStatic() const { return kind != Kind::None; }
   bool isText() const { return kind == Kind::Text; }
   bool isNumber() const { return kind == Kind::Number; }
+  bool isNull() const { return kind == Kind::Null; }
+  /// `null`, `true` and `false`: as a child they render nothing (no text, no marker).
+  bool rendersNothing() const { return kind == Kind::Null || kind == Kind::Boolean; }
 };
 
 /// A name with a known compile-time value (text or number).
@@ -56,7 +65,7 @@ class ConstantTable {
   std::unordered_map<std::string_view, StaticValue> values_;
 };
 
-/// Value of `expression`: booleans give "true"/"false", `null` gives "null", number and string
+/// Value of `expression`: the literals `null`, `true` and `false` themselves, number and string
 /// literals their value, an identifier its constant (if any), `a + b` the sum of two numbers or
 /// else the concatenated texts (operands by staticOperandValue). Everything else is not static.
 /// Concatenated text lives in the arena.
@@ -76,7 +85,17 @@ StaticValue staticOperandValue(syntax::Arena& arena, const syntax::Node* express
 std::string_view formatStaticNumber(syntax::Arena& arena, double value);
 void appendStaticNumber(std::string& out, double value);
 
-/// Text of a static value (numbers through formatStaticNumber); empty for not static.
+/// Text of a static value as JavaScript converts it to a string (numbers through
+/// formatStaticNumber, "null", "true", "false"); empty for not static.
 std::string_view staticValueText(syntax::Arena& arena, const StaticValue& value);
+
+/// What a static value renders as a child: its text, or nothing (empty) for `null` and the
+/// booleans, as the run-time insertion renders them.
+std::string_view staticChildText(syntax::Arena& arena, const StaticValue& value);
+
+/// The text a static value gives an attribute, or none when it writes no attribute at all
+/// (`null`, as the run-time attribute setter removes the attribute; and not static). The booleans
+/// write "true" and "false".
+std::optional<std::string_view> staticAttributeText(syntax::Arena& arena, const StaticValue& value);
 
 }  // namespace jsx::shared

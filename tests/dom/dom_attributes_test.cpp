@@ -110,11 +110,13 @@ TEST(DomAttributes, DynamicAttributesAndProperties) {
            BODY("_$effect(() => { return v; }, (_v$) => { _$setAttribute(_el$, \"value\", _v$); });")},
       {"tag compared without case", "const a = <inPut value={v}/>;", "effectWrapper=false",
        I(template) T("<inPut>") BODY("_el$.value = v;")},
-      {"child properties",
+      {"child properties (strings decoded once)",
        "const a = <div textContent=\"a &amp; b\" innerHTML={html} innerText={5} children/>;", "",
-       I(template) I(effect) T("<div>") BODY("_el$.textContent = \"a &amp; b\"; _$effect(() => { return "
+       I(template) I(effect) T("<div>") BODY("_el$.textContent = \"a & b\"; _$effect(() => { return "
                                              "html; }, (_v$) => { _el$.innerHTML = _v$; });"
                                              "_el$.innerText = \"5\"; _el$.children = true;")},
+      {"a static null child property empties the node", "const a = <div innerText={null}/>;", "",
+       I(template) T("<div>") BODY("_el$.innerText = \"\";")},
       {"prop attributes: live values in effects, static ones once",
        "const n = 3; const a = <div prop:textContent=\"a &amp; b\" prop:value={v()} prop:hidden "
        "prop:tabIndex={n} "

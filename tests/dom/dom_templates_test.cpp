@@ -235,12 +235,21 @@ TEST(DomModule, StaticAttributeText) {
        "var _tmpl$ = /* @__PURE__ */ _$template(`<input disabled>`);"
        "var _tmpl$2 = /* @__PURE__ */ _$template(`<input disabled=false value=3>`);"
        "const a = _tmpl$(); const b = _tmpl$2();"},
-      {"strings decode once, expressions escape",
+      {"strings decode once, then both escape for the HTML parser",
        "const a = <a title=\"x &amp;lt; y\"/>; const b = <a title={\"a<b\"}/>;", "",
        "import { template as _$template } from \"r\";"
-       "var _tmpl$ = /* @__PURE__ */ _$template(`<a title=\"x &lt; y\">`);"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<a title=\"x &amp;lt; y\">`);"
        "var _tmpl$2 = /* @__PURE__ */ _$template(`<a title=a&lt;b>`); const a = _tmpl$(); const b = "
        "_tmpl$2();"},
+      {"null writes no attribute, booleans their text",
+       "const a = <div title={null} id={true} lang={false}/>;", "",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div id=true lang=false>`); const a = _tmpl$();"},
+      {"named and numeric references in strings",
+       "const a = <a title=\"&copy; 2024 &#8212; &quot;x&quot; &bogus;\" alt=\"&#xA9;\"/>;", "",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<a title=\"\u00A9 2024 \u2014 &quot;x&quot; &amp;bogus;\" "
+       "alt=\u00A9>`); const a = _tmpl$();"},
       {"style text is normalised", "const a = <div style=\"color: red;  top: 0\"/>;", "",
        "import { template as _$template } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<div style=color:red;top:0>`); const a = _tmpl$();"},

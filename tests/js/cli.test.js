@@ -30,7 +30,8 @@ function tempTree(files) {
 test('--help documents every option flag', () => {
   const r = jsxc(['--help']);
   assert.equal(r.status, 0);
-  for (const flag of ['--out-dir', '--config', '--source-map', '--jobs', '--filename', '--no-']) {
+  for (const flag of ['--out-dir', '--out-file', '--watch', '--source-maps', '--keep-file-extension', '--out-file-extension',
+    '--config', '--source-map', '--jobs', '--filename', '--no-']) {
     assert.ok(r.stdout.includes(flag), flag);
   }
   for (const { key } of OPTIONS) {
@@ -73,7 +74,14 @@ test('usage errors exit with 2', () => {
     [['--config', 'bad.json', 'a.js'], /unknown option "modulName"/],
     [['--config', 'list.json', 'a.js'], /JSON object/],
     [['--config', 'nope.json', 'a.js'], /cannot read config/],
-    [['--filename', 'x.tsx', 'a.js', 'b.js', '-o', 'out'], /single input/],
+    [['--filename', 'x.tsx', 'a.js', 'b.js', '-d', 'out'], /single input/],
+    [['--out-file', 'o.js', 'a.js', 'b.js'], /--out-file takes one input file/],
+    [['--out-file', 'o.js', '.'], /--out-file takes one input file/],
+    [['-d', 'out', '--out-file', 'o.js', 'a.js'], /cannot be used together/],
+    [['-o', 'o.js', '-d', 'out', 'a.js'], /not both/],
+    [['--watch', 'a.js'], /--watch needs --out-dir or --out-file/],
+    [['--source-maps=maybe', 'a.js'], /true, inline, both or false/],
+    [['--out-file-extension', 'a/b', '-d', 'out', 'a.js'], /takes an extension/],
   ];
   for (const [args, message] of rows) {
     const r = jsxc(args, { cwd: dir });
@@ -130,7 +138,7 @@ test('--out-dir writes compiled files and maps under the same relative paths', {
   assert.equal(map.file, 'types.ts');
 
   // File arguments are placed relative to their common folder.
-  const files = jsxc(['--module-name', 'r', '-o', 'dist2', 'src/util.js', 'src/deep/types.ts'], { cwd: dir });
+  const files = jsxc(['--module-name', 'r', '-d', 'dist2', 'src/util.js', 'src/deep/types.ts'], { cwd: dir });
   assert.equal(files.status, 0, files.stderr);
   assert.ok(fs.existsSync(path.join(dir, 'dist2', 'util.js')));
   assert.ok(fs.existsSync(path.join(dir, 'dist2', 'deep', 'types.ts')));
@@ -139,7 +147,7 @@ test('--out-dir writes compiled files and maps under the same relative paths', {
   // An output folder inside the input folder is not compiled again on the next run.
   const inside = tempTree({ 'src/a.js': 'export const a = 1;\n' });
   for (let run = 0; run < 2; run++) {
-    const again = jsxc(['--module-name', 'r', '-o', 'src/out', 'src'], { cwd: inside });
+    const again = jsxc(['--module-name', 'r', '-d', 'src/out', 'src'], { cwd: inside });
     assert.equal(again.status, 0, again.stderr);
     assert.match(again.stderr, /1 file compiled/);
   }
@@ -171,11 +179,12 @@ test('many files compile on worker threads with the same output as one thread', 
   for (let i = 0; i < 24; i++) files[`src/m${i}.js`] = `export function f${i}(a) {\n  return a + ${i};\n}\n`;
   files['src/zz-bad.js'] = 'let = = ;\n';
   const dir = tempTree(files);
-  const parallel = jsxc(['--module-name', 'r', '--source-map', '-j', '4', '-o', 'p', 'src'], { cwd: dir });
-  const serial = jsxc(['--module-name', 'r', '--source-map', '-j', '1', '-o', 's', 'src'], { cwd: dir });
+  const parallel = jsxc(['--module-name', 'r', '--source-map', '-j', '4', '-d', 'p', 'src'], { cwd: dir });
+  const serial = jsxc(['--module-name', 'r', '--source-map', '-j', '1', '-d', 's', 'src'], { cwd: dir });
   assert.equal(parallel.status, 1);
   assert.equal(serial.status, 1);
-  assert.equal(parallel.stderr.replace(/ into \S+/, ''), serial.stderr.replace(/ into \S+/, ''));
+  const summary = (text) => text.replace(/ into \S+ in \d+(\.\d+)? m?s/, '');
+  assert.equal(summary(parallel.stderr), summary(serial.stderr));
   const names = fs.readdirSync(path.join(dir, 's')).sort();
   assert.equal(names.length, 48);
   assert.deepEqual(fs.readdirSync(path.join(dir, 'p')).sort(), names);
@@ -195,6 +204,160 @@ test('the README command compiles the example app', { skip: needsPrinter }, () =
 
 test('the example app compiles with its config', { skip: needsPrinter || needsTypeScript }, () => {
   const root = path.resolve(__dirname, '..', '..');
-  const all = jsxc(['--config', 'examples/jsxc.config.json', '-q', '-o', fs.mkdtempSync(path.join(os.tmpdir(), 'jsxc-ex-')), 'examples'], { cwd: root });
+  const all = jsxc(['--config', 'examples/jsxc.config.json', '-q', '-d', fs.mkdtempSync(path.join(os.tmpdir(), 'jsxc-ex-')), 'examples'], { cwd: root });
   assert.equal(all.status, 0, all.stderr);
+});
+
+test('-s takes an optional mode; -o is --out-file for one input file', () => {
+  const rows = [
+    [['-s', 'a.jsx'], 'true', ['a.jsx']],
+    [['-s', 'inline', 'a.jsx'], 'inline', ['a.jsx']],
+    [['--source-maps', 'both', 'a.jsx'], 'both', ['a.jsx']],
+    [['--source-maps=false', 'a.jsx'], false, ['a.jsx']],
+    [['a.jsx', '-s'], 'true', ['a.jsx']],
+    [['a.jsx'], undefined, ['a.jsx']],
+  ];
+  for (const [argv, mode, inputs] of rows) {
+    const args = parseArgs(argv);
+    assert.equal(args.sourceMaps, mode, argv.join(' '));
+    assert.deepEqual(args.inputs, inputs, argv.join(' '));
+  }
+  const short = parseArgs(['-o', 'out.js', '-d', 'dist', '-w', '--keep-file-extension', '--out-file-extension', 'mjs']);
+  assert.deepEqual([short.outShort, short.outDir, short.watch, short.keepExtension, short.outExtension], ['out.js', 'dist', true, true, '.mjs']);
+});
+
+test('output extensions: .jsx becomes .js and .tsx .ts unless kept or set', { skip: needsPrinter || needsTypeScript }, () => {
+  const sources = {
+    'src/a.jsx': 'export const a = <p>a</p>;\n',
+    'src/b.tsx': 'export const b: number = 1;\n',
+    'src/c.mjs': 'export const c = 1;\n',
+    'src/d.cjs': 'exports.d = 1;\n',
+    'src/e.mts': 'export const e: number = 1;\n',
+    'src/f.cts': 'export const f: number = 1;\n',
+    'src/g.js': 'export const g = 1;\n',
+    'src/h.ts': 'export const h: number = 1;\n',
+  };
+  const dir = tempTree(sources);
+  const rows = [
+    [[], ['a.js', 'b.ts', 'c.mjs', 'd.cjs', 'e.mts', 'f.cts', 'g.js', 'h.ts']],
+    [['--keep-file-extension'], ['a.jsx', 'b.tsx', 'c.mjs', 'd.cjs', 'e.mts', 'f.cts', 'g.js', 'h.ts']],
+    [['--out-file-extension', '.mjs'], ['a.mjs', 'b.mjs', 'c.mjs', 'd.mjs', 'e.mjs', 'f.mjs', 'g.mjs', 'h.mjs']],
+  ];
+  for (const [flags, names] of rows) {
+    const out = fs.mkdtempSync(path.join(dir, 'out-'));
+    const r = jsxc(['--module-name', 'r', ...flags, '-d', out, 'src'], { cwd: dir });
+    assert.equal(r.status, 0, r.stderr);
+    assert.deepEqual(fs.readdirSync(out).sort(), names, flags.join(' '));
+    // The renamed outputs hold the compiled code, types kept where the input had them.
+    if (!flags.length) {
+      acorn.parse(fs.readFileSync(path.join(out, 'a.js'), 'utf8'), { ecmaVersion: 'latest', sourceType: 'module' });
+      assert.match(fs.readFileSync(path.join(out, 'b.ts'), 'utf8'), /export const b: number = 1;/);
+    }
+  }
+
+  // Two inputs that would land on one output are refused before anything is written.
+  const clash = tempTree({ 'src/a.jsx': 'export {};\n', 'src/a.js': 'export {};\n' });
+  const r = jsxc(['--module-name', 'r', '-d', 'dist', 'src'], { cwd: clash });
+  assert.equal(r.status, 2);
+  assert.match(r.stderr, /src\/a\.js and src\/a\.jsx would both be written to dist\/a\.js/);
+  assert.equal(fs.existsSync(path.join(clash, 'dist')), false);
+});
+
+test('--out-file and the source map modes; the summary gives the time', { skip: needsPrinter }, () => {
+  const dir = tempTree({ 'src/app.jsx': 'export const app = <main>hi</main>;\n' });
+  const inlineMap = (code) => {
+    const m = code.match(/\/\/# sourceMappingURL=data:application\/json;charset=utf-8;base64,(\S+)\n$/);
+    return m && JSON.parse(Buffer.from(m[1], 'base64').toString());
+  };
+  const rows = [
+    // flags, map file written, comment in the code
+    [['-s'], true, 'file'],
+    [['--source-map'], true, 'file'],
+    [['-s', 'true'], true, 'file'],
+    [['-s', 'inline'], false, 'inline'],
+    [['-s', 'both'], true, 'inline'],
+    [[], false, null],
+  ];
+  for (const [flags, mapFile, comment] of rows) {
+    const out = path.join(fs.mkdtempSync(path.join(dir, 'o-')), 'lib', 'app.js');
+    const r = jsxc(['--module-name', 'r', ...flags, '--out-file', out, 'src/app.jsx'], { cwd: dir });
+    assert.equal(r.status, 0, r.stderr);
+    assert.match(r.stderr, /^jsxc: 1 file compiled into \S+app\.js in \d+ ms\n$/, flags.join(' '));
+    const code = fs.readFileSync(out, 'utf8');
+    assert.equal(fs.existsSync(`${out}.map`), mapFile, flags.join(' '));
+    if (comment === 'file') assert.match(code, /\/\/# sourceMappingURL=app\.js\.map\n$/);
+    if (comment === 'inline') assert.deepEqual(inlineMap(code).sources, ['../../src/app.jsx']);
+    if (comment === null) assert.doesNotMatch(code, /sourceMappingURL/);
+    if (mapFile) assert.deepEqual(JSON.parse(fs.readFileSync(`${out}.map`, 'utf8')).sources, ['../../src/app.jsx']);
+    acorn.parse(code, { ecmaVersion: 'latest', sourceType: 'module' });
+  }
+
+  // -o with a folder of inputs still writes into a folder, and says how to ask for that.
+  const folder = jsxc(['--module-name', 'r', '-o', 'dist', 'src'], { cwd: dir });
+  assert.equal(folder.status, 0, folder.stderr);
+  assert.match(folder.stderr, /-o with a directory writes into the folder dist; -d\/--out-dir says so/);
+  assert.ok(fs.existsSync(path.join(dir, 'dist', 'app.js')));
+  const one = jsxc(['--module-name', 'r', '-o', 'one.js', 'src/app.jsx'], { cwd: dir });
+  assert.equal(one.status, 0, one.stderr);
+  assert.ok(fs.statSync(path.join(dir, 'one.js')).isFile());
+});
+
+test('a terminal shows a progress line while many files compile', { skip: needsPrinter }, (t) => {
+  // `script` runs the command on a pseudo-terminal.
+  const probe = spawnSync('script', ['-qc', 'true', '/dev/null']);
+  if (probe.error || probe.status !== 0) {
+    t.skip('no script(1) to provide a terminal');
+    return;
+  }
+  const files = {};
+  for (let i = 0; i < 12; i++) files[`src/m${i}.jsx`] = `export const m${i} = <b>${i}</b>;\n`;
+  const dir = tempTree(files);
+  const command = `${JSON.stringify(process.execPath)} ${JSON.stringify(JSXC)} --module-name r -j 2 -d dist src`;
+  const r = spawnSync('script', ['-qec', command, '/dev/null'], { cwd: dir, encoding: 'utf8' });
+  assert.equal(r.status, 0, r.stdout);
+  assert.match(r.stdout, /\r\x1b\[Kjsxc: 12\/12 files/);
+  assert.match(r.stdout, /jsxc: 12 files compiled into dist in \d+ ms/);
+});
+
+test('--watch compiles changed and new files again and reports errors without exiting', { skip: needsPrinter, timeout: 30_000 }, async () => {
+  const dir = tempTree({ 'src/a.jsx': 'export const a = <p>one</p>;\n' });
+  const child = require('node:child_process').spawn(process.execPath, [JSXC, '--module-name', 'r', '-w', '-d', 'dist', 'src'], { cwd: dir });
+  let stderr = '';
+  const waiters = [];
+  child.stderr.on('data', (chunk) => {
+    stderr += chunk;
+    for (const w of [...waiters]) if (w.re.test(stderr)) {
+      waiters.splice(waiters.indexOf(w), 1);
+      w.resolve();
+    }
+  });
+  /** Resolves once stderr has matched `re` since `from`. */
+  const seen = (re) =>
+    new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error(`timed out waiting for ${re} in:\n${stderr}`)), 10_000);
+      const w = { re, resolve: () => { clearTimeout(timer); resolve(); } };
+      if (re.test(stderr)) w.resolve();
+      else waiters.push(w);
+    });
+  const out = (name) => fs.readFileSync(path.join(dir, 'dist', name), 'utf8');
+  try {
+    await seen(/watching for changes/);
+    assert.match(out('a.js'), /<p>one/);
+
+    fs.writeFileSync(path.join(dir, 'src', 'a.jsx'), 'export const a = <p>two</p>;\n');
+    await seen(/src\/a\.jsx compiled in \d+ ms/);
+    assert.match(out('a.js'), /<p>two/);
+
+    fs.writeFileSync(path.join(dir, 'src', 'a.jsx'), 'export const a = <p>three</div>;\n');
+    await seen(/src\/a\.jsx:1:\d+: .*\n 1 \| export const a = <p>three<\/div>;/);
+    assert.equal(child.exitCode, null, 'still watching after an error');
+    assert.match(out('a.js'), /<p>two/, 'the last good output stays');
+
+    fs.mkdirSync(path.join(dir, 'src', 'deep'));
+    fs.writeFileSync(path.join(dir, 'src', 'deep', 'b.tsx'), 'export const b: number = 2;\n');
+    await seen(/src\/deep\/b\.tsx compiled/);
+    assert.match(out('deep/b.ts'), /export const b: number = 2;/);
+  } finally {
+    child.kill();
+  }
 });

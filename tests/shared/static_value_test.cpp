@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ std::string describe(const StaticValue& v) {
       appendStaticNumber(out, v.number);
       return out;
     }
+    case StaticValue::Kind::Null:
+      return "null";
+    case StaticValue::Kind::Boolean:
+      return v.boolean ? "boolean:true" : "boolean:false";
   }
   return "?";
 }
@@ -69,9 +74,9 @@ TEST(StaticExpressionValue, LiteralsConstantsAndPlus) {
     std::string expected;
   };
   const Case cases[] = {
-      {"true", e.boolean(true), "text:true"},
-      {"false", e.boolean(false), "text:false"},
-      {"null", e.null(), "text:null"},
+      {"true", e.boolean(true), "boolean:true"},
+      {"false", e.boolean(false), "boolean:false"},
+      {"null", e.null(), "null"},
       {"number", e.num(42), "number:42"},
       {"string", e.str("a & b"), "text:a & b"},
       {"\"a\" + 1", e.plus(e.str("a"), e.num(1)), "text:a1"},
@@ -99,6 +104,36 @@ TEST(StaticExpressionValue, LiteralsConstantsAndPlus) {
   for (const Case& c : cases) {
     EXPECT_EQ(describe(staticExpressionValue(e.arena, c.expr, constants)), c.expected) << c.what;
   }
+}
+
+TEST(StaticExpressionValue, TextAsChildAsAttributeAndAsString) {
+  // null and the booleans render nothing as children; null alone writes no attribute; as
+  // strings (a `textContent` value) they are what JavaScript makes of them.
+  Exprs e;
+  struct Case {
+    Node* expr;
+    std::string asString;
+    std::string asChild;
+    std::optional<std::string> asAttribute;
+  };
+  const Case cases[] = {
+      {e.null(), "null", "", std::nullopt},
+      {e.boolean(true), "true", "", "true"},
+      {e.boolean(false), "false", "", "false"},
+      {e.num(0), "0", "0", "0"},
+      {e.str(""), "", "", ""},
+      {e.str("x"), "x", "x", "x"},
+      {e.plus(e.str("n"), e.num(1)), "n1", "n1", "n1"},
+  };
+  for (const Case& c : cases) {
+    StaticValue v = staticExpressionValue(e.arena, c.expr, {});
+    EXPECT_EQ(staticValueText(e.arena, v), c.asString);
+    EXPECT_EQ(staticChildText(e.arena, v), c.asChild) << c.asString;
+    auto attribute = staticAttributeText(e.arena, v);
+    EXPECT_EQ(attribute ? std::optional<std::string>(*attribute) : std::nullopt, c.asAttribute) << c.asString;
+    EXPECT_EQ(v.rendersNothing(), c.asChild.empty() && !c.asString.empty()) << c.asString;
+  }
+  EXPECT_FALSE(staticAttributeText(e.arena, StaticValue::none()));
 }
 
 TEST(StaticExpressionValue, OperandRuleRejectsBooleansAndNull) {

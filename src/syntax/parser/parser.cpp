@@ -156,6 +156,7 @@ Parser::Parser(Arena& arena, std::string_view source, SourceType type, bool modu
       lex_(arena, source, out.comments, diags_),
       guard_(guard),
       type_(type) {
+  out_.jsx = JsxPresence(static_cast<uint32_t>(source.size()));
   ts_ = type.language != Language::JavaScript;
   dts_ = ambient_ = type.language == Language::TypeScriptDeclaration;
   jsx_ = type.jsx;

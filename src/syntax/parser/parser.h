@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "syntax/ast/ast.h"
+#include "syntax/ast/jsx_presence.h"
 #include "syntax/base/arena.h"
 
 namespace jsx::syntax {
@@ -27,9 +28,8 @@ struct ParseResult {
   ArenaVector<Comment> comments;
   /// Errors in source order; empty when the source is valid.
   ArenaVector<Diagnostic> diagnostics;
-  /// Some JSX element or fragment was parsed. Also set by a speculative parse that was rolled
-  /// back, so true does not promise JSX in the tree; false does promise none.
-  bool hasJsx = false;
+  /// Where JSX elements and fragments begin (`jsx.any()`: some JSX was parsed).
+  JsxPresence jsx;
 };
 
 /// Parses `source` (UTF-8; a leading BOM is skipped) into `arena`. Never fails outright: a

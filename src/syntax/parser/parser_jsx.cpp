@@ -204,7 +204,7 @@ Node* Parser::parseJsxElement(uint32_t startPos, JsxAfter after) {
       nextAfterJsx(after);
       finishAt(el, lastTokEnd_);
       auto* element = startNode<NodeKind::JSXElement>(startPos);
-      out_.hasJsx = true;
+      out_.jsx.mark(startPos);
       element->openingElement = el;
       return finishAt(element, el->span.end);
     }
@@ -306,14 +306,14 @@ Node* Parser::parseJsxElement(uint32_t startPos, JsxAfter after) {
   NodeList children = childList.finish();
   if (opening->type == NodeKind::JSXOpeningFragment) {
     auto* frag = startNode<NodeKind::JSXFragment>(startPos);
-    out_.hasJsx = true;
+    out_.jsx.mark(startPos);
     frag->openingFragment = opening;
     frag->children = children;
     frag->closingFragment = closing;
     return finishAt(frag, closing->span.end);
   }
   auto* element = startNode<NodeKind::JSXElement>(startPos);
-  out_.hasJsx = true;
+  out_.jsx.mark(startPos);
   element->openingElement = opening;
   element->children = children;
   element->closingElement = closing;

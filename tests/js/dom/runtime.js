@@ -76,6 +76,14 @@ function createRuntime(document) {
   const ref = (thunk, el) => callRef(untrack(thunk), el);
   const applyRef = (r, el) => callRef(r, el);
 
+  // ---- Built-in components (unkeyed: a change renders the whole list again) -------------
+  function For(props) {
+    return () => (props.each || []).map((item, index) => props.children(item, () => index));
+  }
+  function Show(props) {
+    return () => (props.when ? props.children : props.fallback);
+  }
+
   // ---- Attributes, classes, styles -----------------------------------------------------
   function setAttribute(el, name, value) {
     if (value == null || value === false) el.removeAttribute(name);
@@ -189,6 +197,8 @@ function createRuntime(document) {
     runHydrationEvents,
     getOwner,
     untrack,
+    For,
+    Show,
   };
 }
 
