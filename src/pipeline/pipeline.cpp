@@ -59,7 +59,7 @@ std::unique_ptr<shared::ProgramWalk> makeTransformer(GenerateMode mode, syntax::
           arena, code, jsx, moduleName,
           resolveDomOptions(options, options.builtIns.value_or(std::vector<std::string>{})));
     case GenerateMode::Ssr:
-      return std::make_unique<ssr::SsrTransformer>(arena, code, moduleName, resolveSsrOptions(options));
+      return std::make_unique<ssr::SsrTransformer>(arena, code, jsx, moduleName, resolveSsrOptions(options));
     case GenerateMode::Universal:
     case GenerateMode::Dynamic:
       break;

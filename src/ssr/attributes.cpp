@@ -101,7 +101,8 @@ Status SsrTransformer::appendSsrAttributes(JSXOpeningElement* opening, SsrTempla
     }
     shared::StaticValue v = literalValue(e);
     if (v.isStatic()) {
-      appendAttribute(t.text, name, shared::staticValueText(a, v));
+      // `null` writes no attribute.
+      if (auto text = shared::staticAttributeText(a, v)) appendAttribute(t.text, name, *text);
       continue;
     }
     if (isClientOnly(name)) continue;

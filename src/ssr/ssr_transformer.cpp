@@ -7,9 +7,9 @@ namespace jsx::ssr {
 
 using namespace jsx::syntax;
 
-SsrTransformer::SsrTransformer(Arena& arena, std::string_view sourceText, std::string_view moduleName,
-                               const shared::SsrOptions& options)
-    : ProgramWalk(arena, sourceText),
+SsrTransformer::SsrTransformer(Arena& arena, std::string_view sourceText, const JsxPresence& jsx,
+                               std::string_view moduleName, const shared::SsrOptions& options)
+    : ProgramWalk(arena, sourceText, jsx),
       options_(options),
       registry_(arena, shared::OutputMode::Ssr, moduleName) {}
 
@@ -62,6 +62,10 @@ void appendEscapedAttributeValue(std::string& out, std::string_view value) {
         break;
       case '<':
         replacement = "&lt;";
+        break;
+      case '\r':
+        // The HTML parser would read a raw one as a line feed.
+        replacement = "&#13;";
         break;
       default:
         continue;

@@ -65,8 +65,8 @@ struct SsrTemplate {
 
 class SsrTransformer : public shared::ProgramWalk {
  public:
-  SsrTransformer(Arena& arena, std::string_view sourceText, std::string_view moduleName,
-                 const shared::SsrOptions& options);
+  SsrTransformer(Arena& arena, std::string_view sourceText, const syntax::JsxPresence& jsx,
+                 std::string_view moduleName, const shared::SsrOptions& options);
   ~SsrTransformer() override;
 
   Result<ElementResult> compileElement(Node* element) override;
@@ -131,7 +131,7 @@ class SsrTransformer : public shared::ProgramWalk {
   uint32_t openTemplates_ = 0;
 };
 
-/// Attribute value escape: `&` -> "&amp;", `"` -> "&quot;", `<` -> "&lt;".
+/// Attribute value escape: `&` -> "&amp;", `"` -> "&quot;", `<` -> "&lt;", CR -> "&#13;".
 void appendEscapedAttributeValue(std::string& out, std::string_view value);
 
 }  // namespace jsx::ssr

@@ -153,7 +153,8 @@ Status SsrTransformer::buildSsrTemplate(JSXElement* element, bool withKey, SsrTe
         if (isEmptyContainer(container)) break;
         shared::StaticValue v = literalValue(container->expression);
         if (v.isStatic()) {
-          shared::appendEscapedStaticText(t.text, shared::staticValueText(arena(), v));
+          // `null` and the booleans render nothing.
+          shared::appendEscapedStaticText(t.text, shared::staticChildText(arena(), v));
           break;
         }
         bool markup = hydrating && mayRenderMarkup(container->expression);

@@ -31,6 +31,11 @@ c = _$ssr("<div></div>");)js"},
        R"js(import { escape as _$escape } from "r";
 import { ssr as _$ssr } from "r";
 a = _$ssr(["<p>a &amp; b1.53a &amp; b ", "</p>"], _$escape(`t`));)js"},
+      {"null and booleans render nothing",
+       R"js(a = <p>{null}{true}{false}{0}</p>; b = <>{null}{true}x{0}</>;)js", "generate=ssr",
+       R"js(import { ssr as _$ssr } from "r";
+a = _$ssr("<p>0</p>");
+b = [null, true, "x", "0"];)js"},
       {"text white space", R"js(a = <p>
   Hello
   world
@@ -132,6 +137,19 @@ b = _$ssr("<i class=\"d\"></i>");)js"},
 import { ssr as _$ssr } from "r";
 a = _$ssr(["<div style=\"", "\" class=\"", "\"></div>"], _$escape({ color: c() }, true), _$escape({ on: on() }, true));
 b = _$ssr(["<i class=\"", "\"></i>"], _$escape(name(), true));)js"},
+      {"null writes no attribute", R"js(a = <p v={null} u={true} f={false} t={"a\rb"}/>;)js", "generate=ssr",
+       R"js(import { ssr as _$ssr } from "r";
+a = _$ssr("<p u=\"true\" f=\"false\" t=\"a&#13;b\"></p>");)js"},
+      {"every reference decoded",
+       R"js(a = <p title="&copy; &#169; &#xA9; &amp;lt; &bogus;">&copy;&amp;x</p>; b = <>&hearts;</>; c = <Comp t="&hellip;">&nbsp;</Comp>;)js",
+       "generate=ssr",
+       R"js(import { ssr as _$ssr } from "r";
+a = _$ssr("<p title=\"© © © &amp;lt; &amp;bogus;\">&copy;&amp;x</p>");
+b = "♥";
+c = Comp({
+  t: "…",
+  children: " "
+});)js"},
       {"character references decoded once",
        R"js(a = <div title="a &amp; b &lt;c&gt;">a &amp; b</div>; d = <div {...p} t="&amp;">&amp;</div>;)js",
        "generate=ssr",

@@ -6,7 +6,7 @@
 const pages = [
   {
     name: 'text with character references',
-    source: `export const App = () => <p>a &amp; b &lt;c&gt; &copy; &nbsp;x {"<raw> & text"}</p>;`,
+    source: `export const App = () => <p title="&copy; &amp; &hearts; &#169; &bogus;">a &amp; b &lt;c&gt; &copy; &nbsp;x &#x41; {"<raw> & text"}</p>;`,
   },
   {
     name: 'static and dynamic text',
@@ -121,6 +121,10 @@ const pages = [
     source: `
       const v = () => "typed";
       export const App = () => <input value={v()}/>;`,
+  },
+  {
+    name: 'booleans and null in templates and attributes',
+    source: `export const App = () => <p v={null} t={true} f={false} n={0}>{null}{true}{false}{0}x</p>;`,
   },
   {
     name: 'booleans and null in fragments',
