@@ -10,6 +10,7 @@
 #include "ssr/ssr_transformer.h"
 #include "syntax/parser/parser.h"
 #include "syntax/printer/printer.h"
+#include "universal/universal_transformer.h"
 
 namespace jsx::pipeline {
 namespace {
@@ -48,6 +49,22 @@ class UnavailableMode final : public shared::ProgramWalk {
   GenerateMode mode_;
 };
 
+/// Universal output whose "dom" renderer's tags are compiled by an embedded DOM transformer;
+/// without such a renderer, universal output itself.
+std::unique_ptr<shared::ProgramWalk> makeDynamicTransformer(syntax::Arena& arena, std::string_view code,
+                                                            const syntax::JsxPresence& jsx,
+                                                            const std::string& moduleName,
+                                                            const TransformOptions& options) {
+  universal::DomSide domSide;
+  if (std::optional<DynamicConfiguration> dynamic = selectDynamicConfiguration(options, moduleName)) {
+    domSide.elements = std::move(dynamic->elements);
+    domSide.transformer =
+        std::make_unique<dom::DomTransformer>(arena, code, jsx, dynamic->domModuleName, dynamic->dom);
+  }
+  return std::make_unique<universal::UniversalTransformer>(
+      arena, code, jsx, moduleName, resolveUniversalOptions(options), std::move(domSide));
+}
+
 /// The one place that maps a mode to its transformer.
 std::unique_ptr<shared::ProgramWalk> makeTransformer(GenerateMode mode, syntax::Arena& arena,
                                                      std::string_view code, const syntax::JsxPresence& jsx,
@@ -61,8 +78,10 @@ std::unique_ptr<shared::ProgramWalk> makeTransformer(GenerateMode mode, syntax::
     case GenerateMode::Ssr:
       return std::make_unique<ssr::SsrTransformer>(arena, code, jsx, moduleName, resolveSsrOptions(options));
     case GenerateMode::Universal:
+      return std::make_unique<universal::UniversalTransformer>(arena, code, jsx, moduleName,
+                                                               resolveUniversalOptions(options));
     case GenerateMode::Dynamic:
-      break;
+      return makeDynamicTransformer(arena, code, jsx, moduleName, options);
   }
   return std::make_unique<UnavailableMode>(arena, code, jsx, mode);
 }

@@ -42,13 +42,20 @@ void ProgramWalk::recordError(const TransformError& error, const Node* failed) {
   if (error_->offset < 0 && failed) error_->offset = static_cast<long>(failed->span.start);
 }
 
+void ProgramWalk::shareWalkState(ProgramWalk& outer) {
+  state_ = outer.state_;
+  // Deeper than any list that places a declaration: a `this` alias stays pending for `outer`,
+  // except inside the ordinary functions this walk meets, whose `this` is their own.
+  depth_ = 2;
+}
+
 std::string_view ProgramWalk::sourceOf(const Node* node) const {
   if (!node || node->span.end > sourceText_.size() || node->span.start > node->span.end) return {};
   return sourceText_.substr(node->span.start, node->span.end - node->span.start);
 }
 
 StaticValue ProgramWalk::staticValue(const Node* expression) {
-  return staticExpressionValue(arena_, expression, constBindings_);
+  return staticExpressionValue(arena_, expression, state_->constBindings);
 }
 
 Result<Node*> ProgramWalk::elementToExpression(Node* element) {
@@ -204,9 +211,9 @@ void ProgramWalk::processClassElement(Node*& element) {
       if (p->value && !error_) {
         // The initializer's `this` is the instance: an alias the enclosing code has pending
         // (a class inside a prop value) is not the initializer's to declare.
-        std::optional<std::string_view> enclosing = std::exchange(pendingSelf_, std::nullopt);
+        std::optional<std::string_view> enclosing = std::exchange(state_->pendingSelf, std::nullopt);
         processFieldInitializer(p);
-        if (enclosing) pendingSelf_ = enclosing;
+        if (enclosing) state_->pendingSelf = enclosing;
       }
       return;
     }
@@ -336,11 +343,11 @@ void ProgramWalk::walkFunctionWithOwnThis(Node* function) {
   // The function binds its own `this`: the statements of its body declare the aliases its JSX
   // needs, as a top-level function's do, and an alias the enclosing code has pending is not
   // theirs to declare.
-  std::optional<std::string_view> enclosing = std::exchange(pendingSelf_, std::nullopt);
+  std::optional<std::string_view> enclosing = std::exchange(state_->pendingSelf, std::nullopt);
   uint32_t depth = std::exchange(depth_, 1);
   walkChildren(function);
   depth_ = depth;
-  if (enclosing) pendingSelf_ = enclosing;
+  if (enclosing) state_->pendingSelf = enclosing;
 }
 
 // ---- Bindings ------------------------------------------------------------------------------
@@ -349,7 +356,7 @@ void ProgramWalk::addPatternNames(Node* pattern) {
   if (!pattern) return;
   switch (pattern->type) {
     case NodeKind::Identifier:
-      knownNames_.add(as<NodeKind::Identifier>(pattern)->name);
+      state_->knownNames.add(as<NodeKind::Identifier>(pattern)->name);
       break;
     case NodeKind::ObjectPattern:
       for (Node* p : as<NodeKind::ObjectPattern>(pattern)->properties) {
@@ -384,14 +391,14 @@ void ProgramWalk::recordBindings(Node* statement) {
       if (!vd || !vd->init) continue;
       auto* id = as<NodeKind::Identifier>(vd->id);
       if (!id) continue;
-      StaticValue v = staticOperandValue(arena_, vd->init, constBindings_);
+      StaticValue v = staticOperandValue(arena_, vd->init, state_->constBindings);
       if (!v.isStatic()) continue;
-      constBindings_.set(id->name, v);
+      state_->constBindings.set(id->name, v);
     }
     return;
   }
   if (auto* fn = as<NodeKind::FunctionDeclaration>(statement)) {
-    if (auto* id = as<NodeKind::Identifier>(fn->id)) functionNames_.add(id->name);
+    if (auto* id = as<NodeKind::Identifier>(fn->id)) state_->functionNames.add(id->name);
     return;
   }
   if (auto* imp = as<NodeKind::ImportDeclaration>(statement)) {
@@ -403,7 +410,7 @@ void ProgramWalk::recordBindings(Node* statement) {
         local = s2->local;
       else if (auto* s3 = as<NodeKind::ImportNamespaceSpecifier>(specifier))
         local = s3->local;
-      if (auto* id = as<NodeKind::Identifier>(local)) knownNames_.add(id->name);
+      if (auto* id = as<NodeKind::Identifier>(local)) state_->knownNames.add(id->name);
     }
   }
 }
@@ -411,14 +418,14 @@ void ProgramWalk::recordBindings(Node* statement) {
 // ---- `this` aliasing -----------------------------------------------------------------------
 
 Identifier* ProgramWalk::selfReference(Span span) {
-  if (!pendingSelf_) pendingSelf_ = uniqueName(arena_, "_self", selfCounter_);
-  return makeIdentifier(arena_, *pendingSelf_, span);
+  if (!state_->pendingSelf) state_->pendingSelf = uniqueName(arena_, "_self", state_->selfCounter);
+  return makeIdentifier(arena_, *state_->pendingSelf, span);
 }
 
 Node* ProgramWalk::takeSelfDeclaration(Span span) {
-  if (!pendingSelf_) return nullptr;
-  std::string_view name = *pendingSelf_;
-  pendingSelf_.reset();
+  if (!state_->pendingSelf) return nullptr;
+  std::string_view name = *state_->pendingSelf;
+  state_->pendingSelf.reset();
   return makeVariableDeclaration(arena_, "const", name, makeThis(arena_, span), span);
 }
 
