@@ -3,6 +3,7 @@
 
 #include "shared/callee.h"
 #include "shared/jsx_text.h"
+#include "shared/prop_sources.h"
 #include "ssr/diagnostics.h"
 #include "ssr/ssr_transformer.h"
 
@@ -23,12 +24,6 @@ bool isLazyProp(const Node* e) {
 
 }  // namespace
 
-Node* SsrTransformer::ssrPropsExpression(NodeList& sources, bool thunked, Span span) {
-  if (sources.empty()) return shared::makeObject(arena(), NodeList{}, span);
-  if (sources.size() == 1 && !thunked) return sources[0];
-  return shared::makeCall(arena(), helper(Helper::MergeProps, span), sources, span);
-}
-
 Result<Node*> SsrTransformer::transformSsrComponent(JSXElement* element) {
   NestedScope scope(*this);
   if (!scope.ok()) return nestedTooDeeply();
@@ -39,28 +34,15 @@ Result<Node*> SsrTransformer::transformSsrComponent(JSXElement* element) {
   auto callee = shared::resolveComponentCallee(calleeContext, opening->name);
   if (!callee) return callee.error();
 
-  NodeList sources;
-  NodeList group;
-  bool thunked = false;
-  auto flush = [&](Span at) {
-    if (group.empty()) return;
-    sources.push(a, shared::makeObject(a, group, at));
-    group = NodeList();
-  };
+  shared::PropSources props(a);
   if (!opening->attributes.empty() || !element->children.empty())
-    group.reserve(a, opening->attributes.size() + 1);
+    props.reserve(opening->attributes.size() + 1);
   const std::string_view marker = options_.staticMarker;
 
   for (Node* item : opening->attributes) {
     if (auto* spread = as<NodeKind::JSXSpreadAttribute>(item)) {
-      flush(spread->span);
       processExpression(spread->argument);
-      Node* v = spread->argument;
-      if (v->type == NodeKind::CallExpression) {
-        v = shared::makeThunk(a, v, v->span);
-        thunked = true;
-      }
-      sources.push(a, v);
+      props.addSpread(spread->argument, spread->span);
       continue;
     }
     auto* attribute = as<NodeKind::JSXAttribute>(item);
@@ -70,12 +52,12 @@ Result<Node*> SsrTransformer::transformSsrComponent(JSXElement* element) {
     std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
     Span at = attribute->span;
     if (!attribute->value) {
-      group.push(a, shared::makeObjectProperty(a, name, shared::makeBooleanLiteral(a, true, at), at));
+      props.addProperty(shared::makeObjectProperty(a, name, shared::makeBooleanLiteral(a, true, at), at));
       continue;
     }
     if (auto* literal = as<NodeKind::Literal>(attribute->value)) {
       Node* text = shared::makeStringLiteral(a, shared::decodeJsxEntities(a, literal->value), literal->span);
-      group.push(a, shared::makeObjectProperty(a, name, text, at));
+      props.addProperty(shared::makeObjectProperty(a, name, text, at));
       continue;
     }
     auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value);
@@ -85,8 +67,8 @@ Result<Node*> SsrTransformer::transformSsrComponent(JSXElement* element) {
     bool getter = name != "ref" && !marker.empty() && isLazyProp(written) &&
                   sourceOf(container).find(marker) == std::string_view::npos;
     Node* value = prepareJsxExpression(written);
-    group.push(a, getter ? static_cast<Node*>(shared::makeGetterProperty(a, name, NodeList{}, value, at))
-                         : static_cast<Node*>(shared::makeObjectProperty(a, name, value, at)));
+    props.addProperty(getter ? static_cast<Node*>(shared::makeGetterProperty(a, name, NodeList{}, value, at))
+                             : static_cast<Node*>(shared::makeObjectProperty(a, name, value, at)));
   }
 
   auto children = ssrChildrenValue(element->children, true);
@@ -96,12 +78,12 @@ Result<Node*> SsrTransformer::transformSsrComponent(JSXElement* element) {
     bool lazy = false;
     for (Node* child : element->children)
       if (child && child->type != NodeKind::JSXText) lazy = true;
-    group.push(a, lazy ? static_cast<Node*>(shared::makeGetterProperty(a, "children", NodeList{}, c, span))
-                       : static_cast<Node*>(shared::makeObjectProperty(a, "children", c, span)));
+    props.addProperty(lazy
+                          ? static_cast<Node*>(shared::makeGetterProperty(a, "children", NodeList{}, c, span))
+                          : static_cast<Node*>(shared::makeObjectProperty(a, "children", c, span)));
   }
-  flush(span);
-  Node* props = ssrPropsExpression(sources, thunked, span);
-  return static_cast<Node*>(shared::makeCall(a, *callee, {props}, span));
+  Node* object = props.props(span, [&] { return helper(Helper::MergeProps, span); });
+  return static_cast<Node*>(shared::makeCall(a, *callee, {object}, span));
 }
 
 }  // namespace jsx::ssr

@@ -105,7 +105,6 @@ class SsrTransformer : public shared::ProgramWalk {
   /// A container's expression for props, children and fragment values: `this` reads become the
   /// statement's alias, nested JSX is compiled.
   Node* prepareJsxExpression(Node* expression);
-  Node* ssrPropsExpression(NodeList& sources, bool thunked, Span span);
 
   // ---- Small services ------------------------------------------------------------------------
   syntax::Identifier* helper(Helper h, Span span = {}) {
