@@ -189,25 +189,61 @@ Node* ProgramWalk::processStatement(StatementRun& run, Node* s, NodeList& before
   return s;
 }
 
-void ProgramWalk::processClassElement(Node*& element) {
-  if (error_ || !element) return;
-  auto visitDecoratorsAndKey = [&](NodeList& decorators, Node*& key, bool computed) {
-    for (uint32_t i = 0; i < decorators.size(); ++i)
-      if (decorators[i]) visit(decorators[i]);
-    if (computed && key) visit(key);
-  };
+namespace {
+
+/// Visits what a class element evaluates outside the class body: its decorators and a computed
+/// key. False for elements that have neither (static blocks, index signatures).
+bool visitOutsideOfBody(Walker& walker, Node* element) {
+  NodeList* decorators = nullptr;
+  Node** key = nullptr;
+  bool computed = false;
   switch (element->type) {
     case NodeKind::MethodDefinition:
     case NodeKind::TSAbstractMethodDefinition: {
       auto* m = cast<Method>(element);
-      visitDecoratorsAndKey(m->decorators, m->key, m->computed);
+      decorators = &m->decorators;
+      key = &m->key;
+      computed = m->computed;
+      break;
+    }
+    case NodeKind::PropertyDefinition:
+    case NodeKind::TSAbstractPropertyDefinition:
+    case NodeKind::AccessorProperty:
+    case NodeKind::TSAbstractAccessorProperty: {
+      auto* f = cast<FieldDef>(element);
+      decorators = &f->decorators;
+      key = &f->key;
+      computed = f->computed;
+      break;
+    }
+    default:
+      return false;
+  }
+  for (uint32_t i = 0; i < decorators->size(); ++i)
+    if ((*decorators)[i]) walker.visit((*decorators)[i]);
+  if (computed && *key) walker.visit(*key);
+  return true;
+}
+
+}  // namespace
+
+void ProgramWalk::processClassElement(Node*& element) {
+  if (error_ || !element) return;
+  if (!visitOutsideOfBody(*this, element)) {
+    // Static blocks (their body is a statement list), index signatures and the rest.
+    walkChildren(element);
+    return;
+  }
+  switch (element->type) {
+    case NodeKind::MethodDefinition:
+    case NodeKind::TSAbstractMethodDefinition: {
+      auto* m = cast<Method>(element);
       if (m->value && !error_) walkFunctionWithOwnThis(m->value);
       return;
     }
     case NodeKind::PropertyDefinition:
     case NodeKind::TSAbstractPropertyDefinition: {
       auto* p = cast<FieldDef>(element);
-      visitDecoratorsAndKey(p->decorators, p->key, p->computed);
       if (p->value && !error_) {
         // The initializer's `this` is the instance: an alias the enclosing code has pending
         // (a class inside a prop value) is not the initializer's to declare.
@@ -220,13 +256,10 @@ void ProgramWalk::processClassElement(Node*& element) {
     case NodeKind::AccessorProperty:
     case NodeKind::TSAbstractAccessorProperty: {
       auto* p = cast<FieldDef>(element);
-      visitDecoratorsAndKey(p->decorators, p->key, p->computed);
       if (p->value && !error_) visit(p->value);
       return;
     }
     default:
-      // Static blocks (their body is a statement list), index signatures and the rest.
-      walkChildren(element);
       return;
   }
 }
@@ -456,30 +489,8 @@ class ThisRewriter : public Walker {
       if (list[i] && list[i]->type != NodeKind::FunctionDeclaration) visit(list[i]);
   }
   void visitClassElement(Node*& element) override {
-    auto outside = [&](NodeList& decorators, Node*& key, bool computed) {
-      for (uint32_t i = 0; i < decorators.size(); ++i)
-        if (decorators[i]) visit(decorators[i]);
-      if (computed && key) visit(key);
-    };
-    switch (element->type) {
-      case NodeKind::MethodDefinition:
-      case NodeKind::TSAbstractMethodDefinition: {
-        auto* m = cast<Method>(element);
-        outside(m->decorators, m->key, m->computed);
-        return;
-      }
-      case NodeKind::PropertyDefinition:
-      case NodeKind::TSAbstractPropertyDefinition:
-      case NodeKind::AccessorProperty:
-      case NodeKind::TSAbstractAccessorProperty: {
-        auto* f = cast<FieldDef>(element);
-        outside(f->decorators, f->key, f->computed);
-        return;
-      }
-      default:
-        // Static blocks run with the class as `this`; index signatures hold types only.
-        return;
-    }
+    // Static blocks run with the class as `this`; index signatures hold types only.
+    visitOutsideOfBody(*this, element);
   }
 
  private:
