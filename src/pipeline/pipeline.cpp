@@ -7,6 +7,7 @@
 #include "pipeline/source_type.h"
 #include "shared/helpers.h"
 #include "shared/program_walk.h"
+#include "ssr/ssr_transformer.h"
 #include "syntax/parser/parser.h"
 #include "syntax/printer/printer.h"
 #include "universal/universal_transformer.h"
@@ -74,13 +75,13 @@ std::unique_ptr<shared::ProgramWalk> makeTransformer(GenerateMode mode, syntax::
       return std::make_unique<dom::DomTransformer>(
           arena, code, jsx, moduleName,
           resolveDomOptions(options, options.builtIns.value_or(std::vector<std::string>{})));
+    case GenerateMode::Ssr:
+      return std::make_unique<ssr::SsrTransformer>(arena, code, jsx, moduleName, resolveSsrOptions(options));
     case GenerateMode::Universal:
       return std::make_unique<universal::UniversalTransformer>(arena, code, jsx, moduleName,
                                                                resolveUniversalOptions(options));
     case GenerateMode::Dynamic:
       return makeDynamicTransformer(arena, code, jsx, moduleName, options);
-    case GenerateMode::Ssr:
-      break;
   }
   return std::make_unique<UnavailableMode>(arena, code, jsx, mode);
 }

@@ -13,6 +13,7 @@
 #include "shared/element_tables.h"
 #include "shared/expression_kinds.h"
 #include "shared/jsx_text.h"
+#include "shared/prop_sources.h"
 #include "shared/static_value.h"
 #include "universal/diagnostics.h"
 #include "universal/universal_transformer.h"
@@ -276,25 +277,12 @@ Result<ElementResult> UniversalTransformer::transformComponent(JSXElement* eleme
   auto callee = shared::resolveComponentCallee(calleeContext, opening->name);
   if (!callee) return callee.error();
 
-  NodeList sources;
-  NodeList group;
-  bool thunked = false;
-  auto flush = [&](Span at) {
-    if (group.empty()) return;
-    sources.push(arena_, shared::makeObject(arena_, group, at));
-    group = NodeList();
-  };
+  shared::PropSources props(arena_);
   const std::string& marker = options_.staticMarker;
   for (Node* item : opening->attributes) {
     if (auto* spread = as<NodeKind::JSXSpreadAttribute>(item)) {
-      flush(spread->span);
       processExpression(spread->argument);
-      Node* v = spread->argument;
-      if (v->type == NodeKind::CallExpression) {
-        v = shared::makeThunk(arena_, v, v->span);
-        thunked = true;
-      }
-      sources.push(arena_, v);
+      props.addSpread(spread->argument, spread->span);
       continue;
     }
     auto* attribute = as<NodeKind::JSXAttribute>(item);
@@ -304,14 +292,14 @@ Result<ElementResult> UniversalTransformer::transformComponent(JSXElement* eleme
     std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
     Span at = attribute->span;
     if (!attribute->value) {
-      group.push(arena_,
-                 shared::makeObjectProperty(arena_, name, shared::makeBooleanLiteral(arena_, true, at), at));
+      props.addProperty(
+          shared::makeObjectProperty(arena_, name, shared::makeBooleanLiteral(arena_, true, at), at));
       continue;
     }
     if (auto* literal = as<NodeKind::Literal>(attribute->value)) {
       Node* text =
           shared::makeStringLiteral(arena_, shared::decodeJsxEntities(arena_, literal->value), literal->span);
-      group.push(arena_, shared::makeObjectProperty(arena_, name, text, at));
+      props.addProperty(shared::makeObjectProperty(arena_, name, text, at));
       continue;
     }
     auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value);
@@ -320,10 +308,10 @@ Result<ElementResult> UniversalTransformer::transformComponent(JSXElement* eleme
                   shared::isGetterWorthy(container->expression);
     if (getter) {
       Node* value = lazyValue(container->expression);
-      group.push(arena_, shared::makeGetterProperty(arena_, name, NodeList{}, value, at));
+      props.addProperty(shared::makeGetterProperty(arena_, name, NodeList{}, value, at));
     } else {
       processExpression(container->expression);
-      group.push(arena_, shared::makeObjectProperty(arena_, name, container->expression, at));
+      props.addProperty(shared::makeObjectProperty(arena_, name, container->expression, at));
     }
   }
 
@@ -367,22 +355,14 @@ Result<ElementResult> UniversalTransformer::transformComponent(JSXElement* eleme
   }
   if (!values.empty()) {
     Node* value = values.size() == 1 ? values[0] : shared::makeArray(arena_, values, span);
-    group.push(arena_, nonText || values.size() > 1
-                           ? static_cast<Node*>(
-                                 shared::makeGetterProperty(arena_, "children", NodeList{}, value, span))
-                           : static_cast<Node*>(shared::makeObjectProperty(arena_, "children", value, span)));
+    props.addProperty(
+        nonText || values.size() > 1
+            ? static_cast<Node*>(shared::makeGetterProperty(arena_, "children", NodeList{}, value, span))
+            : static_cast<Node*>(shared::makeObjectProperty(arena_, "children", value, span)));
   }
-  flush(span);
-
-  Node* props;
-  if (sources.empty())
-    props = shared::makeObject(arena_, NodeList{}, span);
-  else if (sources.size() == 1 && !thunked)
-    props = sources[0];
-  else
-    props = shared::makeCall(arena_, helper(Helper::MergeProps, span), sources, span);
+  Node* object = props.props(span, [&] { return helper(Helper::MergeProps, span); });
   ElementResult result;
-  result.expression = shared::makeCall(arena_, create, {*callee, props}, span);
+  result.expression = shared::makeCall(arena_, create, {*callee, object}, span);
   return result;
 }
 
