@@ -15,40 +15,6 @@
 namespace jsx::pipeline {
 namespace {
 
-const char* modeLabel(GenerateMode mode) {
-  switch (mode) {
-    case GenerateMode::Dom:
-      return "DOM";
-    case GenerateMode::Ssr:
-      return "SSR";
-    case GenerateMode::Universal:
-      return "universal";
-    case GenerateMode::Dynamic:
-      return "dynamic";
-  }
-  return "?";
-}
-
-/// A mode not built yet: a module without JSX passes through unchanged, and the first element
-/// or fragment fails the call.
-class UnavailableMode final : public shared::ProgramWalk {
- public:
-  UnavailableMode(syntax::Arena& arena, std::string_view code, const syntax::JsxPresence& jsx,
-                  GenerateMode mode)
-      : ProgramWalk(arena, code, jsx), mode_(mode) {}
-  Result<shared::ElementResult> compileElement(syntax::Node* element) override { return failure(element); }
-  Result<syntax::Node*> compileFragment(syntax::JSXFragment* fragment) override { return failure(fragment); }
-  void runtimeStatements(syntax::NodeList&, syntax::NodeList&) override {}
-
- private:
-  TransformError failure(const syntax::Node* jsx) const {
-    return genericFailure(
-        std::string("The ") + modeLabel(mode_) + " output mode is not available in this build",
-        static_cast<long>(jsx->span.start));
-  }
-  GenerateMode mode_;
-};
-
 /// Universal output whose "dom" renderer's tags are compiled by an embedded DOM transformer;
 /// without such a renderer, universal output itself.
 std::unique_ptr<shared::ProgramWalk> makeDynamicTransformer(syntax::Arena& arena, std::string_view code,
@@ -83,7 +49,7 @@ std::unique_ptr<shared::ProgramWalk> makeTransformer(GenerateMode mode, syntax::
     case GenerateMode::Dynamic:
       return makeDynamicTransformer(arena, code, jsx, moduleName, options);
   }
-  return std::make_unique<UnavailableMode>(arena, code, jsx, mode);
+  return nullptr;
 }
 
 /// The transform and the printing fused: each top-level statement is rewritten and printed at
@@ -111,12 +77,7 @@ Result<syntax::PrintOutput> transformAndPrint(GenerateMode mode, syntax::Arena& 
     out.erase(0, out.size());
   }
   transformer->endStatements();
-  if (const std::optional<TransformError>& error = transformer->error()) {
-    TransformError failure = *error;
-    // A mode that is not built reports itself, not a failed construct.
-    if (dynamic_cast<UnavailableMode*>(transformer.get())) failure.fromTransformer = false;
-    return failure;
-  }
+  if (const std::optional<TransformError>& error = transformer->error()) return *error;
   syntax::NodeList header;
   syntax::NodeList footer;
   transformer->runtimeStatements(header, footer);
