@@ -11,7 +11,7 @@ SsrTransformer::SsrTransformer(Arena& arena, std::string_view sourceText, const 
                                std::string_view moduleName, const shared::SsrOptions& options)
     : ProgramWalk(arena, sourceText, jsx),
       options_(options),
-      registry_(arena, shared::OutputMode::Ssr, moduleName) {}
+      registry_(arena, shared::HelperSet::Ssr, moduleName) {}
 
 SsrTransformer::~SsrTransformer() = default;
 

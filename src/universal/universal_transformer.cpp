@@ -15,7 +15,7 @@ UniversalTransformer::UniversalTransformer(Arena& arena, std::string_view source
     : ProgramWalk(arena, sourceText, jsx),
       arena_(arena),
       options_(options),
-      registry_(arena, shared::OutputMode::Universal, moduleName, domSide.transformer != nullptr),
+      registry_(arena, shared::HelperSet::Universal, moduleName, domSide.transformer != nullptr),
       domSide_(std::move(domSide)) {
   // The DOM side never walks the program itself: the `this` alias, constants and known names
   // of the code around its elements are this walk's.
