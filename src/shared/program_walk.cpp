@@ -8,6 +8,7 @@
 #include "shared/builders.h"
 #include "shared/expression_kinds.h"
 #include "shared/helpers.h"
+#include "syntax/ast/bound_names.h"
 
 namespace jsx::shared {
 
@@ -385,40 +386,15 @@ void ProgramWalk::walkFunctionWithOwnThis(Node* function) {
 
 // ---- Bindings ------------------------------------------------------------------------------
 
-void ProgramWalk::addPatternNames(Node* pattern) {
-  if (!pattern) return;
-  switch (pattern->type) {
-    case NodeKind::Identifier:
-      state_->knownNames.add(as<NodeKind::Identifier>(pattern)->name);
-      break;
-    case NodeKind::ObjectPattern:
-      for (Node* p : as<NodeKind::ObjectPattern>(pattern)->properties) {
-        if (auto* prop = as<NodeKind::Property>(p))
-          addPatternNames(prop->value);
-        else
-          addPatternNames(p);
-      }
-      break;
-    case NodeKind::ArrayPattern:
-      for (Node* e : as<NodeKind::ArrayPattern>(pattern)->elements) addPatternNames(e);
-      break;
-    case NodeKind::RestElement:
-      addPatternNames(as<NodeKind::RestElement>(pattern)->argument);
-      break;
-    case NodeKind::AssignmentPattern:
-      addPatternNames(as<NodeKind::AssignmentPattern>(pattern)->left);
-      break;
-    default:
-      break;
-  }
-}
-
 void ProgramWalk::recordBindings(Node* statement) {
   if (!statement) return;
   if (auto* decl = as<NodeKind::VariableDeclaration>(statement)) {
     if (decl->kind == "const")
       for (Node* d : decl->declarations)
-        if (auto* vd = as<NodeKind::VariableDeclarator>(d)) addPatternNames(vd->id);
+        if (auto* vd = as<NodeKind::VariableDeclarator>(d))
+          forEachBoundName(guard_, vd->id, [&](const Node* id) {
+            state_->knownNames.add(as<NodeKind::Identifier>(id)->name);
+          });
     for (Node* d : decl->declarations) {
       auto* vd = as<NodeKind::VariableDeclarator>(d);
       if (!vd || !vd->init) continue;

@@ -158,7 +158,6 @@ class ProgramWalk : public syntax::Walker, public SelfReferenceSource {
   /// Walks an ordinary function or method, whose `this` is its own.
   void walkFunctionWithOwnThis(syntax::Node* function);
   void recordBindings(syntax::Node* statement);
-  void addPatternNames(syntax::Node* pattern);
 
   syntax::Arena& arena_;
   std::string_view sourceText_;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "syntax/ast/ast.h"
+#include "syntax/ast/bound_names.h"
 #include "syntax/base/arena.h"
 #include "syntax/base/stack_guard.h"
 #include "syntax/parser/lexer.h"
@@ -663,34 +664,15 @@ class Parser {
   void checkParams(NodeList& params, bool allowDuplicates);
   /// Calls `each` with every identifier a binding pattern declares (`a`, `c` and `d` of
   /// `{ a, b: [c = 1], ...d }`), in source order: the names an export or a declaration adds.
+  /// Nesting past the stack's room is reported as nested too deeply.
   template <typename Each>
   void forEachBoundName(const Node* pattern, Each& each) {
-    DepthScope depth(*this);
-    if (!depth.ok || !pattern) return;
-    switch (pattern->type) {
-      case NodeKind::Identifier:
-        each(pattern);
-        return;
-      case NodeKind::ObjectPattern:
-        for (const Node* prop : as<NodeKind::ObjectPattern>(pattern)->properties) {
-          if (auto* p = as<NodeKind::Property>(prop))
-            forEachBoundName(p->value, each);
-          else
-            forEachBoundName(prop, each);
-        }
-        return;
-      case NodeKind::ArrayPattern:
-        for (const Node* el : as<NodeKind::ArrayPattern>(pattern)->elements) forEachBoundName(el, each);
-        return;
-      case NodeKind::AssignmentPattern:
-        forEachBoundName(as<NodeKind::AssignmentPattern>(pattern)->left, each);
-        return;
-      case NodeKind::RestElement:
-        forEachBoundName(as<NodeKind::RestElement>(pattern)->argument, each);
-        return;
-      default:
-        return;
-    }
+    struct Depth {
+      Parser& p;
+      bool enter() { return p.enterDepth(); }
+      void leave() { p.leaveDepth(); }
+    } depth{*this};
+    syntax::forEachBoundName(depth, pattern, each);
   }
   bool checkPatternErrors(DestructuringErrors* refErrors, bool isAssign);
   /// Whether `refErrors` holds errors that only an expression reading has (or, with andThrow,
