@@ -24,7 +24,8 @@ void forEachBoundName(Guard& guard, const Node* pattern, Each&& each) {
         }
         break;
       case NodeKind::ArrayPattern:
-        for (const Node* el : as<NodeKind::ArrayPattern>(pattern)->elements) forEachBoundName(guard, el, each);
+        for (const Node* el : as<NodeKind::ArrayPattern>(pattern)->elements)
+          forEachBoundName(guard, el, each);
         break;
       case NodeKind::AssignmentPattern:
         forEachBoundName(guard, as<NodeKind::AssignmentPattern>(pattern)->left, each);
