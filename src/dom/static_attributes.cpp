@@ -93,6 +93,17 @@ Result<StaticAttribute> DomTransformer::tryStaticAttribute(Node* node, std::stri
   auto* attribute = as<NodeKind::JSXAttribute>(node);
   shared::braceElementValue(arena_, attribute);
   Node* value = attribute->value;
+  // A missing value is the bare name, whatever the spacing options say; a string is decoded.
+  auto markup = [&](std::string_view name) {
+    if (!value) {
+      html += ' ';
+      html += name;
+      return true;
+    }
+    auto* literal = as<NodeKind::Literal>(value);
+    if (literal) appendAttributeText(html, name, shared::decodeJsxEntities(arena_, literal->value));
+    return literal != nullptr;
+  };
   if (auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name)) {
     std::string_view prefix = as<NodeKind::JSXIdentifier>(ns->ns)->name;
     std::string_view local = as<NodeKind::JSXIdentifier>(ns->name)->name;
@@ -102,18 +113,9 @@ Result<StaticAttribute> DomTransformer::tryStaticAttribute(Node* node, std::stri
       case shared::AttributeNamespace::Xml:
         // Markup only where the HTML parser gives the attribute its namespace; elsewhere the
         // node gets it with setAttributeNS, as an expression value would.
-        if (foreign && shared::htmlParserNamespaces(prefix, local)) {
-          std::string_view name = shared::attributeName(arena_, attribute);
-          if (!value) {
-            html += ' ';
-            html += name;
-            return StaticAttribute::Written;
-          }
-          if (auto* literal = as<NodeKind::Literal>(value)) {
-            appendAttributeText(html, name, shared::decodeJsxEntities(arena_, literal->value));
-            return StaticAttribute::Written;
-          }
-        }
+        if (foreign && shared::htmlParserNamespaces(prefix, local) &&
+            markup(shared::attributeName(arena_, attribute)))
+          return StaticAttribute::Written;
         return StaticAttribute::Dynamic;
       default:
         // Listeners, directives, properties and forced attributes act on the node.
@@ -123,15 +125,7 @@ Result<StaticAttribute> DomTransformer::tryStaticAttribute(Node* node, std::stri
   std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
   // Applied to the node after cloning, at any depth.
   if (isNodeOnlyAttribute(name)) return StaticAttribute::Dynamic;
-  if (!value) {
-    html += ' ';
-    html += name;
-    return StaticAttribute::Written;
-  }
-  if (auto* literal = as<NodeKind::Literal>(value)) {
-    appendAttributeText(html, name, shared::decodeJsxEntities(arena_, literal->value));
-    return StaticAttribute::Written;
-  }
+  if (markup(name)) return StaticAttribute::Written;
   if (auto* container = as<NodeKind::JSXExpressionContainer>(value)) {
     Node* e = container->expression;
     if (!e || e->type == NodeKind::JSXEmptyExpression) return StaticAttribute::Dynamic;
