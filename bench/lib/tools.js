@@ -161,9 +161,9 @@ function babel() {
   };
 }
 
-/** Every measured configuration, ours first; `ssr` rows only report once the mode works. */
+/** Every measured configuration, ours first; a mode's rows only report once the mode works. */
 function allTools() {
-  const makers = [ours('dom'), ours('ssr'), esbuild(), swc(), oxc(), babel()];
+  const makers = [ours('dom'), ours('ssr'), ours('universal'), esbuild(), swc(), oxc(), babel()];
   const tools = [];
   for (const make of makers) for (const sourceMap of [true, false]) tools.push(make(sourceMap));
   return tools;

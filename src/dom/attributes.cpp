@@ -34,19 +34,7 @@ bool isFormControlProperty(std::string_view tag, std::string_view name) {
   return false;
 }
 
-std::string_view trimWhiteSpace(std::string_view s) {
-  size_t start = 0;
-  while (size_t len = start < s.size() ? shared::whiteSpaceAt(s, start) : 0) start += len;
-  size_t end = s.size();
-  while (end > start) {
-    // Step back to the start of the last code point.
-    size_t at = end - 1;
-    while (at > start && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) --at;
-    if (at + shared::whiteSpaceAt(s, at) != end) break;
-    end = at;
-  }
-  return s.substr(start, end - start);
-}
+using shared::trimWhiteSpace;
 
 class AttributePass {
  public:
@@ -262,18 +250,8 @@ class AttributePass {
   // The class names of a toggle key (arena text), split at ASCII white space as the class
   // attribute is.
   std::vector<std::string_view> classNames(std::string_view key) {
-    std::vector<std::string_view> names;
-    auto space = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\f' || ch == '\r'; };
-    for (size_t i = 0; i < key.size();) {
-      if (space(key[i])) {
-        ++i;
-        continue;
-      }
-      size_t end = i;
-      while (end < key.size() && !space(key[end])) ++end;
-      names.push_back(a_.copy(key.substr(i, end - i)));
-      i = end;
-    }
+    std::vector<std::string_view> names = shared::splitClassNames(key);
+    for (std::string_view& name : names) name = a_.copy(name);
     return names;
   }
 
@@ -290,25 +268,8 @@ class AttributePass {
                  [&](Node* value, Node*) { return classToggle(names, value, span); });
   }
 
-  enum class Truth { On, Off, Dynamic };
-  static Truth classValueTruth(Node* value) {
-    if (auto* literal = as<NodeKind::Literal>(value)) {
-      switch (literal->literalKind) {
-        case LiteralKind::Boolean:
-          return literal->boolean ? Truth::On : Truth::Off;
-        case LiteralKind::Number:
-          return literal->number != 0 ? Truth::On : Truth::Off;
-        case LiteralKind::String:
-          return literal->value.empty() ? Truth::Off : Truth::On;
-        case LiteralKind::Null:
-          return Truth::Off;
-        default:
-          return Truth::Dynamic;
-      }
-    }
-    if (auto* id = as<NodeKind::Identifier>(value); id && id->name == "undefined") return Truth::Off;
-    return Truth::Dynamic;
-  }
+  using Truth = shared::ClassTruth;
+  static Truth classValueTruth(Node* value) { return shared::classValueTruth(value); }
 
   // `{ key: value }` entries whose keys all have static text; nullopt when some has not.
   std::optional<std::vector<std::pair<std::string, Property*>>> staticEntries(ObjectExpression* object) {

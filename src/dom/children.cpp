@@ -213,25 +213,13 @@ class ChildPass {
     if (child->type == NodeKind::JSXElement) return c_.elementToExpression(child);
     if (auto* spread = as<NodeKind::JSXSpreadChild>(child)) {
       c_.processExpression(spread->expression);
-      Node* e = spread->expression;
-      Node* inner = unwrapExpression(e);
-      if (inner->type == NodeKind::ChainExpression || inner->type == NodeKind::MemberExpression)
-        return static_cast<Node*>(shared::makeThunk(c_.arena(), e, e->span));
-      return e;
+      return shared::insertedSpreadValue(c_.arena(), spread->expression);
     }
     auto* container = as<NodeKind::JSXExpressionContainer>(child);
     c_.processExpression(container->expression);
     Node* e = container->expression;
     if (c_.options().wrapConditionals) e = rewriteInsertedConditional(c_, e);
-    Node* inner = unwrapExpression(e);
-    if (auto* call = as<NodeKind::CallExpression>(inner)) {
-      if (call->callee && call->callee->type == NodeKind::ArrowFunctionExpression) return e;
-      if (call->arguments.empty() && call->callee && call->callee->type == NodeKind::Identifier &&
-          !call->optional && inner == e)
-        return call->callee;
-    }
-    if (readsReactively(e)) return static_cast<Node*>(shared::makeThunk(c_.arena(), e, e->span));
-    return e;
+    return shared::insertedChildValue(c_.arena(), e);
   }
 
   Status nativeChild(uint32_t k) {

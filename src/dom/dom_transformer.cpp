@@ -13,7 +13,7 @@ DomTransformer::DomTransformer(Arena& arena, std::string_view sourceText, const 
     : ProgramWalk(arena, sourceText, jsx),
       arena_(arena),
       options_(options),
-      registry_(arena, shared::OutputMode::Dom, moduleName) {}
+      registry_(arena, shared::HelperSet::Dom, moduleName) {}
 
 DomRuntimeImports DomTransformer::runtimeImports() const {
   DomRuntimeImports dom;

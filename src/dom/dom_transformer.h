@@ -23,6 +23,7 @@
 #include "shared/jsx_text.h"
 #include "shared/options.h"
 #include "shared/program_walk.h"
+#include "shared/static_attributes.h"
 #include "shared/static_value.h"
 #include "syntax/ast/ast.h"
 #include "syntax/ast/walker.h"
@@ -76,11 +77,7 @@ struct ElementContext {
 /// Outcome of trying to write one attribute as template text.
 enum class StaticAttribute : uint8_t { Written, Dynamic, Spread };
 
-/// Value of one `style` entry: skipped (null/undefined), text, or not static.
-struct StyleValue {
-  enum Kind : uint8_t { Skipped, Text, NotStatic } kind = NotStatic;
-  std::string text;
-};
+using shared::StyleValue;
 
 class DomTransformer : public shared::ProgramWalk {
  public:

@@ -146,56 +146,15 @@ Result<StaticAttribute> DomTransformer::tryStaticAttribute(Node* node, std::stri
 }
 
 std::optional<std::string> DomTransformer::staticPropertyKey(Node* key) {
-  if (auto* id = as<NodeKind::Identifier>(key)) return std::string(id->name);
-  if (auto* literal = as<NodeKind::Literal>(key)) {
-    if (literal->literalKind == LiteralKind::String) return std::string(literal->value);
-    if (literal->literalKind == LiteralKind::Number)
-      return std::string(shared::formatStaticNumber(arena_, literal->number));
-  }
-  return std::nullopt;
+  return shared::staticPropertyKey(arena_, key);
 }
 
 StyleValue DomTransformer::staticStyleValue(Node* e) {
-  StyleValue out;
-  if (auto* literal = as<NodeKind::Literal>(e)) {
-    switch (literal->literalKind) {
-      case LiteralKind::Null:
-        out.kind = StyleValue::Skipped;
-        return out;
-      case LiteralKind::Number:
-        out.kind = StyleValue::Text;
-        out.text = shared::formatStaticNumber(arena_, literal->number);
-        return out;
-      case LiteralKind::String:
-        out.kind = StyleValue::Text;
-        out.text = literal->value;
-        return out;
-      default:
-        return out;
-    }
-  }
-  if (auto* id = as<NodeKind::Identifier>(e); id && id->name == "undefined") out.kind = StyleValue::Skipped;
-  return out;
+  return shared::staticStyleValue(arena_, e);
 }
 
 std::optional<std::string> DomTransformer::staticStyleText(Node* e) {
-  auto* object = as<NodeKind::ObjectExpression>(e);
-  if (!object) return std::nullopt;
-  std::string text;
-  for (Node* p : object->properties) {
-    auto* property = as<NodeKind::Property>(p);
-    if (!property || property->computed || property->kind != "init") return std::nullopt;
-    auto key = staticPropertyKey(property->key);
-    if (!key) return std::nullopt;
-    StyleValue v = staticStyleValue(property->value);
-    if (v.kind == StyleValue::NotStatic) return std::nullopt;
-    if (v.kind == StyleValue::Skipped) continue;
-    if (!text.empty()) text += ';';
-    text += *key;
-    text += ':';
-    text += v.text;
-  }
-  return text;
+  return shared::staticStyleText(arena_, e);
 }
 
 }  // namespace jsx::dom

@@ -7,45 +7,29 @@
 #include "pipeline/source_type.h"
 #include "shared/helpers.h"
 #include "shared/program_walk.h"
+#include "ssr/ssr_transformer.h"
 #include "syntax/parser/parser.h"
 #include "syntax/printer/printer.h"
+#include "universal/universal_transformer.h"
 
 namespace jsx::pipeline {
 namespace {
 
-const char* modeLabel(GenerateMode mode) {
-  switch (mode) {
-    case GenerateMode::Dom:
-      return "DOM";
-    case GenerateMode::Ssr:
-      return "SSR";
-    case GenerateMode::Universal:
-      return "universal";
-    case GenerateMode::Dynamic:
-      return "dynamic";
+/// Universal output whose "dom" renderer's tags are compiled by an embedded DOM transformer;
+/// without such a renderer, universal output itself.
+std::unique_ptr<shared::ProgramWalk> makeDynamicTransformer(syntax::Arena& arena, std::string_view code,
+                                                            const syntax::JsxPresence& jsx,
+                                                            const std::string& moduleName,
+                                                            const TransformOptions& options) {
+  universal::DomSide domSide;
+  if (std::optional<DynamicConfiguration> dynamic = selectDynamicConfiguration(options, moduleName)) {
+    domSide.elements = std::move(dynamic->elements);
+    domSide.transformer =
+        std::make_unique<dom::DomTransformer>(arena, code, jsx, dynamic->domModuleName, dynamic->dom);
   }
-  return "?";
+  return std::make_unique<universal::UniversalTransformer>(
+      arena, code, jsx, moduleName, resolveUniversalOptions(options), std::move(domSide));
 }
-
-/// A mode not built yet: a module without JSX passes through unchanged, and the first element
-/// or fragment fails the call.
-class UnavailableMode final : public shared::ProgramWalk {
- public:
-  UnavailableMode(syntax::Arena& arena, std::string_view code, const syntax::JsxPresence& jsx,
-                  GenerateMode mode)
-      : ProgramWalk(arena, code, jsx), mode_(mode) {}
-  Result<shared::ElementResult> compileElement(syntax::Node* element) override { return failure(element); }
-  Result<syntax::Node*> compileFragment(syntax::JSXFragment* fragment) override { return failure(fragment); }
-  void runtimeStatements(syntax::NodeList&, syntax::NodeList&) override {}
-
- private:
-  TransformError failure(const syntax::Node* jsx) const {
-    return genericFailure(
-        std::string("The ") + modeLabel(mode_) + " output mode is not available in this build",
-        static_cast<long>(jsx->span.start));
-  }
-  GenerateMode mode_;
-};
 
 /// The one place that maps a mode to its transformer.
 std::unique_ptr<shared::ProgramWalk> makeTransformer(GenerateMode mode, syntax::Arena& arena,
@@ -58,11 +42,14 @@ std::unique_ptr<shared::ProgramWalk> makeTransformer(GenerateMode mode, syntax::
           arena, code, jsx, moduleName,
           resolveDomOptions(options, options.builtIns.value_or(std::vector<std::string>{})));
     case GenerateMode::Ssr:
+      return std::make_unique<ssr::SsrTransformer>(arena, code, jsx, moduleName, resolveSsrOptions(options));
     case GenerateMode::Universal:
+      return std::make_unique<universal::UniversalTransformer>(arena, code, jsx, moduleName,
+                                                               resolveUniversalOptions(options));
     case GenerateMode::Dynamic:
-      break;
+      return makeDynamicTransformer(arena, code, jsx, moduleName, options);
   }
-  return std::make_unique<UnavailableMode>(arena, code, jsx, mode);
+  return nullptr;
 }
 
 /// The transform and the printing fused: each top-level statement is rewritten and printed at
@@ -90,12 +77,7 @@ Result<syntax::PrintOutput> transformAndPrint(GenerateMode mode, syntax::Arena& 
     out.erase(0, out.size());
   }
   transformer->endStatements();
-  if (const std::optional<TransformError>& error = transformer->error()) {
-    TransformError failure = *error;
-    // A mode that is not built reports itself, not a failed construct.
-    if (dynamic_cast<UnavailableMode*>(transformer.get())) failure.fromTransformer = false;
-    return failure;
-  }
+  if (const std::optional<TransformError>& error = transformer->error()) return *error;
   syntax::NodeList header;
   syntax::NodeList footer;
   transformer->runtimeStatements(header, footer);

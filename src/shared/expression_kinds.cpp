@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "shared/builders.h"
+
 namespace jsx::shared {
 
 using namespace jsx::syntax;
@@ -167,6 +169,25 @@ bool isMemoWorthy(Node* e) {
 bool isGetterWorthy(Node* e) {
   Node* inner = unwrapExpression(e);
   return (inner && inner->type == NodeKind::JSXElement) || isMemoWorthy(e);
+}
+
+Node* insertedChildValue(Arena& arena, Node* e) {
+  Node* inner = unwrapExpression(e);
+  if (auto* call = as<NodeKind::CallExpression>(inner)) {
+    if (call->callee && call->callee->type == NodeKind::ArrowFunctionExpression) return e;
+    if (call->arguments.empty() && call->callee && call->callee->type == NodeKind::Identifier &&
+        !call->optional && inner == e)
+      return call->callee;
+  }
+  if (readsReactively(e)) return makeThunk(arena, e, e->span);
+  return e;
+}
+
+Node* insertedSpreadValue(Arena& arena, Node* e) {
+  Node* inner = unwrapExpression(e);
+  if (inner->type == NodeKind::ChainExpression || inner->type == NodeKind::MemberExpression)
+    return makeThunk(arena, e, e->span);
+  return e;
 }
 
 }  // namespace jsx::shared

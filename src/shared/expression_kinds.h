@@ -5,6 +5,7 @@
 // stays as reactive as `{count()}`.
 
 #include "syntax/ast/ast.h"
+#include "syntax/base/arena.h"
 
 namespace jsx::shared {
 
@@ -60,5 +61,13 @@ bool readsReactively(syntax::Node* e);
 bool isGetterWorthy(syntax::Node* e);
 /// The getter-worthy kinds without JSX elements: such children are memoised.
 bool isMemoWorthy(syntax::Node* e);
+
+/// What an inserted child expression (already compiled) becomes so the renderer's `insert` can
+/// follow it: `count()` gives the accessor `count` itself, an expression that reads reactively a
+/// thunk `() => { return e; }`, anything else (an immediately invoked arrow, a plain value) `e`.
+syntax::Node* insertedChildValue(syntax::Arena& arena, syntax::Node* e);
+/// The same for the argument of a spread child `{...items}`: a member access or optional chain
+/// is read lazily.
+syntax::Node* insertedSpreadValue(syntax::Arena& arena, syntax::Node* e);
 
 }  // namespace jsx::shared

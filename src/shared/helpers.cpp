@@ -105,24 +105,24 @@ std::string_view helperAlias(Helper helper, bool suffixed) {
   return suffixed ? texts(helper).suffixedAlias : texts(helper).alias;
 }
 
-std::span<const Helper> helperImportOrder(OutputMode mode) {
+std::span<const Helper> helperImportOrder(HelperSet mode) {
   switch (mode) {
-    case OutputMode::Dom:
+    case HelperSet::Dom:
       return kDomOrder;
-    case OutputMode::Ssr:
+    case HelperSet::Ssr:
       return kSsrOrder;
-    case OutputMode::Universal:
+    case HelperSet::Universal:
       return kUniversalOrder;
   }
   return {};
 }
 
-HelperRegistry::HelperRegistry(Arena& arena, OutputMode mode, std::string_view moduleName,
+HelperRegistry::HelperRegistry(Arena& arena, HelperSet mode, std::string_view moduleName,
                                bool suffixedAliases)
     : arena_(&arena),
       moduleName_(arena.copy(moduleName)),
       mode_(mode),
-      suffixed_(suffixedAliases && mode == OutputMode::Universal) {}
+      suffixed_(suffixedAliases && mode == HelperSet::Universal) {}
 
 std::string_view HelperRegistry::alias(Helper helper) const {
   return helperAlias(helper, suffixed_);

@@ -20,9 +20,10 @@
 
 namespace jsx::shared {
 
-/// The output modes that own a registry. Dynamic mode uses a Universal registry with suffixed
-/// aliases plus an embedded Dom registry.
-enum class OutputMode : uint8_t { Dom, Ssr, Universal };
+/// The runtime helper set a registry imports from, with its import order: one per output mode
+/// that owns a registry (the caller's choice of mode is pipeline::GenerateMode). Dynamic mode
+/// uses a Universal registry with suffixed aliases plus an embedded Dom registry.
+enum class HelperSet : uint8_t { Dom, Ssr, Universal };
 
 /// Every fixed runtime helper of any mode. Which of them a mode imports, and in which order, is
 /// given by helperImportOrder.
@@ -69,7 +70,7 @@ std::string_view helperName(Helper helper);
 /// side of dynamic mode with a "dom" renderer). Constant text, never allocated.
 std::string_view helperAlias(Helper helper, bool suffixed = false);
 /// The fixed helpers of a mode in import order (DOM 22, SSR 5, universal 8).
-std::span<const Helper> helperImportOrder(OutputMode mode);
+std::span<const Helper> helperImportOrder(HelperSet mode);
 
 /// Records the helpers one transformer's output uses. Lives in the transformer; the arena and the
 /// module name are those of the call.
@@ -77,10 +78,10 @@ class HelperRegistry {
  public:
   /// `moduleName` is copied into the arena. `suffixedAliases` gives the universal side of dynamic
   /// mode its "2" aliases (ignored for the other modes).
-  HelperRegistry(Arena& arena, OutputMode mode, std::string_view moduleName, bool suffixedAliases = false);
+  HelperRegistry(Arena& arena, HelperSet mode, std::string_view moduleName, bool suffixedAliases = false);
 
   Arena& arena() const { return *arena_; }
-  OutputMode mode() const { return mode_; }
+  HelperSet mode() const { return mode_; }
   /// Module every helper import of this registry names.
   std::string_view moduleName() const { return moduleName_; }
   bool suffixedAliases() const { return suffixed_; }
@@ -106,7 +107,7 @@ class HelperRegistry {
   std::string_view moduleName_;
   std::vector<std::string_view> extraHelpers_;
   uint64_t used_ = 0;
-  OutputMode mode_;
+  HelperSet mode_;
   bool suffixed_;
 };
 

@@ -8,6 +8,7 @@
 #include "shared/builders.h"
 #include "shared/expression_kinds.h"
 #include "shared/helpers.h"
+#include "syntax/ast/bound_names.h"
 
 namespace jsx::shared {
 
@@ -42,13 +43,20 @@ void ProgramWalk::recordError(const TransformError& error, const Node* failed) {
   if (error_->offset < 0 && failed) error_->offset = static_cast<long>(failed->span.start);
 }
 
+void ProgramWalk::shareWalkState(ProgramWalk& outer) {
+  state_ = outer.state_;
+  // Deeper than any list that places a declaration: a `this` alias stays pending for `outer`,
+  // except inside the ordinary functions this walk meets, whose `this` is their own.
+  depth_ = 2;
+}
+
 std::string_view ProgramWalk::sourceOf(const Node* node) const {
   if (!node || node->span.end > sourceText_.size() || node->span.start > node->span.end) return {};
   return sourceText_.substr(node->span.start, node->span.end - node->span.start);
 }
 
 StaticValue ProgramWalk::staticValue(const Node* expression) {
-  return staticExpressionValue(arena_, expression, constBindings_);
+  return staticExpressionValue(arena_, expression, state_->constBindings);
 }
 
 Result<Node*> ProgramWalk::elementToExpression(Node* element) {
@@ -182,44 +190,77 @@ Node* ProgramWalk::processStatement(StatementRun& run, Node* s, NodeList& before
   return s;
 }
 
-void ProgramWalk::processClassElement(Node*& element) {
-  if (error_ || !element) return;
-  auto visitDecoratorsAndKey = [&](NodeList& decorators, Node*& key, bool computed) {
-    for (uint32_t i = 0; i < decorators.size(); ++i)
-      if (decorators[i]) visit(decorators[i]);
-    if (computed && key) visit(key);
-  };
+namespace {
+
+/// Visits what a class element evaluates outside the class body: its decorators and a computed
+/// key. False for elements that have neither (static blocks, index signatures).
+bool visitOutsideOfBody(Walker& walker, Node* element) {
+  NodeList* decorators = nullptr;
+  Node** key = nullptr;
+  bool computed = false;
   switch (element->type) {
     case NodeKind::MethodDefinition:
     case NodeKind::TSAbstractMethodDefinition: {
       auto* m = cast<Method>(element);
-      visitDecoratorsAndKey(m->decorators, m->key, m->computed);
+      decorators = &m->decorators;
+      key = &m->key;
+      computed = m->computed;
+      break;
+    }
+    case NodeKind::PropertyDefinition:
+    case NodeKind::TSAbstractPropertyDefinition:
+    case NodeKind::AccessorProperty:
+    case NodeKind::TSAbstractAccessorProperty: {
+      auto* f = cast<FieldDef>(element);
+      decorators = &f->decorators;
+      key = &f->key;
+      computed = f->computed;
+      break;
+    }
+    default:
+      return false;
+  }
+  for (uint32_t i = 0; i < decorators->size(); ++i)
+    if ((*decorators)[i]) walker.visit((*decorators)[i]);
+  if (computed && *key) walker.visit(*key);
+  return true;
+}
+
+}  // namespace
+
+void ProgramWalk::processClassElement(Node*& element) {
+  if (error_ || !element) return;
+  if (!visitOutsideOfBody(*this, element)) {
+    // Static blocks (their body is a statement list), index signatures and the rest.
+    walkChildren(element);
+    return;
+  }
+  switch (element->type) {
+    case NodeKind::MethodDefinition:
+    case NodeKind::TSAbstractMethodDefinition: {
+      auto* m = cast<Method>(element);
       if (m->value && !error_) walkFunctionWithOwnThis(m->value);
       return;
     }
     case NodeKind::PropertyDefinition:
     case NodeKind::TSAbstractPropertyDefinition: {
       auto* p = cast<FieldDef>(element);
-      visitDecoratorsAndKey(p->decorators, p->key, p->computed);
       if (p->value && !error_) {
         // The initializer's `this` is the instance: an alias the enclosing code has pending
         // (a class inside a prop value) is not the initializer's to declare.
-        std::optional<std::string_view> enclosing = std::exchange(pendingSelf_, std::nullopt);
+        std::optional<std::string_view> enclosing = std::exchange(state_->pendingSelf, std::nullopt);
         processFieldInitializer(p);
-        if (enclosing) pendingSelf_ = enclosing;
+        if (enclosing) state_->pendingSelf = enclosing;
       }
       return;
     }
     case NodeKind::AccessorProperty:
     case NodeKind::TSAbstractAccessorProperty: {
       auto* p = cast<FieldDef>(element);
-      visitDecoratorsAndKey(p->decorators, p->key, p->computed);
       if (p->value && !error_) visit(p->value);
       return;
     }
     default:
-      // Static blocks (their body is a statement list), index signatures and the rest.
-      walkChildren(element);
       return;
   }
 }
@@ -336,62 +377,37 @@ void ProgramWalk::walkFunctionWithOwnThis(Node* function) {
   // The function binds its own `this`: the statements of its body declare the aliases its JSX
   // needs, as a top-level function's do, and an alias the enclosing code has pending is not
   // theirs to declare.
-  std::optional<std::string_view> enclosing = std::exchange(pendingSelf_, std::nullopt);
+  std::optional<std::string_view> enclosing = std::exchange(state_->pendingSelf, std::nullopt);
   uint32_t depth = std::exchange(depth_, 1);
   walkChildren(function);
   depth_ = depth;
-  if (enclosing) pendingSelf_ = enclosing;
+  if (enclosing) state_->pendingSelf = enclosing;
 }
 
 // ---- Bindings ------------------------------------------------------------------------------
-
-void ProgramWalk::addPatternNames(Node* pattern) {
-  if (!pattern) return;
-  switch (pattern->type) {
-    case NodeKind::Identifier:
-      knownNames_.add(as<NodeKind::Identifier>(pattern)->name);
-      break;
-    case NodeKind::ObjectPattern:
-      for (Node* p : as<NodeKind::ObjectPattern>(pattern)->properties) {
-        if (auto* prop = as<NodeKind::Property>(p))
-          addPatternNames(prop->value);
-        else
-          addPatternNames(p);
-      }
-      break;
-    case NodeKind::ArrayPattern:
-      for (Node* e : as<NodeKind::ArrayPattern>(pattern)->elements) addPatternNames(e);
-      break;
-    case NodeKind::RestElement:
-      addPatternNames(as<NodeKind::RestElement>(pattern)->argument);
-      break;
-    case NodeKind::AssignmentPattern:
-      addPatternNames(as<NodeKind::AssignmentPattern>(pattern)->left);
-      break;
-    default:
-      break;
-  }
-}
 
 void ProgramWalk::recordBindings(Node* statement) {
   if (!statement) return;
   if (auto* decl = as<NodeKind::VariableDeclaration>(statement)) {
     if (decl->kind == "const")
       for (Node* d : decl->declarations)
-        if (auto* vd = as<NodeKind::VariableDeclarator>(d)) addPatternNames(vd->id);
+        if (auto* vd = as<NodeKind::VariableDeclarator>(d))
+          forEachBoundName(guard_, vd->id, [&](const Node* id) {
+            state_->knownNames.add(as<NodeKind::Identifier>(id)->name);
+          });
     for (Node* d : decl->declarations) {
       auto* vd = as<NodeKind::VariableDeclarator>(d);
       if (!vd || !vd->init) continue;
       auto* id = as<NodeKind::Identifier>(vd->id);
       if (!id) continue;
-      StaticValue v = staticOperandValue(arena_, vd->init, constBindings_);
+      StaticValue v = staticOperandValue(arena_, vd->init, state_->constBindings);
       if (!v.isStatic()) continue;
-      constBindings_.set(id->name, v);
+      state_->constBindings.set(id->name, v);
     }
     return;
   }
   if (auto* fn = as<NodeKind::FunctionDeclaration>(statement)) {
-    if (auto* id = as<NodeKind::Identifier>(fn->id)) functionNames_.add(id->name);
+    if (auto* id = as<NodeKind::Identifier>(fn->id)) state_->functionNames.add(id->name);
     return;
   }
   if (auto* imp = as<NodeKind::ImportDeclaration>(statement)) {
@@ -403,7 +419,7 @@ void ProgramWalk::recordBindings(Node* statement) {
         local = s2->local;
       else if (auto* s3 = as<NodeKind::ImportNamespaceSpecifier>(specifier))
         local = s3->local;
-      if (auto* id = as<NodeKind::Identifier>(local)) knownNames_.add(id->name);
+      if (auto* id = as<NodeKind::Identifier>(local)) state_->knownNames.add(id->name);
     }
   }
 }
@@ -411,14 +427,14 @@ void ProgramWalk::recordBindings(Node* statement) {
 // ---- `this` aliasing -----------------------------------------------------------------------
 
 Identifier* ProgramWalk::selfReference(Span span) {
-  if (!pendingSelf_) pendingSelf_ = uniqueName(arena_, "_self", selfCounter_);
-  return makeIdentifier(arena_, *pendingSelf_, span);
+  if (!state_->pendingSelf) state_->pendingSelf = uniqueName(arena_, "_self", state_->selfCounter);
+  return makeIdentifier(arena_, *state_->pendingSelf, span);
 }
 
 Node* ProgramWalk::takeSelfDeclaration(Span span) {
-  if (!pendingSelf_) return nullptr;
-  std::string_view name = *pendingSelf_;
-  pendingSelf_.reset();
+  if (!state_->pendingSelf) return nullptr;
+  std::string_view name = *state_->pendingSelf;
+  state_->pendingSelf.reset();
   return makeVariableDeclaration(arena_, "const", name, makeThis(arena_, span), span);
 }
 
@@ -449,30 +465,8 @@ class ThisRewriter : public Walker {
       if (list[i] && list[i]->type != NodeKind::FunctionDeclaration) visit(list[i]);
   }
   void visitClassElement(Node*& element) override {
-    auto outside = [&](NodeList& decorators, Node*& key, bool computed) {
-      for (uint32_t i = 0; i < decorators.size(); ++i)
-        if (decorators[i]) visit(decorators[i]);
-      if (computed && key) visit(key);
-    };
-    switch (element->type) {
-      case NodeKind::MethodDefinition:
-      case NodeKind::TSAbstractMethodDefinition: {
-        auto* m = cast<Method>(element);
-        outside(m->decorators, m->key, m->computed);
-        return;
-      }
-      case NodeKind::PropertyDefinition:
-      case NodeKind::TSAbstractPropertyDefinition:
-      case NodeKind::AccessorProperty:
-      case NodeKind::TSAbstractAccessorProperty: {
-        auto* f = cast<FieldDef>(element);
-        outside(f->decorators, f->key, f->computed);
-        return;
-      }
-      default:
-        // Static blocks run with the class as `this`; index signatures hold types only.
-        return;
-    }
+    // Static blocks run with the class as `this`; index signatures hold types only.
+    visitOutsideOfBody(*this, element);
   }
 
  private:

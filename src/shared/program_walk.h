@@ -122,6 +122,11 @@ class ProgramWalk : public syntax::Walker, public SelfReferenceSource {
     ProgramWalk& walk_;
   };
 
+  /// For a walk that never sees the program, only elements another walk hands it (the DOM side
+  /// of dynamic mode): its `this` alias, constants and known names become `outer`'s, so a `this`
+  /// it aliases is declared where `outer` places declarations, never inside its own code.
+  void shareWalkState(ProgramWalk& outer);
+
   // ---- Services for the modes -----------------------------------------------------------------
   syntax::Arena& arena() { return arena_; }
   std::string_view sourceText() const { return sourceText_; }
@@ -130,9 +135,9 @@ class ProgramWalk : public syntax::Walker, public SelfReferenceSource {
   /// Compile-time value of an expression with the recorded constants.
   StaticValue staticValue(const syntax::Node* expression);
   /// Names bound by imports and `const` declarations seen so far.
-  bool isKnownName(std::string_view name) const { return knownNames_.contains(name); }
+  bool isKnownName(std::string_view name) const { return state_->knownNames.contains(name); }
   /// Names of function declarations seen so far.
-  bool isFunctionName(std::string_view name) const { return functionNames_.contains(name); }
+  bool isFunctionName(std::string_view name) const { return state_->functionNames.contains(name); }
   /// Guards the recursive element passes; false (and the caller fails) when the stack runs low.
   bool enterNested() { return guard_.enter(); }
   void leaveNested() { guard_.leave(); }
@@ -153,25 +158,30 @@ class ProgramWalk : public syntax::Walker, public SelfReferenceSource {
   /// Walks an ordinary function or method, whose `this` is its own.
   void walkFunctionWithOwnThis(syntax::Node* function);
   void recordBindings(syntax::Node* statement);
-  void addPatternNames(syntax::Node* pattern);
 
   syntax::Arena& arena_;
   std::string_view sourceText_;
   /// Which source stretches may hold JSX: statements parsed from the others are not walked.
   const syntax::JsxPresence& jsxPresence_;
-  ConstantTable constBindings_;
-  NameSet knownNames_;
-  NameSet functionNames_;
+  /// What the walk learns of the code around the JSX: constants, names, the `this` alias.
+  struct WalkState {
+    ConstantTable constBindings;
+    NameSet knownNames;
+    NameSet functionNames;
+    /// The `this` alias in use, until its declaration is placed.
+    std::optional<std::string_view> pendingSelf;
+    uint32_t selfCounter = 0;
+  };
+  WalkState ownState_;
+  /// ownState_, or the state of the walk this one compiles elements for (shareWalkState).
+  WalkState* state_ = &ownState_;
   std::optional<TransformError> error_;
-  /// The `this` alias in use, until its declaration is placed.
-  std::optional<std::string_view> pendingSelf_;
   /// The walk of rewriteThis, made on first use.
   std::unique_ptr<syntax::Walker> thisRewriter_;
   /// The program's statement list while it is fed statement by statement.
   StatementRun topLevel_;
   uint32_t depth_ = 0;
   uint32_t rewrittenScopes_ = 0;
-  uint32_t selfCounter_ = 0;
 };
 
 /// RAII entry into a guarded recursive pass.

@@ -49,7 +49,7 @@ class Alias : public SelfReferenceSource {
 
 TEST(ComponentCallee, NamesChainsAndBuiltIns) {
   Arena arena;
-  HelperRegistry registry(arena, OutputMode::Ssr, "r");
+  HelperRegistry registry(arena, HelperSet::Ssr, "r");
   std::vector<std::string> builtIns = {"Panel", "button"};
   Alias alias(arena);
   CalleeContext context{arena, registry, builtIns, &alias};
@@ -76,7 +76,7 @@ TEST(ComponentCallee, NamesChainsAndBuiltIns) {
 
 TEST(ComponentCallee, UniversalThisFails) {
   Arena arena;
-  HelperRegistry registry(arena, OutputMode::Universal, "r");
+  HelperRegistry registry(arena, HelperSet::Universal, "r");
   CalleeContext context{arena, registry, {}, nullptr};
   for (Node* name : {jsxId(arena, "this"), jsxMember(arena, jsxId(arena, "this"), "Item"),
                      jsxMember(arena, jsxMember(arena, jsxId(arena, "this"), "ui"), "Item")}) {

@@ -239,25 +239,6 @@ test('a module without JSX prints the same in every mode', { skip: needsPrinter 
   assert.doesNotMatch(outputs[0], /from "r"/);
 });
 
-test('a mode whose transformer is not in this build rejects JSX at its first element', { skip: needsPrinter }, (t) => {
-  const code = 'const a = 1;\nconst b = [f(), <p>{a}</p>];\nconst c = <></>;';
-  let checked = 0;
-  for (const [generate, label] of [['dom', 'DOM'], ['ssr', 'SSR'], ['universal', 'universal'], ['dynamic', 'dynamic']]) {
-    let err;
-    try {
-      transform(code, { moduleName: 'r', generate });
-      continue;
-    } catch (e) {
-      err = e;
-    }
-    if (err.message !== `The ${label} output mode is not available in this build`) continue;
-    assert.equal(err.code, 'GenericFailure');
-    assert.deepEqual(err.loc, { line: 2, column: 16 });
-    checked++;
-  }
-  if (checked === 0) t.skip('every mode has its transformer');
-});
-
 test('a DOM transformer failure carries the position of the construct that failed', { skip: needsParser }, () => {
   const LISTENER = 'GenericFailure, An on: or oncapture: listener must be an expression in braces';
   const NAMESPACE = 'GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet';

@@ -25,31 +25,31 @@ std::vector<std::string> names(std::span<const Helper> helpers) {
 }
 
 TEST(HelperRegistry, ImportOrderOfEachMode) {
-  EXPECT_EQ(names(helperImportOrder(OutputMode::Dom)), (std::vector<std::string>{"template",
-                                                                                 "getNextElement",
-                                                                                 "getFirstChild",
-                                                                                 "getNextSibling",
-                                                                                 "getOwner",
-                                                                                 "insert",
-                                                                                 "memo",
-                                                                                 "createComponent",
-                                                                                 "spread",
-                                                                                 "mergeProps",
-                                                                                 "applyRef",
-                                                                                 "ref",
-                                                                                 "use",
-                                                                                 "style",
-                                                                                 "setStyleProperty",
-                                                                                 "className",
-                                                                                 "effect",
-                                                                                 "setAttribute",
-                                                                                 "setAttributeNS",
-                                                                                 "addEvent",
-                                                                                 "delegateEvents",
-                                                                                 "runHydrationEvents"}));
-  EXPECT_EQ(names(helperImportOrder(OutputMode::Ssr)),
+  EXPECT_EQ(names(helperImportOrder(HelperSet::Dom)), (std::vector<std::string>{"template",
+                                                                                "getNextElement",
+                                                                                "getFirstChild",
+                                                                                "getNextSibling",
+                                                                                "getOwner",
+                                                                                "insert",
+                                                                                "memo",
+                                                                                "createComponent",
+                                                                                "spread",
+                                                                                "mergeProps",
+                                                                                "applyRef",
+                                                                                "ref",
+                                                                                "use",
+                                                                                "style",
+                                                                                "setStyleProperty",
+                                                                                "className",
+                                                                                "effect",
+                                                                                "setAttribute",
+                                                                                "setAttributeNS",
+                                                                                "addEvent",
+                                                                                "delegateEvents",
+                                                                                "runHydrationEvents"}));
+  EXPECT_EQ(names(helperImportOrder(HelperSet::Ssr)),
             (std::vector<std::string>{"escape", "ssr", "ssrHydrationKey", "ssrElement", "mergeProps"}));
-  EXPECT_EQ(names(helperImportOrder(OutputMode::Universal)),
+  EXPECT_EQ(names(helperImportOrder(HelperSet::Universal)),
             (std::vector<std::string>{"createTextNode", "createComponent", "mergeProps", "spread", "insert",
                                       "insertNode", "setProp", "createElement"}));
 }
@@ -59,9 +59,9 @@ TEST(HelperRegistry, AliasesAndUse) {
   EXPECT_EQ(helperAlias(Helper::Insert), "_$insert");
   EXPECT_EQ(helperAlias(Helper::SetAttributeNS, true), "_$setAttributeNS2");
 
-  HelperRegistry dom(arena, OutputMode::Dom, "r", /*suffixedAliases=*/true);  // only universal suffixes
-  HelperRegistry dynamic(arena, OutputMode::Universal, "r", true);
-  HelperRegistry universal(arena, OutputMode::Universal, "r");
+  HelperRegistry dom(arena, HelperSet::Dom, "r", /*suffixedAliases=*/true);  // only universal suffixes
+  HelperRegistry dynamic(arena, HelperSet::Universal, "r", true);
+  HelperRegistry universal(arena, HelperSet::Universal, "r");
 
   EXPECT_FALSE(dom.isUsed(Helper::Insert));
   syntax::Identifier* id = useHelper(dom, Helper::Insert, {4, 9});
@@ -79,7 +79,7 @@ TEST(HelperRegistry, AliasesAndUse) {
 
 TEST(HelperRegistry, BuiltInsAreExactFirstUseOrderedAndUnique) {
   Arena arena;
-  HelperRegistry registry(arena, OutputMode::Ssr, "r");
+  HelperRegistry registry(arena, HelperSet::Ssr, "r");
   std::vector<std::string> builtIns = {"A", "B", "Panel"};
   EXPECT_EQ(useBuiltIn(registry, builtIns, "B")->name, "_$B");
   EXPECT_EQ(useBuiltIn(registry, builtIns, "A")->name, "_$A");
@@ -88,7 +88,7 @@ TEST(HelperRegistry, BuiltInsAreExactFirstUseOrderedAndUnique) {
   EXPECT_EQ(useBuiltIn(registry, builtIns, "Other")->name, "Other");
   EXPECT_EQ(registry.extraHelpers(), (std::vector<std::string_view>{"B", "A"}));
   // Built-ins keep "_$" + name even with suffixed aliases.
-  HelperRegistry dynamic(arena, OutputMode::Universal, "r", true);
+  HelperRegistry dynamic(arena, HelperSet::Universal, "r", true);
   EXPECT_EQ(useBuiltIn(dynamic, builtIns, "Panel")->name, "_$Panel");
 }
 
@@ -203,7 +203,7 @@ void emitDynamic(syntax::Program* p, const HelperRegistry& universal, const dom:
 
 TEST(EmitRuntimeImports, DomFormOrdersImportsTemplatesCodeAndDelegation) {
   Arena arena;
-  HelperRegistry registry(arena, OutputMode::Dom, "r");
+  HelperRegistry registry(arena, HelperSet::Dom, "r");
   std::vector<std::string> builtIns = {"For"};
   // Used out of table order: imports still follow the table.
   useHelper(registry, Helper::DelegateEvents);
@@ -242,7 +242,7 @@ TEST(EmitRuntimeImports, DomFormOrdersImportsTemplatesCodeAndDelegation) {
 TEST(EmitRuntimeImports, NothingUsedLeavesTheProgramAlone) {
   Arena arena;
   Node* statement = makeExpressionStatement(arena, makeIdentifier(arena, "x"));
-  for (OutputMode mode : {OutputMode::Dom, OutputMode::Ssr, OutputMode::Universal}) {
+  for (HelperSet mode : {HelperSet::Dom, HelperSet::Ssr, HelperSet::Universal}) {
     HelperRegistry registry(arena, mode, "r");
     syntax::Program* p = program(arena, {statement});
     emitHelpers(p, registry);
@@ -252,7 +252,7 @@ TEST(EmitRuntimeImports, NothingUsedLeavesTheProgramAlone) {
 
 TEST(EmitRuntimeImports, SsrFormImportsFixedThenBuiltIns) {
   Arena arena;
-  HelperRegistry registry(arena, OutputMode::Ssr, "web");
+  HelperRegistry registry(arena, HelperSet::Ssr, "web");
   std::vector<std::string> builtIns = {"A", "B"};
   syntax::Program* onlyBuiltIn =
       program(arena, {makeExpressionStatement(arena, useBuiltIn(registry, builtIns, "B"))});
@@ -276,8 +276,8 @@ TEST(EmitRuntimeImports, SsrFormImportsFixedThenBuiltIns) {
 
 TEST(EmitRuntimeImports, UniversalFormWithEmbeddedDomSide) {
   Arena arena;
-  HelperRegistry universal(arena, OutputMode::Universal, "r", /*suffixedAliases=*/true);
-  HelperRegistry dom(arena, OutputMode::Dom, "r/web");
+  HelperRegistry universal(arena, HelperSet::Universal, "r", /*suffixedAliases=*/true);
+  HelperRegistry dom(arena, HelperSet::Dom, "r/web");
   std::vector<std::string> builtIns = {"Show", "For"};
   useHelper(universal, Helper::CreateElement);
   useHelper(universal, Helper::CreateTextNode);
@@ -306,7 +306,7 @@ TEST(EmitRuntimeImports, UniversalFormWithEmbeddedDomSide) {
             "_$delegateEvents([\"click\"]);");
 
   // Without a DOM side the universal form is just its imports and the code.
-  HelperRegistry plain(arena, OutputMode::Universal, "r");
+  HelperRegistry plain(arena, HelperSet::Universal, "r");
   useHelper(plain, Helper::Insert);
   syntax::Program* q = program(arena, {makeExpressionStatement(arena, makeIdentifier(arena, "code"))});
   emitHelpers(q, plain);

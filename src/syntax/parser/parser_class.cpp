@@ -5,14 +5,6 @@ namespace jsx::syntax {
 
 namespace {
 
-bool checkKeyName(Node* key, bool computed, std::string_view name) {
-  if (computed) return false;
-  if (auto* id = as<NodeKind::Identifier>(key)) return id->name == name;
-  if (auto* lit = as<NodeKind::Literal>(key))
-    return lit->literalKind == LiteralKind::String && lit->value == name;
-  return false;
-}
-
 constexpr uint8_t kPrivateFull = 1, kPrivateInstanceGet = 2, kPrivateInstanceSet = 3, kPrivateStaticGet = 4,
                   kPrivateStaticSet = 5;
 
@@ -169,7 +161,7 @@ Node* Parser::parseClassElement(bool constructorAllowsSuper) {
     method->key = key;
     method->computed = computed;
     method->isStatic = isStatic;
-    bool isConstructor = !isStatic && checkKeyName(key, computed, "constructor");
+    bool isConstructor = !isStatic && keyIs(key, computed, "constructor");
     bool allowsDirectSuper = isConstructor && constructorAllowsSuper;
     if (isConstructor && kind != "method")
       raise(key->span.start, "A constructor may not be a getter or setter");
@@ -191,7 +183,7 @@ Node* Parser::parseClassMethod(Node* node, bool isGenerator, bool isAsync, bool 
   if (method->kind == "constructor") {
     if (isGenerator) raise(key->span.start, "A constructor may not be a generator");
     if (isAsync) raise(key->span.start, "A constructor may not be async");
-  } else if (method->isStatic && checkKeyName(key, method->computed, "prototype")) {
+  } else if (method->isStatic && keyIs(key, method->computed, "prototype")) {
     raise(key->span.start, "A class may not have a static method named `prototype`");
   }
   Node* value = parseMethod(isGenerator, isAsync, allowsDirectSuper, start());
@@ -209,9 +201,9 @@ Node* Parser::parseClassMethod(Node* node, bool isGenerator, bool isAsync, bool 
 
 Node* Parser::parseClassField(Node* node) {
   auto* field = cast<FieldDef>(node);
-  if (checkKeyName(field->key, field->computed, "constructor")) {
+  if (keyIs(field->key, field->computed, "constructor")) {
     raise(field->key->span.start, "A class may not have a field named `constructor`");
-  } else if (field->isStatic && checkKeyName(field->key, field->computed, "prototype")) {
+  } else if (field->isStatic && keyIs(field->key, field->computed, "prototype")) {
     raise(field->key->span.start, "A class may not have a static field named `prototype`");
   }
   field->typeAnnotation = tryParseTypeAnnotation();

@@ -6,48 +6,6 @@ namespace jsx::syntax {
 
 namespace {
 
-// Binary operator precedence; -1 when the token is not a binary operator.
-int binopPrec(Tok t) {
-  switch (t) {
-    case Tok::Coalesce:
-    case Tok::OrOr:
-      return 1;
-    case Tok::AndAnd:
-      return 2;
-    case Tok::Pipe:
-      return 3;
-    case Tok::Caret:
-      return 4;
-    case Tok::Amp:
-      return 5;
-    case Tok::Eq:
-    case Tok::Ne:
-    case Tok::StrictEq:
-    case Tok::StrictNe:
-      return 6;
-    case Tok::Lt:
-    case Tok::Gt:
-    case Tok::Le:
-    case Tok::Ge:
-    case Tok::KwInstanceof:
-    case Tok::KwIn:
-      return 7;
-    case Tok::Shl:
-    case Tok::Shr:
-    case Tok::UShr:
-      return 8;
-    case Tok::Plus:
-    case Tok::Minus:
-      return 9;
-    case Tok::Star:
-    case Tok::Slash:
-    case Tok::Percent:
-      return 10;
-    default:
-      return -1;
-  }
-}
-
 Op binaryOp(Tok t) {
   switch (t) {
     case Tok::Coalesce:
@@ -1108,6 +1066,12 @@ Node* Parser::parseTemplate(bool isTagged) {
   auto* node = startNode<NodeKind::TemplateLiteral>(start());
   // Quasis and expressions alternate on one list, split when the literal ends.
   ListBuilder parts(*this);
+  parseTemplateParts(parts, isTagged, false);
+  splitAlternating(parts, node->quasis, node->expressions);
+  return finish(node);
+}
+
+void Parser::parseTemplateParts(ListBuilder& parts, bool isTagged, bool types) {
   while (true) {
     if (type() != Tok::Template) {
       unexpected();
@@ -1120,7 +1084,7 @@ Node* Parser::parseTemplate(bool isTagged) {
       break;
     }
     next();
-    parts.push(parseExpression());
+    parts.push(types ? tsParseType() : parseExpression());
     if (failed()) break;
     if (type() != Tok::RBrace) {
       expect(Tok::RBrace);
@@ -1128,8 +1092,6 @@ Node* Parser::parseTemplate(bool isTagged) {
     }
     lex_.rescanTemplateContinuation();
   }
-  splitAlternating(parts, node->quasis, node->expressions);
-  return finish(node);
 }
 
 void Parser::splitAlternating(ListBuilder& parts, NodeList& even, NodeList& odd) {
@@ -1544,54 +1506,12 @@ Node* Parser::parsePrivateIdent() {
   return node;
 }
 
-namespace {
-bool startsExpr(Tok t, bool jsx) {
-  switch (t) {
-    case Tok::Name:
-    case Tok::PrivateName:
-    case Tok::Number:
-    case Tok::BigInt:
-    case Tok::String:
-    case Tok::Template:
-    case Tok::RegExp:
-    case Tok::LBrace:
-    case Tok::LBracket:
-    case Tok::LParen:
-    case Tok::Plus:
-    case Tok::Minus:
-    case Tok::Bang:
-    case Tok::Tilde:
-    case Tok::Inc:
-    case Tok::Dec:
-    case Tok::Slash:
-    case Tok::SlashEq:
-    case Tok::At:
-    case Tok::KwThis:
-    case Tok::KwSuper:
-    case Tok::KwFunction:
-    case Tok::KwClass:
-    case Tok::KwNew:
-    case Tok::KwImport:
-    case Tok::KwNull:
-    case Tok::KwTrue:
-    case Tok::KwFalse:
-    case Tok::KwTypeof:
-    case Tok::KwVoid:
-    case Tok::KwDelete:
-      return true;
-    case Tok::Lt:
-      return jsx;
-    default:
-      return false;
-  }
-}
-}  // namespace
-
 Node* Parser::parseYield(ForInit forInit) {
   if (!yieldPos_) yieldPos_ = start();
   auto* node = startNode<NodeKind::YieldExpression>(start());
   next();
-  if (type() == Tok::Semi || canInsertSemicolon() || (type() != Tok::Star && !startsExpr(type(), jsx_))) {
+  if (type() == Tok::Semi || canInsertSemicolon() ||
+      (type() != Tok::Star && !startsExpression(type(), jsx_))) {
     node->delegate = false;
     node->argument = nullptr;
   } else {

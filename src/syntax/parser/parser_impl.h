@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "syntax/ast/ast.h"
+#include "syntax/ast/bound_names.h"
 #include "syntax/base/arena.h"
 #include "syntax/base/stack_guard.h"
 #include "syntax/parser/lexer.h"
@@ -53,6 +54,101 @@ inline size_t name(std::string_view src, size_t p, std::string_view& word) {
   return p;
 }
 }  // namespace plain
+
+/// Whether a class member's key is `name`, written as a name or a string (`constructor`,
+/// `"constructor"`), not computed.
+inline bool keyIs(const Node* key, bool computed, std::string_view name) {
+  if (computed) return false;
+  if (auto* id = as<NodeKind::Identifier>(key)) return id->name == name;
+  if (auto* lit = as<NodeKind::Literal>(key))
+    return lit->literalKind == LiteralKind::String && lit->value == name;
+  return false;
+}
+
+/// Binary operator precedence (`**` aside); -1 when the token is not a binary operator.
+inline int binopPrec(Tok t) {
+  switch (t) {
+    case Tok::Coalesce:
+    case Tok::OrOr:
+      return 1;
+    case Tok::AndAnd:
+      return 2;
+    case Tok::Pipe:
+      return 3;
+    case Tok::Caret:
+      return 4;
+    case Tok::Amp:
+      return 5;
+    case Tok::Eq:
+    case Tok::Ne:
+    case Tok::StrictEq:
+    case Tok::StrictNe:
+      return 6;
+    case Tok::Lt:
+    case Tok::Gt:
+    case Tok::Le:
+    case Tok::Ge:
+    case Tok::KwInstanceof:
+    case Tok::KwIn:
+      return 7;
+    case Tok::Shl:
+    case Tok::Shr:
+    case Tok::UShr:
+      return 8;
+    case Tok::Plus:
+    case Tok::Minus:
+      return 9;
+    case Tok::Star:
+    case Tok::Slash:
+    case Tok::Percent:
+      return 10;
+    default:
+      return -1;
+  }
+}
+
+/// Whether a token can begin an expression (`yield`'s operand, what follows type arguments);
+/// `<` does where `lessThanStarts` says so (JSX, a type assertion).
+inline bool startsExpression(Tok t, bool lessThanStarts) {
+  switch (t) {
+    case Tok::Name:
+    case Tok::PrivateName:
+    case Tok::Number:
+    case Tok::BigInt:
+    case Tok::String:
+    case Tok::Template:
+    case Tok::RegExp:
+    case Tok::LBrace:
+    case Tok::LBracket:
+    case Tok::LParen:
+    case Tok::Plus:
+    case Tok::Minus:
+    case Tok::Bang:
+    case Tok::Tilde:
+    case Tok::Inc:
+    case Tok::Dec:
+    case Tok::Slash:
+    case Tok::SlashEq:
+    case Tok::At:
+    case Tok::KwThis:
+    case Tok::KwSuper:
+    case Tok::KwFunction:
+    case Tok::KwClass:
+    case Tok::KwNew:
+    case Tok::KwImport:
+    case Tok::KwNull:
+    case Tok::KwTrue:
+    case Tok::KwFalse:
+    case Tok::KwTypeof:
+    case Tok::KwVoid:
+    case Tok::KwDelete:
+      return true;
+    case Tok::Lt:
+      return lessThanStarts;
+    default:
+      return false;
+  }
+}
 
 /// Scope flags (a bit set per scope).
 namespace ScopeFlag {
@@ -439,6 +535,9 @@ class Parser {
   Node* parseImport(uint32_t start);
   Node* parseExport(uint32_t start);
   Node* parseExportDefaultDeclaration();
+  /// `{ a, b as c }` of an export (`export type { ... }` when `node` is type-only) and what
+  /// may follow: a `from` clause, or else the local names, checked when the module ends.
+  Node* parseExportList(ExportNamedDeclaration* node);
   Node* parseModuleExportName();
   void parseWithClause(NodeList& out);
   /// The comma before every item of a `{ ... }` list but the first; true when a trailing comma
@@ -458,10 +557,14 @@ class Parser {
   bool parseFromClause(Node*& source, NodeList& attributes);
   /// `* as name` of an import, bound as `bind`.
   Node* parseImportNamespace(Bind bind);
+  /// The bindings of an import after its default one: `* as ns` or `{ a, b as c }` (with the
+  /// `type` modifiers of TypeScript), added to `specifiers`.
+  void parseImportBindings(ImportDeclaration* node, ListBuilder& specifiers);
+  /// The specifiers and the `from` clause that end an import with bindings.
+  Node* finishImport(ImportDeclaration* node, ListBuilder& specifiers);
   /// The exported name of `export { local }` without `as`: a copy of the local name.
   Node* copyExportName(Node* local);
   void checkExport(std::string_view name, uint32_t pos);
-  void checkPatternExport(Node* pat);
   bool shouldParseExportStatement();
 
   // ---- expressions (parser_expr.cpp) ------------------------------------------------------
@@ -501,6 +604,9 @@ class Parser {
   /// Splits items that alternate between two lists (template quasis and expressions).
   void splitAlternating(ListBuilder& parts, NodeList& even, NodeList& odd);
   Node* parseTemplateElement(bool isTagged);
+  /// A template's chunks and, between them, its placeholders (types in a template literal
+  /// type, else expressions), alternating on `parts`, through the closing backtick.
+  void parseTemplateParts(ListBuilder& parts, bool isTagged, bool types);
   Node* parseObj(bool isPattern, DestructuringErrors* refErrors);
   Node* parseProperty(bool isPattern, DestructuringErrors* refErrors);
   void parsePropertyValue(Property* prop, bool isPattern, bool isGenerator, bool isAsync, uint32_t startPos,
@@ -556,6 +662,18 @@ class Parser {
   void checkLValPattern(Node* expr, Bind binding = Bind::None, uint32_t clashScope = 0);
   void checkLValInnerPattern(Node* expr, Bind binding = Bind::None, uint32_t clashScope = 0);
   void checkParams(NodeList& params, bool allowDuplicates);
+  /// Calls `each` with every identifier a binding pattern declares (`a`, `c` and `d` of
+  /// `{ a, b: [c = 1], ...d }`), in source order: the names an export or a declaration adds.
+  /// Nesting past the stack's room is reported as nested too deeply.
+  template <typename Each>
+  void forEachBoundName(const Node* pattern, Each& each) {
+    struct Depth {
+      Parser& p;
+      bool enter() { return p.enterDepth(); }
+      void leave() { p.leaveDepth(); }
+    } depth{*this};
+    syntax::forEachBoundName(depth, pattern, each);
+  }
   bool checkPatternErrors(DestructuringErrors* refErrors, bool isAssign);
   /// Whether `refErrors` holds errors that only an expression reading has (or, with andThrow,
   /// reports them). Runs after every subexpression: the common case, no such error, is inline.

@@ -656,32 +656,6 @@ void Parser::checkExport(std::string_view name, uint32_t pos) {
   if (exportedNames_.add(0, name, 1)) raiseRecoverable(pos, concat({"Duplicate export `", name, "`"}));
 }
 
-void Parser::checkPatternExport(Node* pat) {
-  if (!pat) return;
-  switch (pat->type) {
-    case NodeKind::Identifier:
-      checkExport(as<NodeKind::Identifier>(pat)->name, pat->span.start);
-      break;
-    case NodeKind::ObjectPattern:
-      for (Node* p : as<NodeKind::ObjectPattern>(pat)->properties) checkPatternExport(p);
-      break;
-    case NodeKind::ArrayPattern:
-      for (Node* e : as<NodeKind::ArrayPattern>(pat)->elements) checkPatternExport(e);
-      break;
-    case NodeKind::Property:
-      checkPatternExport(as<NodeKind::Property>(pat)->value);
-      break;
-    case NodeKind::AssignmentPattern:
-      checkPatternExport(as<NodeKind::AssignmentPattern>(pat)->left);
-      break;
-    case NodeKind::RestElement:
-      checkPatternExport(as<NodeKind::RestElement>(pat)->argument);
-      break;
-    default:
-      break;
-  }
-}
-
 bool Parser::shouldParseExportStatement() {
   Tok t = type();
   return t == Tok::KwVar || t == Tok::KwConst || t == Tok::KwClass || t == Tok::KwFunction || t == Tok::At ||
@@ -812,24 +786,36 @@ Node* Parser::parseImport(uint32_t startPos) {
     specifiers.push(finish(spec));
     if (!node->phase.empty() && node->phase == "defer")
       raise(spec->span.start, "A deferred import must be a namespace import");
-    if (eat(Tok::Comma)) {
-      if (!node->phase.empty()) unexpected();
-    } else {
-      goto source;
-    }
+    if (!eat(Tok::Comma)) return finishImport(node, specifiers);
+    if (!node->phase.empty()) unexpected();
   } else if (node->phase == "source") {
     unexpected();
   }
+  parseImportBindings(node, specifiers);
+  return finishImport(node, specifiers);
+}
+
+void Parser::parseImportBindings(ImportDeclaration* node, ListBuilder& specifiers) {
+  // TypeScript imports may name types, so their names do not clash with values.
+  Bind bind = ts_ ? Bind::Outside : Bind::Lexical;
   if (type() == Tok::Star) {
-    specifiers.push(parseImportNamespace(Bind::Lexical));
-  } else {
-    if (node->phase == "defer") unexpected();
-    expect(Tok::LBrace);
-    bool first = true;
-    while (!eat(Tok::RBrace)) {
-      if (failed()) break;
-      if (listCommaEnds(first, Tok::RBrace)) break;
-      auto* spec = startNode<NodeKind::ImportSpecifier>(start());
+    specifiers.push(parseImportNamespace(bind));
+    return;
+  }
+  if (node->phase == "defer") unexpected();  // a deferred import binds only a namespace
+  expect(Tok::LBrace);
+  bool first = true;
+  while (!eat(Tok::RBrace)) {
+    if (failed()) break;
+    if (listCommaEnds(first, Tok::RBrace)) break;
+    auto* spec = startNode<NodeKind::ImportSpecifier>(start());
+    if (ts_) {
+      tsParseModuleSpecifier(spec, true);
+      if (node->importKind == "type" && spec->importKind == "type")
+        raiseRecoverable(spec->span.start,
+                         "The `type` modifier cannot be used on a named import when `import type` is used on "
+                         "its import statement");
+    } else {
       spec->importKind = "value";
       spec->imported = parseModuleExportName();
       if (eatContextual("as")) {
@@ -842,11 +828,13 @@ Node* Parser::parseImport(uint32_t startPos) {
         checkUnreserved(spec->imported);
         spec->local = copyIdentifier(spec->imported);
       }
-      checkLValSimple(spec->local, Bind::Lexical);
-      specifiers.push(finish(spec));
     }
+    checkLValSimple(spec->local, bind);
+    specifiers.push(finish(spec));
   }
-source:
+}
+
+Node* Parser::finishImport(ImportDeclaration* node, ListBuilder& specifiers) {
   node->specifiers = specifiers.finish();
   if (!parseFromClause(node->source, node->attributes)) return dummy();
   return finish(node);
@@ -877,19 +865,22 @@ Node* Parser::parseExport(uint32_t startPos) {
   auto* node = startNode<NodeKind::ExportNamedDeclaration>(startPos);
   node->exportKind = "value";
   if (shouldParseExportStatement()) {
-    node->declaration = parseStatement(kNoContext);
-    if (auto* var = as<NodeKind::VariableDeclaration>(node->declaration)) {
-      for (Node* d : var->declarations) checkPatternExport(as<NodeKind::VariableDeclarator>(d)->id);
-    } else if (isFunction(node->declaration) && cast<Function>(node->declaration)->id &&
-               node->declaration->type != NodeKind::TSDeclareFunction) {
-      Node* id = cast<Function>(node->declaration)->id;
-      checkExport(as<NodeKind::Identifier>(id)->name, id->span.start);
-    } else if (isClass(node->declaration) && cast<Class>(node->declaration)->id) {
-      Node* id = cast<Class>(node->declaration)->id;
-      checkExport(as<NodeKind::Identifier>(id)->name, id->span.start);
+    Node* decl = node->declaration = parseStatement(kNoContext);
+    auto check = [&](const Node* id) { checkExport(as<NodeKind::Identifier>(id)->name, id->span.start); };
+    if (auto* var = as<NodeKind::VariableDeclaration>(decl)) {
+      for (Node* d : var->declarations) forEachBoundName(as<NodeKind::VariableDeclarator>(d)->id, check);
+    } else if (isFunction(decl) && decl->type != NodeKind::TSDeclareFunction) {
+      if (Node* id = cast<Function>(decl)->id) check(id);
+    } else if (isClass(decl)) {
+      if (Node* id = cast<Class>(decl)->id) check(id);
     }
     return finish(node);
   }
+  return parseExportList(node);
+}
+
+Node* Parser::parseExportList(ExportNamedDeclaration* node) {
+  bool typeOnly = node->exportKind == "type";
   expect(Tok::LBrace);
   bool first = true;
   ListBuilder specifiers(*this);
@@ -897,18 +888,18 @@ Node* Parser::parseExport(uint32_t startPos) {
     if (failed()) break;
     if (listCommaEnds(first, Tok::RBrace)) break;
     auto* spec = startNode<NodeKind::ExportSpecifier>(start());
-    spec->exportKind = "value";
     if (ts_) {
       tsParseModuleSpecifier(spec, false);
+      if (typeOnly && spec->exportKind == "type")
+        raiseRecoverable(spec->span.start,
+                         "The `type` modifier cannot be used on a named export when `export type` is used "
+                         "on its export statement");
     } else {
+      spec->exportKind = "value";
       spec->local = parseModuleExportName();
+      if (eatContextual("as")) spec->exported = parseModuleExportName();
     }
-    if (spec->exported) {
-    } else if (eatContextual("as")) {
-      spec->exported = parseModuleExportName();
-    } else {
-      spec->exported = copyExportName(spec->local);
-    }
+    if (!spec->exported) spec->exported = copyExportName(spec->local);
     checkExport(exportName(spec->exported), spec->exported->span.start);
     specifiers.push(finish(spec));
   }
@@ -917,7 +908,7 @@ Node* Parser::parseExport(uint32_t startPos) {
     node->source = parseModuleSource();
     if (!node->source) return dummy();
     parseWithClause(node->attributes);
-  } else {
+  } else if (!typeOnly) {  // the names of `export type { ... }` may be types: no value checks
     for (Node* s : node->specifiers) {
       auto* spec = as<NodeKind::ExportSpecifier>(s);
       if (spec->local->type == NodeKind::Literal) {

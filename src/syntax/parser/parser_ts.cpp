@@ -118,78 +118,8 @@ bool isAnyModifierWord(std::string_view w) {
          w == "accessor" || w == "async";
 }
 
-// Tokens that start an expression, as the type-argument test sees them.
-bool startsExpression(Tok t) {
-  switch (t) {
-    case Tok::Name:
-    case Tok::PrivateName:
-    case Tok::Number:
-    case Tok::BigInt:
-    case Tok::String:
-    case Tok::Template:
-    case Tok::RegExp:
-    case Tok::LBrace:
-    case Tok::LBracket:
-    case Tok::LParen:
-    case Tok::Plus:
-    case Tok::Minus:
-    case Tok::Bang:
-    case Tok::Tilde:
-    case Tok::Inc:
-    case Tok::Dec:
-    case Tok::Slash:
-    case Tok::SlashEq:
-    case Tok::At:
-    case Tok::Lt:
-    case Tok::KwThis:
-    case Tok::KwSuper:
-    case Tok::KwFunction:
-    case Tok::KwClass:
-    case Tok::KwNew:
-    case Tok::KwImport:
-    case Tok::KwNull:
-    case Tok::KwTrue:
-    case Tok::KwFalse:
-    case Tok::KwTypeof:
-    case Tok::KwVoid:
-    case Tok::KwDelete:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool isBinaryOperatorToken(Tok t) {
-  switch (t) {
-    case Tok::Coalesce:
-    case Tok::OrOr:
-    case Tok::AndAnd:
-    case Tok::Pipe:
-    case Tok::Caret:
-    case Tok::Amp:
-    case Tok::Eq:
-    case Tok::Ne:
-    case Tok::StrictEq:
-    case Tok::StrictNe:
-    case Tok::Lt:
-    case Tok::Gt:
-    case Tok::Le:
-    case Tok::Ge:
-    case Tok::KwInstanceof:
-    case Tok::KwIn:
-    case Tok::Shl:
-    case Tok::Shr:
-    case Tok::UShr:
-    case Tok::Plus:
-    case Tok::Minus:
-    case Tok::Star:
-    case Tok::Slash:
-    case Tok::Percent:
-    case Tok::StarStar:
-      return true;
-    default:
-      return false;
-  }
+  return binopPrec(t) >= 0 || t == Tok::StarStar;  // `**` binds on its own, right to left
 }
 
 // tsIsParenthesizedArrow looks one to three tokens ahead at every `(` and, in .tsx files, every
@@ -493,7 +423,7 @@ bool Parser::tsCanFollowTypeArgumentsInExpression() {
   }
   if (tok().newlineBefore || isBinaryOperatorToken(type())) return true;
   if (tsIs("as") || tsIs("satisfies")) return true;
-  return !startsExpression(type());
+  return !startsExpression(type(), true);
 }
 
 Node* Parser::tsTryParseTypeArgumentsInExpression() {

@@ -8,12 +8,12 @@ namespace jsx::syntax {
 
 namespace {
 
-bool keyIs(const Node* key, bool computed, std::string_view name) {
-  if (computed) return false;
-  if (auto* id = as<NodeKind::Identifier>(key)) return id->name == name;
-  if (auto* lit = as<NodeKind::Literal>(key))
-    return lit->literalKind == LiteralKind::String && lit->value == name;
-  return false;
+// The type written on a declared binding (`x: T`, `{ a }: T`, `[a]: T`), or null.
+Node* bindingAnnotation(const Node* binding) {
+  if (auto* id = as<NodeKind::Identifier>(binding)) return id->typeAnnotation();
+  if (auto* op = as<NodeKind::ObjectPattern>(binding)) return op->typeAnnotation;
+  if (auto* ap = as<NodeKind::ArrayPattern>(binding)) return ap->typeAnnotation;
+  return nullptr;
 }
 
 bool isClassModifier(std::string_view w) {
@@ -176,14 +176,7 @@ Node* Parser::tsParseDeclare(uint32_t startPos, bool) {
       var->declare = true;
       for (Node* d : var->declarations) {
         auto* decl = as<NodeKind::VariableDeclarator>(d);
-        bool typed = false;
-        if (auto* id = as<NodeKind::Identifier>(decl->id))
-          typed = id->typeAnnotation();
-        else if (auto* op = as<NodeKind::ObjectPattern>(decl->id))
-          typed = op->typeAnnotation;
-        else if (auto* ap = as<NodeKind::ArrayPattern>(decl->id))
-          typed = ap->typeAnnotation;
-        if (decl->init && (var->kind != "const" || typed))
+        if (decl->init && (var->kind != "const" || bindingAnnotation(decl->id)))
           raiseRecoverable(decl->init->span.start, "Initializers are not allowed in ambient contexts");
         if (decl->definite)
           raiseRecoverable(decl->span.start,
@@ -692,33 +685,13 @@ Node* Parser::tsParseImportStart(uint32_t startPos) {
     spec->local = local;
     checkLValSimple(spec->local, Bind::Outside);  // imports may name types: no clash with values
     specifiers.push(finish(spec));
-    if (!eat(Tok::Comma)) goto source;
+    if (!eat(Tok::Comma)) return finishImport(node, specifiers);
     if (node->importKind == "type")
       raiseRecoverable(startPos,
                        "A type-only import can specify a default import or named bindings, but not both");
   }
-  if (type() == Tok::Star) {
-    specifiers.push(parseImportNamespace(Bind::Outside));
-  } else {
-    expect(Tok::LBrace);
-    bool first = true;
-    while (!eat(Tok::RBrace)) {
-      if (failed()) break;
-      if (listCommaEnds(first, Tok::RBrace)) break;
-      auto* spec = startNode<NodeKind::ImportSpecifier>(start());
-      tsParseModuleSpecifier(spec, true);
-      if (node->importKind == "type" && spec->importKind == "type")
-        raiseRecoverable(spec->span.start,
-                         "The `type` modifier cannot be used on a named import when `import type` is used on "
-                         "its import statement");
-      checkLValSimple(spec->local, Bind::Outside);  // imports may name types: no clash with values
-      specifiers.push(finish(spec));
-    }
-  }
-source:
-  node->specifiers = specifiers.finish();
-  if (!parseFromClause(node->source, node->attributes)) return dummy();
-  return finish(node);
+  parseImportBindings(node, specifiers);
+  return finishImport(node, specifiers);
 }
 
 Node* Parser::tsParseExportStart(uint32_t startPos) {
@@ -763,31 +736,7 @@ Node* Parser::tsParseExportStart(uint32_t startPos) {
       auto* node = startNode<NodeKind::ExportNamedDeclaration>(startPos);
       node->exportKind = "type";
       next();
-      next();
-      bool first = true;
-      ListBuilder specifiers(*this);
-      while (!eat(Tok::RBrace)) {
-        if (failed()) break;
-        if (listCommaEnds(first, Tok::RBrace)) break;
-        auto* spec = startNode<NodeKind::ExportSpecifier>(start());
-        tsParseModuleSpecifier(spec, false);
-        if (spec->exportKind == "type")
-          raiseRecoverable(spec->span.start,
-                           "The `type` modifier cannot be used on a named export when `export type` is used "
-                           "on its export statement");
-        if (!spec->exported) {
-          spec->exported = copyExportName(spec->local);
-        }
-        specifiers.push(finish(spec));
-      }
-      node->specifiers = specifiers.finish();
-      if (eatContextual("from")) {
-        node->source = parseModuleSource();
-        if (!node->source) return dummy();
-        parseWithClause(node->attributes);
-      }
-      semicolon();
-      return finish(node);
+      return parseExportList(node);
     }
     if (n.type == Tok::Star) {
       auto* node = startNode<NodeKind::ExportAllDeclaration>(startPos);
@@ -827,13 +776,7 @@ void Parser::tsCheckVariableDeclaration(const VariableDeclaration* var, bool inF
   bool constLike = var->kind == "const" || var->kind == "using" || var->kind == "await using";
   for (Node* d : var->declarations) {
     auto* decl = as<NodeKind::VariableDeclarator>(d);
-    Node* annotation = nullptr;
-    if (auto* id = as<NodeKind::Identifier>(decl->id))
-      annotation = id->typeAnnotation();
-    else if (auto* op = as<NodeKind::ObjectPattern>(decl->id))
-      annotation = op->typeAnnotation;
-    else if (auto* ap = as<NodeKind::ArrayPattern>(decl->id))
-      annotation = ap->typeAnnotation;
+    Node* annotation = bindingAnnotation(decl->id);
     if (inForHead) {
       if (annotation)
         raiseRecoverable(annotation->span.start,
@@ -1090,35 +1033,6 @@ void Parser::tsDeclareName(const Node* id, TsDeclKind kind) {
     raiseRecoverable(pos, concat({"Duplicate identifier `", ident->name, "`"}));
 }
 
-void Parser::tsDeclarePattern(const Node* pattern, TsDeclKind kind) {
-  DepthScope depth(*this);
-  if (!depth.ok || !pattern) return;
-  switch (pattern->type) {
-    case NodeKind::Identifier:
-      tsDeclareName(pattern, kind);
-      break;
-    case NodeKind::ObjectPattern:
-      for (const Node* prop : as<NodeKind::ObjectPattern>(pattern)->properties) {
-        if (auto* p = as<NodeKind::Property>(prop))
-          tsDeclarePattern(p->value, kind);
-        else
-          tsDeclarePattern(prop, kind);
-      }
-      break;
-    case NodeKind::ArrayPattern:
-      for (const Node* el : as<NodeKind::ArrayPattern>(pattern)->elements) tsDeclarePattern(el, kind);
-      break;
-    case NodeKind::AssignmentPattern:
-      tsDeclarePattern(as<NodeKind::AssignmentPattern>(pattern)->left, kind);
-      break;
-    case NodeKind::RestElement:
-      tsDeclarePattern(as<NodeKind::RestElement>(pattern)->argument, kind);
-      break;
-    default:
-      break;
-  }
-}
-
 void Parser::tsDeclareStatement(const Node* stmt) {
   if (auto* e = as<NodeKind::ExportNamedDeclaration>(stmt))
     stmt = e->declaration;
@@ -1131,7 +1045,9 @@ void Parser::tsDeclareStatement(const Node* stmt) {
     case NodeKind::VariableDeclaration: {
       auto* var = as<NodeKind::VariableDeclaration>(stmt);
       TsDeclKind kind = var->kind == "var" ? kTsVar : kTsLet;
-      for (const Node* d : var->declarations) tsDeclarePattern(as<NodeKind::VariableDeclarator>(d)->id, kind);
+      auto declare = [&](const Node* id) { tsDeclareName(id, kind); };
+      for (const Node* d : var->declarations)
+        forEachBoundName(as<NodeKind::VariableDeclarator>(d)->id, declare);
       break;
     }
     case NodeKind::FunctionDeclaration:

@@ -887,25 +887,7 @@ Node* Parser::tsParseTupleElement() {
 Node* Parser::tsParseTemplateLiteralType() {
   auto* node = startNode<NodeKind::TSTemplateLiteralType>(start());
   ListBuilder parts(*this);
-  while (!failed()) {
-    if (type() != Tok::Template) {
-      unexpected();
-      break;
-    }
-    Node* elem = parseTemplateElement(false);
-    parts.push(elem);
-    if (as<NodeKind::TemplateElement>(elem)->tail) {
-      next();
-      break;
-    }
-    next();
-    parts.push(tsParseType());
-    if (type() != Tok::RBrace) {
-      expect(Tok::RBrace);
-      break;
-    }
-    lex_.rescanTemplateContinuation();
-  }
+  parseTemplateParts(parts, false, true);
   splitAlternating(parts, node->quasis, node->types);
   return finish(node);
 }

@@ -7,100 +7,11 @@
 // order, so inserts that run while a tree is being built are queued and applied once the
 // outermost build step has returned; later updates apply at once.
 
+const { createReactive, mergeProps } = require('../shared/reactive');
+
 function createRuntime(document) {
   // ---- Signals and effects -------------------------------------------------------------
-  let listener = null;
-  let batchDepth = 0;
-  let pendingInserts = [];
-
-  function createSignal(value) {
-    const subscribers = new Set();
-    const read = () => {
-      if (listener) {
-        subscribers.add(listener);
-        listener.sources.add(subscribers);
-      }
-      return value;
-    };
-    const write = (next) => {
-      value = typeof next === 'function' ? next(value) : next;
-      batch(() => {
-        for (const sub of [...subscribers]) sub.run();
-      });
-    };
-    return [read, write];
-  }
-
-  function computation(fn) {
-    const c = {
-      sources: new Set(),
-      run() {
-        for (const s of c.sources) s.delete(c);
-        c.sources.clear();
-        const prev = listener;
-        listener = c;
-        try {
-          fn();
-        } finally {
-          listener = prev;
-        }
-      },
-    };
-    c.run();
-    return c;
-  }
-
-  function untrack(fn) {
-    const prev = listener;
-    listener = null;
-    try {
-      return fn();
-    } finally {
-      listener = prev;
-    }
-  }
-
-  function batch(fn) {
-    batchDepth++;
-    let result;
-    try {
-      result = fn();
-    } finally {
-      batchDepth--;
-    }
-    if (batchDepth === 0) {
-      while (pendingInserts.length) {
-        const queue = pendingInserts;
-        pendingInserts = [];
-        batchDepth++;
-        try {
-          for (const job of queue) job();
-        } finally {
-          batchDepth--;
-        }
-      }
-    }
-    return result;
-  }
-
-  // effect(compute, apply): apply(value, previous) whenever compute's sources change.
-  function effect(compute, apply) {
-    let prev;
-    computation(() => {
-      const v = compute();
-      untrack(() => apply(v, prev));
-      prev = v;
-    });
-  }
-
-  function memo(fn) {
-    const [read, write] = createSignal(undefined);
-    computation(() => {
-      const v = fn();
-      untrack(() => write(() => v));
-    });
-    return read;
-  }
+  const { createSignal, untrack, batch, defer, effect, memo, computation } = createReactive();
 
   // ---- Templates and insertion ---------------------------------------------------------
   function template(html, isCustom) {
@@ -146,8 +57,7 @@ function createRuntime(document) {
       // Tracked even for a plain value: an array may hold accessors (memoised children).
       computation(() => place(value));
     };
-    if (batchDepth > 0) pendingInserts.push(job);
-    else batch(job);
+    defer(job);
   }
 
   function render(fn, container) {
@@ -157,39 +67,6 @@ function createRuntime(document) {
   // ---- Components ----------------------------------------------------------------------
   function createComponent(Comp, props) {
     return batch(() => untrack(() => Comp(props)));
-  }
-
-  function resolveSource(s) {
-    return typeof s === 'function' ? s() : s;
-  }
-
-  function mergeProps(...sources) {
-    const keys = () => {
-      const all = new Set();
-      for (const s of sources) for (const k of Object.keys(resolveSource(s) || {})) all.add(k);
-      return [...all];
-    };
-    return new Proxy(
-      {},
-      {
-        get(_, key) {
-          for (let i = sources.length - 1; i >= 0; i--) {
-            const s = resolveSource(sources[i]);
-            if (s && key in s) return s[key];
-          }
-          return undefined;
-        },
-        has(_, key) {
-          return keys().includes(key);
-        },
-        ownKeys() {
-          return keys();
-        },
-        getOwnPropertyDescriptor(_, key) {
-          return { enumerable: true, configurable: true, get: () => this.get(_, key) };
-        },
-      },
-    );
   }
 
   function callRef(r, el) {

@@ -47,19 +47,10 @@ test('Vite dev server: client modules get DOM output, server modules SSR output'
     for (const m of markers) m.line = source.findIndex((l) => l.includes(m.text)) + 1;
     await assertMapsToSource(client.code, client.map, 'vite dev', markers);
 
-    // The server environment asks for SSR output: until that mode is built, the compiler's own
-    // message comes back as Vite's error, placed in the file.
-    let ssr;
-    try {
-      ssr = await server.environments.ssr.transformRequest('/todo-list.tsx');
-    } catch (err) {
-      assert.match(err.message, /The SSR output mode is not available in this build/);
-      assert.equal(err.plugin, 'weftline-jsx');
-      assert.equal(err.id, path.join(EXAMPLES, 'todo-list.tsx'));
-      assert.equal(err.loc.line, source.findIndex((l) => l.includes('<section class="todo">')) + 1);
-      assert.match(err.frame, /\| +<section class="todo">/);
-    }
-    if (ssr) assert.doesNotMatch(ssr.code, /_\$template\(/, 'server output is not DOM templates');
+    // The server environment gets SSR output: HTML text, not DOM templates.
+    const ssr = await server.environments.ssr.transformRequest('/todo-list.tsx');
+    assert.doesNotMatch(ssr.code, /_\$template\(/, 'server output is not DOM templates');
+    assert.match(ssr.code, /"importedNames":\["ssr"\]/);
   } finally {
     await server.close();
   }

@@ -1,0 +1,89 @@
+// Components in SSR output are called directly, `Comp(props)`: a props object with getters for
+// values read lazily, merged spreads, and the `children` value.
+
+#include "shared/callee.h"
+#include "shared/jsx_text.h"
+#include "shared/prop_sources.h"
+#include "ssr/diagnostics.h"
+#include "ssr/ssr_transformer.h"
+
+namespace jsx::ssr {
+
+using namespace jsx::syntax;
+
+namespace {
+
+bool isJsx(const Node* n) {
+  return n && (n->type == NodeKind::JSXElement || n->type == NodeKind::JSXFragment);
+}
+
+/// Props of these kinds are read when the component asks for them.
+bool isLazyProp(const Node* e) {
+  return e->type == NodeKind::JSXElement || e->type == NodeKind::MemberExpression;
+}
+
+}  // namespace
+
+Result<Node*> SsrTransformer::transformSsrComponent(JSXElement* element) {
+  NestedScope scope(*this);
+  if (!scope.ok()) return nestedTooDeeply();
+  Arena& a = arena();
+  auto* opening = as<NodeKind::JSXOpeningElement>(element->openingElement);
+  Span span = element->span;
+  shared::CalleeContext calleeContext{a, registry_, options_.builtIns, this};
+  auto callee = shared::resolveComponentCallee(calleeContext, opening->name);
+  if (!callee) return callee.error();
+
+  shared::PropSources props(a);
+  if (!opening->attributes.empty() || !element->children.empty())
+    props.reserve(opening->attributes.size() + 1);
+  const std::string_view marker = options_.staticMarker;
+
+  for (Node* item : opening->attributes) {
+    if (auto* spread = as<NodeKind::JSXSpreadAttribute>(item)) {
+      processExpression(spread->argument);
+      props.addSpread(spread->argument, spread->span);
+      continue;
+    }
+    auto* attribute = as<NodeKind::JSXAttribute>(item);
+    if (attribute->name->type == NodeKind::JSXNamespacedName)
+      return failureAt(kComponentNamespace, attribute);
+    if (isJsx(attribute->value)) return failureAt(kComponentJsxValue, attribute->value);
+    std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
+    Span at = attribute->span;
+    if (!attribute->value) {
+      props.addProperty(shared::makeObjectProperty(a, name, shared::makeBooleanLiteral(a, true, at), at));
+      continue;
+    }
+    if (auto* literal = as<NodeKind::Literal>(attribute->value)) {
+      Node* text = shared::makeStringLiteral(a, shared::decodeJsxEntities(a, literal->value), literal->span);
+      props.addProperty(shared::makeObjectProperty(a, name, text, at));
+      continue;
+    }
+    auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value);
+    Node* written = container->expression;
+    if (!written || written->type == NodeKind::JSXEmptyExpression) continue;
+    // The marker is looked for from `{` to `}`, so a comment in the braces marks the value.
+    bool getter = name != "ref" && !marker.empty() && isLazyProp(written) &&
+                  sourceOf(container).find(marker) == std::string_view::npos;
+    Node* value = prepareJsxExpression(written);
+    props.addProperty(getter ? static_cast<Node*>(shared::makeGetterProperty(a, name, NodeList{}, value, at))
+                             : static_cast<Node*>(shared::makeObjectProperty(a, name, value, at)));
+  }
+
+  auto children = ssrChildrenValue(element->children, true);
+  if (!children) return children.error();
+  Node* c = *children;
+  if (!(c->type == NodeKind::Identifier && as<NodeKind::Identifier>(c)->name == "undefined")) {
+    bool lazy = false;
+    for (Node* child : element->children)
+      if (child && child->type != NodeKind::JSXText) lazy = true;
+    props.addProperty(lazy
+                          ? static_cast<Node*>(shared::makeGetterProperty(a, "children", NodeList{}, c, span))
+                          : static_cast<Node*>(shared::makeObjectProperty(a, "children", c, span)));
+  }
+  Node* object = props.props(span, [&] { return helper(Helper::MergeProps, span); });
+  return static_cast<Node*>(shared::makeCall(a, *callee, {object}, span));
+}
+
+}  // namespace jsx::ssr
