@@ -158,6 +158,16 @@ export interface TransformError extends Error {
 }
 
 /**
+ * A directive as DOM output calls it: `<input use:model={value}/>` compiles to
+ * `_$use(model, el, () => value)`, and the runtime's `use(directive, element, accessor)` helper
+ * (imported from {@link TransformOptions.moduleName} only by modules with a `use:` attribute) calls
+ * `model(el, accessor)` once. The directive reads the value through `accessor()` where it should
+ * stay live; a `use:name` attribute without a value gives an accessor of `true`. `E` is the element
+ * type (`HTMLInputElement`), `V` the value type.
+ */
+export type Directive<E extends object = object, V = unknown> = (element: E, accessor: () => V) => void;
+
+/**
  * Compiles the JSX of one JavaScript or TypeScript module; everything else is printed back
  * unchanged. Synchronous and stateless: safe to call from many worker threads at once.
  *

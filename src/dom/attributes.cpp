@@ -4,6 +4,7 @@
 #include "dom/attribute_names.h"
 #include "dom/diagnostics.h"
 #include "dom/dom_transformer.h"
+#include "shared/jsx_forms.h"
 
 namespace jsx::dom {
 
@@ -33,14 +34,6 @@ bool isFormControlProperty(std::string_view tag, std::string_view name) {
   return false;
 }
 
-std::string_view namespaceUri(std::string_view prefix) {
-  if (prefix == "svg") return "http://www.w3.org/2000/svg";
-  if (prefix == "xml") return "http://www.w3.org/XML/1998/namespace";
-  if (prefix == "xlink") return "http://www.w3.org/1999/xlink";
-  if (prefix == "mathml") return "http://www.w3.org/1998/Math/MathML";
-  return {};
-}
-
 using shared::trimWhiteSpace;
 
 class AttributePass {
@@ -51,14 +44,15 @@ class AttributePass {
   Status attribute(JSXAttribute* attribute) {
     const auto& options = c_.options();
     if (auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name)) {
-      if (as<NodeKind::JSXIdentifier>(ns->ns)->name == "prop") return propertyAttribute(attribute, ns);
+      // XML namespaces and unknown prefixes go on to the template rule.
+      if (Status s; nodeNamespaced(attribute, ns, s)) return s;
     } else {
       std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
       auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value);
       Node* expression = container ? unwrapEmpty(container->expression) : nullptr;
       if (!options.inlineStyles && name == "style") return plainStyle(attribute);
       if (isChildProperty(name)) return childProperty(attribute, name);
-      if (name == "classList" && !isJsxValue(attribute->value)) return classList(attribute, expression);
+      if (name == "classList") return classList(attribute, expression);
       if ((name == "class" || name == "className") && expression &&
           expression->type == NodeKind::ArrayExpression) {
         if (foldClassArray(as<NodeKind::ArrayExpression>(expression))) return {};
@@ -68,16 +62,94 @@ class AttributePass {
         if (foldStyleObject(as<NodeKind::ObjectExpression>(expression))) return {};
       }
     }
-    auto outcome = c_.tryStaticAttribute(attribute, context_.html);
+    auto outcome = c_.tryStaticAttribute(attribute, context_.html, context_.foreign);
     if (!outcome) return outcome.error();
     if (*outcome == StaticAttribute::Written) return {};
     return dynamicAttribute(attribute);
   }
 
+  // A namespaced attribute of an element with a spread, which the spread's props do not carry:
+  // applied to the node as on an element without one (nothing goes into its template).
+  Status afterSpread(JSXAttribute* attribute) {
+    auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name);
+    if (Status s; nodeNamespaced(attribute, ns, s)) return s;
+    return xmlAttribute(attribute, ns);
+  }
+
  private:
   static Node* unwrapEmpty(Node* e) { return e && e->type == NodeKind::JSXEmptyExpression ? nullptr : e; }
-  static bool isJsxValue(Node* v) {
-    return v && (v->type == NodeKind::JSXElement || v->type == NodeKind::JSXFragment);
+
+  // The forms whose prefix acts on the node: true, with their outcome in `status`, for
+  // `prop:`, `on:`, `oncapture:`, `attr:` and `use:`; false for the others.
+  bool nodeNamespaced(JSXAttribute* attribute, JSXNamespacedName* ns, Status& status) {
+    std::string_view local = as<NodeKind::JSXIdentifier>(ns->name)->name;
+    switch (shared::attributeNamespace(as<NodeKind::JSXIdentifier>(ns->ns)->name)) {
+      case shared::AttributeNamespace::Property:
+        status = propertyAttribute(attribute, ns);
+        return true;
+      case shared::AttributeNamespace::Event:
+      case shared::AttributeNamespace::CaptureEvent: {
+        auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value);
+        if (!container) {
+          status = failureAt(kListenerValue, attribute);
+        } else {
+          bool capture = as<NodeKind::JSXIdentifier>(ns->ns)->name == "oncapture";
+          c_.compileListener(context_, local, takeExpression(container), capture);
+          status = {};
+        }
+        return true;
+      }
+      case shared::AttributeNamespace::Attribute:
+        setAttributeForm(local, attributeValue(attribute, ""), attribute->span);
+        status = {};
+        return true;
+      case shared::AttributeNamespace::Directive:
+        status = directive(attribute, local);
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // The value of an attribute written without a special form: a missing value gives
+  // `missing` (a string), a string its decoded text, braces their expression.
+  Node* attributeValue(JSXAttribute* attribute, std::string_view missing) {
+    Span span = attribute->span;
+    if (!attribute->value) return shared::makeStringLiteral(a_, missing, span);
+    if (auto* literal = as<NodeKind::Literal>(attribute->value))
+      return shared::makeStringLiteral(a_, shared::decodeJsxEntities(a_, literal->value), literal->span);
+    return takeExpression(as<NodeKind::JSXExpressionContainer>(attribute->value));
+  }
+
+  // `use:name={v}`: `_$use(name, _el$, () => { return v; })`, once, in attribute order. A missing
+  // value is `true`, as for any attribute.
+  Status directive(JSXAttribute* attribute, std::string_view name) {
+    if (!shared::isReferenceName(name)) return failureAt(kDirectiveName, attribute);
+    Span span = attribute->span;
+    Node* value =
+        attribute->value ? attributeValue(attribute, "") : shared::makeBooleanLiteral(a_, true, span);
+    Node* accessor = shared::makeThunk(a_, value, value->span);
+    add(statement(shared::makeCall(a_, c_.helper(Helper::Use, span),
+                                   {c_.ident(name, span), elementVar(span), accessor}, span)));
+    return {};
+  }
+
+  // `xlink:href`, `xml:lang`, ... with `_$setAttributeNS(_el$, uri, "xlink:href", v)`, in an
+  // effect when live. A missing value sets the empty text, as the markup form does.
+  Status xmlAttribute(JSXAttribute* attribute, JSXNamespacedName* ns) {
+    std::string_view prefix = as<NodeKind::JSXIdentifier>(ns->ns)->name;
+    if (shared::attributeNamespace(prefix) != shared::AttributeNamespace::Xml)
+      return failureAt(kNamespacedAttribute, attribute);
+    Span span = attribute->span;
+    std::string_view qualified = shared::attributeName(a_, attribute);
+    add(apply(attributeValue(attribute, ""), false, span, [&](Node* v, Node*) {
+      return shared::makeCall(
+          a_, c_.helper(Helper::SetAttributeNS, span),
+          {elementVar(span), shared::makeStringLiteral(a_, shared::xmlNamespaceUri(prefix), span),
+           shared::makeStringLiteral(a_, qualified, span), v},
+          span);
+    }));
+    return {};
   }
 
   Node* elementVar(Span span) { return c_.ident(context_.elementVar, span); }
@@ -114,10 +186,8 @@ class AttributePass {
       value = shared::makeBooleanLiteral(a_, true, span);
     } else if (auto* literal = as<NodeKind::Literal>(attribute->value)) {
       value = shared::makeStringLiteral(a_, shared::decodeJsxEntities(a_, literal->value), literal->span);
-    } else if (auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value)) {
-      value = takeExpression(container);
     } else {
-      return failureAt(kPropElementValue, attribute->value);
+      value = takeExpression(as<NodeKind::JSXExpressionContainer>(attribute->value));
     }
     add(c_.setElementProperty(context_.elementVar, name, value, span));
     return {};
@@ -130,10 +200,8 @@ class AttributePass {
       value = shared::makeStringLiteral(a_, "", span);
     } else if (auto* literal = as<NodeKind::Literal>(attribute->value)) {
       value = shared::makeStringLiteral(a_, shared::decodeJsxEntities(a_, literal->value), literal->span);
-    } else if (auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value)) {
-      value = takeExpression(container);
     } else {
-      return failureAt(kStyleElementValue, attribute->value);
+      value = takeExpression(as<NodeKind::JSXExpressionContainer>(attribute->value));
     }
     styleForm(value, span);
     return {};
@@ -148,7 +216,8 @@ class AttributePass {
       add(c_.assignElementProperty(
           context_.elementVar, name,
           shared::makeStringLiteral(a_, shared::decodeJsxEntities(a_, literal->value), literal->span), span));
-    } else if (auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value)) {
+    } else {
+      auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value);
       shared::StaticValue v = c_.staticValue(container->expression);
       if (v.isStatic()) {
         // `null` empties the node, as assigning it at run time does.
@@ -158,8 +227,6 @@ class AttributePass {
       } else {
         add(c_.setElementProperty(context_.elementVar, name, takeExpression(container), span));
       }
-    } else {
-      return failureAt(kChildPropertyElementValue, attribute->value);
     }
     return {};
   }
@@ -359,20 +426,7 @@ class AttributePass {
 
   Status dynamicAttribute(JSXAttribute* attribute) {
     Span span = attribute->span;
-    if (auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name)) {
-      auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value);
-      if (!container) return failureAt(kOnlyExpressionNamespaced, attribute);
-      std::string_view prefix = as<NodeKind::JSXIdentifier>(ns->ns)->name;
-      std::string_view local = as<NodeKind::JSXIdentifier>(ns->name)->name;
-      std::string_view qualified = a_.concat({prefix, ":", local});
-      add(apply(takeExpression(container), false, span, [&](Node* v, Node*) {
-        return shared::makeCall(a_, c_.helper(Helper::SetAttributeNS, span),
-                                {elementVar(span), shared::makeStringLiteral(a_, namespaceUri(prefix), span),
-                                 shared::makeStringLiteral(a_, qualified, span), v},
-                                span);
-      }));
-      return {};
-    }
+    if (auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name)) return xmlAttribute(attribute, ns);
     std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
     Node* e = takeExpression(as<NodeKind::JSXExpressionContainer>(attribute->value));
     if (name.size() >= 2 && name[0] == 'o' && name[1] == 'n') {
@@ -400,10 +454,20 @@ class AttributePass {
 
 Status DomTransformer::compileAttributes(JSXOpeningElement* opening, ElementContext& context,
                                          bool hasChildren) {
-  for (Node* a : opening->attributes)
-    if (a && a->type == NodeKind::JSXSpreadAttribute)
-      return compileSpreadAttributes(opening, context, hasChildren);
   AttributePass pass(*this, context);
+  for (Node* a : opening->attributes) {
+    if (!a || a->type != NodeKind::JSXSpreadAttribute) continue;
+    if (Status s = compileSpreadAttributes(opening, context, hasChildren); !s) return s;
+    for (Node* item : opening->attributes) {
+      auto* attribute = as<NodeKind::JSXAttribute>(item);
+      auto* ns = attribute ? as<NodeKind::JSXNamespacedName>(attribute->name) : nullptr;
+      if (!ns || shared::attributeNamespace(as<NodeKind::JSXIdentifier>(ns->ns)->name) ==
+                     shared::AttributeNamespace::Property)
+        continue;
+      if (Status s = pass.afterSpread(attribute); !s) return s;
+    }
+    return {};
+  }
   for (Node* a : opening->attributes) {
     if (Status s = pass.attribute(as<NodeKind::JSXAttribute>(a)); !s) return s;
   }

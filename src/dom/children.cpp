@@ -3,7 +3,6 @@
 // work get a variable that walks to their node. Also the memoised-condition rewrite of
 // conditional children, which component props and children reuse.
 
-#include "dom/diagnostics.h"
 #include "dom/dom_transformer.h"
 #include "dom/expression_kinds.h"
 #include "dom/jsx_children.h"
@@ -144,8 +143,6 @@ class ChildPass {
           i = end;
           break;
         }
-        case NodeKind::JSXFragment:
-          return failureAt(kFragmentChild, child);
         case NodeKind::JSXSpreadChild:
           if (Status s = insertionPoint(i, i + 1); !s) return s;
           ++i;
@@ -230,7 +227,7 @@ class ChildPass {
     shared::ClosingContext closing;
     closing.mustClose = childSet_;
     closing.isLast = scan_.isLastNode(k);
-    auto subtree = c_.appendStaticSubtree(child, closing, context_.html);
+    auto subtree = c_.appendStaticSubtree(child, closing, context_.html, context_.foreignChildren());
     if (!subtree) return subtree.error();
     if (*subtree) {
       countNode();
@@ -243,6 +240,7 @@ class ChildPass {
     size_t declarationAt = context_.statements.size();
     context_.statements.push_back(nullptr);
     ElementContext childContext(context_.html, context_.statements);
+    childContext.foreign = context_.foreignChildren();
     if (Status s = c_.compileNativeElement(child, closing, childContext); !s) return s;
 
     std::string_view parentVar = context_.elementVar;

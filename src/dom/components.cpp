@@ -2,11 +2,11 @@
 // that must be read lazily, `mergeProps` for spreads, the `children` prop and component refs;
 // fragments become their single child or an array of their children.
 
-#include "dom/diagnostics.h"
 #include "dom/dom_transformer.h"
 #include "dom/expression_kinds.h"
 #include "dom/jsx_children.h"
 #include "shared/callee.h"
+#include "shared/jsx_forms.h"
 #include "shared/refs.h"
 
 namespace jsx::dom {
@@ -14,10 +14,6 @@ namespace jsx::dom {
 using namespace jsx::syntax;
 
 namespace {
-
-bool isJsx(const Node* n) {
-  return n && (n->type == NodeKind::JSXElement || n->type == NodeKind::JSXFragment);
-}
 
 struct ComponentChildren {
   Node* value = nullptr;
@@ -58,6 +54,7 @@ Result<std::optional<ComponentChildren>> compileComponentChildren(DomTransformer
   };
   std::vector<Item> items;
   ComponentChildren out;
+  shared::spliceFragmentChildren(a, children);
   // The element's statements run inside the `children` getter, where `this` is the props
   // object: the element's own `this` reads go through the alias.
   auto addElement = [&](Node*& element) -> Status {
@@ -108,8 +105,6 @@ Result<std::optional<ComponentChildren>> compileComponentChildren(DomTransformer
         items.push_back({spread->expression, isMemoWorthy(spread->expression)});
         break;
       }
-      case NodeKind::JSXFragment:
-        return failureAt(kComponentChildren, child);
       default:
         break;
     }
@@ -134,6 +129,7 @@ Result<ElementResult> DomTransformer::transformComponent(JSXElement* element) {
   shared::CalleeContext calleeContext{arena_, registry_, options_.builtIns, this};
   auto callee = shared::resolveComponentCallee(calleeContext, opening->name);
   if (!callee) return callee.error();
+  shared::braceElementValues(arena_, opening);
 
   ElementResult result;
   NodeList group;
@@ -171,10 +167,9 @@ Result<ElementResult> DomTransformer::transformComponent(JSXElement* element) {
       continue;
     }
     auto* attribute = as<NodeKind::JSXAttribute>(item);
-    if (attribute->name->type == NodeKind::JSXNamespacedName)
-      return failureAt(kComponentNamespace, attribute);
-    if (isJsx(attribute->value)) return failureAt(kComponentJsxValue, attribute->value);
-    std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
+    // A component has no node for a namespaced form to act on: `on:x`, `use:x`, `xlink:href`
+    // are props under their whole name, for the component to read or pass on.
+    std::string_view name = shared::attributeName(arena_, attribute);
     Span at = attribute->span;
     auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value);
     Node* value;
@@ -296,8 +291,12 @@ Result<Node*> DomTransformer::transformFragment(JSXFragment* fragment) {
                                                         child->span));
         break;
       }
-      case NodeKind::JSXSpreadChild:
-        return failureAt(kFragmentSpread, child);
+      case NodeKind::JSXSpreadChild: {
+        // `{...items}` contributes the list as `{items}` does: the runtime renders an array.
+        Node* v = prepareDynamicValue(as<NodeKind::JSXSpreadChild>(child)->expression);
+        values.push(arena_, isMemoWorthy(v) ? memoChild(v) : v);
+        break;
+      }
       default:
         break;
     }

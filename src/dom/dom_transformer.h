@@ -58,6 +58,20 @@ struct ElementContext {
   std::string& html;
   /// Statements to run after the nodes exist, in order of generation.
   std::vector<Node*>& statements;
+  /// The HTML parser reads the element as SVG or MathML (it is `svg` or `math`, or stands inside
+  /// one in the same template): there it puts `xlink:href` and the like into their namespace.
+  bool foreign = false;
+
+  /// Whether the element's children are read as SVG or MathML: below an integration point
+  /// (`foreignObject`, `desc`, `title`, MathML text elements) they are HTML again.
+  bool foreignChildren() const { return foreign && !isIntegrationPoint(tag); }
+  static bool opensForeignContent(std::string_view tag) { return tag == "svg" || tag == "math"; }
+  static bool isIntegrationPoint(std::string_view tag) {
+    for (std::string_view t :
+         {"foreignObject", "desc", "title", "annotation-xml", "mi", "mo", "mn", "ms", "mtext"})
+      if (t == tag) return true;
+    return false;
+  }
 };
 
 /// Outcome of trying to write one attribute as template text.
@@ -87,9 +101,11 @@ class DomTransformer : public shared::ProgramWalk {
                               ElementContext& context);
   /// Appends the template text of a child subtree that needs no run-time code and returns true;
   /// false, with `html` as it was, when the subtree does need some.
-  Result<bool> appendStaticSubtree(Node* element, const shared::ClosingContext& context, std::string& html);
+  /// `foreignParent`: the parent's children are read as SVG or MathML (foreignChildren).
   Result<bool> appendStaticSubtree(Node* element, const shared::ClosingContext& context, std::string& html,
-                                   bool nested);
+                                   bool foreignParent);
+  Result<bool> appendStaticSubtree(Node* element, const shared::ClosingContext& context, std::string& html,
+                                   bool foreignParent, bool nested);
   std::string_view registerTemplate(std::string_view html, bool customElement);
   bool isCustomElement(const syntax::JSXOpeningElement* opening, std::string_view tag) const;
 
@@ -101,7 +117,8 @@ class DomTransformer : public shared::ProgramWalk {
   Node* conditionMemo(Node* condition);
 
   // ---- Static attribute text (static_attributes.cpp) --------------------------------------
-  Result<StaticAttribute> tryStaticAttribute(Node* attribute, std::string& html);
+  /// `foreign`: the element is read as SVG or MathML (ElementContext::foreign).
+  Result<StaticAttribute> tryStaticAttribute(Node* attribute, std::string& html, bool foreign);
   void appendAttributeText(std::string& html, std::string_view name, std::string_view value) const;
   std::optional<std::string> staticStyleText(Node* expression);
   std::optional<std::string> staticPropertyKey(Node* key);
@@ -110,7 +127,13 @@ class DomTransformer : public shared::ProgramWalk {
   // ---- Attributes, events, effects, spreads (attributes.cpp, events.cpp, effects.cpp, spread.cpp)
   Status compileAttributes(syntax::JSXOpeningElement* opening, ElementContext& context, bool hasChildren);
   void compileEvent(ElementContext& context, std::string_view attributeName, Node* handler);
+  /// `on:name={h}` (`_$addEvent(_el$, "name", h)`, never delegated) and `oncapture:name={h}`
+  /// (a capture-phase listener): `name` is the event name exactly as written.
+  void compileListener(ElementContext& context, std::string_view name, Node* handler, bool capture);
   void compileRef(ElementContext& context, Node* expression);
+  /// The props of an element with a spread; the namespaced attributes that the props cannot
+  /// carry (events, directives, `attr:`, XML namespaces) are left to the attribute pass, which
+  /// applies them after the spread.
   Status compileSpreadAttributes(syntax::JSXOpeningElement* opening, ElementContext& context,
                                  bool hasChildren);
   /// Whether a value is applied inside an effect: effects are on and the value is live

@@ -58,6 +58,18 @@ ArrayHandler splitArrayHandler(Arena& arena, const ArrayExpression* array) {
   return out;
 }
 
+// The listener an array handler gives addEventListener: the handler alone, or with data
+// `(e) => handler(data, e)` (the bound data first); null when the array has no usable form.
+Node* arrayListener(Arena& arena, const ArrayExpression* array, Span span) {
+  ArrayHandler parts = splitArrayHandler(arena, array);
+  if (!parts.handler || !parts.data) return parts.handler;
+  Node* call =
+      shared::makeCall(arena, parts.handler, {parts.data, shared::makeIdentifier(arena, "e", span)}, span);
+  return shared::makeArrowBlock(arena,
+                                shared::makeNodeList(arena, {shared::makeIdentifier(arena, "e", span)}),
+                                shared::makeNodeList(arena, {shared::makeReturn(arena, call, span)}), span);
+}
+
 }  // namespace
 
 void DomTransformer::compileEvent(ElementContext& context, std::string_view attributeName, Node* handler) {
@@ -131,15 +143,8 @@ void DomTransformer::compileEvent(ElementContext& context, std::string_view attr
         shared::makeCall(arena_, callee, {shared::makeStringLiteral(arena_, n, span), listener}, span)));
   };
   if (array) {
-    ArrayHandler parts = splitArrayHandler(arena_, array);
-    if (!parts.handler) return listen(handler);
-    if (!parts.data) return listen(parts.handler);
-    // `(e) => handler(data, e)`: the listener passes the bound data first.
-    Node* call = shared::makeCall(arena_, parts.handler, {parts.data, ident("e", span)}, span);
-    Node* wrapper =
-        shared::makeArrowBlock(arena_, shared::makeNodeList(arena_, {ident("e", span)}),
-                               shared::makeNodeList(arena_, {shared::makeReturn(arena_, call, span)}), span);
-    return listen(wrapper);
+    Node* listener = arrayListener(arena_, array, span);
+    return listen(listener ? listener : handler);
   }
   if (auto* id = as<NodeKind::Identifier>(handler)) {
     if (isFunctionName(id->name)) return listen(handler);
@@ -149,6 +154,28 @@ void DomTransformer::compileEvent(ElementContext& context, std::string_view attr
     return;
   }
   listen(handler);
+}
+
+void DomTransformer::compileListener(ElementContext& context, std::string_view name, Node* handler,
+                                     bool capture) {
+  Span span = handler->span;
+  Node* element = ident(context.elementVar, span);
+  Node* event = shared::makeStringLiteral(arena_, name, span);
+  Node* call;
+  if (!capture) {
+    // The helper takes every handler form (a function, `[handler, data]`) as the plain
+    // non-delegated events do.
+    call = shared::makeCall(arena_, helper(Helper::AddEvent, span), {element, event, handler}, span);
+  } else {
+    // The platform's own capture flag; an array handler is unpacked as for the plain
+    // non-delegated events.
+    Node* listener = handler;
+    if (auto* array = as<NodeKind::ArrayExpression>(handler))
+      if (Node* unpacked = arrayListener(arena_, array, span)) listener = unpacked;
+    call = shared::makeCall(arena_, member(element, "addEventListener", span),
+                            {event, listener, shared::makeBooleanLiteral(arena_, true, span)}, span);
+  }
+  context.statements.push_back(shared::makeExpressionStatement(arena_, call, span));
 }
 
 }  // namespace jsx::dom

@@ -4,6 +4,7 @@
 #include "dom/diagnostics.h"
 #include "dom/dom_transformer.h"
 #include "dom/expression_kinds.h"
+#include "shared/jsx_forms.h"
 
 namespace jsx::dom {
 
@@ -32,8 +33,10 @@ Status DomTransformer::compileSpreadAttributes(JSXOpeningElement* opening, Eleme
     auto* attribute = as<NodeKind::JSXAttribute>(item);
     std::string_view key;
     if (auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name)) {
-      if (as<NodeKind::JSXIdentifier>(ns->ns)->name != "prop")
-        return failureAt(kNamespacedAttribute, attribute);
+      auto kind = shared::attributeNamespace(as<NodeKind::JSXIdentifier>(ns->ns)->name);
+      if (kind == shared::AttributeNamespace::Unknown) return failureAt(kNamespacedAttribute, attribute);
+      // The attribute pass applies the other forms after the spread.
+      if (kind != shared::AttributeNamespace::Property) continue;
       key = as<NodeKind::JSXIdentifier>(ns->name)->name;
     } else {
       key = as<NodeKind::JSXIdentifier>(attribute->name)->name;
@@ -47,8 +50,9 @@ Status DomTransformer::compileSpreadAttributes(JSXOpeningElement* opening, Eleme
       Node* text =
           shared::makeStringLiteral(arena_, shared::decodeJsxEntities(arena_, literal->value), literal->span);
       pending.push(arena_, shared::makeObjectProperty(arena_, key, text, span));
-    } else if (auto* container = as<NodeKind::JSXExpressionContainer>(value)) {
+    } else {
       // The marker test reads the container's own text, comments included.
+      auto* container = as<NodeKind::JSXExpressionContainer>(value);
       bool getter = false;
       if (sourceOf(container).find(options_.staticMarker) == std::string_view::npos) {
         Node* e = container->expression;
@@ -72,8 +76,6 @@ Status DomTransformer::compileSpreadAttributes(JSXOpeningElement* opening, Eleme
       pending.push(arena_,
                    getter ? static_cast<Node*>(shared::makeGetterProperty(arena_, key, NodeList{}, e, span))
                           : static_cast<Node*>(shared::makeObjectProperty(arena_, key, e, span)));
-    } else {
-      return failureAt(kJsxSpreadValue, value);
     }
   }
   flush(Span{});

@@ -4,6 +4,7 @@
 #include "dom/attribute_names.h"
 #include "dom/diagnostics.h"
 #include "dom/dom_transformer.h"
+#include "shared/jsx_forms.h"
 
 namespace jsx::dom {
 
@@ -58,10 +59,6 @@ void replaceAll(std::string& s, std::string_view from, std::string_view to) {
   }
 }
 
-bool isStaticNamespacePrefix(std::string_view prefix) {
-  return prefix == "prop" || prefix == "xlink" || prefix == "mathml" || prefix == "svg" || prefix == "xml";
-}
-
 }  // namespace
 
 void DomTransformer::appendAttributeText(std::string& html, std::string_view name,
@@ -91,29 +88,44 @@ void DomTransformer::appendAttributeText(std::string& html, std::string_view nam
   shared::appendQuotedAttributeValue(html, shared::escapeStaticText(arena_, value), options_.omitQuotes);
 }
 
-Result<StaticAttribute> DomTransformer::tryStaticAttribute(Node* node, std::string& html) {
+Result<StaticAttribute> DomTransformer::tryStaticAttribute(Node* node, std::string& html, bool foreign) {
   if (node->type == NodeKind::JSXSpreadAttribute) return StaticAttribute::Spread;
   auto* attribute = as<NodeKind::JSXAttribute>(node);
+  shared::braceElementValue(arena_, attribute);
+  Node* value = attribute->value;
+  // A missing value is the bare name, whatever the spacing options say; a string is decoded.
+  auto markup = [&](std::string_view name) {
+    if (!value) {
+      html += ' ';
+      html += name;
+      return true;
+    }
+    auto* literal = as<NodeKind::Literal>(value);
+    if (literal) appendAttributeText(html, name, shared::decodeJsxEntities(arena_, literal->value));
+    return literal != nullptr;
+  };
   if (auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name)) {
-    auto* prefix = as<NodeKind::JSXIdentifier>(ns->ns);
-    if (prefix && isStaticNamespacePrefix(prefix->name)) return StaticAttribute::Dynamic;
-    return failureAt(kNamespacedAttribute, attribute);
+    std::string_view prefix = as<NodeKind::JSXIdentifier>(ns->ns)->name;
+    std::string_view local = as<NodeKind::JSXIdentifier>(ns->name)->name;
+    switch (shared::attributeNamespace(prefix)) {
+      case shared::AttributeNamespace::Unknown:
+        return failureAt(kNamespacedAttribute, attribute);
+      case shared::AttributeNamespace::Xml:
+        // Markup only where the HTML parser gives the attribute its namespace; elsewhere the
+        // node gets it with setAttributeNS, as an expression value would.
+        if (foreign && shared::htmlParserNamespaces(prefix, local) &&
+            markup(shared::attributeName(arena_, attribute)))
+          return StaticAttribute::Written;
+        return StaticAttribute::Dynamic;
+      default:
+        // Listeners, directives, properties and forced attributes act on the node.
+        return StaticAttribute::Dynamic;
+    }
   }
   std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
-  Node* value = attribute->value;
-  // Applied to the node after cloning, at any depth (a JSX element value still fails below).
-  if (isNodeOnlyAttribute(name) &&
-      (!value || value->type == NodeKind::Literal || value->type == NodeKind::JSXExpressionContainer))
-    return StaticAttribute::Dynamic;
-  if (!value) {
-    html += ' ';
-    html += name;
-    return StaticAttribute::Written;
-  }
-  if (auto* literal = as<NodeKind::Literal>(value)) {
-    appendAttributeText(html, name, shared::decodeJsxEntities(arena_, literal->value));
-    return StaticAttribute::Written;
-  }
+  // Applied to the node after cloning, at any depth.
+  if (isNodeOnlyAttribute(name)) return StaticAttribute::Dynamic;
+  if (markup(name)) return StaticAttribute::Written;
   if (auto* container = as<NodeKind::JSXExpressionContainer>(value)) {
     Node* e = container->expression;
     if (!e || e->type == NodeKind::JSXEmptyExpression) return StaticAttribute::Dynamic;
@@ -129,9 +141,8 @@ Result<StaticAttribute> DomTransformer::tryStaticAttribute(Node* node, std::stri
       if (auto text = shared::staticAttributeText(arena_, v)) appendAttributeText(html, name, *text);
       return StaticAttribute::Written;
     }
-    return StaticAttribute::Dynamic;
   }
-  return failureAt(kJsxAttributeValue, value);
+  return StaticAttribute::Dynamic;
 }
 
 std::optional<std::string> DomTransformer::staticPropertyKey(Node* key) {

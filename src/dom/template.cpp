@@ -4,6 +4,7 @@
 
 #include "dom/dom_transformer.h"
 #include "dom/jsx_children.h"
+#include "shared/jsx_forms.h"
 
 namespace jsx::dom {
 
@@ -53,10 +54,13 @@ Status DomTransformer::compileNativeElement(JSXElement* element, const shared::C
   auto tag = shared::elementTagName(arena_, opening->name);
   if (!tag) return tag.error();
   context.tag = *tag;
+  context.foreign = context.foreign || ElementContext::opensForeignContent(*tag);
   context.html += '<';
   context.html += *tag;
   // Taken before attributes and children, so a parent's number is lower than its descendants'.
   context.elementVar = elementName();
+  shared::braceElementValues(arena_, opening);
+  shared::spliceFragmentChildren(arena_, element->children);
   if (Status s = compileAttributes(opening, context, !element->children.empty()); !s) return s;
   context.html += '>';
   if (Status s = compileChildren(element, context, closingContext); !s) return s;
@@ -153,12 +157,12 @@ Result<ElementResult> DomTransformer::transformDomElement(Node* node) {
 }
 
 Result<bool> DomTransformer::appendStaticSubtree(Node* node, const shared::ClosingContext& context,
-                                                 std::string& html) {
-  return appendStaticSubtree(node, context, html, false);
+                                                 std::string& html, bool foreignParent) {
+  return appendStaticSubtree(node, context, html, foreignParent, false);
 }
 
 Result<bool> DomTransformer::appendStaticSubtree(Node* node, const shared::ClosingContext& context,
-                                                 std::string& html, bool nested) {
+                                                 std::string& html, bool foreignParent, bool nested) {
   // An element found not static inside an earlier attempt is asked about once more, when its
   // parent is compiled; the answer is still no (everything before the first dynamic part was
   // static, and compiling static parts changes nothing the test reads).
@@ -188,8 +192,11 @@ Result<bool> DomTransformer::appendStaticSubtree(Node* node, const shared::Closi
   };
   html += '<';
   html += *tag;
+  bool foreign = foreignParent || ElementContext::opensForeignContent(*tag);
+  shared::braceElementValues(arena_, opening);
+  shared::spliceFragmentChildren(arena_, element->children);
   for (Node* attribute : opening->attributes) {
-    auto r = tryStaticAttribute(attribute, html);
+    auto r = tryStaticAttribute(attribute, html, foreign);
     if (!r) return r.error();
     if (*r != StaticAttribute::Written) return notStatic();
   }
@@ -215,7 +222,8 @@ Result<bool> DomTransformer::appendStaticSubtree(Node* node, const shared::Closi
       auto* childElement = as<NodeKind::JSXElement>(child);
       if (!childElement || scan.isComponent(i)) return notStatic();
       childContext.isLast = scan.isLastNode(i);
-      auto r = appendStaticSubtree(childElement, childContext, html, true);
+      auto r = appendStaticSubtree(childElement, childContext, html,
+                                   foreign && !ElementContext::isIntegrationPoint(*tag), true);
       if (!r) return r.error();
       if (!*r) return notStatic();
     }

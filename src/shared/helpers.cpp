@@ -14,7 +14,7 @@ namespace {
 // clang-format off
 #define JSX_HELPER_NAMES(X)                                                                              \
   X(template) X(getNextElement) X(getFirstChild) X(getNextSibling) X(getOwner) X(insert) X(memo)          \
-  X(createComponent) X(spread) X(mergeProps) X(applyRef) X(ref) X(style) X(setStyleProperty) X(className) \
+  X(createComponent) X(spread) X(mergeProps) X(applyRef) X(ref) X(use) X(style) X(setStyleProperty) X(className) \
   X(effect) X(setAttribute) X(setAttributeNS) X(addEvent) X(delegateEvents) X(runHydrationEvents)         \
   X(escape) X(ssr) X(ssrHydrationKey) X(ssrElement) X(createTextNode) X(insertNode) X(setProp)            \
   X(createElement)
@@ -33,13 +33,28 @@ constexpr HelperTexts kHelperTexts[] = {
 };
 static_assert(std::size(kHelperTexts) == static_cast<size_t>(Helper::Count_));
 
-constexpr Helper kDomOrder[] = {Helper::Template,       Helper::GetNextElement,   Helper::GetFirstChild,
-                                Helper::GetNextSibling, Helper::GetOwner,         Helper::Insert,
-                                Helper::Memo,           Helper::CreateComponent,  Helper::Spread,
-                                Helper::MergeProps,     Helper::ApplyRef,         Helper::Ref,
-                                Helper::Style,          Helper::SetStyleProperty, Helper::ClassName,
-                                Helper::Effect,         Helper::SetAttribute,     Helper::SetAttributeNS,
-                                Helper::AddEvent,       Helper::DelegateEvents,   Helper::RunHydrationEvents};
+constexpr Helper kDomOrder[] = {Helper::Template,
+                                Helper::GetNextElement,
+                                Helper::GetFirstChild,
+                                Helper::GetNextSibling,
+                                Helper::GetOwner,
+                                Helper::Insert,
+                                Helper::Memo,
+                                Helper::CreateComponent,
+                                Helper::Spread,
+                                Helper::MergeProps,
+                                Helper::ApplyRef,
+                                Helper::Ref,
+                                Helper::Use,
+                                Helper::Style,
+                                Helper::SetStyleProperty,
+                                Helper::ClassName,
+                                Helper::Effect,
+                                Helper::SetAttribute,
+                                Helper::SetAttributeNS,
+                                Helper::AddEvent,
+                                Helper::DelegateEvents,
+                                Helper::RunHydrationEvents};
 constexpr Helper kSsrOrder[] = {Helper::Escape, Helper::Ssr, Helper::SsrHydrationKey, Helper::SsrElement,
                                 Helper::MergeProps};
 constexpr Helper kUniversalOrder[] = {Helper::CreateTextNode, Helper::CreateComponent, Helper::MergeProps,

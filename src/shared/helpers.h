@@ -41,6 +41,7 @@ enum class Helper : uint8_t {
   MergeProps,
   ApplyRef,
   Ref,
+  Use,
   Style,
   SetStyleProperty,
   ClassName,
@@ -68,7 +69,7 @@ std::string_view helperName(Helper helper);
 /// Local alias of a fixed helper: "_$" + name, or "_$" + name + "2" when `suffixed` (the universal
 /// side of dynamic mode with a "dom" renderer). Constant text, never allocated.
 std::string_view helperAlias(Helper helper, bool suffixed = false);
-/// The fixed helpers of a mode in import order (DOM 21, SSR 5, universal 8).
+/// The fixed helpers of a mode in import order (DOM 22, SSR 5, universal 8).
 std::span<const Helper> helperImportOrder(HelperSet mode);
 
 /// Records the helpers one transformer's output uses. Lives in the transformer; the arena and the

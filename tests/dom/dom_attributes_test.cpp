@@ -155,20 +155,26 @@ TEST(DomAttributes, DynamicAttributesAndProperties) {
                                                   "_v$; });"
                                                   "var _el$5 = _el$.firstChild.nextSibling.nextSibling;"
                                                   "_$className(_el$5, \"c\"); const a = _el$;"},
-      {"namespaced string value", "const a = <use xlink:href=\"#a\"/>;", "",
-       "!GenericFailure, Only expression namespaced DOM attributes are implemented in the AST-native "
-       "milestone"},
-      {"unknown namespace", "const a = <div use:tip={x}/>;", "",
-       "!GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet"},
+      // Outside SVG the HTML parser would leave the attribute out of its namespace: the node gets it.
+      {"namespaced string value outside svg", "const a = <use xlink:href=\"#a\"/>;", "",
+       I(template) I(setAttributeNS) T("<use>")
+           BODY("_$setAttributeNS(_el$, \"http://www.w3.org/1999/xlink\", \"xlink:href\", \"#a\");")},
+      {"directive", "const a = <div use:tip={x}/>;", "",
+       I(template) I(use) T("<div>") BODY("_$use(tip, _el$, () => { return x; });")},
       {"prop element value", "const a = <div prop:x=<b/>/>;", "",
-       "!GenericFailure, JSX prop:* attribute element values are not implemented in the AST-native milestone "
-       "yet"},
+       I(template) I(effect) T("<b>") "var _tmpl$2 = /* @__PURE__ */ _$template(`<div>`);"
+                                      "var _el$ = _tmpl$2(); _$effect(() => { return _tmpl$(); }, (_v$) => { "
+                                      "_el$.x = _v$; }); const a = _el$;"},
       {"child property element value", "const a = <div innerHTML=<b/>/>;", "",
-       "!GenericFailure, JSX child-property attribute element values are not implemented in the AST-native "
-       "milestone yet"},
+       I(template) I(effect) T("<b>") "var _tmpl$2 = /* @__PURE__ */ _$template(`<div>`);"
+                                      "var _el$ = _tmpl$2(); _$effect(() => { return _tmpl$(); }, (_v$) => { "
+                                      "_el$.innerHTML = _v$; });"
+                                      "const a = _el$;"},
       {"style element value", "const a = <div style=<b/>/>;", "inlineStyles=false",
-       "!GenericFailure, JSX style attribute element values are not implemented in the AST-native milestone "
-       "yet"},
+       I(template) I(style) I(effect) T("<b>") "var _tmpl$2 = /* @__PURE__ */ _$template(`<div>`);"
+                                               "var _el$ = _tmpl$2(); _$effect(() => { return _tmpl$(); }, "
+                                               "(_v$, _$p) => { _$style(_el$, _v$, _$p); });"
+                                               "const a = _el$;"},
   };
   checkTable(rows, std::size(rows));
 }
@@ -309,11 +315,17 @@ TEST(DomAttributes, Spreads) {
        I(template) I(spread) I(mergeProps) T("<div>")
            BODY("_$spread(_el$, _$mergeProps(p, { get class() { return cls; }, get style() { return st; } "
                 "}), false);")},
+      // The props carry no namespaced form: the node gets it after the spread, as without one.
       {"namespaced attribute in a spread", "const a = <div {...p} xlink:href={h}/>;", "",
+       I(template) I(spread) I(effect) I(setAttributeNS) T("<div>")
+           BODY("_$spread(_el$, p, false); _$effect(() => { return h; }, (_v$) => { "
+                "_$setAttributeNS(_el$, \"http://www.w3.org/1999/xlink\", \"xlink:href\", _v$); });")},
+      {"unknown namespace in a spread", "const a = <div {...p} data:x={h}/>;", "",
        "!GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet"},
       {"element value in a spread", "const a = <div {...p} a=<b/>/>;", "",
-       "!GenericFailure, JSX spread attribute object values are not implemented in the AST-native milestone "
-       "yet"},
+       I(template) I(spread) I(mergeProps) T("<b>") "var _tmpl$2 = /* @__PURE__ */ _$template(`<div>`);"
+                                                    "var _el$ = _tmpl$2(); _$spread(_el$, _$mergeProps(p, { "
+                                                    "a: _tmpl$() }), false); const a = _el$;"},
   };
   checkTable(rows, std::size(rows));
 }

@@ -37,10 +37,13 @@ TEST(DomComponents, Props) {
        "var _tmpl$ = /* @__PURE__ */ _$template(`<div>`);"
        "const a = _$createComponent(Comp, { render: () => (() => { var _el$ = _tmpl$(); _$insert(_el$, x); "
        "return _el$; })() });"},
-      {"namespaced prop", "const a = <Comp x:y=\"1\"/>;", "",
-       "!GenericFailure, Component namespace attributes are not implemented in the AST-native milestone yet"},
+      // A component has no node: a namespaced attribute is the prop of that whole name.
+      {"namespaced props", "const a = <Comp x:y=\"1\" on:go={f} use:tip={t()}/>;", "",
+       CC "const a = _$createComponent(Comp, { \"x:y\": \"1\", \"on:go\": f, get \"use:tip\"() { return t(); "
+          "} });"},
       {"element prop", "const a = <Comp a=<b/>/>;", "",
-       "!GenericFailure, Component JSX attribute values are not implemented in the AST-native milestone yet"},
+       "import { template as _$template } from \"r\";" CC "var _tmpl$ = /* @__PURE__ */ _$template(`<b>`);"
+       "const a = _$createComponent(Comp, { get a() { return _tmpl$(); } });"},
   };
   checkTable(rows, std::size(rows));
 }
@@ -64,9 +67,10 @@ TEST(DomComponents, Children) {
        "_el$; } });"},
       {"whitespace-only line text", "const a = <Comp> </Comp>;", "",
        CC "const a = _$createComponent(Comp, { children: \" \" });"},
-      {"fragment child", "const a = <Comp><>x</></Comp>;", "",
-       "!GenericFailure, Only text and expression component children are implemented in the AST-native "
-       "milestone"},
+      {"fragment children in place", "const a = <Comp>a<>{b()}<i/></><></></Comp>;", "",
+       "import { template as _$template } from \"r\"; import { memo as _$memo } from \"r\";" CC
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<i>`);"
+       "const a = _$createComponent(Comp, { get children() { return [\"a\", _$memo(b), _tmpl$()]; } });"},
   };
   checkTable(rows, std::size(rows));
 }
@@ -112,8 +116,9 @@ TEST(DomComponents, Fragments) {
        "import { memo as _$memo } from \"r\"; function f() { return [\"a\", _$memo(() => { return b.c; })]; "
        "}"},
       {"fragment in an expression", "foo(<>{a}{b}</>);", "", "foo([a, b]);"},
-      {"spread child", "const a = <>{...xs}</>;", "",
-       "!GenericFailure, Fragment spread children are not implemented in the AST-native milestone yet"},
+      {"spread children as their lists", "const a = <>{...xs}</>; const b = <>a{...p.items}</>;", "",
+       "import { memo as _$memo } from \"r\"; const a = xs;"
+       "const b = [\"a\", _$memo(() => { return p.items; })];"},
   };
   checkTable(rows, std::size(rows));
 }

@@ -268,8 +268,16 @@ TEST(DomModule, StaticAttributeText) {
        "var _tmpl$ = /* @__PURE__ */ _$template(`<div title=hi>`); const x = \"hi\"; const a = _tmpl$();"},
       {"unknown namespace", "const a = <div data:x=\"1\"/>;", "",
        "!GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet"},
+      {"static namespaced attributes inside svg", "const a = <svg><use xlink:href=\"#a\" xml:space/></svg>;",
+       "",
+       "import { template as _$template } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<svg><use xlink:href=#a xml:space>`); const a = _tmpl$();"},
       {"element as attribute value", "const a = <div slot=<b/>/>;", "",
-       "!GenericFailure, JSX attribute element values are not implemented in the AST-native milestone yet"},
+       "import { template as _$template } from \"r\"; import { effect as _$effect } from \"r\";"
+       "import { setAttribute as _$setAttribute } from \"r\"; var _tmpl$ = /* @__PURE__ */ _$template(`<b>`);"
+       "var _tmpl$2 = /* @__PURE__ */ _$template(`<div>`); var _el$ = _tmpl$2();"
+       "_$effect(() => { return _tmpl$(); }, (_v$) => { _$setAttribute(_el$, \"slot\", _v$); }); const a = "
+       "_el$;"},
   };
   checkTable(rows, std::size(rows));
 }
@@ -369,8 +377,10 @@ TEST(DomModule, Children) {
        "var _tmpl$ = /* @__PURE__ */ _$template(`<div><b>`); var _el$ = _tmpl$(); var _el$2 = "
        "_el$.firstChild;"
        "_$insert(_el$2, x); const a = _el$;"},
-      {"fragment child", "const a = <div><>x</></div>;", "",
-       "!GenericFailure, Fragments and spread children are not implemented in the AST-native milestone yet"},
+      {"fragment children in place", "const a = <div><>x<b/></>{y}<>z</></div>;", "",
+       "import { template as _$template } from \"r\"; import { insert as _$insert } from \"r\";"
+       "var _tmpl$ = /* @__PURE__ */ _$template(`<div>x<b></b><!>z`); var _el$ = _tmpl$();"
+       "var _el$2 = _el$.firstChild.nextSibling.nextSibling; _$insert(_el$, y, _el$2); const a = _el$;"},
   };
   checkTable(rows, std::size(rows));
 }
@@ -400,11 +410,10 @@ TEST(DomModule, LongChildListsWalkFromTheLastVariable) {
 
 TEST(DomModule, Errors) {
   const ModuleCase rows[] = {
-      {"first error wins", "const a = <div><>x</></div>; const b = <div data:x=\"1\"/>;", "",
-       "!GenericFailure, Fragments and spread children are not implemented in the AST-native milestone yet"},
-      {"enclosing failure replaces the nested one", "const a = <div title={<i data:x=\"1\"/>}><></></div>;",
-       "",
-       "!GenericFailure, Fragments and spread children are not implemented in the AST-native milestone yet"},
+      {"first error wins", "const a = <div on:click=\"go()\"/>; const b = <div data:x=\"1\"/>;", "",
+       "!GenericFailure, An on: or oncapture: listener must be an expression in braces"},
+      {"enclosing failure replaces the nested one", "const a = <div title={<i data:x=\"1\"/>} use:my-tip/>;",
+       "", "!GenericFailure, A use: directive must be named by a JavaScript identifier"},
       {"nested failure stands when the parent succeeds", "const a = <div title={<i data:x=\"1\"/>}/>;", "",
        "!GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet"},
   };

@@ -240,19 +240,19 @@ test('a module without JSX prints the same in every mode', { skip: needsPrinter 
 });
 
 test('a DOM transformer failure carries the position of the construct that failed', { skip: needsParser }, () => {
-  const FRAGMENT = 'GenericFailure, Fragments and spread children are not implemented in the AST-native milestone yet';
-  const NAMESPACE = 'GenericFailure, Component namespace attributes are not implemented in the AST-native milestone yet';
+  const LISTENER = 'GenericFailure, An on: or oncapture: listener must be an expression in braces';
+  const NAMESPACE = 'GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet';
   const rows = [
-    ['const el = <div><>x</></div>;', FRAGMENT, { line: 1, column: 16 }],
+    ['const el = <div><p on:x="1"/></div>;', LISTENER, { line: 1, column: 19 }],
     // Lines and UTF-16 columns, inside a call argument.
-    ['const s = "é😀";\nfoo(<p>{a}</p>, <Comp\n  x:y="1"/>);', NAMESPACE, { line: 3, column: 2 }],
+    ['const s = "é😀";\nfoo(<p>{a}</p>, <div\n  x:y="1"/>);', NAMESPACE, { line: 3, column: 2 }],
     // A nested element that fails is reported while its parent compiles...
-    ['const el = <div a={<Comp x:y="1"/>}/>;', NAMESPACE, { line: 1, column: 25 }],
+    ['const el = <div a={<i x:y="1"/>}/>;', NAMESPACE, { line: 1, column: 22 }],
     // ...until the parent fails too: then the parent's failure and position replace it.
-    ['const el = <div a={<Comp x:y="1"/>}><>x</></div>;', FRAGMENT, { line: 1, column: 36 }],
+    ['const el = <div a={<i x:y="1"/>} on:x="1"></div>;', LISTENER, { line: 1, column: 33 }],
     // The first failing statement is reported, not the later one.
-    ['const a = <Comp x:y="1"/>;\nconst b = <div><>x</></div>;', NAMESPACE, { line: 1, column: 16 }],
-    ['class A { f = <div><>x</></div>; }', FRAGMENT, { line: 1, column: 19 }],
+    ['const a = <i x:y="1"/>;\nconst b = <div on:x="1"/>;', NAMESPACE, { line: 1, column: 13 }],
+    ['class A { f = <div><p on:x/></div>; }', LISTENER, { line: 1, column: 22 }],
   ];
   for (const [code, message, loc] of rows) {
     const err = thrown(() => transform(code, { moduleName: 'r' }));

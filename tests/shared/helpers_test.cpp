@@ -25,14 +25,28 @@ std::vector<std::string> names(std::span<const Helper> helpers) {
 }
 
 TEST(HelperRegistry, ImportOrderOfEachMode) {
-  EXPECT_EQ(names(helperImportOrder(HelperSet::Dom)),
-            (std::vector<std::string>{"template",       "getNextElement",   "getFirstChild",
-                                      "getNextSibling", "getOwner",         "insert",
-                                      "memo",           "createComponent",  "spread",
-                                      "mergeProps",     "applyRef",         "ref",
-                                      "style",          "setStyleProperty", "className",
-                                      "effect",         "setAttribute",     "setAttributeNS",
-                                      "addEvent",       "delegateEvents",   "runHydrationEvents"}));
+  EXPECT_EQ(names(helperImportOrder(HelperSet::Dom)), (std::vector<std::string>{"template",
+                                                                                "getNextElement",
+                                                                                "getFirstChild",
+                                                                                "getNextSibling",
+                                                                                "getOwner",
+                                                                                "insert",
+                                                                                "memo",
+                                                                                "createComponent",
+                                                                                "spread",
+                                                                                "mergeProps",
+                                                                                "applyRef",
+                                                                                "ref",
+                                                                                "use",
+                                                                                "style",
+                                                                                "setStyleProperty",
+                                                                                "className",
+                                                                                "effect",
+                                                                                "setAttribute",
+                                                                                "setAttributeNS",
+                                                                                "addEvent",
+                                                                                "delegateEvents",
+                                                                                "runHydrationEvents"}));
   EXPECT_EQ(names(helperImportOrder(HelperSet::Ssr)),
             (std::vector<std::string>{"escape", "ssr", "ssrHydrationKey", "ssrElement", "mergeProps"}));
   EXPECT_EQ(names(helperImportOrder(HelperSet::Universal)),

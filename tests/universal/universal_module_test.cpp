@@ -326,12 +326,11 @@ TEST(DynamicModules, SharedWalk) {
        IV2 CE2
        "import { template as _$template } from \"r\"; var _tmpl$ = /* @__PURE__ */ _$template(`<div>2`);"
        "const N = 2; var _el$ = _$createElement2(\"view\"); _$insertNode2(_el$, _tmpl$()); const a = _el$;"},
-      {"a DOM-side failure", "const a = <view><div><Comp x:y=\"1\"/></div></view>;", "dom::div",
-       "!GenericFailure, Component namespace attributes are not implemented in the AST-native milestone yet"},
-      {"a DOM-side failure in a nested expression", "const a = <div>{f(<Comp><></></Comp>)}</div>;",
-       "dom::div",
-       "!GenericFailure, Only text and expression component children are implemented in the AST-native "
-       "milestone"},
+      {"a DOM-side failure", "const a = <view><div><p data:x=\"1\"/></div></view>;", "dom::div",
+       "!GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet"},
+      {"a DOM-side failure in a nested expression",
+       "const a = <div>{f(<Comp>{<i on:x=\"1\"/>}</Comp>)}</div>;", "dom::div",
+       "!GenericFailure, An on: or oncapture: listener must be an expression in braces"},
   };
   for (const DynamicCase& row : rows) checkDynamic(row);
 }

@@ -74,6 +74,9 @@ function createRuntime(document) {
     else if (Array.isArray(r)) r.forEach((f) => f(el));
   }
   const ref = (thunk, el) => callRef(untrack(thunk), el);
+  // use(directive, el, accessor): the directive runs once with the element and an accessor of
+  // its value; whatever it reads through the accessor inside its own effects stays live.
+  const use = (directive, el, accessor) => untrack(() => directive(el, accessor));
   const applyRef = (r, el) => callRef(r, el);
 
   // ---- Built-in components (unkeyed: a change renders the whole list again) -------------
@@ -182,6 +185,7 @@ function createRuntime(document) {
     createComponent,
     mergeProps,
     ref,
+    use,
     applyRef,
     setAttribute,
     setAttributeNS,

@@ -1,0 +1,98 @@
+#include "shared/jsx_forms.h"
+
+#include <utility>
+#include <vector>
+
+namespace jsx::shared {
+
+using namespace jsx::syntax;
+
+void braceElementValue(Arena& arena, JSXAttribute* attribute) {
+  if (!attribute || !attribute->value) return;
+  NodeKind kind = attribute->value->type;
+  if (kind != NodeKind::JSXElement && kind != NodeKind::JSXFragment) return;
+  auto* container =
+      make<NodeKind::JSXExpressionContainer>(arena, attribute->value->span, NodeFlags::Generated);
+  container->expression = attribute->value;
+  attribute->value = container;
+}
+
+void braceElementValues(Arena& arena, JSXOpeningElement* opening) {
+  for (Node* item : opening->attributes) braceElementValue(arena, as<NodeKind::JSXAttribute>(item));
+}
+
+void spliceFragmentChildren(Arena& arena, NodeList& children) {
+  bool any = false;
+  for (Node* child : children) any = any || (child && child->type == NodeKind::JSXFragment);
+  if (!any) return;
+  // Opened with a stack of its own, so fragments nested to any depth cost no recursion.
+  NodeList out;
+  out.reserve(arena, children.size());
+  std::vector<std::pair<const NodeList*, uint32_t>> open{{&children, 0}};
+  while (!open.empty()) {
+    auto& [list, at] = open.back();
+    if (at == list->size()) {
+      open.pop_back();
+      continue;
+    }
+    Node* child = (*list)[at++];
+    if (auto* fragment = as<NodeKind::JSXFragment>(child))
+      open.emplace_back(&fragment->children, 0);
+    else if (child)
+      out.push(arena, child);
+  }
+  children = out;
+}
+
+AttributeNamespace attributeNamespace(std::string_view prefix) {
+  if (prefix == "prop") return AttributeNamespace::Property;
+  if (prefix == "on") return AttributeNamespace::Event;
+  if (prefix == "oncapture") return AttributeNamespace::CaptureEvent;
+  if (prefix == "attr") return AttributeNamespace::Attribute;
+  if (prefix == "use") return AttributeNamespace::Directive;
+  if (!xmlNamespaceUri(prefix).empty()) return AttributeNamespace::Xml;
+  return AttributeNamespace::Unknown;
+}
+
+std::string_view xmlNamespaceUri(std::string_view prefix) {
+  if (prefix == "svg") return "http://www.w3.org/2000/svg";
+  if (prefix == "xml") return "http://www.w3.org/XML/1998/namespace";
+  if (prefix == "xlink") return "http://www.w3.org/1999/xlink";
+  if (prefix == "mathml") return "http://www.w3.org/1998/Math/MathML";
+  if (prefix == "xmlns") return "http://www.w3.org/2000/xmlns/";
+  return {};
+}
+
+bool htmlParserNamespaces(std::string_view prefix, std::string_view name) {
+  if (prefix == "xlink") {
+    for (std::string_view n : {"actuate", "arcrole", "href", "role", "show", "title", "type"})
+      if (n == name) return true;
+    return false;
+  }
+  if (prefix == "xml") return name == "lang" || name == "space";
+  return prefix == "xmlns" && name == "xlink";
+}
+
+std::string_view attributeName(Arena& arena, const JSXAttribute* attribute) {
+  if (auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name))
+    return arena.concat(
+        {as<NodeKind::JSXIdentifier>(ns->ns)->name, ":", as<NodeKind::JSXIdentifier>(ns->name)->name});
+  return as<NodeKind::JSXIdentifier>(attribute->name)->name;
+}
+
+bool isReferenceName(std::string_view name) {
+  if (name.empty() || name.find('-') != std::string_view::npos) return false;
+  if (name[0] >= '0' && name[0] <= '9') return false;
+  static constexpr std::string_view kReserved[] = {
+      "await",     "break",  "case",     "catch",  "class",      "const",   "continue",  "debugger",
+      "default",   "delete", "do",       "else",   "enum",       "export",  "extends",   "false",
+      "finally",   "for",    "function", "if",     "implements", "import",  "in",        "instanceof",
+      "interface", "let",    "new",      "null",   "package",    "private", "protected", "public",
+      "return",    "static", "super",    "switch", "this",       "throw",   "true",      "try",
+      "typeof",    "var",    "void",     "while",  "with",       "yield"};
+  for (std::string_view word : kReserved)
+    if (word == name) return false;
+  return true;
+}
+
+}  // namespace jsx::shared
