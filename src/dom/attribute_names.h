@@ -4,13 +4,11 @@
 
 #include <string_view>
 
+#include "shared/element_tables.h"
+
 namespace jsx::dom {
 
-/// `children`, `innerHTML`, `innerText`, `textContent`: properties that set the element's
-/// content. As template attributes they would only give the element an attribute of that name.
-inline bool isChildProperty(std::string_view name) {
-  return name == "children" || name == "innerHTML" || name == "innerText" || name == "textContent";
-}
+using shared::isChildProperty;
 
 /// The child properties and `classList` (class toggles, or the className helper).
 inline bool isNodeOnlyAttribute(std::string_view name) {

@@ -126,7 +126,7 @@ Result<ElementResult> DomTransformer::transformComponent(JSXElement* element) {
   auto* opening = as<NodeKind::JSXOpeningElement>(element->openingElement);
   Span span = element->span;
   Node* create = helper(Helper::CreateComponent, span);
-  shared::CalleeContext calleeContext{arena_, registry_, options_.builtIns, this};
+  shared::CalleeContext calleeContext{arena_, registry_, options_.builtIns, *this};
   auto callee = shared::resolveComponentCallee(calleeContext, opening->name);
   if (!callee) return callee.error();
   shared::braceElementValues(arena_, opening);

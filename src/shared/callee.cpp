@@ -16,11 +16,7 @@ namespace {
 
 /// A simple component name: its identifier, `this` through the self reference.
 Result<Node*> resolveName(CalleeContext& context, const JSXIdentifier* id) {
-  if (id->name == "this") {
-    if (!context.self)
-      return genericFailure(std::string(kUniversalThisCallee), static_cast<long>(id->span.start));
-    return static_cast<Node*>(context.self->selfReference(id->span));
-  }
+  if (id->name == "this") return static_cast<Node*>(context.self.selfReference(id->span));
   // The name keeps its place in the input so the source map points at it.
   return static_cast<Node*>(componentIdentifier(context, id->name, id->span));
 }

@@ -2,13 +2,12 @@
 // The callee expression of a component element, in every output mode: `<Button/>` gives
 // `Button`, `<ui.forms.Input/>` gives `ui.forms.Input`, `<ui.my-button/>` gives
 // `ui["my-button"]`, names listed in `builtIns` are imported from the runtime as `_$Name`, and
-// `this` becomes the transformer's alias for it where the mode supports that.
+// `this` becomes the transformer's alias for it.
 
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "shared/diagnostics.h"
 #include "shared/helpers.h"
 #include "syntax/ast/ast.h"
 #include "syntax/base/arena.h"
@@ -16,8 +15,8 @@
 
 namespace jsx::shared {
 
-/// Where a component callee's `this` goes: the DOM and SSR transformers return their alias
-/// identifier (`_self$`) and arrange for its declaration.
+/// Where a component callee's `this` goes: every transformer returns its alias identifier
+/// (`_self$`) and arranges for its declaration.
 class SelfReferenceSource {
  public:
   virtual syntax::Identifier* selfReference(syntax::Span span) = 0;
@@ -26,13 +25,12 @@ class SelfReferenceSource {
   ~SelfReferenceSource() = default;
 };
 
-/// What resolution needs from the transformer. `self` is null in universal mode, where a `this`
-/// callee fails with kUniversalThisCallee.
+/// What resolution needs from the transformer.
 struct CalleeContext {
   syntax::Arena& arena;
   HelperRegistry& registry;
   std::span<const std::string> builtIns;
-  SelfReferenceSource* self = nullptr;
+  SelfReferenceSource& self;
 };
 
 /// `useBuiltIn` with the transformer's registry and builtIns list, at `span` (the JSX name).

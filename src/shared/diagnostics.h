@@ -9,8 +9,5 @@ namespace jsx::shared {
 /// Element names that have no tag name (member expressions and `this`).
 inline constexpr std::string_view kOnlySimpleElementNames =
     "Only simple JSX element names are implemented in the AST-native milestone";
-/// A `this` callee in universal mode (`<this/>`, `<this.Item/>`).
-inline constexpr std::string_view kUniversalThisCallee =
-    "Universal this-component callees are not implemented in the AST-native milestone yet";
 
 }  // namespace jsx::shared

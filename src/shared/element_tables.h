@@ -61,6 +61,12 @@ bool isAlwaysCloseElement(std::string_view tag);
 bool isInlineElement(std::string_view tag);
 bool isBlockElement(std::string_view tag);
 
+/// `children`, `innerHTML`, `innerText`, `textContent`: properties that set a native element's
+/// content. As attributes they would only give the element an attribute of that name.
+inline bool isChildProperty(std::string_view name) {
+  return name == "children" || name == "innerHTML" || name == "innerText" || name == "textContent";
+}
+
 /// A set of tag names. Names of a fixed table of common HTML and SVG elements (every name of the
 /// tables above among them) are bits, so the set is small and copies without allocating; other
 /// names go to an overflow list. Only membership is queried.

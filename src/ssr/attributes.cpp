@@ -6,7 +6,10 @@
 // DOM output builds. Attribute strings mean what they mean in every mode: their character
 // references are decoded, then the value is escaped once.
 
+#include <optional>
+
 #include "shared/element_tables.h"
+#include "shared/jsx_forms.h"
 #include "shared/jsx_text.h"
 #include "shared/static_attributes.h"
 #include "ssr/diagnostics.h"
@@ -17,14 +20,6 @@ namespace jsx::ssr {
 using namespace jsx::syntax;
 
 namespace {
-
-bool isJsx(const Node* n) {
-  return n && (n->type == NodeKind::JSXElement || n->type == NodeKind::JSXFragment);
-}
-
-bool isTemplateNamespace(std::string_view prefix) {
-  return prefix == "svg" || prefix == "xml" || prefix == "xlink" || prefix == "mathml";
-}
 
 /// What a client binds instead of rendering: event handlers and refs.
 bool isClientOnly(std::string_view name) {
@@ -39,6 +34,29 @@ void appendAttribute(std::string& out, std::string_view name, std::string_view v
   out += '"';
 }
 
+bool isEmpty(const Node* value) {
+  auto* container = as<NodeKind::JSXExpressionContainer>(value);
+  return container && (!container->expression || container->expression->type == NodeKind::JSXEmptyExpression);
+}
+
+/// The attribute a namespaced name writes on a server: `attr:x` is `x`, an XML namespace keeps
+/// its whole name (`xlink:href`, which the HTML parser reads into its namespace inside SVG).
+/// Empty for the forms that act on the client's node (`prop:`, `on:`, `oncapture:`, `use:`),
+/// which write nothing; nullopt for a prefix that is no namespace.
+std::optional<std::string_view> serverAttributeName(Arena& a, JSXAttribute* attribute,
+                                                    JSXNamespacedName* ns) {
+  switch (shared::attributeNamespace(as<NodeKind::JSXIdentifier>(ns->ns)->name)) {
+    case shared::AttributeNamespace::Unknown:
+      return std::nullopt;
+    case shared::AttributeNamespace::Attribute:
+      return as<NodeKind::JSXIdentifier>(ns->name)->name;
+    case shared::AttributeNamespace::Xml:
+      return shared::attributeName(a, attribute);
+    default:
+      return std::string_view{};
+  }
+}
+
 }  // namespace
 
 bool SsrTransformer::fitsTemplate(JSXElement* element) {
@@ -46,32 +64,37 @@ bool SsrTransformer::fitsTemplate(JSXElement* element) {
   for (Node* item : opening->attributes) {
     if (item->type == NodeKind::JSXSpreadAttribute) return false;
     auto* attribute = as<NodeKind::JSXAttribute>(item);
-    if (isJsx(attribute->value)) return false;
-    if (auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name)) {
-      std::string_view prefix = as<NodeKind::JSXIdentifier>(ns->ns)->name;
-      if (prefix != "prop" && !isTemplateNamespace(prefix)) return false;
-    }
+    if (auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name);
+        ns && !serverAttributeName(arena(), attribute, ns))
+      return false;
   }
-  auto tag = shared::elementTagName(arena(), opening->name);
-  if (tag && shared::isVoidElement(*tag)) return true;
-  for (Node* child : element->children)
-    if (child && child->type == NodeKind::JSXFragment) return false;
   return true;
 }
 
-Status SsrTransformer::appendSsrAttributes(JSXOpeningElement* opening, SsrTemplate& t) {
+Status SsrTransformer::appendSsrAttributes(JSXOpeningElement* opening, SsrTemplate& t,
+                                           JSXAttribute*& content) {
   Arena& a = arena();
+  shared::braceElementValues(a, opening);
   for (Node* item : opening->attributes) {
     auto* attribute = as<NodeKind::JSXAttribute>(item);
     if (!attribute) return genericFailure("Expected no spread attribute in a template");
     std::string_view name;
+    // Written under exactly this name, with none of the meanings of a plain name.
+    bool asWritten = false;
     if (auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name)) {
-      std::string_view prefix = as<NodeKind::JSXIdentifier>(ns->ns)->name;
-      if (prefix == "prop") continue;
-      if (!isTemplateNamespace(prefix)) return failureAt(kNamespacedAttribute, attribute);
-      name = a.concat({prefix, ":", as<NodeKind::JSXIdentifier>(ns->name)->name});
+      auto server = serverAttributeName(a, attribute, ns);
+      if (!server) return failureAt(kNamespacedAttribute, attribute);
+      if (server->empty()) continue;
+      name = *server;
+      asWritten = true;
     } else {
       name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
+      // The client sets these as properties of the node: the text ones are its content, and
+      // `children` sets nothing.
+      if (shared::isChildProperty(name)) {
+        if (name != "children" && !isEmpty(attribute->value)) content = attribute;
+        continue;
+      }
     }
     Node* value = attribute->value;
     if (!value) {
@@ -84,10 +107,11 @@ Status SsrTransformer::appendSsrAttributes(JSXOpeningElement* opening, SsrTempla
       continue;
     }
     auto* container = as<NodeKind::JSXExpressionContainer>(value);
-    if (!container) return failureAt(kJsxAttributeValue, value);
     Node* e = container->expression;
     if (!e || e->type == NodeKind::JSXEmptyExpression) continue;
-    if (name == "style") {
+    if (asWritten) {
+      // No special name: the attribute is set to the value as it is.
+    } else if (name == "style") {
       if (auto text = shared::staticStyleText(a, e)) {
         if (!text->empty()) appendAttribute(t.text, name, *text);
         continue;
@@ -105,9 +129,11 @@ Status SsrTransformer::appendSsrAttributes(JSXOpeningElement* opening, SsrTempla
       if (auto text = shared::staticAttributeText(a, v)) appendAttribute(t.text, name, *text);
       continue;
     }
-    if (isClientOnly(name)) continue;
-    // A run-time class value sets the class, as the client's class helper does.
-    if (name == "className") name = "class";
+    if (!asWritten) {
+      if (isClientOnly(name)) continue;
+      // A run-time class value sets the class, as the client's class helper does.
+      if (name == "className") name = "class";
+    }
     t.text += ' ';
     t.text += name;
     t.text += "=\"";
@@ -116,6 +142,34 @@ Status SsrTransformer::appendSsrAttributes(JSXOpeningElement* opening, SsrTempla
     t.text += '"';
   }
   return {};
+}
+
+void SsrTransformer::appendSsrContent(JSXAttribute* content, SsrTemplate& t) {
+  Arena& a = arena();
+  const bool html = as<NodeKind::JSXIdentifier>(content->name)->name == "innerHTML";
+  auto append = [&](std::string_view text) {
+    if (html)
+      t.text += text;
+    else
+      shared::appendEscapedStaticText(t.text, text);
+  };
+  Node* value = content->value;
+  if (!value) return append("true");
+  if (auto* literal = as<NodeKind::Literal>(value))
+    return append(shared::decodeJsxEntities(a, literal->value));
+  auto* container = as<NodeKind::JSXExpressionContainer>(value);
+  shared::StaticValue v = literalValue(container->expression);
+  if (v.isStatic()) {
+    // `null` empties the node, as assigning it does.
+    if (!v.isNull()) append(shared::staticValueText(a, v));
+    return;
+  }
+  processExpression(container->expression);
+  // A single value given to `ssr` is HTML as it is; `escape` makes a value text.
+  Node* e = container->expression;
+  t.pushHole(html ? static_cast<Node*>(
+                        shared::makeCall(a, helper(Helper::Ssr, container->span), {e}, container->span))
+                  : escapeCall(e, false, container->span));
 }
 
 Result<Node*> SsrTransformer::transformSsrSpreadElement(JSXElement* element, bool keyed) {
@@ -128,8 +182,11 @@ Result<Node*> SsrTransformer::transformSsrSpreadElement(JSXElement* element, boo
   auto tag = shared::elementTagName(a, opening->name);
   if (!tag) return tag.error();
 
+  shared::braceElementValues(a, opening);
   NodeList sources;
   NodeList group;
+  // The namespaced attributes, which the client sets after the spread: they win over its keys.
+  NodeList after;
   auto flush = [&](Span at) {
     if (group.empty()) return;
     sources.push(a, shared::makeObject(a, group, at));
@@ -143,30 +200,36 @@ Result<Node*> SsrTransformer::transformSsrSpreadElement(JSXElement* element, boo
       continue;
     }
     auto* attribute = as<NodeKind::JSXAttribute>(item);
+    std::string_view name;
+    NodeList* into = &group;
     if (auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name)) {
-      if (as<NodeKind::JSXIdentifier>(ns->ns)->name == "prop") continue;
-      return failureAt(kNamespacedAttribute, attribute);
+      auto server = serverAttributeName(a, attribute, ns);
+      if (!server) return failureAt(kNamespacedAttribute, attribute);
+      if (server->empty()) continue;
+      name = *server;
+      into = &after;
+    } else {
+      name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
     }
-    std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
     Span at = attribute->span;
     Node* value = attribute->value;
     if (!value) {
-      group.push(a, shared::makeObjectProperty(a, name, shared::makeBooleanLiteral(a, true, at), at));
+      into->push(a, shared::makeObjectProperty(a, name, shared::makeBooleanLiteral(a, true, at), at));
     } else if (auto* literal = as<NodeKind::Literal>(value)) {
       // The runtime escapes the value it writes.
       Node* text = shared::makeStringLiteral(a, shared::decodeJsxEntities(a, literal->value), literal->span);
-      group.push(a, shared::makeObjectProperty(a, name, text, at));
-    } else if (auto* container = as<NodeKind::JSXExpressionContainer>(value)) {
+      into->push(a, shared::makeObjectProperty(a, name, text, at));
+    } else {
+      auto* container = as<NodeKind::JSXExpressionContainer>(value);
       Node* e = container->expression;
       if (!e || e->type == NodeKind::JSXEmptyExpression) continue;
-      if (isClientOnly(name) && !literalValue(e).isStatic()) continue;
+      if (into == &group && isClientOnly(name) && !literalValue(e).isStatic()) continue;
       processExpression(container->expression);
-      group.push(a, shared::makeObjectProperty(a, name, container->expression, at));
-    } else {
-      return failureAt(kJsxAttributeValue, value);
+      into->push(a, shared::makeObjectProperty(a, name, container->expression, at));
     }
   }
   flush(span);
+  if (!after.empty()) sources.push(a, shared::makeObject(a, after, span));
   Node* props;
   if (sources.empty())
     props = shared::makeIdentifier(a, "undefined", span);

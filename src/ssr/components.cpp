@@ -2,9 +2,9 @@
 // values read lazily, merged spreads, and the `children` value.
 
 #include "shared/callee.h"
+#include "shared/jsx_forms.h"
 #include "shared/jsx_text.h"
 #include "shared/prop_sources.h"
-#include "ssr/diagnostics.h"
 #include "ssr/ssr_transformer.h"
 
 namespace jsx::ssr {
@@ -12,10 +12,6 @@ namespace jsx::ssr {
 using namespace jsx::syntax;
 
 namespace {
-
-bool isJsx(const Node* n) {
-  return n && (n->type == NodeKind::JSXElement || n->type == NodeKind::JSXFragment);
-}
 
 /// Props of these kinds are read when the component asks for them.
 bool isLazyProp(const Node* e) {
@@ -30,10 +26,11 @@ Result<Node*> SsrTransformer::transformSsrComponent(JSXElement* element) {
   Arena& a = arena();
   auto* opening = as<NodeKind::JSXOpeningElement>(element->openingElement);
   Span span = element->span;
-  shared::CalleeContext calleeContext{a, registry_, options_.builtIns, this};
+  shared::CalleeContext calleeContext{a, registry_, options_.builtIns, *this};
   auto callee = shared::resolveComponentCallee(calleeContext, opening->name);
   if (!callee) return callee.error();
 
+  shared::braceElementValues(a, opening);
   shared::PropSources props(a);
   if (!opening->attributes.empty() || !element->children.empty())
     props.reserve(opening->attributes.size() + 1);
@@ -46,10 +43,9 @@ Result<Node*> SsrTransformer::transformSsrComponent(JSXElement* element) {
       continue;
     }
     auto* attribute = as<NodeKind::JSXAttribute>(item);
-    if (attribute->name->type == NodeKind::JSXNamespacedName)
-      return failureAt(kComponentNamespace, attribute);
-    if (isJsx(attribute->value)) return failureAt(kComponentJsxValue, attribute->value);
-    std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
+    // A component has no node for a namespaced form to act on: it is a prop under its whole
+    // name (`on:x`, `xlink:href`), for the component to read or pass on.
+    std::string_view name = shared::attributeName(a, attribute);
     Span at = attribute->span;
     if (!attribute->value) {
       props.addProperty(shared::makeObjectProperty(a, name, shared::makeBooleanLiteral(a, true, at), at));

@@ -86,12 +86,16 @@ class SsrTransformer : public shared::ProgramWalk {
   Node* escapeCall(Node* expression, bool forAttribute, Span span);
 
   // ---- Attributes (attributes.cpp) ---------------------------------------------------------
-  /// Appends ` name="value"` texts and attribute holes after `<tag`.
-  Status appendSsrAttributes(syntax::JSXOpeningElement* opening, SsrTemplate& t);
+  /// Appends ` name="value"` texts and attribute holes after `<tag`. `content` is set to the
+  /// last `innerHTML`, `textContent` or `innerText` attribute, which stands for the children.
+  Status appendSsrAttributes(syntax::JSXOpeningElement* opening, SsrTemplate& t,
+                             syntax::JSXAttribute*& content);
+  /// The element's content from a child property: `innerHTML` as HTML, the others as text.
+  void appendSsrContent(syntax::JSXAttribute* content, SsrTemplate& t);
   /// `_$ssrElement("tag", props, children, keyed)`.
   Result<Node*> transformSsrSpreadElement(syntax::JSXElement* element, bool keyed);
-  /// True when a nested native element can be written as template text: no spread attribute,
-  /// only supported attributes, no fragment child. Its own nested elements that cannot become
+  /// True when a nested native element can be written as template text: no spread attribute
+  /// and no namespace prefix without a meaning. Its own nested elements that cannot become
   /// holes of its part of the template.
   bool fitsTemplate(syntax::JSXElement* element);
 

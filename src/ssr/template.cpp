@@ -4,8 +4,8 @@
 
 #include "shared/element_tables.h"
 #include "shared/expression_kinds.h"
+#include "shared/jsx_forms.h"
 #include "shared/jsx_text.h"
-#include "ssr/diagnostics.h"
 #include "ssr/ssr_transformer.h"
 
 namespace jsx::ssr {
@@ -71,6 +71,12 @@ std::string_view jsxTextRaw(const JSXText* text) {
   return text->raw.empty() ? text->value : text->raw;
 }
 
+void closeElement(SsrTemplate& t, std::string_view tag) {
+  t.text += "</";
+  t.text += tag;
+  t.text += '>';
+}
+
 }  // namespace
 
 Node* SsrTransformer::escapeCall(Node* expression, bool forAttribute, Span span) {
@@ -127,10 +133,19 @@ Status SsrTransformer::buildSsrTemplate(JSXElement* element, bool withKey, SsrTe
     Node* key = helper(Helper::SsrHydrationKey, element->span);
     t.pushHole(shared::makeCall(arena(), key, NodeList{}, element->span));
   }
-  if (Status s = appendSsrAttributes(opening, t); !s) return s;
+  JSXAttribute* content = nullptr;
+  if (Status s = appendSsrAttributes(opening, t, content); !s) return s;
   t.text += '>';
   // A void element has no children and no closing tag.
   if (shared::isVoidElement(*tag)) return {};
+  if (content) {
+    // The client replaces the children with the property's value.
+    appendSsrContent(content, t);
+    closeElement(t, *tag);
+    return {};
+  }
+  // A fragment's children stand in its place.
+  shared::spliceFragmentChildren(arena(), element->children);
 
   const bool hydrating = hydratable();
   // With hydration, holes the runtime evaluates lazily render in document order only if every
@@ -199,15 +214,11 @@ Status SsrTransformer::buildSsrTemplate(JSXElement* element, bool withKey, SsrTe
         pushMarkupHole(*r);
         break;
       }
-      case NodeKind::JSXFragment:
-        return failureAt(kFragmentChild, child);
       default:
         break;
     }
   }
-  t.text += "</";
-  t.text += *tag;
-  t.text += '>';
+  closeElement(t, *tag);
   return {};
 }
 

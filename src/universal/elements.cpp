@@ -12,16 +12,15 @@
 #include "shared/callee.h"
 #include "shared/element_tables.h"
 #include "shared/expression_kinds.h"
+#include "shared/jsx_forms.h"
 #include "shared/jsx_text.h"
 #include "shared/prop_sources.h"
 #include "shared/static_value.h"
-#include "universal/diagnostics.h"
 #include "universal/universal_transformer.h"
 
 namespace jsx::universal {
 
 using namespace jsx::syntax;
-using shared::failureAt;
 using shared::NestedScope;
 using shared::nestedTooDeeply;
 
@@ -34,10 +33,6 @@ std::string_view jsxTextRaw(const JSXText* text) {
 
 bool isEmptyContainer(const JSXExpressionContainer* c) {
   return !c->expression || c->expression->type == NodeKind::JSXEmptyExpression;
-}
-
-bool isJsx(const Node* n) {
-  return n && (n->type == NodeKind::JSXElement || n->type == NodeKind::JSXFragment);
 }
 
 /// A JSX text child as the text it shows (white space normalised, references decoded); empty
@@ -70,6 +65,7 @@ class NativeElement {
 
  private:
   Status props(JSXOpeningElement* opening, std::string_view v, bool hasChildren) {
+    shared::braceElementValues(a_, opening);
     bool spreads = false;
     for (Node* item : opening->attributes)
       if (item->type == NodeKind::JSXSpreadAttribute) spreads = true;
@@ -119,13 +115,8 @@ class NativeElement {
     return {};
   }
 
-  /// `name`, or `ns:name` for a namespaced attribute.
-  std::string_view propName(JSXAttribute* attribute) {
-    if (auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name))
-      return a_.concat(
-          {as<NodeKind::JSXIdentifier>(ns->ns)->name, ":", as<NodeKind::JSXIdentifier>(ns->name)->name});
-    return as<NodeKind::JSXIdentifier>(attribute->name)->name;
-  }
+  /// `name`, or `ns:name` for a namespaced attribute: the renderer reads the prefix.
+  std::string_view propName(JSXAttribute* attribute) { return shared::attributeName(a_, attribute); }
 
   /// The value a prop is given: `true` when none is written, the decoded text of a string, and
   /// an expression as written, with `+` of constants folded. A renderer's props are values, not
@@ -133,7 +124,6 @@ class NativeElement {
   Result<Node*> propValue(JSXAttribute* attribute) {
     Node* value = attribute->value;
     if (!value) return static_cast<Node*>(shared::makeBooleanLiteral(a_, true, attribute->span));
-    if (isJsx(value)) return failureAt(kJsxAttributeValue, value);
     if (auto* literal = as<NodeKind::Literal>(value))
       return static_cast<Node*>(
           shared::makeStringLiteral(a_, shared::decodeJsxEntities(a_, literal->value), literal->span));
@@ -273,9 +263,10 @@ Result<ElementResult> UniversalTransformer::transformComponent(JSXElement* eleme
   auto* opening = as<NodeKind::JSXOpeningElement>(element->openingElement);
   Span span = element->span;
   Node* create = helper(Helper::CreateComponent, span);
-  shared::CalleeContext calleeContext{arena_, registry_, options_.builtIns, nullptr};
+  shared::CalleeContext calleeContext{arena_, registry_, options_.builtIns, *this};
   auto callee = shared::resolveComponentCallee(calleeContext, opening->name);
   if (!callee) return callee.error();
+  shared::braceElementValues(arena_, opening);
 
   shared::PropSources props(arena_);
   const std::string& marker = options_.staticMarker;
@@ -286,10 +277,9 @@ Result<ElementResult> UniversalTransformer::transformComponent(JSXElement* eleme
       continue;
     }
     auto* attribute = as<NodeKind::JSXAttribute>(item);
-    if (attribute->name->type == NodeKind::JSXNamespacedName)
-      return failureAt(kComponentNamespaceAttribute, attribute);
-    if (isJsx(attribute->value)) return failureAt(kComponentJsxAttributeValue, attribute->value);
-    std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
+    // A component has no node for a namespaced form to act on: it is a prop under its whole
+    // name, for the component to read or pass on.
+    std::string_view name = shared::attributeName(arena_, attribute);
     Span at = attribute->span;
     if (!attribute->value) {
       props.addProperty(

@@ -52,7 +52,7 @@ TEST(ComponentCallee, NamesChainsAndBuiltIns) {
   HelperRegistry registry(arena, HelperSet::Ssr, "r");
   std::vector<std::string> builtIns = {"Panel", "button"};
   Alias alias(arena);
-  CalleeContext context{arena, registry, builtIns, &alias};
+  CalleeContext context{arena, registry, builtIns, alias};
   struct Row {
     Node* name;
     const char* expected;
@@ -74,19 +74,27 @@ TEST(ComponentCallee, NamesChainsAndBuiltIns) {
   EXPECT_EQ(registry.extraHelpers(), (std::vector<std::string_view>{"Panel"}));
 }
 
-TEST(ComponentCallee, UniversalThisFails) {
+// Universal output aliases `this` as the other modes do.
+TEST(ComponentCallee, UniversalThisIsTheAlias) {
   Arena arena;
   HelperRegistry registry(arena, HelperSet::Universal, "r");
-  CalleeContext context{arena, registry, {}, nullptr};
-  for (Node* name : {jsxId(arena, "this"), jsxMember(arena, jsxId(arena, "this"), "Item"),
-                     jsxMember(arena, jsxMember(arena, jsxId(arena, "this"), "ui"), "Item")}) {
-    auto r = resolveComponentCallee(context, name);
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().reason, kUniversalThisCallee);
+  Alias alias(arena);
+  CalleeContext context{arena, registry, {}, alias};
+  struct Row {
+    Node* name;
+    const char* expected;
+  } rows[] = {
+      {jsxId(arena, "this"), "_self$"},
+      {jsxMember(arena, jsxId(arena, "this"), "Item"), "_self$.Item"},
+      {jsxMember(arena, jsxMember(arena, jsxId(arena, "this"), "ui"), "Item"), "_self$.ui.Item"},
+      {jsxMember(arena, jsxId(arena, "ui"), "Item"), "ui.Item"},
+  };
+  for (auto& row : rows) {
+    auto r = resolveComponentCallee(context, row.name);
+    ASSERT_TRUE(r.ok()) << row.expected;
+    EXPECT_EQ(text(*r), row.expected);
   }
-  auto ok = resolveComponentCallee(context, jsxMember(arena, jsxId(arena, "ui"), "Item"));
-  ASSERT_TRUE(ok.ok());
-  EXPECT_EQ(text(*ok), "ui.Item");
+  EXPECT_EQ(alias.calls, 3);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Whole-module tests of the SSR output: templates, attributes, components and fragments, `this`
-// aliasing, hydration keys and lazy holes, and the forms it does not compile.
+// aliasing, hydration keys and lazy holes, and the one form it does not compile.
 
 #include "../shared/module_test_support.h"
 
@@ -59,10 +59,9 @@ y = _$ssrElement("div", _$mergeProps(p, {
   id: "a"
 }), "x", false);
 z = _$ssrElement("div", _$mergeProps(a, b), undefined, false);)js"},
-      {"fragment in a nested element falls back", R"js(x = <div><p><>x</></p></div>;)js", "generate=ssr",
+      {"fragment in a nested element merges", R"js(x = <div><p><>x</></p></div>;)js", "generate=ssr",
        R"js(import { ssr as _$ssr } from "r";
-import { ssrElement as _$ssrElement } from "r";
-x = _$ssr(["<div>", "</div>"], _$ssrElement("p", undefined, "x", false));)js"},
+x = _$ssr("<div><p>x</p></div>");)js"},
       {"fragment nested in a child expression", R"js(a = <div>{x && <>a</>}</div>;)js", "generate=ssr",
        R"js(import { escape as _$escape } from "r";
 import { ssr as _$ssr } from "r";
@@ -440,27 +439,22 @@ b = _$ssrElement("div", p, undefined, true);
 c = _$ssrElement("div", p, () => {
   return [_$ssr(["<b>", "</b>"], _$escape(x)), Comp({})];
 }, true);
-d = _$ssr(["<div", ">", "", "</div>"], _$ssrHydrationKey(), _$ssrElement("span", p, x, false), _$ssrElement("p", undefined, "y", false));)js"},
+d = _$ssr(["<div", ">", "<p>y</p></div>"], _$ssrHydrationKey(), _$ssrElement("span", p, x, false));)js"},
   };
   checkTable(rows, std::size(rows));
 }
 
-// The forms SSR output does not compile, with the first error only.
+// A namespace prefix that is no namespace and no compiler form has nothing to be written as;
+// only the first error is reported.
 TEST(SsrModules, Errors) {
   const ModuleCase rows[] = {
-      {"fragment child of the outermost element", R"js(x = <div><>x</></div>;)js", "generate=ssr",
-       R"js(!GenericFailure, SSR fragments are not implemented in the AST-native milestone yet)js"},
       {"unknown namespace", R"js(a = <div foo:bar="1"/>;)js", "generate=ssr",
        R"js(!GenericFailure, SSR namespaced attributes are not implemented in the AST-native milestone yet)js"},
-      {"namespace in the spread form", R"js(a = <div {...p} xlink:href="#a"/>;)js", "generate=ssr",
+      {"unknown namespace in the spread form", R"js(a = <div {...p} data:x="1"/>;)js", "generate=ssr",
        R"js(!GenericFailure, SSR namespaced attributes are not implemented in the AST-native milestone yet)js"},
-      {"JSX attribute value", R"js(a = <div title=<b/>/>;)js", "generate=ssr",
-       R"js(!GenericFailure, SSR JSX attribute values are not implemented in the AST-native milestone yet)js"},
-      {"component namespace", R"js(a = <Comp x:y="1"/>;)js", "generate=ssr",
-       R"js(!GenericFailure, SSR component namespace attributes are not implemented in the AST-native milestone yet)js"},
-      {"component JSX value", R"js(a = <Comp f=<b/>/>;)js", "generate=ssr",
-       R"js(!GenericFailure, SSR component JSX attribute values are not implemented in the AST-native milestone yet)js"},
-      {"the first of two errors", R"js(a = <div foo:bar="1"/>; b = <Comp x:y="1"/>;)js", "generate=ssr",
+      {"unknown namespace in a nested element", R"js(a = <div><p><i foo:bar/></p></div>;)js", "generate=ssr",
+       R"js(!GenericFailure, SSR namespaced attributes are not implemented in the AST-native milestone yet)js"},
+      {"the first of two errors", R"js(a = <div foo:bar="1"/>; b = <div x:y="1"/>;)js", "generate=ssr",
        R"js(!GenericFailure, SSR namespaced attributes are not implemented in the AST-native milestone yet)js"},
   };
   checkTable(rows, std::size(rows));

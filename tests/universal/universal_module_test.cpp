@@ -232,29 +232,56 @@ TEST(UniversalModules, Fragments) {
   checkTable(rows, std::size(rows));
 }
 
-TEST(UniversalModules, Errors) {
+// JSX forms that mean a plainer form compile to the very module their plain counterpart does.
+TEST(UniversalModules, FormsMeanTheirPlainCounterparts) {
+  struct Pair {
+    const char* name;
+    const char* form;
+    const char* plain;
+  };
+  const Pair pairs[] = {
+      {"element value of a native attribute",
+       "const a = <view/>; const b = <view a=<b/>/>; const c = <view/>;",
+       "const a = <view/>; const b = <view a={<b/>}/>; const c = <view/>;"},
+      {"fragment value in a spread element", "const b = <view {...p} a=<>x{y}</>/>;",
+       "const b = <view {...p} a={<>x{y}</>}/>;"},
+      {"element value of a prop", "const a = <Comp a=<b>{t()}</b> c=<></>/>;",
+       "const a = <Comp a={<b>{t()}</b>} c={<></>}/>;"},
+  };
+  for (const Pair& p : pairs) {
+    SCOPED_TRACE(p.name);
+    auto form = dom::testing::compile(p.form, U);
+    auto plain = dom::testing::compile(p.plain, U);
+    ASSERT_TRUE(form.ok) << form.error;
+    ASSERT_TRUE(plain.ok) << plain.error;
+    EXPECT_EQ(form.code, plain.code);
+    EXPECT_EQ(reparse(form.code), "") << form.code;
+  }
+}
+
+TEST(UniversalModules, Forms) {
   const ModuleCase rows[] = {
-      {"this callee", "class A { m() { return <this.Item/>; } }", U,
-       "!GenericFailure, Universal this-component callees are not implemented in the AST-native milestone "
-       "yet"},
-      {"this component", "class A { m() { return <view><this/></view>; } }", U,
-       "!GenericFailure, Universal this-component callees are not implemented in the AST-native milestone "
-       "yet"},
-      {"element attribute value", "const a = <view/>; const b = <view a=<b/>/>; const c = <view/>;", U,
-       "!GenericFailure, Universal JSX attribute values are not implemented in the AST-native milestone yet"},
-      {"fragment attribute value in a spread element", "const b = <view {...p} a=<></>/>;", U,
-       "!GenericFailure, Universal JSX attribute values are not implemented in the AST-native milestone yet"},
-      {"component attribute value", "const a = <Comp a=<b/>/>;", U,
-       "!GenericFailure, Universal component JSX attribute values are not implemented in the AST-native "
-       "milestone yet"},
-      {"component namespace attribute", "const a = <Comp x:y=\"1\"/>;", U,
-       "!GenericFailure, Universal component namespace attributes are not implemented in the AST-native "
-       "milestone "
-       "yet"},
-      {"a failure deep inside an expression", "foo(() => [1, <view>{f(<Comp x:y=\"1\"/>)}</view>]);", U,
-       "!GenericFailure, Universal component namespace attributes are not implemented in the AST-native "
-       "milestone "
-       "yet"},
+      {"a this callee is the alias", "class A { m() { return <this.Item a={this.x}/>; } }", U,
+       CC "class A { m() { const _self$ = this; return _$createComponent(_self$.Item, { get a() { return "
+          "_self$.x; } }); } }"},
+      {"a this component among native children",
+       "class A { m() { const v = <view><this/></view>; return v; } }", U,
+       CC IN CE
+       "class A { m() { const _self$ = this; " VIEW("_el$") " _$insert(_el$, _$createComponent(_self$, {}));"
+                                                            " const v = _el$; return v; } }"},
+      {"a this callee in an arrow", "const f = () => <this.Item/>;", U,
+       CC "const f = () => { const _self$ = this; return _$createComponent(_self$.Item, {}); };"},
+      {"a native element value is set once", "const b = <view a=<b/>/>;", U,
+       PR CE VIEW("_el$") "_$setProp(_el$, \"a\", (() => { var _el$2 = _$createElement(\"b\"); return _el$2; "
+                          "})()); const b = _el$;"},
+      {"component namespace attributes are props under the whole name",
+       "const a = <Comp x:y=\"1\" on:click={f} use:t xlink:href={h.x}/>;", U,
+       CC "const a = _$createComponent(Comp, { \"x:y\": \"1\", \"on:click\": f, \"use:t\": true, get "
+          "\"xlink:href\"() { return h.x; } });"},
+      {"deep inside an expression", "foo(() => [1, <view>{f(<Comp x:y=\"1\"/>)}</view>]);", U,
+       CC IN CE "foo(() => [1, (() => { " VIEW(
+           "_el$") " _$insert(_el$, () => { return "
+                   "f(_$createComponent(Comp, { \"x:y\": \"1\" })); }); return _el$; })()]);"},
   };
   checkTable(rows, std::size(rows));
 }
