@@ -205,9 +205,16 @@ Result<Node*> SsrTransformer::transformSsrSpreadElement(JSXElement* element, boo
     if (auto* ns = as<NodeKind::JSXNamespacedName>(attribute->name)) {
       auto server = serverAttributeName(a, attribute, ns);
       if (!server) return failureAt(kNamespacedAttribute, attribute);
-      if (server->empty()) continue;
-      name = *server;
-      into = &after;
+      if (!server->empty()) {
+        name = *server;
+        into = &after;
+      } else if (shared::attributeNamespace(as<NodeKind::JSXIdentifier>(ns->ns)->name) ==
+                 shared::AttributeNamespace::Property) {
+        // A key of the spread's props, as the client passes it to its spread helper.
+        name = as<NodeKind::JSXIdentifier>(ns->name)->name;
+      } else {
+        continue;
+      }
     } else {
       name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
     }

@@ -74,12 +74,12 @@ a = _$ssr(["<svg xmlns:xlink=\"http://www.w3.org/1999/xlink\"><use xlink:href=\"
        R"js(import { escape as _$escape } from "r";
 import { ssr as _$ssr } from "r";
 a = _$ssr(["<div x=\"1\" y=\"", "\" z class=\"", "\" onclick=\"go()\" style=\"", "\"></div>"], _$escape(v(), true), _$escape(c, true), _$escape(s, true));)js"},
-      {"the spread form: namespaced attributes after the spread, as the client sets them",
+      {"the spread form: prop: a key in place, the attributes after the spread, as the client sets them",
        R"js(a = <div {...p} xlink:href="#a" attr:x={v} on:x={f} use:t prop:y={1} id="i"/>;)js",
        "generate=ssr",
        R"js(import { ssrElement as _$ssrElement } from "r";
 import { mergeProps as _$mergeProps } from "r";
-a = _$ssrElement("div", _$mergeProps(p, { id: "i" }, { "xlink:href": "#a", x: v }), undefined, false);)js"},
+a = _$ssrElement("div", _$mergeProps(p, { y: 1, id: "i" }, { "xlink:href": "#a", x: v }), undefined, false);)js"},
       {"component namespace attributes are props under the whole name",
        R"js(a = <Comp x:y="1" on:ev={f} use:t xlink:href={h.x}/>;)js", "generate=ssr",
        R"js(a = Comp({ "x:y": "1", "on:ev": f, "use:t": true, get "xlink:href"() { return h.x; } });)js"},

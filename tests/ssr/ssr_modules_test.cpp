@@ -100,14 +100,15 @@ b = _$ssr("<input disabled value=\"a&lt;b\" title=\"q&quot;x\">");)js"},
        "generate=ssr",
        R"js(import { ssr as _$ssr } from "r";
 a = _$ssr("<div t=\"2\" u=\"true\" w=\"a&quot;b\" x=\"3\" y=\"a1\"></div>");)js"},
-      {"namespaces",
+      {"namespaces: a property is the client's, beside a spread a key of its props",
        R"js(a = <svg><use xlink:href="#a"/></svg>; b = <div prop:value={v}/>; c = <div {...p} prop:value={v}/>;)js",
        "generate=ssr",
        R"js(import { ssr as _$ssr } from "r";
 import { ssrElement as _$ssrElement } from "r";
+import { mergeProps as _$mergeProps } from "r";
 a = _$ssr("<svg><use xlink:href=\"#a\"></use></svg>");
 b = _$ssr("<div></div>");
-c = _$ssrElement("div", p, undefined, false);)js"},
+c = _$ssrElement("div", _$mergeProps(p, { value: v }), undefined, false);)js"},
       {"JSX inside an attribute value", R"js(a = <div title={c ? <b/> : "x"}/>;)js", "generate=ssr",
        R"js(import { escape as _$escape } from "r";
 import { ssr as _$ssr } from "r";

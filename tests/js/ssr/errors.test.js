@@ -1,6 +1,6 @@
 'use strict';
-// The JSX forms SSR output does not compile fail the call with their message, the
-// "GenericFailure" code and the position of the construct that failed.
+// The one JSX form SSR output does not compile, a namespace prefix that is no namespace and no
+// compiler form, fails the call with its message, the "GenericFailure" code and its position.
 const test = require('node:test');
 const assert = require('node:assert');
 const { unavailable, compile } = require('./harness');
@@ -16,18 +16,15 @@ function thrown(fn) {
   assert.fail('expected an error');
 }
 
-test('each unsupported form names itself and where it is', opts, () => {
+test('a namespace prefix without a meaning names itself and where it is', opts, () => {
   const NS = 'GenericFailure, SSR namespaced attributes are not implemented in the AST-native milestone yet';
   const rows = [
     // The failing construct is the text after the marker `@`, which the source does not keep.
-    ['const a = <div><p/>@<>x</></div>;', 'GenericFailure, SSR fragments are not implemented in the AST-native milestone yet'],
     ['const a = <div @foo:bar="1"/>;', NS],
-    ['const a = <div {...p} @xlink:href="#a"/>;', NS],
-    ['const a = <div title=@<b/>/>;', 'GenericFailure, SSR JSX attribute values are not implemented in the AST-native milestone yet'],
-    ['const a = <Comp @x:y="1"/>;', 'GenericFailure, SSR component namespace attributes are not implemented in the AST-native milestone yet'],
-    ['const a = <Comp f=@<b/>/>;', 'GenericFailure, SSR component JSX attribute values are not implemented in the AST-native milestone yet'],
+    ['const a = <div {...p} @data:x="1"/>;', NS],
+    ['const a = <div><p><>x<i @x:y/></></p></div>;', NS],
     // Only the first failure is reported.
-    ['const a = 1;\nconst b = <div @foo:bar="1"/>;\nconst c = <Comp x:y="1"/>;', NS],
+    ['const a = 1;\nconst b = <div @foo:bar="1"/>;\nconst c = <div x:y="1"/>;', NS],
   ];
   for (const [marked, message] of rows) {
     const at = marked.indexOf('@');

@@ -95,6 +95,18 @@ const pages = [
       export const App = () => <div><button onClick={() => {}} ref={el}>go</button><p onInput={[() => {}, 1]}>x</p></div>;`,
   },
   {
+    name: 'innerHTML and textContent are the content',
+    source: `
+      const h = () => "<em>x</em> &amp; y";
+      export const App = () => <div><p innerHTML={h()}/><p innerHTML="<b>s</b>"/><p textContent={h()}/><p textContent="a &lt; b"/><p children="c"/></div>;`,
+  },
+  {
+    name: 'fragments, namespaced attributes and values without braces',
+    source: `
+      function Card(props) { return <section title={props["x:t"]}>{props.icon}{props.children}</section>; }
+      export const App = () => <div on:ping={() => {}} attr:data-a="1"><><svg><use xlink:href="#i"/></svg>{1 + 1}</><Card x:t="t" icon=<b>i</b>><>c</></Card></div>;`,
+  },
+  {
     name: 'a dynamic style object',
     source: `
       const c = () => "red";

@@ -43,7 +43,8 @@ function createRuntime() {
   }
 
   function ssr(parts, ...values) {
-    if (typeof parts === 'string') return html(parts);
+    // One value alone is HTML as it is (an element's `innerHTML`): its text, none for null.
+    if (!Array.isArray(parts)) return html(parts == null ? '' : String(parts));
     let out = parts[0];
     for (let i = 0; i < values.length; i++) out += render(values[i]) + parts[i + 1];
     return html(out);

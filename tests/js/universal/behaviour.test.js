@@ -1,9 +1,8 @@
 'use strict';
 // Behaviour of universal output run on the in-memory renderer: what follows a signal and what is
-// applied once, components and their props, `this` in props, and the forms that fail.
+// applied once, components and their props, `this` in props.
 const test = require('node:test');
 const assert = require('node:assert');
-const { transform } = require('../../..');
 const { unavailable, load, serialize } = require('./harness');
 
 const opts = { skip: unavailable || false };
@@ -89,30 +88,4 @@ test('this in component props and children reads the receiver, not the props obj
 test('builtIns components come from the renderer module', opts, () => {
   const { code } = load('export const App = () => <Portal/>;', { builtIns: ['Portal'] });
   assert.match(code, /import \{ Portal as _\$Portal \} from "r";/);
-});
-
-const failures = [
-  ['class A { m() { return <this.Item/>; } }', 'Universal this-component callees are not implemented in the AST-native milestone yet', { line: 1, column: 24 }],
-  ['const a = <view>{<this/>}</view>;', 'Universal this-component callees are not implemented in the AST-native milestone yet', { line: 1, column: 18 }],
-  ['const a = 1;\nconst b = <view label=<text/>/>;', 'Universal JSX attribute values are not implemented in the AST-native milestone yet', { line: 2, column: 22 }],
-  ['const b = <Comp label=<></>/>;', 'Universal component JSX attribute values are not implemented in the AST-native milestone yet', { line: 1, column: 22 }],
-  ['foo(<view><Comp a:b="1"/></view>);', 'Universal component namespace attributes are not implemented in the AST-native milestone yet', { line: 1, column: 16 }],
-];
-
-test('unsupported forms fail with their message and position, and print nothing', opts, () => {
-  for (const [source, message, loc] of failures) {
-    for (const generate of ['universal', 'dynamic']) {
-      let result;
-      let error;
-      try {
-        result = transform(`${source}\nconst later = <view/>;`, { moduleName: 'r', filename: 'a.jsx', generate });
-      } catch (err) {
-        error = err;
-      }
-      assert.strictEqual(result, undefined, `${source}: no output`);
-      assert.strictEqual(error.message, `GenericFailure, ${message}`, source);
-      assert.strictEqual(error.code, 'GenericFailure');
-      assert.deepStrictEqual(error.loc, loc, source);
-    }
-  }
 });

@@ -90,7 +90,6 @@ test('errors of both sides end the call with nothing printed', opts, () => {
   const rows = [
     ['const a = <view><div><p data:x="1"/></div></view>;', 'GenericFailure, Namespaced attributes are not implemented in the AST-native milestone yet'],
     ['const a = <div>{f(<Comp>{<i on:x="1"/>}</Comp>)}</div>;', 'GenericFailure, An on: or oncapture: listener must be an expression in braces'],
-    ['const a = <view><div/><Comp x:y="1"/></view>;', 'GenericFailure, Universal component namespace attributes are not implemented in the AST-native milestone yet'],
   ];
   for (const [source, message] of rows) {
     let result;

@@ -92,6 +92,14 @@ const rows = [
     source: `export const App = () => <div style={{ color: "red", "font-size": "2px" }} class="a b">x</div>;`,
   },
   {
+    name: 'values without braces, namespaced attributes and props',
+    source: `${signals}
+      export const [n, setN] = createSignal(1);
+      export const change = () => setN(2);
+      function Card(props) { return <section title={props["x:t"]}>{props.icon}{props.children}</section>; }
+      export const App = () => <div><svg><use xlink:href="#i"/></svg><Card x:t="t" icon=<b>{n()}</b>>c</Card></div>;`,
+  },
+  {
     name: 'static values as children',
     source: `const N = 3; export const App = () => <p>{1}{"two"}{N}{1 + 2}{0}{null}{true}{false}{undefined}</p>;`,
   },
