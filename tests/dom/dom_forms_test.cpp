@@ -13,13 +13,7 @@ namespace {
 
 // Each form compiles to the very module its plain counterpart does.
 TEST(DomForms, MeanTheirPlainCounterparts) {
-  struct Pair {
-    const char* name;
-    const char* form;
-    const char* plain;
-    const char* options;
-  };
-  const Pair pairs[] = {
+  const FormPair pairs[] = {
       {"element value of a native attribute", "const a = <div title=<b>{t()}</b> id=\"x\"/>;",
        "const a = <div title={<b>{t()}</b>} id=\"x\"/>;", ""},
       {"fragment value", "const a = <div title=<>a{b}</>/>;", "const a = <div title={<>a{b}</>}/>;", ""},
@@ -45,15 +39,7 @@ TEST(DomForms, MeanTheirPlainCounterparts) {
       {"xlink attribute outside svg", "const a = <use xlink:href=\"#a\"/>;",
        "const a = <use xlink:href={\"#a\"}/>;", ""},
   };
-  for (const Pair& p : pairs) {
-    SCOPED_TRACE(p.name);
-    Outcome form = compile(p.form, p.options);
-    Outcome plain = compile(p.plain, p.options);
-    ASSERT_TRUE(form.ok) << form.error;
-    ASSERT_TRUE(plain.ok) << plain.error;
-    EXPECT_EQ(form.code, plain.code);
-    EXPECT_EQ(reparse(form.code), "") << form.code;
-  }
+  checkSameModules(pairs, std::size(pairs));
 }
 
 TEST(DomForms, NamespacedAttributes) {

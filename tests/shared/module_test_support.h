@@ -142,4 +142,27 @@ inline void checkTable(const ModuleCase* rows, size_t n) {
   for (size_t i = 0; i < n; ++i) checkCase(rows[i]);
 }
 
+/// A JSX form and its plain counterpart, which must compile to the very same module, with
+/// `options` and the pair's own.
+struct FormPair {
+  const char* name;
+  const char* form;
+  const char* plain;
+  const char* options = "";
+};
+
+inline void checkSameModules(const FormPair* pairs, size_t n, std::string_view options = {}) {
+  for (size_t i = 0; i < n; ++i) {
+    const FormPair& p = pairs[i];
+    std::string all = std::string(options) + " " + p.options;
+    SCOPED_TRACE(std::string(p.name) + " [" + all + "]");
+    Outcome form = compile(p.form, all);
+    Outcome plain = compile(p.plain, all);
+    ASSERT_TRUE(form.ok) << form.error;
+    ASSERT_TRUE(plain.ok) << plain.error;
+    EXPECT_EQ(form.code, plain.code);
+    EXPECT_EQ(reparse(form.code), "") << form.code;
+  }
+}
+
 }  // namespace jsx::testing

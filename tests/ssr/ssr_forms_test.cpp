@@ -9,12 +9,7 @@ namespace {
 
 // Each form compiles to the very module its plain counterpart does.
 TEST(SsrForms, MeanTheirPlainCounterparts) {
-  struct Pair {
-    const char* name;
-    const char* form;
-    const char* plain;
-  };
-  const Pair pairs[] = {
+  const FormPair pairs[] = {
       {"element value of a native attribute", "a = <div title=<b>{t()}</b> id=\"x\"/>;",
        "a = <div title={<b>{t()}</b>} id=\"x\"/>;"},
       {"fragment value", "a = <div title=<>a{b}</>/>;", "a = <div title={<>a{b}</>}/>;"},
@@ -42,17 +37,8 @@ TEST(SsrForms, MeanTheirPlainCounterparts) {
       {"a dynamic textContent is an escaped hole", "a = <p textContent={t}>{x}</p>;", "a = <p>{t}</p>;"},
       {"innerText alike", "a = <p innerText={t.u}/>;", "a = <p>{t.u}</p>;"},
   };
-  for (const char* options : {"generate=ssr", "generate=ssr hydratable=true"}) {
-    for (const Pair& p : pairs) {
-      SCOPED_TRACE(std::string(p.name) + " / " + options);
-      Outcome form = compile(p.form, options);
-      Outcome plain = compile(p.plain, options);
-      ASSERT_TRUE(form.ok) << form.error;
-      ASSERT_TRUE(plain.ok) << plain.error;
-      EXPECT_EQ(form.code, plain.code);
-      EXPECT_EQ(reparse(form.code), "") << form.code;
-    }
-  }
+  for (const char* options : {"generate=ssr", "generate=ssr hydratable=true"})
+    checkSameModules(pairs, std::size(pairs), options);
 }
 
 TEST(SsrForms, Modules) {

@@ -234,12 +234,7 @@ TEST(UniversalModules, Fragments) {
 
 // JSX forms that mean a plainer form compile to the very module their plain counterpart does.
 TEST(UniversalModules, FormsMeanTheirPlainCounterparts) {
-  struct Pair {
-    const char* name;
-    const char* form;
-    const char* plain;
-  };
-  const Pair pairs[] = {
+  const dom::testing::FormPair pairs[] = {
       {"element value of a native attribute",
        "const a = <view/>; const b = <view a=<b/>/>; const c = <view/>;",
        "const a = <view/>; const b = <view a={<b/>}/>; const c = <view/>;"},
@@ -248,15 +243,7 @@ TEST(UniversalModules, FormsMeanTheirPlainCounterparts) {
       {"element value of a prop", "const a = <Comp a=<b>{t()}</b> c=<></>/>;",
        "const a = <Comp a={<b>{t()}</b>} c={<></>}/>;"},
   };
-  for (const Pair& p : pairs) {
-    SCOPED_TRACE(p.name);
-    auto form = dom::testing::compile(p.form, U);
-    auto plain = dom::testing::compile(p.plain, U);
-    ASSERT_TRUE(form.ok) << form.error;
-    ASSERT_TRUE(plain.ok) << plain.error;
-    EXPECT_EQ(form.code, plain.code);
-    EXPECT_EQ(reparse(form.code), "") << form.code;
-  }
+  dom::testing::checkSameModules(pairs, std::size(pairs), U);
 }
 
 TEST(UniversalModules, Forms) {
