@@ -21,8 +21,11 @@
 #define JSX_KEEP_CHUNKS 0
 #endif
 #endif
+// WebAssembly has no mappings at all: its one linear memory only grows, so chunks and buffers
+// there come from malloc (the mapped paths are Linux-only), and the memory a call frees serves
+// the next call without anything kept by hand.
 #if !defined(JSX_KEEP_CHUNKS)
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__wasm__)
 #define JSX_KEEP_CHUNKS 1
 #else
 #define JSX_KEEP_CHUNKS 0
