@@ -8,12 +8,73 @@ const { WASI } = require('@tybys/wasm-util');
 // The compiler's own message for input that exhausts the stack.
 const NESTED_TOO_DEEPLY = 'The input is nested too deeply';
 
+const NAPI_INVALID_ARG = 1;
+const NAPI_STRING_EXPECTED = 3;
+const encoder = new TextEncoder();
+const NON_ASCII = /[^\0-\x7f]/;
+
+/** Bytes of `text` in UTF-8, a lone surrogate counted as U+FFFD. */
+function utf8Length(text) {
+  // Source code is nearly always ASCII, which the engine's regular expressions find at once.
+  if (!NON_ASCII.test(text)) return text.length;
+  let n = text.length;
+  for (let i = 0; i < text.length; i++) {
+    const c = text.charCodeAt(i);
+    if (c < 0x80) continue;
+    if (c < 0x800) n += 1;
+    else if (c >= 0xd800 && c <= 0xdbff && (text.charCodeAt(i + 1) & 0xfc00) === 0xdc00) {
+      n += 2;
+      i++;
+    } else n += 2;
+  }
+  return n;
+}
+
+/**
+ * napi_get_value_string_utf8 written with the engine's encoder. emnapi's own goes a character
+ * at a time through a DataView (a third of the module's time on real code) and pairs a lone
+ * surrogate with whatever follows it; this one, like Node's, writes U+FFFD for it.
+ */
+function getValueStringUtf8(context, memory) {
+  return (env, value, buf, bufSize, result) => {
+    const envObject = context.envStore.get(env);
+    if (!envObject) return NAPI_INVALID_ARG;
+    if (!value) return envObject.setLastError(NAPI_INVALID_ARG);
+    const text = context.handleStore.get(value).value;
+    if (typeof text !== 'string') return envObject.setLastError(NAPI_STRING_EXPECTED);
+    buf >>>= 0;
+    bufSize >>>= 0;
+    result >>>= 0;
+    const view = new DataView(memory().buffer);
+    if (!buf) {
+      if (!result) return envObject.setLastError(NAPI_INVALID_ARG);
+      view.setUint32(result, utf8Length(text), true);
+    } else if (bufSize !== 0) {
+      const { written } = encoder.encodeInto(text, new Uint8Array(view.buffer, buf, bufSize - 1));
+      view.setUint8(buf + written, 0);
+      if (result) view.setUint32(result, written, true);
+    } else if (result) {
+      view.setUint32(result, 0, true);
+    }
+    return envObject.clearLastError();
+  };
+}
+
 function instantiate(module) {
+  const context = getDefaultContext();
+  let memory;
   const { instance, napiModule } = instantiateNapiModuleSync(module, {
-    context: getDefaultContext(),
+    context,
     // The C library's output streams are linked in but never written to.
     wasi: new WASI({ version: 'preview1' }),
     asyncWorkPoolSize: 0,
+    overwriteImports(imports) {
+      imports.napi.napi_get_value_string_utf8 = getValueStringUtf8(context, () => memory);
+      return imports;
+    },
+    beforeInit({ instance }) {
+      memory = instance.exports.memory;
+    },
   });
   const stackPointer = instance.exports.__stack_pointer;
   return { exports: napiModule.exports, stackPointer, stackTop: stackPointer.value };

@@ -201,6 +201,22 @@ Result<napi_value> getProperty(napi_env env, napi_value object, std::string_view
 }
 
 Result<std::string> toString(napi_env env, napi_value value, napi_valuetype type) {
+#if defined(__wasm__)
+  // The module's loader writes UTF-8 with the engine's own encoder (lone surrogates become
+  // U+FFFD, as below); a conversion here would first need the text copied in as UTF-16.
+  size_t bytes = 0;
+  napi_status status = napi_get_value_string_utf8(env, value, nullptr, 0, &bytes);
+  if (status == napi_ok) {
+    std::string text(bytes, '\0');
+    size_t copied = 0;
+    // Room for the terminator the host always writes: the string's own.
+    status = napi_get_value_string_utf8(env, value, text.data(), bytes + 1, &copied);
+    if (status == napi_ok) {
+      text.resize(copied);
+      return text;
+    }
+  }
+#else
   // The host copies its text out as UTF-16 (a plain widening for one-byte strings), and the
   // conversion to UTF-8 here narrows ASCII sixteen units at a time; the host's own UTF-8 writer
   // goes one character at a time.
@@ -217,6 +233,7 @@ Result<std::string> toString(napi_env env, napi_value value, napi_valuetype type
       return text;
     }
   }
+#endif
   return hostError(env, status,
                    std::string("Failed to convert a JavaScript value of type `") + typeName(type) + "` into a string");
 }
