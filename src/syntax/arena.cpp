@@ -11,7 +11,7 @@ namespace {
 // Chunks from this size on are mapped directly and, on Linux, backed by huge pages where the
 // system allows it: a large module touches tens of megabytes once, and 4 KiB page faults were a
 // sixth of its compile time.
-constexpr size_t kMappedChunk = size_t(2) << 20;
+[[maybe_unused]] constexpr size_t kMappedChunk = size_t(2) << 20;
 
 /// A failed allocation. The WebAssembly build has no exceptions: there it ends the call in a
 /// trap, as a failed operator new does, which the module's loader reports as an error.
@@ -253,7 +253,7 @@ void Arena::releaseAll() {
   // What the last call left and this one did not take is not wanted: only this call's stay.
   if (head_) keptMappings.releaseBefore(generation_);
 #endif
-  Chunk* const newest = head_;
+  [[maybe_unused]] Chunk* const newest = head_;
   while (head_) {
     Chunk* next = head_->next;
 #if defined(__linux__)

@@ -129,7 +129,7 @@ class Arena {
   size_t nextChunkBytes_ = 64 * 1024;
   size_t reservedBytes_ = 0;
   /// The call this arena belongs to, for the mappings kept between calls (see arena.cpp).
-  uint64_t generation_ = 0;
+  [[maybe_unused]] uint64_t generation_ = 0;
 };
 
 /// One large scratch buffer of a call (a text conversion, the encoded source map), taken from the
