@@ -5,9 +5,9 @@ import { EditorView, basicSetup } from 'codemirror';
 import { EditorState, StateEffect, StateField, Compartment } from '@codemirror/state';
 import { Decoration } from '@codemirror/view';
 import { javascript } from '@codemirror/lang-javascript';
-import { decodeMappings, spanAt } from './sourcemap.js';
-import { codeFrame, errorRange } from './frame.js';
-import { readState, writeState, optionsOf } from './state.js';
+import { decodeMappings, spanAt } from './sourcemap.mjs';
+import { codeFrame, errorRange } from './frame.mjs';
+import { readState, writeState, optionsOf } from './state.mjs';
 
 // Marks in an editor: one effect replaces them all.
 const setMarks = StateEffect.define();

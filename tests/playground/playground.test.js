@@ -69,15 +69,8 @@ test('the playground compiles as you type, shows errors and source spans, and re
       url: location.href,
     }));
   };
-  const optionsOf = (state) => ({
-    filename: state.typescript ? 'input.tsx' : 'input.jsx',
-    moduleName: state.moduleName,
-    generate: state.generate,
-    hydratable: state.hydratable,
-    delegateEvents: state.delegateEvents,
-    dev: state.dev,
-    sourceMap: true,
-  });
+  // The page's own mapping from its state to compiler options.
+  const { optionsOf } = await import('../../playground/state.mjs');
   const expected = (view) => {
     try {
       return { code: transform(view.input, optionsOf(view.state)).code };

@@ -15,13 +15,15 @@ export function offsetOf(code, loc) {
 
 /**
  * The range to underline for an error at `loc`: the word or the one character there; at the
- * end of a line or of the text, the character before it, so there is always something to see.
+ * end of a line or of the text, the last visible character before it, so there is always
+ * something to see.
  */
 export function errorRange(code, loc) {
-  const from = offsetOf(code, loc);
+  let from = offsetOf(code, loc);
   const word = /^[\p{ID_Continue}$-]+/u.exec(code.slice(from, from + 200));
   if (word) return [from, from + word[0].length];
-  if (from < code.length && code[from] !== '\n') return [from, from + 1];
+  if (from < code.length && code[from] !== '\n' && code[from] !== '\r') return [from, from + 1];
+  while (from > 0 && /\s/.test(code[from - 1])) from--;
   return from > 0 ? [from - 1, from] : [0, Math.min(1, code.length)];
 }
 
