@@ -2,7 +2,7 @@
 // Instantiates the compiled module under emnapi's Node-API and gives it the native add-on's API.
 // Shared by the Node.js entry point (index.js) and the browser one (browser.js).
 const { instantiateNapiModuleSync } = require('@emnapi/core');
-const { getDefaultContext } = require('@emnapi/runtime');
+const { createContext } = require('@emnapi/runtime');
 const { WASI } = require('@tybys/wasm-util');
 
 // The compiler's own message for input that exhausts the stack.
@@ -60,9 +60,30 @@ function getValueStringUtf8(context, memory) {
   };
 }
 
+// After a call that grew the module's memory past this, the instance is let go: linear memory
+// never shrinks, and one very large input would otherwise hold its peak for the process's life.
+const RETAINED_BYTES = 256 * 1024 * 1024;
+
+/**
+ * A Node-API context of the instance's own, so that letting the instance go frees everything it
+ * held. A context registers a `beforeExit` listener in Node.js; `end()` removes it again.
+ */
+function ownContext() {
+  const events = typeof process === 'object' && process && typeof process.listeners === 'function' ? process : null;
+  const before = events ? events.listeners('beforeExit') : [];
+  const context = createContext();
+  const added = events ? events.listeners('beforeExit').filter((l) => !before.includes(l)) : [];
+  const end = () => {
+    context.destroy();
+    for (const listener of added) events.removeListener('beforeExit', listener);
+  };
+  return { context, end };
+}
+
 function instantiate(module) {
-  const context = getDefaultContext();
+  const { context, end } = ownContext();
   let memory;
+  let envId = 0;
   const { instance, napiModule } = instantiateNapiModuleSync(module, {
     context,
     // The C library's output streams are linked in but never written to.
@@ -70,6 +91,12 @@ function instantiate(module) {
     asyncWorkPoolSize: 0,
     overwriteImports(imports) {
       imports.napi.napi_get_value_string_utf8 = getValueStringUtf8(context, () => memory);
+      // The module sets its instance data once, while it registers: that names its environment.
+      const setInstanceData = imports.napi.napi_set_instance_data;
+      imports.napi.napi_set_instance_data = (env, ...rest) => {
+        envId = env;
+        return setInstanceData(env, ...rest);
+      };
       return imports;
     },
     beforeInit({ instance }) {
@@ -77,11 +104,27 @@ function instantiate(module) {
     },
   });
   const stackPointer = instance.exports.__stack_pointer;
-  return { exports: napiModule.exports, stackPointer, stackTop: stackPointer.value };
+  const stackTop = stackPointer.value;
+  return {
+    exports: napiModule.exports,
+    memory,
+    /** True when the last call ended mid-way (the module's stack was left in use). */
+    cutShort: () => stackPointer.value !== stackTop,
+    /** Ends the instance's environment and context (its finalizers run), so nothing keeps it alive. */
+    release() {
+      stackPointer.value = stackTop;
+      try {
+        context.envStore.get(envId)?.dispose();
+        end();
+      } catch {
+        // an instance cut short may fail here too; it is being dropped either way
+      }
+    },
+  };
 }
 
 /** A thrown error as the native add-on would have raised it for a call the engine cut short. */
-function cutShort(err) {
+function cutShortError(err) {
   let message;
   if (err instanceof RangeError) message = NESTED_TOO_DEEPLY;
   else if (String(err.message).includes('unreachable')) message = 'Out of memory while compiling';
@@ -99,17 +142,23 @@ function createCompiler(module) {
   let current = instantiate(module);
   // Named and shaped like the native export (a Node-API function declares no parameters).
   function transform(...args) {
-    const { exports, stackPointer, stackTop } = current;
+    if (!current) current = instantiate(module);
+    const instance = current;
     try {
-      return exports.transform(...args);
+      return instance.exports.transform(...args);
     } catch (err) {
       // A failure the compiler reported returns normally through the binding, leaving the stack
       // where it was. A trap (an allocation that failed) or the engine's own stack running out
       // stops the module mid-call, with its stack and memory in use: a fresh instance serves
       // the next call.
-      if (stackPointer.value === stackTop) throw err;
-      current = instantiate(module);
-      throw cutShort(err);
+      if (!instance.cutShort()) throw err;
+      current = null;
+      throw cutShortError(err);
+    } finally {
+      if (current !== instance || instance.memory.buffer.byteLength > RETAINED_BYTES) {
+        current = null;
+        instance.release();
+      }
     }
   }
   return { transform };

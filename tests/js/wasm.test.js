@@ -51,3 +51,27 @@ test('the browser entry compiles from bytes or a compiled module to the same res
     assert.throws(() => compiler.transform('<div', options), (err) => err.code === 'GenericFailure' && err.loc.column === 4);
   }
 });
+
+test('memory a very large call grew is given back once it returns', { skip }, () => {
+  const v8 = require('node:v8');
+  const vm = require('node:vm');
+  v8.setFlagsFromString('--expose-gc');
+  const gc = vm.runInNewContext('gc');
+  const rss = () => {
+    gc();
+    gc();
+    return process.memoryUsage().rss / 1048576;
+  };
+  const { transform } = require(packageDir);
+  // About 8 MB of JSX: the call's memory reaches several hundred MB.
+  const big = Array.from({ length: 200000 }, (_, i) => `export const v${i} = <p title="t">{x${i}}</p>;\n`).join('');
+  transform(sample, options);
+  const listeners = process.listenerCount('beforeExit');
+  const before = rss();
+  for (let i = 0; i < 3; i++) transform(big, { moduleName: 'r', filename: 'big.jsx', sourceMap: true });
+  const growth = rss() - before;
+  assert.ok(growth < 100, `RSS grew by ${growth.toFixed(0)} MB over three large calls`);
+  assert.equal(transform(sample, options).code, transform(sample, options).code);
+  // Each instance had a context of its own; those released leave no listener behind.
+  assert.equal(process.listenerCount('beforeExit'), listeners);
+});
