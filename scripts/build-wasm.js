@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // Builds the WebAssembly module with CMake and Debian's clang for wasm32-wasi, and puts it in
 // packages/wasm/ beside its loader. The Node-API headers and library come from the emnapi package.
+// --unit-tests also builds the C++ unit tests for the same target (build-wasm/unit_tests.wasm).
 'use strict';
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -11,9 +12,10 @@ const root = path.resolve(__dirname, '..');
 const packageDir = path.join(root, 'packages', 'wasm');
 
 function parseArgs(argv) {
-  const opts = { buildDir: path.join(root, 'build-wasm'), type: 'Release' };
+  const opts = { buildDir: path.join(root, 'build-wasm'), type: 'Release', unitTests: false };
   for (const arg of argv) {
     if (arg === '--debug') opts.type = 'Debug';
+    else if (arg === '--unit-tests') opts.unitTests = true;
     else if (arg.startsWith('--build-dir=')) opts.buildDir = path.resolve(arg.slice(12));
     else throw new Error(`unknown argument ${arg}`);
   }
@@ -29,6 +31,8 @@ function main() {
     `-DCMAKE_BUILD_TYPE=${opts.type}`,
     '-DJSX_BUILD_WASM=ON',
     `-DEMNAPI_DIR=${emnapi}`,
+    // The C++ unit tests as a WASI program too (tests/wasm/unit.js runs it).
+    `-DJSX_WASM_UNIT_TESTS=${opts.unitTests ? 'ON' : 'OFF'}`,
   ];
   const jobs = String(Math.max(1, Math.min(os.availableParallelism?.() ?? os.cpus().length, 16)));
   execFileSync('cmake', configure, { stdio: 'inherit' });
