@@ -22,6 +22,10 @@ uintptr_t queryStackLowAddress() {
   pthread_t self = pthread_self();
   uintptr_t top = reinterpret_cast<uintptr_t>(pthread_get_stackaddr_np(self));
   return top - pthread_get_stacksize_np(self);
+#elif defined(__wasm__)
+  // The module's one stack is linked first in its memory (--stack-first), so it ends at the
+  // bottom; 0 would read as unknown.
+  return 16;
 #else
   return 0;
 #endif
