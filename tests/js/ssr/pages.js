@@ -152,6 +152,17 @@ const pages = [
       ssr: '<div title="">x</div>',
     },
   },
+  {
+    name: 'a boolean attribute whose value is false at run time',
+    source: `
+      const full = () => false;
+      export const App = () => <button disabled={full()}>add</button>;`,
+    differs: {
+      reason: 'the DOM output removes the attribute; in a template its name and quotes are static text, so the server page has a disabled button',
+      dom: '<button>add</button>',
+      ssr: '<button disabled="">add</button>',
+    },
+  },
 ];
 
 const VOID = new Set(['area', 'base', 'br', 'col', 'embed', 'hr', 'img', 'input', 'link', 'meta', 'param', 'source', 'track', 'wbr']);
