@@ -175,3 +175,12 @@ test('hydrate in place: server HTML that is not the client page is an error', op
     assert.throws(() => client.runtime.hydrate(client.exports.App, container), error, html);
   }
 });
+
+// A JSX prop read through a member access other than `children` is not a lazy hole: after a lazy
+// `props.children` the server numbers the prop's element first, the client claims it second.
+test('hydrate in place: a JSX prop after a lazy children hole', { ...opts, todo: 'the server numbers the prop\'s element before the children\'s' }, () => {
+  const { container, serverElements } = hydrateInPlace(`
+    function Card(props) { return <section>{props.children}{props.header}</section>; }
+    export const App = () => <Card header={<b>h</b>}><i>c</i></Card>;`);
+  assertTakenOver(container, serverElements);
+});

@@ -163,6 +163,17 @@ const pages = [
       ssr: '<button disabled="">add</button>',
     },
   },
+  {
+    name: 'child properties',
+    source: `
+      const h = () => "<b>x</b>";
+      export const App = () => <div><p innerHTML={h()}/><span textContent={"t"}/></div>;`,
+    differs: {
+      reason: 'the server writes innerHTML and textContent as attributes, not as the content they set',
+      dom: '<div><p><b>x</b></p><span>t</span></div>',
+      ssr: '<div><p innerHTML="&lt;b&gt;x&lt;/b&gt;"></p><span textContent="t"></span></div>',
+    },
+  },
 ];
 
 const VOID = new Set(['area', 'base', 'br', 'col', 'embed', 'hr', 'img', 'input', 'link', 'meta', 'param', 'source', 'track', 'wbr']);
