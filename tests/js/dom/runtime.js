@@ -205,8 +205,13 @@ function createRuntime(document) {
     try {
       batch(() => {
         const nodes = toNodes(fn(), []);
+        // The server's nodes that are already in place stay where they are.
         for (const n of [...container.childNodes]) if (!nodes.includes(n)) container.removeChild(n);
-        for (const n of nodes) container.appendChild(n);
+        let cursor = container.firstChild;
+        for (const n of nodes) {
+          if (n === cursor) cursor = cursor.nextSibling;
+          else container.insertBefore(n, cursor);
+        }
       });
       if (hydration.next !== keys.size) throw new Error(`hydration: the server wrote ${keys.size} keys, the client claimed ${hydration.next}`);
     } finally {
