@@ -1,0 +1,6 @@
+# win32-arm64: Zig's clang for aarch64-windows-gnu.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR ARM64)
+set(JSX_ZIG_TARGET aarch64-windows-gnu)
+include(${CMAKE_CURRENT_LIST_DIR}/zig.cmake)
+set(JSX_DLLTOOL_ARGS -m arm64)
