@@ -3,3 +3,5 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_CXX_COMPILER g++)
+# Release binaries carry no symbol table.
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-s")

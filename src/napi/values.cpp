@@ -1,6 +1,16 @@
 #include "napi/values.h"
 
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <atomic>
 #include <map>
@@ -106,17 +116,26 @@ class UnitLease {
   syntax::LargeBuffer buffer_;
 };
 
+// A Node-API function of the host, or null where the host is too old to have it. On Windows the
+// functions are exported by the executable that loaded us.
+template <typename Fn>
+Fn hostFunction(const char* name) {
+#if defined(_WIN32)
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(nullptr), name)));
+#else
+  return reinterpret_cast<Fn>(dlsym(RTLD_DEFAULT, name));
+#endif
+}
+
 }  // namespace
 
 napi_status initKeyCache(napi_env env) {
   auto cache = std::make_unique<KeyCache>();
   // Looked up at run time: hosts older than Node-API 10 lack it, and a direct reference would
   // fail to resolve there.
-  cache->createPropertyKey = reinterpret_cast<CreatePropertyKey>(dlsym(RTLD_DEFAULT, "node_api_create_property_key_latin1"));
-  cache->createExternalLatin1 =
-      reinterpret_cast<CreateExternalLatin1>(dlsym(RTLD_DEFAULT, "node_api_create_external_string_latin1"));
-  cache->createExternalUtf16 =
-      reinterpret_cast<CreateExternalUtf16>(dlsym(RTLD_DEFAULT, "node_api_create_external_string_utf16"));
+  cache->createPropertyKey = hostFunction<CreatePropertyKey>("node_api_create_property_key_latin1");
+  cache->createExternalLatin1 = hostFunction<CreateExternalLatin1>("node_api_create_external_string_latin1");
+  cache->createExternalUtf16 = hostFunction<CreateExternalUtf16>("node_api_create_external_string_utf16");
   napi_value holder = nullptr;
   napi_status status = napi_create_array(env, &holder);
   if (status == napi_ok) status = napi_create_reference(env, holder, 1, &cache->holder);
