@@ -21,6 +21,8 @@ const targets = require('./targets');
 const { root, TARGETS, toolsDir } = targets;
 const LLVM = '14';
 const GLIBC_MAX = [2, 28];
+// The platforms whose Node.js runs on this machine, natively or emulated (see runner()).
+const RUNNABLE = new Set(['linux-x64-gnu', 'linux-arm64-gnu', 'win32-x64']);
 
 function parseArgs(argv) {
   const opts = { targets: TARGETS.map((t) => t.name), majors: [20, 22, 24, 26], run: true };
@@ -46,13 +48,13 @@ function versionLess(a, b) {
 
 /// What the binary is and what it needs, read with LLVM's object tools (they read every format).
 function inspect(target, file) {
-  const facts = { problems: [] };
+  const facts = { problems: [], notes: [] };
   const headers = llvm('readobj', ['--file-headers', file]);
   facts.format = (headers.match(/^Format: (.*)$/m) || [])[1];
   facts.arch = (headers.match(/^Arch: (.*)$/m) || [])[1];
   const wantArch = target.cpu === 'x64' ? 'x86_64' : 'aarch64';
   if (facts.arch !== wantArch) facts.problems.push(`architecture ${facts.arch}, not ${wantArch}`);
-  const wantFormat = { linux: /^elf64-/, darwin: /^Mach-O 64-bit/, win32: /^COFF-/ }[target.os];
+  const wantFormat = { linux: /^elf64-/, darwin: /^Mach-O (64-bit|arm64)/, win32: /^COFF-/ }[target.os];
   if (!wantFormat.test(facts.format || '')) facts.problems.push(`format ${facts.format}`);
 
   if (target.os === 'linux') {
@@ -94,7 +96,18 @@ function inspect(target, file) {
   return facts;
 }
 
-/// How to start one platform's Node.js here, or null where it cannot run.
+const wine = fs.existsSync('/usr/lib/wine/wine64') ? '/usr/lib/wine/wine64' : 'wine64';
+
+// Node.js refuses Windows older than 10, and a new wine prefix reports an older one.
+let winePrepared = false;
+function prepareWine() {
+  if (winePrepared) return;
+  const env = { ...process.env, WINEPREFIX: path.join(toolsDir, 'wine-prefix'), WINEDEBUG: '-all' };
+  execFileSync(wine, ['reg', 'add', 'HKEY_CURRENT_USER\\Software\\Wine', '/v', 'Version', '/d', 'win10', '/f'], { env, stdio: 'ignore' });
+  winePrepared = true;
+}
+
+/// How to start one platform's Node.js here.
 function runner(target, major) {
   if (target.name === 'linux-x64-gnu') return [targets.nodeExecutable('linux-x64', major)];
   if (target.name === 'linux-arm64-gnu') {
@@ -103,9 +116,10 @@ function runner(target, major) {
   }
   if (target.name === 'win32-x64') {
     targets.ensureApt(['wine64']);
-    return [fs.existsSync('/usr/lib/wine/wine64') ? '/usr/lib/wine/wine64' : 'wine64', targets.nodeExecutable('win-x64', major)];
+    prepareWine();
+    return [wine, targets.nodeExecutable('win-x64', major)];
   }
-  return null;
+  throw new Error(`${target.name} does not run here`);
 }
 
 function runExamples(command, binary) {
@@ -115,17 +129,30 @@ function runExamples(command, binary) {
     WINEPREFIX: path.join(toolsDir, 'wine-prefix'),
     WINEDEBUG: '-all',
   };
+  const out = path.join(toolsDir, 'examples-output.json');
+  fs.rmSync(out, { force: true });
   const [exe, ...args] = command;
-  const r = spawnSync(exe, [...args, path.join(root, 'scripts', 'examples-output.js')], {
+  const r = spawnSync(exe, [...args, path.join(root, 'scripts', 'examples-output.js'), `--out=${out}`], {
     cwd: root,
     env,
     encoding: 'utf8',
-    maxBuffer: 1 << 28,
+    stdio: ['ignore', 'ignore', 'pipe'],
     timeout: 10 * 60 * 1000,
   });
   if (r.error) throw r.error;
-  if (r.status !== 0) throw new Error(`exit ${r.status}: ${(r.stderr || '').trim().split('\n').slice(-3).join(' / ')}`);
-  return r.stdout;
+  if (r.status !== 0 || !fs.existsSync(out)) {
+    throw new Error(`exit ${r.status}: ${(r.stderr || '').trim().split('\n').slice(-3).join(' / ')}`);
+  }
+  return fs.readFileSync(out, 'utf8');
+}
+
+function nodeStarts(command) {
+  const probe = path.join(toolsDir, 'node-starts.txt');
+  fs.rmSync(probe, { force: true });
+  const [exe, ...args] = command;
+  const env = { ...process.env, WINEPREFIX: path.join(toolsDir, 'wine-prefix'), WINEDEBUG: '-all' };
+  spawnSync(exe, [...args, '-e', `require('fs').writeFileSync(${JSON.stringify(probe)}, 'ok')`], { env, stdio: 'ignore', timeout: 120000 });
+  return fs.existsSync(probe);
 }
 
 function tarballSize(target) {
@@ -155,7 +182,7 @@ function main() {
     }
     const facts = inspect(target, binary);
     const runs = [];
-    if (opts.run && runner(target, opts.majors[0])) {
+    if (opts.run && RUNNABLE.has(name)) {
       for (const major of opts.majors) {
         try {
           const out = runExamples(runner(target, major), binary);
@@ -165,8 +192,14 @@ function main() {
             facts.problems.push(`Node ${major}: output differs from the checkout's build`);
           }
         } catch (err) {
-          runs.push(`${major} FAILED`);
-          facts.problems.push(`Node ${major}: ${err.message}`);
+          // Tell our failure from the host's: does that Node.js start here at all?
+          if (nodeStarts(runner(target, major))) {
+            runs.push(`${major} FAILED`);
+            facts.problems.push(`Node ${major}: ${err.message}`);
+          } else {
+            runs.push(`${major} node itself does not start here`);
+            facts.notes.push(`Node ${major} does not start under ${runner(target, major)[0]}, with or without the add-on`);
+          }
         }
       }
     }
@@ -174,12 +207,13 @@ function main() {
     rows.push({
       name,
       built: 'yes',
-      runs: runs.length ? runs.join(', ') : 'cannot run here',
+      runs: runs.length ? runs.join(', ') : RUNNABLE.has(name) ? 'not run (--no-run)' : 'cannot run here',
       format: `${facts.format} ${facts.arch}${facts.signed ? ', signed' : ''}`,
       glibc: facts.glibcMax || '-',
       imports: facts.imports.join(' '),
       size: `${kib(facts.bytes)} (${kib(tarballSize(target))} packed)`,
       problems: facts.problems,
+      notes: facts.notes,
     });
   }
   console.log('| target | built | Node.js runs (examples vs. checkout build) | format | GLIBC max | imports | add-on (package) |');
@@ -187,6 +221,7 @@ function main() {
   for (const r of rows) {
     console.log(`| ${r.name} | ${r.built} | ${r.runs || '-'} | ${r.format || '-'} | ${r.glibc || '-'} | ${r.imports || '-'} | ${r.size || '-'} |`);
   }
+  for (const r of rows) for (const n of r.notes || []) console.error(`${r.name}: note: ${n}`);
   for (const r of rows) for (const p of r.problems || []) console.error(`${r.name}: ${p}`);
   process.exit(failed ? 1 : 0);
 }

@@ -3,14 +3,18 @@
 // without a source map, hydratable and not. Two builds compile identically when their documents
 // are equal byte for byte (scripts/check-targets.js, scripts/test-install.sh).
 //
-//   node scripts/examples-output.js [MODULE]
+//   node scripts/examples-output.js [MODULE] [--out=FILE]
 // MODULE is what to require, resolved from the current directory (default: this checkout).
+// --out writes the document to FILE rather than standard output (Node.js under wine cannot
+// write to a pipe).
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
 
 const examples = path.join(__dirname, '..', 'examples');
-const spec = process.argv[2];
+const args = process.argv.slice(2);
+const outFile = args.find((a) => a.startsWith('--out='))?.slice(6);
+const spec = args.find((a) => !a.startsWith('--'));
 const compiler = spec ? require(require.resolve(spec, { paths: [process.cwd()] })) : require('..');
 
 const config = JSON.parse(fs.readFileSync(path.join(examples, 'jsxc.config.json'), 'utf8'));
@@ -24,4 +28,6 @@ for (const name of fs.readdirSync(examples).sort()) {
   const code = fs.readFileSync(path.join(examples, name), 'utf8');
   files[name] = variants.map((options) => compiler.transform(code, { ...options, filename: name }));
 }
-process.stdout.write(`${JSON.stringify(files, null, 1)}\n`);
+const text = `${JSON.stringify(files, null, 1)}\n`;
+if (outFile) fs.writeFileSync(outFile, text);
+else process.stdout.write(text);
