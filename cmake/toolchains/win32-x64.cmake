@@ -11,3 +11,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # Release binaries carry no symbol table.
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-s")
+# windows.h without its min/max macros and rarely used parts.
+set(CMAKE_CXX_FLAGS_INIT "-DNOMINMAX -DWIN32_LEAN_AND_MEAN")
