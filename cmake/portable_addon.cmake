@@ -3,8 +3,9 @@
 #   ELF:     only the Node-API entry points exported (a static C++ runtime must not interpose on
 #            the host's), and on glibc the C++ runtime and libgcc linked in with every glibc
 #            symbol held at 2.28 or older (src/napi/portable/glibc_compat.cpp).
-#   Windows: the C++ runtime, libgcc and winpthreads linked in, Node-API imported from the host
-#            executable through an import library made from node-api-headers' definition files.
+#   Windows: the C++ runtime, libgcc and winpthreads linked in, Node-API imported from node.exe
+#            through a delay-load import library made from node-api-headers' definition files,
+#            bound to whichever executable hosts the add-on (src/napi/portable/win_delay_load.cpp).
 # Zig's clang links its libc++ and libunwind statically on every target by itself.
 
 function(jsx_make_addon_portable target)
@@ -16,6 +17,9 @@ function(jsx_make_addon_portable target)
     endif()
   elseif(WIN32)
     jsx_node_import_library(node_lib)
+    if(NOT JSX_NODE_IMPORTS_PLAIN)
+      target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src/napi/portable/win_delay_load.cpp)
+    endif()
     target_link_libraries(${target} PRIVATE ${node_lib})
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_link_options(${target} PRIVATE -static)
@@ -23,8 +27,10 @@ function(jsx_make_addon_portable target)
   endif()
 endfunction()
 
-# Builds libnode_api.a, the import library of the Node-API functions that node.exe exports, from
-# the definition files that ship beside the headers (NODE_API_INCLUDE_DIR/../def).
+# Builds libnode_api.a, the delay-load import library of the Node-API functions that node.exe
+# exports, from the definition files that ship beside the headers (NODE_API_INCLUDE_DIR/../def).
+# JSX_NODE_IMPORTS_PLAIN makes it a plain import library, for a dlltool without delay-load
+# libraries (LLVM's): the add-on then loads only into an executable named node.exe.
 function(jsx_node_import_library out_var)
   get_filename_component(def_dir "${NODE_API_INCLUDE_DIR}/../def" ABSOLUTE)
   set(defs "${def_dir}/js_native_api.def" "${def_dir}/node_api.def")
@@ -50,7 +56,7 @@ function(jsx_node_import_library out_var)
   file(WRITE "${merged}" "${text}")
   set(lib "${CMAKE_BINARY_DIR}/libnode_api.a")
   add_custom_command(OUTPUT "${lib}"
-    COMMAND ${JSX_DLLTOOL} ${JSX_DLLTOOL_ARGS} -d "${merged}" -l "${lib}"
+    COMMAND ${JSX_DLLTOOL} ${JSX_DLLTOOL_ARGS} -d "${merged}" $<IF:$<BOOL:${JSX_NODE_IMPORTS_PLAIN}>,-l,-y> "${lib}"
     DEPENDS "${merged}" VERBATIM)
   add_custom_target(jsx_node_import_library DEPENDS "${lib}")
   add_library(jsx_node_api INTERFACE)

@@ -78,7 +78,12 @@ function inspect(target, file) {
     facts.exports = [...table.matchAll(/Export \{[^}]*?Name: (\S+)/gs)].map((m) => m[1]);
     facts.imports = [...new Set([...table.matchAll(/Import \{\s*Name: (\S+)/g)].map((m) => m[1]))];
     if (!facts.exports.includes('napi_register_module_v1')) facts.problems.push('napi_register_module_v1 not exported');
-    if (!facts.imports.some((l) => /^node\.exe$/i.test(l))) facts.problems.push('Node-API not imported from node.exe');
+    if (!facts.imports.some((l) => /^node\.exe$/i.test(l))) {
+      // GNU ld links dlltool's delay-load thunks without filling the delay-import directory:
+      // the module name is then only in the thunks' data.
+      if (fs.readFileSync(file).includes('NODE.EXE')) facts.imports.push('NODE.EXE (delay-loaded)');
+      else facts.problems.push('Node-API not imported from node.exe');
+    }
     const runtime = facts.imports.filter((l) => /stdc\+\+|gcc_s|winpthread|c\+\+|unwind/i.test(l));
     if (runtime.length) facts.problems.push(`needs ${runtime.join(', ')} beside it`);
   } else {
@@ -190,6 +195,15 @@ function main() {
           else {
             runs.push(`${major} DIFFERENT`);
             facts.problems.push(`Node ${major}: output differs from the checkout's build`);
+          }
+          if (target.os === 'win32' && major === opts.majors[0] && facts.imports.some((l) => /delay-loaded/.test(l))) {
+            // A host not named node.exe: the delay-load hook must bind Node-API to it.
+            const [exe, node] = runner(target, major);
+            const renamed = path.join(toolsDir, 'renamed-host.exe');
+            fs.copyFileSync(node, renamed);
+            const renamedOut = runExamples([exe, renamed], binary);
+            runs.push(renamedOut === expected ? `${major} as renamed-host.exe identical` : `${major} as renamed-host.exe DIFFERENT`);
+            if (renamedOut !== expected) facts.problems.push('output differs in a host not named node.exe');
           }
         } catch (err) {
           // Tell our failure from the host's: does that Node.js start here at all?
