@@ -93,9 +93,9 @@ function inspect(target, file) {
     const binds = llvm('objdump', ['--macho', '--bind', '--lazy-bind', file]);
     const twoLevelNapi = binds.split('\n').filter((l) => /\s_napi_/.test(l) && !/flat-namespace/.test(l));
     if (twoLevelNapi.length) facts.problems.push('Node-API symbols bound to a library rather than looked up in the host');
-    const loadCommands = llvm('objdump', ['--macho', '--private-headers', file]);
-    facts.signed = /LC_CODE_SIGNATURE/.test(loadCommands);
-    if (target.cpu === 'arm64' && !facts.signed) facts.problems.push('no code signature (arm64 macOS loads signed code only)');
+    const signature = checkCodeSignature(fs.readFileSync(file));
+    facts.signed = signature.ok ? 'ad-hoc signed, page hashes verified' : null;
+    if (target.cpu === 'arm64' && !signature.ok) facts.problems.push(`code signature: ${signature.why} (arm64 macOS loads signed code only)`);
   }
   facts.bytes = fs.statSync(file).size;
   return facts;
@@ -110,6 +110,46 @@ function prepareWine() {
   const env = { ...process.env, WINEPREFIX: path.join(toolsDir, 'wine-prefix'), WINEDEBUG: '-all' };
   execFileSync(wine, ['reg', 'add', 'HKEY_CURRENT_USER\\Software\\Wine', '/v', 'Version', '/d', 'win10', '/f'], { env, stdio: 'ignore' });
   winePrepared = true;
+}
+
+/// Verifies a Mach-O file's embedded signature the way the kernel does when it maps a page: the
+/// code directory's hash of every page must match the file's bytes.
+function checkCodeSignature(buf) {
+  const LC_CODE_SIGNATURE = 0x1d;
+  if (buf.readUInt32LE(0) !== 0xfeedfacf) return { ok: false, why: 'not a 64-bit Mach-O file' };
+  const ncmds = buf.readUInt32LE(16);
+  let at = 32;
+  let sig = null;
+  for (let i = 0; i < ncmds; ++i) {
+    const cmd = buf.readUInt32LE(at);
+    if (cmd === LC_CODE_SIGNATURE) sig = { offset: buf.readUInt32LE(at + 8), size: buf.readUInt32LE(at + 12) };
+    at += buf.readUInt32LE(at + 4);
+  }
+  if (!sig) return { ok: false, why: 'no LC_CODE_SIGNATURE' };
+  if (buf.readUInt32BE(sig.offset) !== 0xfade0cc0) return { ok: false, why: 'no signature super blob' };
+  const count = buf.readUInt32BE(sig.offset + 8);
+  for (let i = 0; i < count; ++i) {
+    const cd = sig.offset + buf.readUInt32BE(sig.offset + 12 + i * 8 + 4);
+    if (buf.readUInt32BE(cd) !== 0xfade0c02) continue;
+    const flags = buf.readUInt32BE(cd + 12);
+    const hashOffset = buf.readUInt32BE(cd + 16);
+    const nCodeSlots = buf.readUInt32BE(cd + 28);
+    const codeLimit = buf.readUInt32BE(cd + 32);
+    const hashSize = buf[cd + 36];
+    const hashType = buf[cd + 37];
+    const pageSize = 2 ** buf[cd + 39];
+    if (hashType !== 2 || hashSize !== 32) return { ok: false, why: `hash type ${hashType}, not SHA-256` };
+    if (!(flags & 0x2)) return { ok: false, why: 'not an ad-hoc signature' };
+    if (codeLimit !== sig.offset) return { ok: false, why: 'signature does not cover the file up to itself' };
+    for (let page = 0; page < nCodeSlots; ++page) {
+      const start = page * pageSize;
+      const digest = require('node:crypto').createHash('sha256').update(buf.subarray(start, Math.min(start + pageSize, codeLimit))).digest();
+      const want = buf.subarray(cd + hashOffset + page * hashSize, cd + hashOffset + (page + 1) * hashSize);
+      if (!digest.equals(want)) return { ok: false, why: `page ${page} does not match its hash` };
+    }
+    return { ok: true };
+  }
+  return { ok: false, why: 'no code directory' };
 }
 
 /// How to start one platform's Node.js here.
@@ -222,7 +262,7 @@ function main() {
       name,
       built: 'yes',
       runs: runs.length ? runs.join(', ') : RUNNABLE.has(name) ? 'not run (--no-run)' : 'cannot run here',
-      format: `${facts.format} ${facts.arch}${facts.signed ? ', signed' : ''}`,
+      format: `${facts.format} ${facts.arch}${facts.signed ? `, ${facts.signed}` : ''}`,
       glibc: facts.glibcMax || '-',
       imports: facts.imports.join(' '),
       size: `${kib(facts.bytes)} (${kib(tarballSize(target))} packed)`,
