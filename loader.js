@@ -13,10 +13,41 @@ const path = require('node:path');
 const PACKAGE = '@weftline/jsx-compiler';
 const WASM_PACKAGE = `${PACKAGE}-wasm`;
 
-/// glibc or musl, read from the running Node itself: a Node built against musl reports no glibc
-/// version. Null off Linux.
+/// The dynamic loader the running Node was linked for ("/lib/ld-musl-x86_64.so.1", ...), read
+/// from its ELF program headers; null when that cannot be read (a static binary, say).
+function elfInterpreter(file = process.execPath) {
+  let fd;
+  try {
+    fd = fs.openSync(file, 'r');
+    const head = Buffer.alloc(64);
+    fs.readSync(fd, head, 0, 64, 0);
+    if (head.readUInt32BE(0) !== 0x7f454c46 || head[4] !== 2 || head[5] !== 1) return null; // 64-bit LE ELF
+    const phoff = Number(head.readBigUInt64LE(32));
+    const phentsize = head.readUInt16LE(54);
+    const phnum = head.readUInt16LE(56);
+    const table = Buffer.alloc(phentsize * phnum);
+    fs.readSync(fd, table, 0, table.length, phoff);
+    for (let i = 0; i < phnum; ++i) {
+      const ph = table.subarray(i * phentsize);
+      if (ph.readUInt32LE(0) !== 3) continue; // PT_INTERP
+      const text = Buffer.alloc(Number(ph.readBigUInt64LE(32)));
+      fs.readSync(fd, text, 0, text.length, Number(ph.readBigUInt64LE(8)));
+      return text.toString('latin1').replace(/\0.*$/s, '');
+    }
+    return null;
+  } catch {
+    return null;
+  } finally {
+    if (fd !== undefined) fs.closeSync(fd);
+  }
+}
+
+/// glibc or musl, read from the running Node itself: the loader it was linked for, or else its
+/// diagnostic report (a Node built against musl reports no glibc version). Null off Linux.
 function detectLibc(platform = process.platform) {
   if (platform !== 'linux') return null;
+  const interpreter = elfInterpreter();
+  if (interpreter) return interpreter.includes('ld-musl-') ? 'musl' : 'gnu';
   try {
     const report = process.report;
     const keep = report.excludeNetwork;
@@ -25,12 +56,7 @@ function detectLibc(platform = process.platform) {
     report.excludeNetwork = keep;
     return header.glibcVersionRuntime ? 'gnu' : 'musl';
   } catch {
-    // No report support: the musl dynamic loader's presence decides.
-    try {
-      return fs.readdirSync('/lib').some((f) => f.startsWith('ld-musl-')) ? 'musl' : 'gnu';
-    } catch {
-      return 'gnu';
-    }
+    return 'gnu';
   }
 }
 
@@ -117,4 +143,4 @@ function load(options = {}) {
   throw loadError(target, attempts, options.env);
 }
 
-module.exports = { load, plan, targetName, detectLibc, loadError };
+module.exports = { load, plan, targetName, detectLibc, elfInterpreter, loadError };

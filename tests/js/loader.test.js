@@ -6,7 +6,7 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { load, plan, targetName, detectLibc } = require('../../loader');
+const { load, plan, targetName, detectLibc, elfInterpreter } = require('../../loader');
 const targets = require('../../scripts/targets');
 const { publishedManifest } = require('../../scripts/package');
 
@@ -100,6 +100,42 @@ test('when nothing loads, one error tells what was tried and what to do', () => 
     () => load({ env: { WEFTLINE_JSX_BINARY: '/none.node' }, dir, target: 'linux-x64-gnu', requireFn }),
     (err) => /- \/none\.node: not present/.test(err.message) && /unset it/.test(err.message) && !/lockfile/.test(err.message),
   );
+});
+
+// A minimal 64-bit little-endian ELF header and program header table holding PT_INTERP.
+function elfWithInterpreter(interp) {
+  const text = Buffer.from(`${interp}\0`, 'latin1');
+  const buf = Buffer.alloc(64 + 2 * 56 + text.length);
+  buf.writeUInt32BE(0x7f454c46, 0);
+  buf[4] = 2; // 64-bit
+  buf[5] = 1; // little-endian
+  buf.writeBigUInt64LE(64n, 32); // e_phoff
+  buf.writeUInt16LE(56, 54); // e_phentsize
+  buf.writeUInt16LE(2, 56); // e_phnum
+  buf.writeUInt32LE(6, 64); // PT_PHDR first, as linkers write it
+  const interpHeader = 64 + 56;
+  buf.writeUInt32LE(3, interpHeader); // PT_INTERP
+  buf.writeBigUInt64LE(BigInt(64 + 2 * 56), interpHeader + 8); // p_offset
+  buf.writeBigUInt64LE(BigInt(text.length), interpHeader + 32); // p_filesz
+  text.copy(buf, 64 + 2 * 56);
+  return buf;
+}
+
+test('the ELF interpreter of a Node binary tells musl from glibc', () => {
+  const dir = emptyDir();
+  const cases = [
+    ['/lib/ld-musl-x86_64.so.1', '/lib/ld-musl-x86_64.so.1'],
+    ['/lib/ld-linux-aarch64.so.1', '/lib/ld-linux-aarch64.so.1'],
+  ];
+  for (const [interp, expected] of cases) {
+    const file = path.join(dir, 'node');
+    fs.writeFileSync(file, elfWithInterpreter(interp));
+    assert.strictEqual(elfInterpreter(file), expected);
+  }
+  // Not ELF, or too short to be: no answer rather than a wrong one.
+  fs.writeFileSync(path.join(dir, 'script'), '#!/bin/sh\n');
+  assert.strictEqual(elfInterpreter(path.join(dir, 'script')), null);
+  assert.strictEqual(elfInterpreter(path.join(dir, 'missing')), null);
 });
 
 test('the target name tells glibc from musl on Linux only', () => {
