@@ -22,6 +22,22 @@ tar -xzOf "$main_tgz" package/package.json | node -e '
   const want = `${m.name}-linux-x64-gnu`;
   if (m.optionalDependencies?.[want] !== m.version) throw new Error(`${want} is not an exact optional dependency`);'
 
+# The packed add-on loads on every glibc Node supports: nothing newer than GLIBC_2.28, no C++
+# runtime of the machine's, nothing exported but the module entry point.
+tar -xzOf "$platform_tgz" package/jsx_compiler.node > "$work/addon.node"
+objdump -T "$work/addon.node" | node -e '
+  const lines = require("fs").readFileSync(0, "utf8").split("\n");
+  const versions = lines.map((l) => (l.match(/\((GLIBC[A-Z]*_[\d.]+|CXXABI_[\d.]+)\)/) || [])[1]).filter(Boolean);
+  const newer = versions.filter((v) => /^GLIBC_/.test(v)).filter((v) => {
+    const [a, b] = v.slice(6).split(".").map(Number);
+    return a > 2 || (a === 2 && b > 28);
+  });
+  const cxx = versions.filter((v) => !/^GLIBC_/.test(v));
+  const exported = lines.filter((l) => /\.text/.test(l) && !/\*UND\*/.test(l)).map((l) => l.trim().split(/\s+/).pop());
+  const bad = [...new Set([...newer, ...cxx])];
+  if (bad.length) throw new Error(`the add-on imports ${bad.join(", ")}`);
+  if (exported.join() !== "napi_register_module_v1") throw new Error(`the add-on exports ${exported.join(", ")}`);'
+
 # A PATH of node and npm alone.
 mkdir -p "$work/bin" "$work/app"
 ln -s "$(command -v node)" "$work/bin/node"
