@@ -1,5 +1,11 @@
 #include "napi/values.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#elif !defined(__wasm__)
+#include <dlfcn.h>
+#endif
+
 #include <atomic>
 #include <map>
 #include <memory>
@@ -8,8 +14,6 @@
 // cannot back a host string: there the optional host functions below are never looked up and
 // every string is copied.
 #if !defined(__wasm__)
-#include <dlfcn.h>
-
 #include <thread>
 #endif
 
@@ -160,6 +164,19 @@ class UnitLease {
   syntax::LargeBuffer buffer_;
 };
 
+#if !defined(__wasm__)
+// A Node-API function of the host, or null where the host is too old to have it. On Windows the
+// functions are exported by the executable that loaded us.
+template <typename Fn>
+Fn hostFunction(const char* name) {
+#if defined(_WIN32)
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(nullptr), name)));
+#else
+  return reinterpret_cast<Fn>(dlsym(RTLD_DEFAULT, name));
+#endif
+}
+#endif
+
 }  // namespace
 
 napi_status initKeyCache(napi_env env) {
@@ -167,12 +184,9 @@ napi_status initKeyCache(napi_env env) {
   // Looked up at run time: hosts older than Node-API 10 lack it, and a direct reference would
   // fail to resolve there.
 #if !defined(__wasm__)
-  cache->createPropertyKey =
-      reinterpret_cast<CreatePropertyKey>(dlsym(RTLD_DEFAULT, "node_api_create_property_key_latin1"));
-  cache->createExternalLatin1 =
-      reinterpret_cast<CreateExternalLatin1>(dlsym(RTLD_DEFAULT, "node_api_create_external_string_latin1"));
-  cache->createExternalUtf16 =
-      reinterpret_cast<CreateExternalUtf16>(dlsym(RTLD_DEFAULT, "node_api_create_external_string_utf16"));
+  cache->createPropertyKey = hostFunction<CreatePropertyKey>("node_api_create_property_key_latin1");
+  cache->createExternalLatin1 = hostFunction<CreateExternalLatin1>("node_api_create_external_string_latin1");
+  cache->createExternalUtf16 = hostFunction<CreateExternalUtf16>("node_api_create_external_string_utf16");
 #endif
   napi_value holder = nullptr;
   napi_status status = napi_create_array(env, &holder);

@@ -1,8 +1,6 @@
 #include "syntax/parser/lexer.h"
 
 #include <bit>
-#include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +9,7 @@
 #include <system_error>
 
 #include "syntax/base/text_scan.h"
+#include "syntax/parser/number_text.h"
 #include "syntax/parser/unicode_tables.h"
 
 namespace jsx::syntax {
@@ -1056,26 +1055,11 @@ void bigMulAdd(uint32_t* limbs, uint32_t& count, uint32_t mul, uint32_t add) {
 
 /// `digits` (decimal, or hexadecimal digits without a prefix when `hex`) as the nearest double
 /// in `value`; false when the number is beyond a double's range.
-bool readDouble(const char* digits, size_t n, bool hex, double& value) {
-#if defined(__cpp_lib_to_chars)
-  auto result =
-      std::from_chars(digits, digits + n, value, hex ? std::chars_format::hex : std::chars_format::general);
-  return result.ec != std::errc::result_out_of_range;
-#else
-  // A C++ library without floating-point from_chars (libc++ before 20, as in the WebAssembly
-  // build): the C library's strtod, just as correctly rounded, reads a terminated copy.
-  std::string text = hex ? "0x" : "";
-  text.append(digits, n);
-  errno = 0;
-  value = std::strtod(text.c_str(), nullptr);
-  return !(errno == ERANGE && (std::isinf(value) || value == 0));
-#endif
-}
-
 // Correctly rounded decimal conversion; out-of-range values become Infinity or zero.
 double parseDecimal(const char* digits, size_t n) {
-  double value = 0;
-  if (!readDouble(digits, n, false, value)) {
+  bool outOfRange = false;
+  double value = decimalTextToDouble(digits, n, &outOfRange);
+  if (outOfRange) {
     // Overflow or underflow: decide by the exponent's sign and the mantissa being non-zero.
     const char* e = digits;
     while (e < digits + n && *e != 'e' && *e != 'E') ++e;
@@ -1206,7 +1190,9 @@ void Lexer::scanNumberSlow(uint32_t start) {
                       ? small
                       : static_cast<char*>(arena_.allocate(digitsEnd - digitsStart, 1));
       size_t n2 = digitsWithoutSeparators(digitsStart, digitsEnd, buf);
-      if (!readDouble(buf, n2, true, value)) value = HUGE_VAL;
+      bool outOfRange = false;
+      value = hexTextToDouble(buf, n2, &outOfRange);
+      if (outOfRange) value = HUGE_VAL;
     } else {
       for (uint32_t i = digitsStart; i < digitsEnd; ++i) {
         if (src_[i] == '_') continue;
