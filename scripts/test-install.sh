@@ -47,6 +47,13 @@ for tool in c++ g++ gcc cc clang cmake make; do
   if sandbox /bin/sh -c "command -v $tool" >/dev/null 2>&1; then echo "$tool is reachable in the install's PATH" >&2; exit 1; fi
 done
 
+# The package's own dependencies (the plugins' unplugin and picomatch) come from the registry
+# like any package's: one ordinary install brings them into npm's cache first, so that the
+# install under test runs offline.
+mkdir -p "$work/warm"
+(cd "$work/warm" && echo '{ "name": "warm", "version": "1.0.0", "private": true }' > package.json &&
+  npm install --ignore-scripts --no-audit --no-fund --loglevel=error "$main_tgz" "$platform_tgz" >/dev/null)
+
 cd "$work/app"
 echo '{ "name": "app", "version": "1.0.0", "private": true }' > package.json
 sandbox "$work/bin/npm" install --offline --ignore-scripts --no-audit --no-fund --loglevel=error \
@@ -65,9 +72,9 @@ cmp "$work/expected.json" "$work/installed.json"
 mkdir -p "$work/ref"
 cp -r "$root/examples" "$work/app/examples"
 cp -r "$root/examples" "$work/ref/examples"
-sandbox node_modules/.bin/jsxc --config examples/jsxc.config.json -o out examples
+sandbox node_modules/.bin/jsxc --config examples/jsxc.config.json -d out examples
 sandbox node_modules/.bin/jsxc --module-name my-runtime examples/counter.jsx > one.js
-(cd "$work/ref" && node "$root/bin/jsxc.js" --config examples/jsxc.config.json -o out examples &&
+(cd "$work/ref" && node "$root/bin/jsxc.js" --config examples/jsxc.config.json -d out examples &&
   node "$root/bin/jsxc.js" --module-name my-runtime examples/counter.jsx > one.js)
 diff -r "$work/ref/out" out
 cmp "$work/ref/one.js" one.js

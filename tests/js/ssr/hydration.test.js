@@ -176,9 +176,9 @@ test('hydrate in place: server HTML that is not the client page is an error', op
   }
 });
 
-// A JSX prop read through a member access other than `children` is not a lazy hole: after a lazy
-// `props.children` the server numbers the prop's element first, the client claims it second.
-test('hydrate in place: a JSX prop after a lazy children hole', { ...opts, todo: 'the server numbers the prop\'s element before the children\'s' }, () => {
+// A JSX prop read through a member access other than `children`, after a lazy `props.children`:
+// the server must take its key after the children's, as the client claims it.
+test('hydrate in place: a JSX prop after a lazy children hole', opts, () => {
   const { container, serverElements } = hydrateInPlace(`
     function Card(props) { return <section>{props.children}{props.header}</section>; }
     export const App = () => <Card header={<b>h</b>}><i>c</i></Card>;`);
