@@ -13,6 +13,7 @@ const os = require('node:os');
 const path = require('node:path');
 const v8 = require('node:v8');
 const vm = require('node:vm');
+const zlib = require('node:zlib');
 const { execFileSync } = require('node:child_process');
 
 const { loadInputs } = require('./lib/inputs');
@@ -116,6 +117,14 @@ function machine() {
   };
 }
 
+/** The WebAssembly module's size as shipped and as served compressed (gzip, best level). */
+function wasmSize() {
+  const file = path.join(root, 'packages', 'wasm', 'jsx_compiler.wasm');
+  if (!fs.existsSync(file)) return { unavailable: 'not built (npm run build:wasm)' };
+  const bytes = fs.readFileSync(file);
+  return { bytes: bytes.length, gzipBytes: zlib.gzipSync(bytes, { level: 9 }).length };
+}
+
 function main() {
   const args = parseArgs(process.argv.slice(2));
   const rounds = args.rounds ?? (args.quick ? 3 : 7);
@@ -215,6 +224,8 @@ function main() {
     console.log(report.nativeTable(run.native));
   }
 
+  run.wasm = wasmSize();
+  if (!run.wasm.unavailable) console.log(`\nWebAssembly module: ${run.wasm.bytes} bytes, ${run.wasm.gzipBytes} gzip-compressed`);
   run.targets = report.targets(run);
   console.log(report.targetTable(run.targets));
   run.finished = new Date().toISOString();

@@ -1,5 +1,6 @@
-// The page: components composed with props and children, and a conditional panel.
-import { createSignal, render } from "my-runtime";
+// The page: components composed with props and children, and a conditional panel. The browser
+// starts it from main.jsx, the server renders it from server.jsx.
+import { createSignal } from "my-runtime";
 import { Counter } from "./counter.jsx";
 import { TodoList } from "./todo-list.tsx";
 
@@ -37,5 +38,3 @@ export function App() {
     </main>
   );
 }
-
-render(() => <App />, document.getElementById("root"));

@@ -59,7 +59,7 @@ echo "== JavaScript tests against $addon (ASan runtime $runtime preloaded)"
 # A small quarantine keeps RSS measurements meaningful.
 LD_PRELOAD="$runtime" \
 ASAN_OPTIONS=${JS_ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:quarantine_size_mb=16:alloc_dealloc_mismatch=0} \
-JSX_COMPILER_ADDON="$addon" \
+WEFTLINE_JSX_BINARY="$addon" \
 JSX_COMPILER_SANITIZED=1 \
   node --test "${tests[@]}" || failed=1
 

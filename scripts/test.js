@@ -15,11 +15,19 @@ function run(cmd, args) {
 }
 
 let failed = 0;
-if (!fs.existsSync(path.join(buildDir, 'CTestTestfile.cmake'))) {
-  console.error(`no build in ${buildDir}: run npm install first`);
-  process.exit(1);
+// WEFTLINE_JSX_WASM=1: the JavaScript tests alone, against the WebAssembly build (npm run
+// build:wasm), which every process and worker they start loads in place of the add-on.
+const wasm = process.env.WEFTLINE_JSX_WASM === '1';
+if (wasm) {
+  const preload = `--require=${path.join(root, 'tests', 'js', 'wasm-preload.js')}`;
+  process.env.NODE_OPTIONS = [process.env.NODE_OPTIONS, preload].filter(Boolean).join(' ');
+} else {
+  if (!fs.existsSync(path.join(buildDir, 'CTestTestfile.cmake'))) {
+    console.error(`no build in ${buildDir}: run npm install first`);
+    process.exit(1);
+  }
+  failed |= run('ctest', ['--test-dir', buildDir, '--output-on-failure']) !== 0;
 }
-failed |= run('ctest', ['--test-dir', buildDir, '--output-on-failure']) !== 0;
 
 const jsTests = [];
 (function collect(dir) {

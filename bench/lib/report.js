@@ -102,11 +102,32 @@ function targets(run) {
     const verdict = !target ? 'no target: denser code' : value <= 8 ? 'met' : 'missed';
     out.push({ ...item, value, status: `${verdict} (${row.stage}; ${row.arenaBytesPerByte.toFixed(1)} B/B reserved with the call's chunk sizing)` });
   }
+  // The WebAssembly build: its time against the native add-on's on the real-world set (both on
+  // one thread, in the same process), and the size a browser downloads.
+  {
+    const item = { goal: 'WebAssembly build: time on real-world JSX/TSX <= 2x the native add-on', set: 'realworld-jsx', wanted: 2, unit: 'x' };
+    const native = findRow(run, 'realworld-jsx', oursMap);
+    const wasm = findRow(run, 'realworld-jsx', 'weftline wasm dom +map');
+    if (!native || !wasm) out.push({ ...item, status: 'not measured (set skipped)' });
+    else if (native.unavailable || wasm.unavailable) out.push({ ...item, status: `not measured (${native.unavailable ? 'native' : 'wasm'} unavailable)` });
+    else {
+      const value = native.mbPerSecond / wasm.mbPerSecond;
+      out.push({ ...item, value, status: value <= 2 ? 'met' : 'missed' });
+    }
+  }
+  {
+    const item = { goal: 'WebAssembly module <= 1.5 MB gzip-compressed', wanted: 1.5, unit: ' MB' };
+    if (!run.wasm || run.wasm.unavailable) out.push({ ...item, status: `not measured (${run.wasm ? run.wasm.unavailable : 'not built'})` });
+    else {
+      const value = run.wasm.gzipBytes / 1e6;
+      out.push({ ...item, value, status: `${value <= 1.5 ? 'met' : 'missed'} (${(run.wasm.bytes / 1e6).toFixed(2)} MB raw)` });
+    }
+  }
   return out;
 }
 
 function targetTable(items) {
-  const unit = (t) => (t.wanted === 0.8 ? '' : t.wanted === 8 ? ' B/B' : 'x');
+  const unit = (t) => t.unit ?? (t.wanted === 0.8 ? '' : t.wanted === 8 ? ' B/B' : 'x');
   const lines = items.map((t) => [t.goal, t.value === undefined ? '-' : `${t.value.toFixed(2)}${unit(t)}`, t.status]);
   return `\ntargets (source maps on)\n${table(['goal', 'measured', 'status'], lines)}`;
 }

@@ -7,7 +7,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 
-const measured = new Set(['ours', 'swc', 'oxc', 'babel']);
+const measured = new Set(['ours', 'ours-wasm', 'swc', 'oxc', 'babel']);
 
 function measurePeakRss(set, accepted, tools) {
   const picks = tools.filter((t) => t.sourceMap && !t.unavailable && measured.has(t.family) && (!t.sampleOnly || set.sample));

@@ -53,11 +53,14 @@ function perFileOptions(build) {
   };
 }
 
-/** Our add-on. `transform` missing or failing on a trivial module makes the rows unavailable. */
-function ours(mode) {
-  const label = `weftline ${mode}`;
-  const loaded = tryRequire(root);
-  const base = { family: 'ours', version: require(path.join(root, 'package.json')).version };
+/**
+ * Our add-on, or with `wasm` the WebAssembly build of the same sources (packages/wasm). A
+ * `transform` missing or failing on a trivial module makes the rows unavailable.
+ */
+function ours(mode, { wasm = false } = {}) {
+  const label = wasm ? `weftline wasm ${mode}` : `weftline ${mode}`;
+  const loaded = tryRequire(wasm ? path.join(root, 'packages', 'wasm') : root);
+  const base = { family: wasm ? 'ours-wasm' : 'ours', version: require(path.join(root, 'package.json')).version };
   if (loaded.error) return (sourceMap) => ({ ...base, name: `${label}${sourceMap ? ' +map' : ''}`, sourceMap, unavailable: loaded.error });
   const { transform } = loaded.mod;
   return (sourceMap) => {
@@ -161,9 +164,9 @@ function babel() {
   };
 }
 
-/** Every measured configuration, ours first; a mode's rows only report once the mode works. */
+/** Every measured configuration, ours first (native, then WebAssembly); `ssr` rows only report once the mode works. */
 function allTools() {
-  const makers = [ours('dom'), ours('ssr'), ours('universal'), esbuild(), swc(), oxc(), babel()];
+  const makers = [ours('dom'), ours('dom', { wasm: true }), ours('ssr'), ours('universal'), esbuild(), swc(), oxc(), babel()];
   const tools = [];
   for (const make of makers) for (const sourceMap of [true, false]) tools.push(make(sourceMap));
   return tools;

@@ -69,16 +69,21 @@ napi_value transformCallback(napi_env env, napi_callback_info info) {
   std::string source;
   TransformError failure;
   // No C++ exception may unwind into the host; the compiler raises none itself, so only an
-  // allocation failure can get here.
+  // allocation failure can get here. The WebAssembly build has no exceptions: there a failed
+  // allocation traps and the module's loader reports it.
+#if defined(__cpp_exceptions)
   try {
+#endif
     Result<napi_value> value = transformCall(env, info, source);
     if (value) return *value;
     failure = std::move(value.error());
+#if defined(__cpp_exceptions)
   } catch (const std::bad_alloc&) {
     failure = genericFailure("Out of memory while compiling");
   } catch (const std::exception& e) {
     failure = genericFailure(std::string("Internal error: ") + e.what());
   }
+#endif
   throwTransformError(env, failure, source);
   return nullptr;
 }

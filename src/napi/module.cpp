@@ -1,8 +1,9 @@
-// Node-API entry point: registers the module's exports.
+// Node-API entry point: registers the module's exports. The macro names the entry point for the
+// host the headers are for: Node's add-on loader, or emnapi's for the WebAssembly module.
 #include <node_api.h>
 
 #include "napi/binding.h"
 
-extern "C" NAPI_MODULE_EXPORT napi_value napi_register_module_v1(napi_env env, napi_value exports) {
+NAPI_MODULE_INIT() {
   return jsx::napi::registerModule(env, exports);
 }

@@ -1,11 +1,21 @@
 #include "napi/values.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#elif !defined(__wasm__)
 #include <dlfcn.h>
+#endif
 
 #include <atomic>
 #include <map>
 #include <memory>
+
+// The WebAssembly module runs on one thread, links no libraries at run time, and its memory
+// cannot back a host string: there the optional host functions below are never looked up and
+// every string is copied.
+#if !defined(__wasm__)
 #include <thread>
+#endif
 
 #include "napi/utf.h"
 #include "syntax/base/arena.h"
@@ -154,18 +164,30 @@ class UnitLease {
   syntax::LargeBuffer buffer_;
 };
 
+#if !defined(__wasm__)
+// A Node-API function of the host, or null where the host is too old to have it. On Windows the
+// functions are exported by the executable that loaded us.
+template <typename Fn>
+Fn hostFunction(const char* name) {
+#if defined(_WIN32)
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(nullptr), name)));
+#else
+  return reinterpret_cast<Fn>(dlsym(RTLD_DEFAULT, name));
+#endif
+}
+#endif
+
 }  // namespace
 
 napi_status initKeyCache(napi_env env) {
   auto cache = std::make_unique<KeyCache>();
   // Looked up at run time: hosts older than Node-API 10 lack it, and a direct reference would
   // fail to resolve there.
-  cache->createPropertyKey =
-      reinterpret_cast<CreatePropertyKey>(dlsym(RTLD_DEFAULT, "node_api_create_property_key_latin1"));
-  cache->createExternalLatin1 =
-      reinterpret_cast<CreateExternalLatin1>(dlsym(RTLD_DEFAULT, "node_api_create_external_string_latin1"));
-  cache->createExternalUtf16 =
-      reinterpret_cast<CreateExternalUtf16>(dlsym(RTLD_DEFAULT, "node_api_create_external_string_utf16"));
+#if !defined(__wasm__)
+  cache->createPropertyKey = hostFunction<CreatePropertyKey>("node_api_create_property_key_latin1");
+  cache->createExternalLatin1 = hostFunction<CreateExternalLatin1>("node_api_create_external_string_latin1");
+  cache->createExternalUtf16 = hostFunction<CreateExternalUtf16>("node_api_create_external_string_utf16");
+#endif
   napi_value holder = nullptr;
   napi_status status = napi_create_array(env, &holder);
   if (status == napi_ok) status = napi_create_reference(env, holder, 1, &cache->holder);
@@ -231,9 +253,13 @@ Result<napi_value> getProperty(napi_env env, napi_value object, std::string_view
   napi_status status = napi_get_property(env, object, *k, &out);
   if (status == napi_ok) return out;
   std::string reason = "Failed to get property with field `" + std::string(key) + "`";
-  if (status == napi_object_expected) {
+  napi_valuetype type = napi_object;
+  if (status == napi_object_expected ||
+      (status == napi_pending_exception && napi_typeof(env, object, &type) == napi_ok &&
+       (type == napi_null || type == napi_undefined))) {
     // The host could not view null or undefined as an object and left its own TypeError
-    // pending; no user code ran, so the lookup failure itself is the error to report.
+    // pending (emnapi says only that an exception is pending); no user code ran, so the lookup
+    // failure itself is the error to report.
     bool pending = false;
     napi_value ignored = nullptr;
     if (napi_is_exception_pending(env, &pending) == napi_ok && pending)
@@ -244,6 +270,22 @@ Result<napi_value> getProperty(napi_env env, napi_value object, std::string_view
 }
 
 Result<std::string> toString(napi_env env, napi_value value, napi_valuetype type) {
+#if defined(__wasm__)
+  // The module's loader writes UTF-8 with the engine's own encoder (lone surrogates become
+  // U+FFFD, as below); a conversion here would first need the text copied in as UTF-16.
+  size_t bytes = 0;
+  napi_status status = napi_get_value_string_utf8(env, value, nullptr, 0, &bytes);
+  if (status == napi_ok) {
+    std::string text(bytes, '\0');
+    size_t copied = 0;
+    // Room for the terminator the host always writes: the string's own.
+    status = napi_get_value_string_utf8(env, value, text.data(), bytes + 1, &copied);
+    if (status == napi_ok) {
+      text.resize(copied);
+      return text;
+    }
+  }
+#else
   // The host copies its text out as UTF-16 (a plain widening for one-byte strings), and the
   // conversion to UTF-8 here narrows ASCII sixteen units at a time; the host's own UTF-8 writer
   // goes one character at a time.
@@ -260,6 +302,7 @@ Result<std::string> toString(napi_env env, napi_value value, napi_valuetype type
       return text;
     }
   }
+#endif
   return hostError(
       env, status,
       std::string("Failed to convert a JavaScript value of type `") + typeName(type) + "` into a string");
@@ -294,6 +337,11 @@ Result<napi_value> arrayElement(napi_env env, napi_value array, uint32_t index) 
 Result<napi_value> createString(napi_env env, std::string_view text) {
   napi_value out = nullptr;
   napi_status status = napi_ok;
+#if defined(__wasm__)
+  // emnapi decodes UTF-8 with the engine's TextDecoder in one pass; its one-byte and UTF-16
+  // constructors build the string a character at a time (and the one-byte one stops at NUL).
+  status = napi_create_string_utf8(env, text.data(), text.size(), &out);
+#else
   if (isAscii(text)) {
     // ASCII text (nearly all compiled code) is copied as one-byte text without UTF-8 decoding.
     status = napi_create_string_latin1(env, text.data(), text.size(), &out);
@@ -305,6 +353,7 @@ Result<napi_value> createString(napi_env env, std::string_view text) {
     status = units != std::string_view::npos ? napi_create_string_utf16(env, buffer.data(), units, &out)
                                              : napi_create_string_utf8(env, text.data(), text.size(), &out);
   }
+#endif
   if (status != napi_ok) return hostError(env, status, "Failed to create a string");
   return out;
 }
@@ -318,13 +367,25 @@ constexpr size_t kHandOverBytes = size_t{1} << 20;
 /// the host rejects before it takes the buffer.
 constexpr size_t kHandOverLimit = size_t{1} << 28;
 
+#if defined(__wasm__)
+using ThreadId = int;
+ThreadId currentThread() {
+  return 0;
+}
+#else
+using ThreadId = std::thread::id;
+ThreadId currentThread() {
+  return std::this_thread::get_id();
+}
+#endif
+
 /// A buffer a string owns, with what its release must report.
 struct HandedOver {
   syntax::LargeBuffer buffer;
   std::shared_ptr<std::atomic<int64_t>> freedBytes;
   /// The thread that compiled into it: released there, its memory may serve that thread's
   /// next call.
-  std::thread::id owner;
+  ThreadId owner;
   /// Counted as the host's outside memory, so its release must be reported.
   bool counted = false;
 };
@@ -336,7 +397,7 @@ void releaseHandedOver(napi_env, void*, void* hint) {
   if (owned->counted) {
     owned->freedBytes->fetch_add(static_cast<int64_t>(owned->buffer.capacity()), std::memory_order_relaxed);
   }
-  if (std::this_thread::get_id() != owned->owner) owned->buffer.releaseToSystem();
+  if (currentThread() != owned->owner) owned->buffer.releaseToSystem();
 }
 
 /// Hands `buffer` (holding `count` characters) to `create`; the host owns it from then on.
@@ -349,8 +410,8 @@ Result<napi_value> handOver(napi_env env, KeyCache& cache, Create create, syntax
     napi_adjust_external_memory(env, -freed, &total);
   }
   const auto bytes = static_cast<int64_t>(buffer.capacity());
-  auto owned = std::make_unique<HandedOver>(
-      HandedOver{std::move(buffer), cache.freedBytes, std::this_thread::get_id(), false});
+  auto owned =
+      std::make_unique<HandedOver>(HandedOver{std::move(buffer), cache.freedBytes, currentThread(), false});
   Char* data = reinterpret_cast<Char*>(owned->buffer.data());
   napi_value out = nullptr;
   bool copied = false;

@@ -63,6 +63,51 @@ bool mayRenderMarkup(Node* e) {
   }
 }
 
+/// Whether reading an expression may run code (a getter, a call): anything but names, `this`,
+/// literals and operators over them. A chain of operators (`a + b + c`) nests to the left as
+/// deep as the source is long, so its left spine is followed in a loop; past the stack's room
+/// for the rest the answer is the safe one, yes.
+bool mayRunCode(Node* e, syntax::StackGuard& guard) {
+  struct Level {
+    syntax::StackGuard& g;
+    bool ok;
+    explicit Level(syntax::StackGuard& guard) : g(guard), ok(guard.enter()) {}
+    ~Level() { g.leave(); }
+  } level(guard);
+  if (!level.ok) return true;
+  for (;;) {
+    e = shared::unwrapExpression(e);
+    switch (e->type) {
+      case NodeKind::Identifier:
+      case NodeKind::ThisExpression:
+      case NodeKind::Literal:
+        return false;
+      case NodeKind::TemplateLiteral:
+        for (Node* part : as<NodeKind::TemplateLiteral>(e)->expressions)
+          if (mayRunCode(part, guard)) return true;
+        return false;
+      case NodeKind::UnaryExpression:
+        e = as<NodeKind::UnaryExpression>(e)->argument;
+        continue;
+      case NodeKind::BinaryExpression:
+      case NodeKind::LogicalExpression: {
+        auto* b = static_cast<syntax::Binary*>(e);
+        if (mayRunCode(b->right, guard)) return true;
+        e = b->left;
+        continue;
+      }
+      case NodeKind::ConditionalExpression: {
+        auto* c = as<NodeKind::ConditionalExpression>(e);
+        if (mayRunCode(c->test, guard) || mayRunCode(c->consequent, guard)) return true;
+        e = c->alternate;
+        continue;
+      }
+      default:
+        return true;
+    }
+  }
+}
+
 bool isEmptyContainer(const JSXExpressionContainer* c) {
   return !c->expression || c->expression->type == NodeKind::JSXEmptyExpression;
 }
@@ -179,6 +224,11 @@ Status SsrTransformer::buildSsrTemplate(JSXElement* element, bool withKey, SsrTe
         if (markup) {
           value = lazy(value);
           t.functionHoleSeen = true;
+        } else if (hydrating && t.functionHoleSeen && mayRunCode(container->expression, guard_)) {
+          // After a lazy hole, anything that runs code when read (a getter such as
+          // `props.header` may create an element and take the next key) waits too, so that
+          // keys are taken in document order, as the client walks.
+          value = lazy(value);
         }
         t.pushHole(value);
         break;

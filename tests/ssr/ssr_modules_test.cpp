@@ -412,12 +412,12 @@ a = _$ssr(["<div", ">", "</div>"], _$ssrHydrationKey(), () => {
   return _$escape(items);
 });)js"},
       {"kinds that may render markup",
-       R"js(a = <div>{a.children}{a?.children}{c ? x : <b/>}{x ?? y()}{(f())}{a[b]}{`t`}</div>;)js",
+       R"js(a = <div>{a[b]}{`t`}{a.children}{a?.children}{c ? x : <b/>}{x ?? y()}{(f())}</div>;)js",
        "generate=ssr hydratable=true",
        R"js(import { escape as _$escape } from "r";
 import { ssr as _$ssr } from "r";
 import { ssrHydrationKey as _$ssrHydrationKey } from "r";
-a = _$ssr(["<div", ">", "", "", "", "", "", "", "</div>"], _$ssrHydrationKey(), () => {
+a = _$ssr(["<div", ">", "", "", "", "", "", "", "</div>"], _$ssrHydrationKey(), _$escape(a[b]), _$escape(`t`), () => {
   return _$escape(a.children);
 }, () => {
   return _$escape(a?.children);
@@ -427,7 +427,22 @@ a = _$ssr(["<div", ">", "", "", "", "", "", "", "</div>"], _$ssrHydrationKey(), 
   return _$escape(x ?? y());
 }, () => {
   return _$escape((f()));
-}, _$escape(a[b]), _$escape(`t`));)js"},
+});)js"},
+      // A getter read after a lazy hole may create an element and take a key: it waits too, so
+      // keys are taken in document order. Names, literals and operators over them run nothing.
+      {"after a lazy hole, what may run code waits",
+       R"js(a = <div>{props.children}{props.header}{a[b]}{name}{n + 1}{`${x}`}{-m}</div>;)js",
+       "generate=ssr hydratable=true",
+       R"js(import { escape as _$escape } from "r";
+import { ssr as _$ssr } from "r";
+import { ssrHydrationKey as _$ssrHydrationKey } from "r";
+a = _$ssr(["<div", ">", "", "", "", "", "", "", "</div>"], _$ssrHydrationKey(), () => {
+  return _$escape(props.children);
+}, () => {
+  return _$escape(props.header);
+}, () => {
+  return _$escape(a[b]);
+}, _$escape(name), _$escape(n + 1), _$escape(`${x}`), _$escape(-m));)js"},
       {"spread form keyed only where the client claims it",
        R"js(a = <div {...p}>text</div>; b = <div {...p}/>; c = <div {...p}><b>{x}</b><Comp/></div>; d = <div><span {...p}>{x}</span><p><>y</></p></div>;)js",
        "generate=ssr hydratable=true",

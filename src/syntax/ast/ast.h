@@ -158,7 +158,8 @@ class Text {
   const char* data_ = nullptr;
 };
 #pragma pack(pop)
-static_assert(sizeof(Text) == 12 && alignof(Text) == 4);
+// 12 bytes with 64-bit pointers, 8 with 32-bit ones (WebAssembly).
+static_assert(sizeof(Text) == sizeof(uint32_t) + sizeof(const char*) && alignof(Text) == 4);
 
 /// Per-node flags.
 namespace NodeFlags {

@@ -11,7 +11,17 @@ namespace {
 // Chunks from this size on are mapped directly and, on Linux, backed by huge pages where the
 // system allows it: a large module touches tens of megabytes once, and 4 KiB page faults were a
 // sixth of its compile time.
-constexpr size_t kMappedChunk = size_t(2) << 20;
+[[maybe_unused]] constexpr size_t kMappedChunk = size_t(2) << 20;
+
+/// A failed allocation. The WebAssembly build has no exceptions: there it ends the call in a
+/// trap, as a failed operator new does, which the module's loader reports as an error.
+[[noreturn]] void outOfMemory() {
+#if defined(__cpp_exceptions)
+  throw std::bad_alloc();
+#else
+  std::abort();
+#endif
+}
 
 #if JSX_KEEP_CHUNKS
 /// Large mappings (arena chunks, output and scratch buffers) a call is done with, kept on the
@@ -163,7 +173,7 @@ void* Arena::allocateSlow(size_t bytes, size_t align) {
   }
 #endif
   if (!chunk) chunk = static_cast<Chunk*>(std::malloc(size));
-  if (!chunk) throw std::bad_alloc();
+  if (!chunk) outOfMemory();
   chunk->next = head_;
   chunk->size = length;
   chunk->mapped = mapped;
@@ -200,11 +210,11 @@ void LargeBuffer::regrow(size_t bytes) {
       mapped_ = true;
       return;
     }
-    if (mapped_) throw std::bad_alloc();
+    if (mapped_) outOfMemory();
   }
 #endif
   void* p = std::realloc(data_, bytes);
-  if (!p) throw std::bad_alloc();
+  if (!p) outOfMemory();
   data_ = static_cast<char*>(p);
   capacity_ = bytes;
 }
@@ -243,7 +253,7 @@ void Arena::releaseAll() {
   // What the last call left and this one did not take is not wanted: only this call's stay.
   if (head_) keptMappings.releaseBefore(generation_);
 #endif
-  Chunk* const newest = head_;
+  [[maybe_unused]] Chunk* const newest = head_;
   while (head_) {
     Chunk* next = head_->next;
 #if defined(__linux__)

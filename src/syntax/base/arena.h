@@ -21,8 +21,11 @@
 #define JSX_KEEP_CHUNKS 0
 #endif
 #endif
+// WebAssembly has no mappings at all: its one linear memory only grows, so chunks and buffers
+// there come from malloc (the mapped paths are Linux-only), and the memory a call frees serves
+// the next call without anything kept by hand.
 #if !defined(JSX_KEEP_CHUNKS)
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__wasm__)
 #define JSX_KEEP_CHUNKS 1
 #else
 #define JSX_KEEP_CHUNKS 0
@@ -126,7 +129,7 @@ class Arena {
   size_t nextChunkBytes_ = 64 * 1024;
   size_t reservedBytes_ = 0;
   /// The call this arena belongs to, for the mappings kept between calls (see arena.cpp).
-  uint64_t generation_ = 0;
+  [[maybe_unused]] uint64_t generation_ = 0;
 };
 
 /// One large scratch buffer of a call (a text conversion, the encoded source map), taken from the

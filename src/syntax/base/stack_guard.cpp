@@ -2,6 +2,8 @@
 
 #if defined(__linux__) || defined(__APPLE__)
 #include <pthread.h>
+#elif defined(_WIN32)
+#include <windows.h>
 #endif
 
 namespace jsx::syntax {
@@ -22,6 +24,15 @@ uintptr_t queryStackLowAddress() {
   pthread_t self = pthread_self();
   uintptr_t top = reinterpret_cast<uintptr_t>(pthread_get_stackaddr_np(self));
   return top - pthread_get_stacksize_np(self);
+#elif defined(__wasm__)
+  // The module's one stack is linked first in its memory (--stack-first), so it ends at the
+  // bottom; 0 would read as unknown.
+  return 16;
+#elif defined(_WIN32)
+  // The limits include the guard pages at the bottom: keep clear of them.
+  ULONG_PTR low = 0, high = 0;
+  GetCurrentThreadStackLimits(&low, &high);
+  return low ? static_cast<uintptr_t>(low) + (64u << 10) : 0;
 #else
   return 0;
 #endif

@@ -1,7 +1,7 @@
 #pragma once
 // Sixteen-byte classifiers for the lexer's, the printer's and the source maps' scans over text:
-// each returns a bit mask, bit i for byte p[i]. SSE2 on x86-64; elsewhere a plain loop the compiler
-// can widen.
+// each returns a bit mask, bit i for byte p[i]. SSE2 on x86-64, SIMD128 on WebAssembly (the same
+// operations one for one); elsewhere a plain loop the compiler can widen.
 
 #include <bit>
 #include <cstddef>
@@ -10,6 +10,8 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
 #endif
 
 namespace jsx::syntax::scan {
@@ -30,6 +32,11 @@ inline LineMasks lineMasks(const char* p) {
   __m128i cr = _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'));
   return {static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(lf, cr), v))),
           static_cast<uint32_t>(_mm_movemask_epi8(lf))};
+#elif defined(__wasm_simd128__)
+  v128_t v = wasm_v128_load(p);
+  v128_t lf = wasm_i8x16_eq(v, wasm_i8x16_splat('\n'));
+  v128_t cr = wasm_i8x16_eq(v, wasm_i8x16_splat('\r'));
+  return {wasm_i8x16_bitmask(wasm_v128_or(wasm_v128_or(lf, cr), v)), wasm_i8x16_bitmask(lf)};
 #else
   LineMasks masks{0, 0};
   for (size_t i = 0; i < kWidth; ++i) {
@@ -58,6 +65,12 @@ inline JsonMasks jsonMasks(const char* p) {
   __m128i backslash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
   return {static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(control, _mm_or_si128(quote, backslash)))),
           static_cast<uint32_t>(_mm_movemask_epi8(v))};
+#elif defined(__wasm_simd128__)
+  v128_t v = wasm_v128_load(p);
+  v128_t control = wasm_u8x16_lt(v, wasm_i8x16_splat(0x20));
+  v128_t quote = wasm_i8x16_eq(v, wasm_i8x16_splat('"'));
+  v128_t backslash = wasm_i8x16_eq(v, wasm_i8x16_splat('\\'));
+  return {wasm_i8x16_bitmask(wasm_v128_or(control, wasm_v128_or(quote, backslash))), wasm_i8x16_bitmask(v)};
 #else
   JsonMasks masks{0, 0};
   for (size_t i = 0; i < kWidth; ++i) {
@@ -80,6 +93,12 @@ inline uint32_t stringSpecial(const char* p) {
   __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
   __m128i backslash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
   return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(outside, _mm_or_si128(quote, backslash))));
+#elif defined(__wasm_simd128__)
+  v128_t v = wasm_v128_load(p);
+  v128_t outside = wasm_u8x16_ge(wasm_i8x16_sub(v, wasm_i8x16_splat(0x20)), wasm_i8x16_splat(0x5F));
+  v128_t quote = wasm_i8x16_eq(v, wasm_i8x16_splat('"'));
+  v128_t backslash = wasm_i8x16_eq(v, wasm_i8x16_splat('\\'));
+  return wasm_i8x16_bitmask(wasm_v128_or(outside, wasm_v128_or(quote, backslash)));
 #else
   uint32_t mask = 0;
   for (size_t i = 0; i < kWidth; ++i) {
@@ -98,6 +117,11 @@ inline uint32_t anyOf(const char* p) {
   __m128i hits = _mm_setzero_si128();
   ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, _mm_set1_epi8(Bytes)))), ...);
   return static_cast<uint32_t>(_mm_movemask_epi8(hits));
+#elif defined(__wasm_simd128__)
+  v128_t v = wasm_v128_load(p);
+  v128_t hits = wasm_i8x16_splat(0);
+  ((hits = wasm_v128_or(hits, wasm_i8x16_eq(v, wasm_i8x16_splat(Bytes)))), ...);
+  return wasm_i8x16_bitmask(hits);
 #else
   uint32_t mask = 0;
   for (size_t i = 0; i < kWidth; ++i) mask |= static_cast<uint32_t>(((p[i] == Bytes) || ...)) << i;
@@ -110,6 +134,8 @@ inline uint32_t byteMatches(const char* p, char c) {
 #if defined(__SSE2__)
   __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+#elif defined(__wasm_simd128__)
+  return wasm_i8x16_bitmask(wasm_i8x16_eq(wasm_v128_load(p), wasm_i8x16_splat(c)));
 #else
   uint32_t mask = 0;
   for (size_t i = 0; i < kWidth; ++i) mask |= static_cast<uint32_t>(p[i] == c) << i;

@@ -1,13 +1,15 @@
 #include "syntax/parser/lexer.h"
 
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <system_error>
 
 #include "syntax/base/text_scan.h"
+#include "syntax/parser/number_text.h"
 #include "syntax/parser/unicode_tables.h"
 
 namespace jsx::syntax {
@@ -1051,11 +1053,13 @@ void bigMulAdd(uint32_t* limbs, uint32_t& count, uint32_t mul, uint32_t add) {
   }
 }
 
+/// `digits` (decimal, or hexadecimal digits without a prefix when `hex`) as the nearest double
+/// in `value`; false when the number is beyond a double's range.
 // Correctly rounded decimal conversion; out-of-range values become Infinity or zero.
 double parseDecimal(const char* digits, size_t n) {
-  double value = 0;
-  auto result = std::from_chars(digits, digits + n, value);
-  if (result.ec == std::errc::result_out_of_range) {
+  bool outOfRange = false;
+  double value = decimalTextToDouble(digits, n, &outOfRange);
+  if (outOfRange) {
     // Overflow or underflow: decide by the exponent's sign and the mantissa being non-zero.
     const char* e = digits;
     while (e < digits + n && *e != 'e' && *e != 'E') ++e;
@@ -1186,8 +1190,9 @@ void Lexer::scanNumberSlow(uint32_t start) {
                       ? small
                       : static_cast<char*>(arena_.allocate(digitsEnd - digitsStart, 1));
       size_t n2 = digitsWithoutSeparators(digitsStart, digitsEnd, buf);
-      if (std::from_chars(buf, buf + n2, value, std::chars_format::hex).ec == std::errc::result_out_of_range)
-        value = HUGE_VAL;
+      bool outOfRange = false;
+      value = hexTextToDouble(buf, n2, &outOfRange);
+      if (outOfRange) value = HUGE_VAL;
     } else {
       for (uint32_t i = digitsStart; i < digitsEnd; ++i) {
         if (src_[i] == '_') continue;

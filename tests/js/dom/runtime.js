@@ -6,6 +6,14 @@
 // template. The compiled statements of one element interleave walks and inserts in document
 // order, so inserts that run while a tree is being built are queued and applied once the
 // outermost build step has returned; later updates apply at once.
+//
+// Hydration (`hydrate(fn, container)`): the container holds server HTML whose claimed elements
+// carry `data-hk` keys. While it runs, `getNextElement` takes over the server's element for the
+// next key instead of cloning its template, and makes its children the template's: the
+// template's own elements are the server's unkeyed ones, kept in place; text and comments are
+// the template's again, and keyed elements are set aside for the insert that claims them. An
+// insert resolves its value at once, so elements are claimed in the order the compiled
+// statements run, and places it with the other queued inserts.
 
 const { createReactive, mergeProps } = require('../shared/reactive');
 
@@ -14,17 +22,24 @@ function createRuntime(document) {
   const { createSignal, untrack, batch, defer, effect, memo, computation } = createReactive();
 
   // ---- Templates and insertion ---------------------------------------------------------
+  const KEY = 'data-hk';
+  let hydration = null; // { keys: Map<key, element>, next } while hydrate() runs
+
   function template(html, isCustom) {
     let node;
-    return () => {
+    const parsed = () => {
       if (!node) {
         const container = document.createElement('div');
         // An empty `<!>` is a comment for browsers; this DOM's parser needs the long form.
         container.innerHTML = html.replace(/<!>/g, '<!---->');
         node = container.firstChild;
       }
-      return node.cloneNode(true);
+      return node;
     };
+    const clone = () => parsed().cloneNode(true);
+    // Hydration reads the parsed template's shape without cloning it.
+    clone.parsed = parsed;
+    return clone;
   }
 
   function toNodes(value, out) {
@@ -43,21 +58,34 @@ function createRuntime(document) {
   }
 
   function insert(parent, value, marker) {
-    const job = () => {
-      // A placeholder keeps the insertion point when the value renders nothing.
-      let current = [];
-      const place = (v) => {
-        const nodes = toNodes(v, []);
-        if (!nodes.length) nodes.push(document.createTextNode(''));
-        const anchor = current.length ? current[0] : marker || null;
-        for (const n of nodes) parent.insertBefore(n, anchor);
-        for (const old of current) if (!nodes.includes(old) && old.parentNode === parent) parent.removeChild(old);
-        current = nodes;
-      };
-      // Tracked even for a plain value: an array may hold accessors (memoised children).
-      computation(() => place(value));
+    // A placeholder keeps the insertion point when the value renders nothing.
+    let current = [];
+    const place = (nodes) => {
+      if (!nodes.length) nodes.push(document.createTextNode(''));
+      const anchor = current.length ? current[0] : marker || null;
+      for (const n of nodes) parent.insertBefore(n, anchor);
+      for (const old of current) if (!nodes.includes(old) && old.parentNode === parent) parent.removeChild(old);
+      current = nodes;
     };
-    defer(job);
+    if (hydration) {
+      // Resolved now (claiming in statement order), placed with the queued inserts; an update
+      // that comes first wins over the queued placement.
+      let first = true;
+      let placed = false;
+      computation(() => {
+        const nodes = toNodes(value, []);
+        if (!first) {
+          placed = true;
+          place(nodes);
+          return;
+        }
+        first = false;
+        defer(() => placed || place(nodes));
+      });
+      return;
+    }
+    // Tracked even for a plain value: an array may hold accessors (memoised children).
+    defer(() => computation(() => place(toNodes(value, []))));
   }
 
   function render(fn, container) {
@@ -167,8 +195,72 @@ function createRuntime(document) {
     }
   }
 
-  // ---- Hydration walks (used without hydration here) ------------------------------------
-  const getNextElement = (tmpl) => tmpl();
+  // ---- Hydration ------------------------------------------------------------------------
+  /// Renders `fn` over the server HTML in `container`, taking over its elements.
+  function hydrate(fn, container) {
+    const keys = new Map();
+    for (const el of container.querySelectorAll(`[${KEY}]`)) {
+      const key = el.getAttribute(KEY);
+      if (keys.has(key)) throw new Error(`hydration: the server wrote key ${key} twice`);
+      keys.set(key, el);
+    }
+    hydration = { keys, next: 0 };
+    try {
+      batch(() => {
+        const nodes = toNodes(fn(), []);
+        // The server's nodes that are already in place stay where they are.
+        for (const n of [...container.childNodes]) if (!nodes.includes(n)) container.removeChild(n);
+        let cursor = container.firstChild;
+        for (const n of nodes) {
+          if (n === cursor) cursor = cursor.nextSibling;
+          else container.insertBefore(n, cursor);
+        }
+      });
+      if (hydration.next !== keys.size) throw new Error(`hydration: the server wrote ${keys.size} keys, the client claimed ${hydration.next}`);
+    } finally {
+      hydration = null;
+    }
+  }
+
+  function getNextElement(tmpl) {
+    if (!hydration) return tmpl();
+    const key = String(hydration.next++);
+    const el = hydration.keys.get(key);
+    const shape = tmpl.parsed();
+    if (!el) throw new Error(`hydration: no server element has key ${key} (the client claims a <${shape.localName}>)`);
+    if (el.tagName !== shape.tagName) throw new Error(`hydration: key ${key} is a <${el.localName}> on the server, the client claims a <${shape.localName}>`);
+    adopt(el, shape, key);
+    return el;
+  }
+
+  /// Gives `el` the child nodes of the template node `shape`, keeping the server's elements.
+  function adopt(el, shape, key) {
+    const own = (n) => n.nodeType === 1 && !n.hasAttribute(KEY);
+    const drop = (n) => {
+      const next = n.nextSibling;
+      el.removeChild(n);
+      return next;
+    };
+    let cursor = el.firstChild;
+    for (const t of shape.childNodes) {
+      if (t.nodeType !== 1) {
+        el.insertBefore(t.cloneNode(false), cursor);
+        continue;
+      }
+      while (cursor && !own(cursor)) cursor = drop(cursor);
+      if (!cursor || cursor.tagName !== t.tagName) {
+        const found = cursor ? `<${cursor.localName}>` : 'nothing';
+        throw new Error(`hydration: in the element of key ${key}, the server has ${found} where the template has <${t.localName}>`);
+      }
+      adopt(cursor, t, key);
+      cursor = cursor.nextSibling;
+    }
+    while (cursor) {
+      if (own(cursor)) throw new Error(`hydration: in the element of key ${key}, the server has an extra <${cursor.localName}>`);
+      cursor = drop(cursor);
+    }
+  }
+
   const getFirstChild = (node) => node.firstChild;
   const getNextSibling = (node) => node.nextSibling;
   const runHydrationEvents = () => {};
@@ -196,6 +288,7 @@ function createRuntime(document) {
     delegateEvents,
     spread,
     getNextElement,
+    hydrate,
     getFirstChild,
     getNextSibling,
     runHydrationEvents,

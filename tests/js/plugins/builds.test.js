@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { EXAMPLES, OPTIONS, skip, tempDir, viteDevServer, runCompiler, assertPlainJs, assertMapsToSource, assertAppBundle } = require('./helpers');
 
-const ENTRY = path.join(EXAMPLES, 'app.jsx');
+const ENTRY = path.join(EXAMPLES, 'main.jsx');
 const opts = { skip };
 
 function read(dir, name) {

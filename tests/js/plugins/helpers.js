@@ -11,6 +11,7 @@ const { unavailable } = require('../dom/harness');
 const ROOT = path.resolve(__dirname, '..', '..', '..');
 const EXAMPLES = path.join(ROOT, 'examples');
 const BROWSER_RUNTIME = path.join(__dirname, 'browser-runtime.mjs');
+const SERVER_RUNTIME = path.join(__dirname, 'server-runtime.mjs');
 const OPTIONS = { moduleName: 'my-runtime', builtIns: ['For', 'Show'] };
 
 /** Code fragments the bundles keep verbatim, with the source line they come from. */
@@ -101,4 +102,4 @@ function runCompiler(compiler) {
 
 module.exports = {
   viteDevServer,
-  runCompiler, ROOT, EXAMPLES, BROWSER_RUNTIME, OPTIONS, MARKERS, skip, tempDir, assertPlainJs, assertMapsToSource, assertAppBundle };
+  runCompiler, ROOT, EXAMPLES, BROWSER_RUNTIME, SERVER_RUNTIME, OPTIONS, MARKERS, skip, tempDir, assertPlainJs, assertMapsToSource, assertAppBundle };

@@ -164,6 +164,28 @@ const pages = [
       ssr: '<div title="">x</div>',
     },
   },
+  {
+    name: 'a boolean attribute whose value is false at run time',
+    source: `
+      const full = () => false;
+      export const App = () => <button disabled={full()}>add</button>;`,
+    differs: {
+      reason: 'the DOM output removes the attribute; in a template its name and quotes are static text, so the server page has a disabled button',
+      dom: '<button>add</button>',
+      ssr: '<button disabled="">add</button>',
+    },
+  },
+  {
+    name: 'child properties',
+    source: `
+      const h = () => "<b>x</b>";
+      export const App = () => <div><p innerHTML={h()}/><span textContent={"t"}/></div>;`,
+    differs: {
+      reason: 'the server writes innerHTML and textContent as attributes, not as the content they set',
+      dom: '<div><p><b>x</b></p><span>t</span></div>',
+      ssr: '<div><p innerHTML="&lt;b&gt;x&lt;/b&gt;"></p><span textContent="t"></span></div>',
+    },
+  },
 ];
 
 const VOID = new Set(['area', 'base', 'br', 'col', 'embed', 'hr', 'img', 'input', 'link', 'meta', 'param', 'source', 'track', 'wbr']);

@@ -80,6 +80,15 @@ function createRuntime() {
     return html(`${out}</${tag}>`);
   }
 
+  // Built-in components, called by the output as plain functions: their HTML in order, so keys
+  // inside them are numbered where the call stands.
+  function For(props) {
+    return (props.each || []).map((item, index) => props.children(item, () => index));
+  }
+  function Show(props) {
+    return props.when ? props.children : props.fallback;
+  }
+
   /// Renders what `fn` returns to an HTML string; hydration keys start at 0.
   function renderToString(fn) {
     nextKey = 0;
@@ -96,6 +105,8 @@ function createRuntime() {
     ssrElement,
     mergeProps,
     renderToString,
+    For,
+    Show,
   };
 }
 
