@@ -120,7 +120,8 @@ function assertTakenOver(container, serverElements) {
   assert.strictEqual(now.length, serverElements.size, 'every server element stays');
 }
 
-for (const row of hydrationPages) {
+// A page whose client sets an element's content anew cannot keep the server's nodes inside it.
+for (const row of hydrationPages.filter((r) => !r.setsContent)) {
   test(`hydrate in place: ${row.name}`, opts, () => {
     const { client, container, serverElements } = hydrateInPlace(row.source);
     assertTakenOver(container, serverElements);

@@ -1,7 +1,8 @@
 'use strict';
 // The component table that SSR output and DOM output must render to the same page. Each row is
 // a module exporting `App`; `differs` lists what still differs, with the reason, as the two
-// pages it gives (after normalisation).
+// pages it gives (after normalisation); `setsContent` marks a page whose client sets an
+// element's content again when it hydrates.
 
 const pages = [
   {
@@ -95,10 +96,12 @@ const pages = [
       export const App = () => <div><button onClick={() => {}} ref={el}>go</button><p onInput={[() => {}, 1]}>x</p></div>;`,
   },
   {
-    name: 'innerHTML and textContent are the content',
+    name: 'child properties',
     source: `
       const h = () => "<em>x</em> &amp; y";
-      export const App = () => <div><p innerHTML={h()}/><p innerHTML="<b>s</b>"/><p textContent={h()}/><p textContent="a &lt; b"/><p children="c"/></div>;`,
+      export const App = () => <div><p innerHTML={h()}/><p innerHTML="<b>s</b>"/><p textContent={h()}/><span textContent={"t"}/><p textContent="a &lt; b"/><p children="c"/></div>;`,
+    // Hydrating, the client sets innerHTML again: the server's elements inside are replaced.
+    setsContent: true,
   },
   {
     name: 'fragments, namespaced attributes and values without braces',
@@ -173,17 +176,6 @@ const pages = [
       reason: 'the DOM output removes the attribute; in a template its name and quotes are static text, so the server page has a disabled button',
       dom: '<button>add</button>',
       ssr: '<button disabled="">add</button>',
-    },
-  },
-  {
-    name: 'child properties',
-    source: `
-      const h = () => "<b>x</b>";
-      export const App = () => <div><p innerHTML={h()}/><span textContent={"t"}/></div>;`,
-    differs: {
-      reason: 'the server writes innerHTML and textContent as attributes, not as the content they set',
-      dom: '<div><p><b>x</b></p><span>t</span></div>',
-      ssr: '<div><p innerHTML="&lt;b&gt;x&lt;/b&gt;"></p><span textContent="t"></span></div>',
     },
   },
 ];
