@@ -116,7 +116,7 @@ Status SsrTransformer::appendSsrAttributes(JSXOpeningElement* opening, SsrTempla
         if (!text->empty()) appendAttribute(t.text, name, *text);
         continue;
       }
-    } else if (name == "class" || name == "className") {
+    } else if (name == "class" || name == "className" || name == "classList") {
       // A list of names or toggles sets the element's class, whichever name it was given under.
       if (auto text = shared::staticClassText(a, e)) {
         if (!text->empty()) appendAttribute(t.text, "class", *text);
@@ -132,7 +132,7 @@ Status SsrTransformer::appendSsrAttributes(JSXOpeningElement* opening, SsrTempla
     if (!asWritten) {
       if (isClientOnly(name)) continue;
       // A run-time class value sets the class, as the client's class helper does.
-      if (name == "className") name = "class";
+      if (name == "className" || name == "classList") name = "class";
     }
     t.text += ' ';
     t.text += name;

@@ -87,7 +87,7 @@ const pages = [
   },
   {
     name: 'static style objects and class lists',
-    source: `export const App = () => <div style={{ color: "red", top: 0, left: null }} class={["a", { b: true, c: false }]}><i class={{ on: true, "x  y": 1, "": true }}/></div>;`,
+    source: `export const App = () => <div style={{ color: "red", top: 0, left: null }} class={["a", { b: true, c: false }]}><i class={{ on: true, "x  y": 1, "": true }}/><b classList={{ k: true, l: false }}/></div>;`,
   },
   {
     name: 'handlers and refs are the client\'s',
