@@ -57,10 +57,11 @@ Result<napi_value> transformCall(napi_env env, napi_callback_info info, std::str
   if (!code) return code.error();
   source = std::move(*code);
 
-  Result<pipeline::TransformOptions> options = readTransformOptions(env, argv[1]);
+  pipeline::TransformOptions scratch;
+  Result<const pipeline::TransformOptions*> options = readTransformOptions(env, argv[1], scratch);
   if (!options) return options.error();
 
-  Result<pipeline::TransformResult> result = pipeline::transform(source, *options);
+  Result<pipeline::TransformResult> result = pipeline::transform(source, **options);
   if (!result) return result.error();
   return buildResult(env, *result);
 }

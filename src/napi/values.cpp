@@ -103,8 +103,8 @@ using CreateExternalUtf16 = napi_status (*)(napi_env, char16_t*, size_t, napi_fi
 struct KeyCache {
   std::map<std::string, uint32_t, std::less<>> slots;
   napi_ref holder = nullptr;
-  /// The JavaScript function that reads the plain option keys in one call (see options_reader).
-  napi_ref reader = nullptr;
+  /// The option readers and the last call's options (see options_reader).
+  OptionsCache options;
   /// The host's internalized-key constructor, when it has one.
   CreatePropertyKey createPropertyKey = nullptr;
   /// The host's constructors of strings over outside text, when it has them.
@@ -120,7 +120,8 @@ struct KeyCache {
 void finalizeKeyCache(napi_env env, void* data, void*) {
   std::unique_ptr<KeyCache> cache(static_cast<KeyCache*>(data));
   if (cache->holder) napi_delete_reference(env, cache->holder);
-  if (cache->reader) napi_delete_reference(env, cache->reader);
+  if (cache->options.plain) napi_delete_reference(env, cache->options.plain);
+  if (cache->options.caching) napi_delete_reference(env, cache->options.caching);
 }
 
 KeyCache* instanceOf(napi_env env) {
@@ -178,20 +179,9 @@ napi_status initKeyCache(napi_env env) {
   return status;
 }
 
-napi_status keepOptionsReader(napi_env env, napi_value reader) {
+OptionsCache* optionsCache(napi_env env) {
   KeyCache* cache = instanceOf(env);
-  if (!cache) return napi_generic_failure;
-  if (cache->reader) napi_delete_reference(env, cache->reader);
-  cache->reader = nullptr;
-  return napi_create_reference(env, reader, 1, &cache->reader);
-}
-
-napi_value optionsReader(napi_env env) {
-  KeyCache* cache = instanceOf(env);
-  napi_value reader = nullptr;
-  if (!cache || !cache->reader || napi_get_reference_value(env, cache->reader, &reader) != napi_ok)
-    return nullptr;
-  return reader;
+  return cache ? &cache->options : nullptr;
 }
 
 Result<napi_value> createKey(napi_env env, std::string_view key) {

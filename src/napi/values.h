@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "napi/options_reader.h"
 #include "syntax/base/result.h"
 #include "syntax/printer/printer_buffer.h"
 
@@ -25,11 +26,8 @@ Result<napi_valuetype> typeOf(napi_env env, napi_value value);
 /// Sets up the environment's cache of property keys (once, when the module loads).
 napi_status initKeyCache(napi_env env);
 
-/// Keeps `reader` (the options reader compiled when the module loads) for the environment's life.
-napi_status keepOptionsReader(napi_env env, napi_value reader);
-
-/// The kept options reader, or null when there is none.
-napi_value optionsReader(napi_env env);
+/// The environment's options readers and record, or null before initKeyCache succeeded.
+OptionsCache* optionsCache(napi_env env);
 
 /// The property key text as a JavaScript string (made once per environment and kept).
 Result<napi_value> createKey(napi_env env, std::string_view key);
