@@ -313,7 +313,7 @@ struct HandedOver {
   syntax::LargeBuffer buffer;
   std::shared_ptr<std::atomic<int64_t>> freedBytes;
   /// The thread that compiled into it: released there, its memory may serve that thread's
-  /// next call.
+  /// next call (no thread, when it was compiled elsewhere than where its string was made).
   std::thread::id owner;
   /// Counted as the host's outside memory, so its release must be reported.
   bool counted = false;
@@ -332,15 +332,14 @@ void releaseHandedOver(napi_env, void*, void* hint) {
 /// Hands `buffer` (holding `count` characters) to `create`; the host owns it from then on.
 template <typename Create, typename Char>
 Result<napi_value> handOver(napi_env env, KeyCache& cache, Create create, syntax::LargeBuffer buffer,
-                            size_t count) {
+                            size_t count, std::thread::id owner) {
   // Buffers freed since the last call leave the host's count of outside memory.
   if (int64_t freed = cache.freedBytes->exchange(0, std::memory_order_relaxed)) {
     int64_t total = 0;
     napi_adjust_external_memory(env, -freed, &total);
   }
   const auto bytes = static_cast<int64_t>(buffer.capacity());
-  auto owned = std::make_unique<HandedOver>(
-      HandedOver{std::move(buffer), cache.freedBytes, std::this_thread::get_id(), false});
+  auto owned = std::make_unique<HandedOver>(HandedOver{std::move(buffer), cache.freedBytes, owner, false});
   Char* data = reinterpret_cast<Char*>(owned->buffer.data());
   napi_value out = nullptr;
   bool copied = false;
@@ -362,8 +361,9 @@ Result<napi_value> handOver(napi_env env, KeyCache& cache, Create create, syntax
 
 }  // namespace
 
-Result<napi_value> createOutputString(napi_env env, syntax::OutputText& text) {
+Result<napi_value> createOutputString(napi_env env, syntax::OutputText& text, bool compiledHere) {
   KeyCache* cache = instanceOf(env);
+  const std::thread::id owner = compiledHere ? std::this_thread::get_id() : std::thread::id{};
   const size_t n = text.size();
   if (!cache || n < kHandOverBytes || n > kHandOverLimit) return createString(env, text.view());
   // The host would copy the text into fresh pages of its own heap, a page fault per 4 KiB; the
@@ -371,7 +371,7 @@ Result<napi_value> createOutputString(napi_env env, syntax::OutputText& text) {
   if (isAscii(text.view())) {
     if (!cache->createExternalLatin1) return createString(env, text.view());
     return handOver<CreateExternalLatin1, char>(env, *cache, cache->createExternalLatin1, text.takeStorage(),
-                                                n);
+                                                n, owner);
   }
   if (!cache->createExternalUtf16) return createString(env, text.view());
   // Converted straight into the buffer the string will own; never more units than bytes.
@@ -379,7 +379,7 @@ Result<napi_value> createOutputString(napi_env env, syntax::OutputText& text) {
   size_t count = utf8ToUtf16(text.view(), reinterpret_cast<char16_t*>(units.data()));
   if (count == std::string_view::npos) return createString(env, text.view());
   return handOver<CreateExternalUtf16, char16_t>(env, *cache, cache->createExternalUtf16, std::move(units),
-                                                 count);
+                                                 count, owner);
 }
 
 }  // namespace jsx::napi

@@ -50,7 +50,8 @@ Result<napi_value> createString(napi_env env, std::string_view text);
 
 /// A JavaScript string from compiled output, as createString makes it. Large output goes to a
 /// host that takes outside text without copying it: the string then owns the buffer (`text` is
-/// left empty) and frees it when collected.
-Result<napi_value> createOutputString(napi_env env, syntax::OutputText& text);
+/// left empty) and frees it when collected. `compiledHere` says whether the text was written on
+/// this thread, whose kept memory its buffer may then join when freed.
+Result<napi_value> createOutputString(napi_env env, syntax::OutputText& text, bool compiledHere = true);
 
 }  // namespace jsx::napi
