@@ -39,10 +39,18 @@ function setTable(entry) {
   });
   let text = `\n${head}\n${table(['compiler', 'MB/s', 'IQR', 'µs/file', 'rounds', 'ours is', 'notes'], lines)}`;
   if (entry.peakRss && entry.peakRss.length) {
-    const rss = entry.peakRss.map((p) => [p.tool, p.error ? '-' : p.peakMiB.toFixed(0), p.error ? '-' : p.growthMiB.toFixed(0), p.error ?? '']);
-    text += `\n\npeak RSS, one pass in a fresh process (MiB)\n${table(['compiler', 'peak', 'growth', 'notes'], rss)}`;
+    const rss = entry.peakRss.map((p) => [p.tool, p.error ? '-' : p.peakMiB.toFixed(0), p.error ? '-' : p.growthMiB.toFixed(0), p.error ? '-' : rssPerByte(p, entry).toFixed(2), p.error ?? '']);
+    text += `\n\npeak RSS, one pass in a fresh process (MiB; growth per input byte)\n${table(['compiler', 'peak', 'growth', 'growth B/B', 'notes'], rss)}`;
   }
   return text;
+}
+
+/** The arena's goal on the real-world set, bytes per input byte (parse and DOM transform). */
+const kArenaGoal = 4.5;
+
+/** How far one pass over the set raised the peak resident memory, per input byte. */
+function rssPerByte(p, entry) {
+  return (p.growthMiB * 1048576) / entry.acceptedBytes;
 }
 
 function findRow(run, setId, tool) {
@@ -71,6 +79,9 @@ function targets(run) {
   versus('realworld-jsx', 'esbuild +map', 2.0, 'real-world JSX/TSX');
   versus('realworld-jsx', 'oxc-transform +map', 1.2, 'real-world JSX/TSX');
   versus('realworld-jsx-sample', 'babel +map', 20, 'JSX/TSX sample');
+  // One small component per call, many calls in one process: the fixed cost of a call.
+  versus('stress-counter', 'oxc-transform +map', 1.5, 'per call, examples/counter.jsx');
+  versus('stress-small', 'oxc-transform +map', 1.5, 'per call, 300-byte component');
   // Linear time, two ways, each comparing like with like: real-world files joined into one 5 MB
   // module against the same corpus one file per call, and the generated 5 MB file against the
   // same generator's output at 100 KB (same content, 50x size). The generated file against the
@@ -93,20 +104,29 @@ function targets(run) {
   const nativeRows = (run.native && run.native.rows) || [];
   for (const [setId, label, target] of [['realworld-jsx', 'real-world JSX/TSX', true], ['stress-many', 'generated 5 MB file', false]]) {
     const row = nativeRows.find((r) => r.stage === 'transform_map' && r.set === setId) || nativeRows.find((r) => r.stage === 'parse' && r.set === setId);
-    const item = { goal: `arena <= 8 bytes per input byte (${label})`, set: setId, wanted: 8 };
+    const item = { goal: `arena <= ${kArenaGoal} bytes per input byte (${label})`, set: setId, wanted: kArenaGoal, unit: ' B/B' };
     if (!row) {
       out.push({ ...item, status: `not measured (${(run.native && run.native.unavailable) || 'no native figures for this set'})` });
       continue;
     }
     const value = row.arenaNeedBytesPerByte;
-    const verdict = !target ? 'no target: denser code' : value <= 8 ? 'met' : 'missed';
+    const verdict = !target ? 'no target: denser code' : value <= kArenaGoal ? 'met' : 'missed';
     out.push({ ...item, value, status: `${verdict} (${row.stage}; ${row.arenaBytesPerByte.toFixed(1)} B/B reserved with the call's chunk sizing)` });
   }
+  // Peak resident memory of one pass over the real-world set in a fresh process, per input
+  // byte, beside oxc-transform's: reported, without a target.
+  const rssSet = run.sets.find((s) => s.id === 'realworld-jsx');
+  const rssOf = (tool) => rssSet && rssSet.peakRss && rssSet.peakRss.find((p) => p.tool === tool && !p.error);
+  const oursRss = rssOf(oursMap);
+  const oxcRss = rssOf('oxc-transform +map');
+  const rssItem = { goal: 'peak RSS growth per input byte, one pass over real-world JSX/TSX (oxc-transform beside)', set: 'realworld-jsx', unit: ' B/B' };
+  if (!oursRss) out.push({ ...rssItem, status: 'not measured (run without --no-rss)' });
+  else out.push({ ...rssItem, value: rssPerByte(oursRss, rssSet), status: `no target; oxc-transform ${oxcRss ? `${rssPerByte(oxcRss, rssSet).toFixed(2)} B/B` : 'not measured'}` });
   return out;
 }
 
 function targetTable(items) {
-  const unit = (t) => (t.wanted === 0.8 ? '' : t.wanted === 8 ? ' B/B' : 'x');
+  const unit = (t) => t.unit ?? (t.wanted === 0.8 ? '' : 'x');
   const lines = items.map((t) => [t.goal, t.value === undefined ? '-' : `${t.value.toFixed(2)}${unit(t)}`, t.status]);
   return `\ntargets (source maps on)\n${table(['goal', 'measured', 'status'], lines)}`;
 }
