@@ -150,6 +150,19 @@ TEST(PrinterTypeScript, ArrowTypeParametersStayOutOfJsx) {
   EXPECT_EQ(printed->code, "const f = <T,>(x: T) => <div>{x as any}</div>;");
 }
 
+TEST(PrinterTypeScript, JsxTypeArgumentsArePrinted) {
+  // Kept after the opening element's struct: an element with them and one without, nested.
+  SourceType tsx = typescript();
+  tsx.jsx = true;
+  const char* input = "const e = <Select<Map<K, V>> items={x}><Option<K> v={1} /><b /></Select>;";
+  Arena arena;
+  ParseResult parsed = parse(arena, input, tsx);
+  ASSERT_TRUE(parsed.diagnostics.empty()) << parsed.diagnostics[0].message;
+  auto printed = print(parsed.program, input, parsed.comments, PrintOptions{});
+  ASSERT_TRUE(printed.ok());
+  EXPECT_EQ(printed->code, input);
+}
+
 TEST(PrinterTypeScript, ComparisonsOverALineBreakStayComparisons) {
   // A line break before the second `<` stops `<B<c>>` from reading as type arguments; printed on
   // one line the comparison needs parentheses instead (and a `>>` operand after a `<` gets its
