@@ -3,12 +3,8 @@
 // outcomes must equal transform's, one call or many at once, and every failure must reject.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
-const { transform, thrown } = require('./helpers');
+const { transform, thrown, exampleModules } = require('./helpers');
 const { transformAsync } = require('../..');
-
-const ROOT = path.resolve(__dirname, '..', '..');
 
 /** What a sync call gives, as plain data. */
 function syncOutcome(code, options) {
@@ -38,9 +34,7 @@ function plain({ error, ...rest }) {
 
 function inputs() {
   const list = [];
-  for (const name of fs.readdirSync(path.join(ROOT, 'examples'))) {
-    if (!/\.(jsx|tsx)$/.test(name)) continue;
-    const code = fs.readFileSync(path.join(ROOT, 'examples', name), 'utf8');
+  for (const { name, code } of exampleModules()) {
     for (const generate of ['dom', 'ssr', 'universal']) {
       for (const sourceMap of [true, false]) list.push([code, { moduleName: 'my-runtime', filename: name, generate, sourceMap }]);
     }
