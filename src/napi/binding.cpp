@@ -55,17 +55,14 @@ Status callArguments(napi_env env, napi_callback_info info, napi_value (&argv)[2
 }
 
 /// The code argument as UTF-8 into `source`.
-Status readSource(napi_env env, napi_value value, std::string& source) {
+Status readSource(napi_env env, napi_value value, SourceText& source) {
   Result<napi_valuetype> codeType = typeOf(env, value);
   if (!codeType) return codeType.error();
-  Result<std::string> code = toString(env, value, *codeType);
-  if (!code) return code.error();
-  source = std::move(*code);
-  return {};
+  return source.read(env, value, *codeType);
 }
 
 /// transform(code, options): the whole call, with every failure as a value until the end.
-Result<napi_value> transformCall(napi_env env, napi_callback_info info, std::string& source) {
+Result<napi_value> transformCall(napi_env env, napi_callback_info info, SourceText& source) {
   napi_value argv[2] = {nullptr, nullptr};
   if (Status read = callArguments(env, info, argv); !read) return read.error();
   if (Status read = readSource(env, argv[0], source); !read) return read.error();
@@ -74,7 +71,7 @@ Result<napi_value> transformCall(napi_env env, napi_callback_info info, std::str
   Result<const pipeline::TransformOptions*> options = readTransformOptions(env, argv[1], scratch);
   if (!options) return options.error();
 
-  Result<pipeline::TransformResult> result = pipeline::transform(source, **options);
+  Result<pipeline::TransformResult> result = pipeline::transform(source.view(), **options);
   if (!result) return result.error();
   return buildResult(env, *result);
 }
@@ -87,7 +84,7 @@ TransformError internalFailure(const std::exception& e) {
 }
 
 napi_value transformCallback(napi_env env, napi_callback_info info) {
-  std::string source;
+  SourceText source(env, true);
   TransformError failure;
   // No C++ exception may unwind into the host.
   try {
@@ -97,7 +94,7 @@ napi_value transformCallback(napi_env env, napi_callback_info info) {
   } catch (const std::exception& e) {
     failure = internalFailure(e);
   }
-  throwTransformError(env, failure, source);
+  throwTransformError(env, failure, source.view());
   return nullptr;
 }
 
@@ -105,9 +102,10 @@ napi_value transformCallback(napi_env env, napi_callback_info info) {
 /// compilation runs on a thread of the host's pool, and the outcome becomes JavaScript values
 /// on the main thread again.
 struct AsyncCall {
+  explicit AsyncCall(napi_env env) : source(env, false) {}
   napi_async_work work = nullptr;
   napi_deferred deferred = nullptr;
-  std::string source;
+  SourceText source;
   pipeline::TransformOptions options;
   std::optional<Result<pipeline::TransformResult>> result;
 };
@@ -115,7 +113,7 @@ struct AsyncCall {
 void executeAsync(napi_env, void* data) {
   auto* call = static_cast<AsyncCall*>(data);
   try {
-    call->result.emplace(pipeline::transform(call->source, call->options));
+    call->result.emplace(pipeline::transform(call->source.view(), call->options));
   } catch (const std::exception& e) {
     call->result.emplace(internalFailure(e));
   }
@@ -147,7 +145,7 @@ void completeAsync(napi_env env, napi_status status, void* data) {
   } catch (const std::exception& e) {
     failure = internalFailure(e);
   }
-  napi_reject_deferred(env, call->deferred, transformErrorValue(env, failure, call->source));
+  napi_reject_deferred(env, call->deferred, transformErrorValue(env, failure, call->source.view()));
 }
 
 /// transformAsync(code, options) up to the queued work; the promise is made first, so that
@@ -182,7 +180,7 @@ napi_value transformAsyncCallback(napi_env env, napi_callback_info info) {
     throwTransformError(env, hostError(env, status, "Failed to create a promise"), {});
     return nullptr;
   }
-  auto call = std::make_unique<AsyncCall>();
+  auto call = std::make_unique<AsyncCall>(env);
   call->deferred = deferred;
   TransformError failure;
   try {
@@ -195,7 +193,7 @@ napi_value transformAsyncCallback(napi_env env, napi_callback_info info) {
   } catch (const std::exception& e) {
     failure = internalFailure(e);
   }
-  napi_reject_deferred(env, deferred, transformErrorValue(env, failure, call->source));
+  napi_reject_deferred(env, deferred, transformErrorValue(env, failure, call->source.view()));
   return promise;
 }
 

@@ -115,6 +115,8 @@ struct KeyCache {
   /// the environment may end before its strings are collected.
   std::shared_ptr<std::atomic<int64_t>> freedBytes = std::make_shared<std::atomic<int64_t>>(0);
   syntax::LargeBuffer units;
+  /// The source text of the call in progress, between calls.
+  syntax::LargeBuffer source;
 };
 
 void finalizeKeyCache(napi_env env, void* data, void*) {
@@ -248,6 +250,36 @@ Result<std::string> toString(napi_env env, napi_value value, napi_valuetype type
       std::string text;
       utf16ToUtf8(buffer.data(), copied, text);
       return text;
+    }
+  }
+  return hostError(
+      env, status,
+      std::string("Failed to convert a JavaScript value of type `") + typeName(type) + "` into a string");
+}
+
+SourceText::SourceText(napi_env env, bool keep) {
+  KeyCache* cache = keep ? instanceOf(env) : nullptr;
+  if (cache) {
+    home_ = &cache->source;
+    buffer_ = std::move(*home_);
+  }
+}
+
+SourceText::~SourceText() {
+  if (home_ && buffer_.capacity() <= kKeptUnits * sizeof(char16_t)) *home_ = std::move(buffer_);
+}
+
+Status SourceText::read(napi_env env, napi_value value, napi_valuetype type) {
+  // As toString, into the kept buffer: no zero-fill, no allocation once it is big enough.
+  size_t units = 0;
+  napi_status status = napi_get_value_string_utf16(env, value, nullptr, 0, &units);
+  if (status == napi_ok) {
+    UnitLease buffer(instanceOf(env), units + 1);
+    size_t copied = 0;
+    status = napi_get_value_string_utf16(env, value, buffer.data(), units + 1, &copied);
+    if (status == napi_ok) {
+      size_ = utf16ToUtf8(buffer.data(), copied, buffer_);
+      return {};
     }
   }
   return hostError(

@@ -39,6 +39,28 @@ Result<napi_value> getProperty(napi_env env, napi_value object, std::string_view
 /// A JavaScript string as UTF-8; `type` is the value's type, for the message when it is not one.
 Result<std::string> toString(napi_env env, napi_value value, napi_valuetype type);
 
+/// A call's source text as UTF-8, in a buffer the environment keeps from one call to the next
+/// (a call that arrives while it is in use gets one of its own).
+class SourceText {
+ public:
+  /// Takes the environment's buffer, or none: `keep` false makes a text that owns its memory
+  /// (for a call that outlives this one on the host's stack).
+  SourceText(napi_env env, bool keep);
+  ~SourceText();
+  SourceText(const SourceText&) = delete;
+  SourceText& operator=(const SourceText&) = delete;
+  std::string_view view() const { return {buffer_.data() ? buffer_.data() : "", size_}; }
+
+  /// Converts the JavaScript string `value` (of type `type`) into this text.
+  Status read(napi_env env, napi_value value, napi_valuetype type);
+
+ private:
+  /// Where the environment keeps the buffer between calls (none for a text that owns it).
+  syntax::LargeBuffer* home_ = nullptr;
+  syntax::LargeBuffer buffer_;
+  size_t size_ = 0;
+};
+
 /// A real boolean (no truthiness).
 Result<bool> toBool(napi_env env, napi_value value, napi_valuetype type);
 
