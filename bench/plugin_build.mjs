@@ -119,7 +119,6 @@ try {
     compiler.transformAsync = pooled;
     const pool = median(times.pool);
     const main = median(times.main);
-    if (process.env.BENCH_VERBOSE) console.log(host, times);
     console.log(`${host}, ${modules} modules: thread pool ${pool.toFixed(0)} ms, main thread ${main.toFixed(0)} ms (median of ${rounds}; the pool takes ${(pool / main).toFixed(2)} of the time)`);
   }
 } finally {
