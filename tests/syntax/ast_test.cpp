@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #if defined(__linux__)
@@ -187,25 +188,28 @@ TEST(Arena, LargeBuffersJoinTheKeptMappings) {
 
 TEST(Arena, SmallBuffersServeTheNextOnTheirThread) {
   // A small buffer's block is kept when it is released and serves the next buffer it fits
-  // (not one many times smaller); released "to the system" it is not kept.
-  char* first = nullptr;
-  {
-    LargeBuffer buffer(3000);
-    first = buffer.data();
-    first[2999] = 7;
-  }
-  {
-    LargeBuffer tiny(100);
-    EXPECT_NE(tiny.data(), first);
-    LargeBuffer again(2500);
-    EXPECT_EQ(again.data(), first);
-    EXPECT_GE(again.capacity(), 2500u);
-    again.reserve(100000);
-    EXPECT_EQ(again.data()[2999], 7);
-    again.releaseToSystem();
-  }
-  LargeBuffer fresh(2500);
-  EXPECT_NE(fresh.data(), nullptr);
+  // (not one many times smaller); released "to the system" it is not kept. On a thread of its
+  // own, whose kept blocks start empty.
+  std::thread([] {
+    char* first = nullptr;
+    {
+      LargeBuffer buffer(3000);
+      first = buffer.data();
+      first[2999] = 7;
+    }
+    {
+      LargeBuffer tiny(100);
+      EXPECT_NE(tiny.data(), first);
+      LargeBuffer again(2500);
+      EXPECT_EQ(again.data(), first);
+      EXPECT_EQ(again.capacity(), 3000u);
+      again.reserve(100000);
+      EXPECT_EQ(again.data()[2999], 7);
+      again.releaseToSystem();
+    }
+    LargeBuffer fresh(2500);
+    EXPECT_EQ(fresh.capacity(), 2500u);
+  }).join();
 }
 #endif
 
