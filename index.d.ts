@@ -177,3 +177,17 @@ export type Directive<E extends object = object, V = unknown> = (element: E, acc
  *   exception thrown by an options getter or Proxy trap propagates unchanged
  */
 export function transform(code: string, options?: TransformOptions | null): TransformResult;
+
+/**
+ * {@link transform} run on Node's thread pool: the arguments are read during the call (getters
+ * run then, and later changes to `options` are not seen), the compilation runs on a pool thread,
+ * and the promise settles on the main thread. Many calls at once compile in parallel, up to the
+ * pool's size (`UV_THREADPOOL_SIZE`, 4 by default).
+ *
+ * @param code the module's source text
+ * @param options see {@link TransformOptions}; `moduleName` is required
+ * @returns the result {@link transform} would return
+ * @throws never: every failure, a wrong argument included, rejects the promise with the error
+ *   {@link transform} would throw (a {@link TransformError}, or an options getter's exception)
+ */
+export function transformAsync(code: string, options?: TransformOptions | null): Promise<TransformResult>;

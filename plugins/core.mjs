@@ -1,5 +1,5 @@
 // One plugin for every bundler, built on unplugin: compiles the JSX of matching modules with
-// `transform` and hands the host `{ code, map }`. TypeScript in the output is left to the host
+// `transformAsync` and hands the host `{ code, map }`. TypeScript in the output is left to the host
 // (Vite, Rolldown and esbuild strip it themselves; Rollup, webpack and Rspack need a TS step
 // that runs after this plugin).
 import { createRequire } from 'node:module';
@@ -162,13 +162,17 @@ export function factory(userOptions, meta) {
           exclude: resolved.exclude,
         },
       },
-      handler(code, id, hostOptions) {
+      // On the thread pool: a host that transforms many modules at once (Vite, Rolldown) then
+      // compiles them in parallel while its own thread goes on. bench/plugin_build.mjs: a
+      // generated 2,000-module app builds with Vite in two thirds of the time, and with Rollup,
+      // whose own work is nearly all of its build, alike either way.
+      async handler(code, id, hostOptions) {
         if (!resolved.accepts(id)) return null;
         const filename = cleanId(id);
         const options = optionsFor(this, hostOptions);
         let result;
         try {
-          result = compiler.transform(code, { ...options, filename, sourceMap: true });
+          result = await compiler.transformAsync(code, { ...options, filename, sourceMap: true });
         } catch (err) {
           return report(this, framework, err, id, code);
         }

@@ -90,7 +90,11 @@ function loadInputs({ quick, accepts = () => true }) {
   // The same small module as many calls: shows the fixed cost of one call.
   const smallFile = load([small])[0];
   const copies = Array.from({ length: stress.kSmallCopies }, () => smallFile);
-  sets.push(makeSet('stress-small', `one small JSX module, ${stress.kSmallCopies} calls`, copies, { perCall: true }));
+  sets.push(makeSet('stress-small', `one small JSX module (${smallFile.bytes} bytes), ${stress.kSmallCopies} calls`, copies, { perCall: true }));
+  // The counter of examples/, a component as a user writes it (with a comment), as many calls.
+  const counterFile = load([path.join(root, 'examples', 'counter.jsx')])[0];
+  const counters = Array.from({ length: stress.kSmallCopies }, () => counterFile);
+  sets.push(makeSet('stress-counter', `examples/counter.jsx (${counterFile.bytes} bytes), ${stress.kSmallCopies} calls`, counters, { perCall: true }));
   return { sets, notes, tmp, corpusDir };
 }
 

@@ -316,15 +316,19 @@ function deepNesting(depth, blocks) {
   return parts.join('');
 }
 
-/** A small component module, as a dev server sees on most saves: per-call cost dominates it. */
+/**
+ * A small component module of about 300 bytes, as a dev server sees on most saves: per-call
+ * cost dominates it.
+ */
 function smallModule() {
   return `import { createSignal } from "r";
 
 export function Counter(props) {
   const [count, setCount] = createSignal(props.start ?? 0);
+  const label = () => props.label ?? "Count";
   return (
     <button class="counter" onClick={() => setCount(count() + 1)}>
-      {props.label}: {count()}
+      {label()}: {count()}
     </button>
   );
 }

@@ -135,7 +135,7 @@ function cutShortError(err) {
 }
 
 /**
- * `{ transform }` over the compiled `module` (a WebAssembly.Module), with the native add-on's
+ * `{ transform, transformAsync }` over the compiled `module` (a WebAssembly.Module), with the native add-on's
  * arguments, results and errors.
  */
 function createCompiler(module) {
@@ -161,7 +161,12 @@ function createCompiler(module) {
       }
     }
   }
-  return { transform };
+  // The module runs on one thread: the promise form compiles on the caller's thread, so that both
+  // forms give the same results, and the same errors (as rejections), as the native add-on's.
+  function transformAsync(...args) {
+    return new Promise((resolve) => resolve(transform(...args)));
+  }
+  return { transform, transformAsync };
 }
 
 module.exports = { createCompiler };

@@ -14,4 +14,8 @@ namespace jsx::napi {
 /// has a source offset, `loc: { line, column }` computed against `source`.
 void throwTransformError(napi_env env, const TransformError& error, std::string_view source);
 
+/// The value throwTransformError would throw, for a promise to reject with: the pending
+/// exception itself (cleared) when there is one, otherwise the Error it would make.
+napi_value transformErrorValue(napi_env env, const TransformError& error, std::string_view source);
+
 }  // namespace jsx::napi

@@ -122,13 +122,23 @@ Status readKey(napi_env env, napi_value object, std::string_view key, std::optio
   return convertInto(env, *present, slot, convert);
 }
 
-// The options reader: one JavaScript function that reads the keys in order with ordinary
+// The options readers: JavaScript functions that read the keys in order with ordinary
 // property access (so getters, proxies and prototypes behave exactly as with a host lookup),
-// where a lookup costs far less than a host call plus the making of its key. It returns
-// [header, ...values]: the values of the keys it found defined, in key order, and a header of
-// the bit mask of those keys plus the number of keys it read times kReadUnit. It stops after a
+// where a lookup costs far less than a host call plus the making of its key. Each stops after a
 // key whose value the host would reject (wrong type), and after a list key, whose conversion
 // reads elements and must come before the next key is read; the host goes on from there.
+//
+// The plain reader returns [header, ...values]: the values of the keys it found defined, in key
+// order, and a header of their bit mask plus the number of keys it read times kReadUnit.
+//
+// The caching reader answers against the values it saw on its previous call, whose converted
+// form the environment keeps (OptionsCache::record): it reports only the keys whose value is not
+// `===` the last one, so a bundler's per-file options cost the conversion of the file name
+// alone. It returns 0 when nothing changed, and otherwise [header, ...values]: one value for each
+// changed key it read (undefined included), and a header of the mask of those keys plus the
+// number of keys it read times kReadUnit. A list key is never taken as unchanged (its elements
+// may have changed), nor is any key from a stop on, since the host reads those; `reset` makes
+// every key count as changed, after a call that failed part way.
 constexpr uint32_t kReadUnit = 1u << 21;
 constexpr uint32_t kOptionKeys = 0
 #define JSX_COUNT_OPTION(Kind, key) +1
@@ -136,8 +146,9 @@ constexpr uint32_t kOptionKeys = 0
 #undef JSX_COUNT_OPTION
     ;
 static_assert(kOptionKeys < 32 && (uint64_t(1) << kOptionKeys) <= kReadUnit, "the header holds the key mask");
+static_assert(uint64_t(kOptionKeys + 1) * kReadUnit < (uint64_t(1) << 30), "the header is a small integer");
 
-/// The condition on `v` under which the reader stops after storing it.
+/// The condition on `v` under which a reader stops after storing it.
 constexpr const char* stopTest(const char* kind) {
   return kind[0] == 'S' && kind[6] == '\0' ? "typeof v !== \"string\""
          : kind[0] == 'B'                  ? "typeof v !== \"boolean\""
@@ -161,12 +172,51 @@ std::string optionsReaderSource() {
   return js;
 }
 
-/// What the reader returned: values by key, for the keys it read.
+std::string cachingReaderSource() {
+  // The last values live in closure variables s0, s1, ...; X is a value no key can hold.
+  std::string declare, forgetAll;
+  for (uint32_t i = 0; i < kOptionKeys; ++i) {
+    declare += ", s" + std::to_string(i) + " = X";
+    forgetAll += "s" + std::to_string(i) + " = ";
+  }
+  std::string js = "(function () {\n  \"use strict\";\n  var X = {}" + declare +
+                   ";\n  return function (o, reset) {\n    if (reset) " + forgetAll +
+                   "X;\n    var r = null, n = 1, c = 0, v;\n";
+  uint32_t index = 0;
+  auto step = [&](const char* kind, const char* key) {
+    const std::string last = "s" + std::to_string(index);
+    const std::string bit = std::to_string(uint32_t(1) << index);
+    std::string forget;
+    for (uint32_t i = index; i < kOptionKeys; ++i) forget += "s" + std::to_string(i) + " = ";
+    js += "    v = o." + std::string(key) + ";\n    if (v !== " + last +
+          ") {\n      if (r === null) r = [0];\n" + "      r[n++] = v; c |= " + bit +
+          ";\n      if (v !== void 0 && " + stopTest(kind) + ") {\n        " + forget +
+          "X;\n        r[0] = c + " + std::to_string((index + 1) * kReadUnit) +
+          ";\n        return r;\n      }\n      " + last + " = v;\n    }\n";
+    ++index;
+  };
+#define JSX_READER_STEP(Kind, key) step(#Kind, #key);
+  JSX_TRANSFORM_OPTIONS(JSX_READER_STEP)
+#undef JSX_READER_STEP
+  js += "    if (r === null) return 0;\n    r[0] = c + " + std::to_string(kOptionKeys * kReadUnit) +
+        ";\n    return r;\n  };\n})()";
+  return js;
+}
+
+/// What a reader returned: values by key, for the keys it read.
 class ReaderResult {
  public:
-  ReaderResult(napi_value values, uint32_t header)
-      : values_(values), mask_(header % kReadUnit), read_(header / kReadUnit) {}
+  /// From the plain reader: `mask` has the keys it found defined, each with a value.
+  static ReaderResult plain(napi_value values, uint32_t mask, uint32_t read) {
+    return ReaderResult(values, mask, read, ~uint32_t{0});
+  }
+  /// From the caching reader: `changed` has the keys it reports, each with a value.
+  static ReaderResult cached(napi_value values, uint32_t changed, uint32_t read) {
+    return ReaderResult(values, changed, read, changed);
+  }
   bool covers(uint32_t index) const { return index < read_; }
+  /// Whether the key differs from the reader's previous call (always, for the plain reader).
+  bool changed(uint32_t index) const { return (changed_ >> index) & 1u; }
   /// The key's value, or nothing when the reader found it undefined. Keys are taken in order.
   Result<std::optional<Present>> take(napi_env env, uint32_t index) {
     if (!((mask_ >> index) & 1u)) return std::optional<Present>{};
@@ -174,84 +224,165 @@ class ReaderResult {
     if (!value) return value.error();
     Result<napi_valuetype> type = typeOf(env, *value);
     if (!type) return type.error();
+    if (*type == napi_undefined) return std::optional<Present>{};
     return std::optional<Present>{Present{*value, *type}};
   }
 
  private:
+  ReaderResult(napi_value values, uint32_t mask, uint32_t read, uint32_t changed)
+      : values_(values), mask_(mask), read_(read), changed_(changed) {}
+
   napi_value values_;
   uint32_t mask_;
   uint32_t read_;
+  uint32_t changed_;
   uint32_t next_ = 1;
 };
 
-/// Runs the reader on `object`; nothing when the environment has none. A getter that throws
-/// fails the call with the exception pending, as a host lookup would.
-Result<std::optional<ReaderResult>> runReader(napi_env env, napi_value object) {
-  napi_value reader = optionsReader(env);
-  if (!reader) return std::optional<ReaderResult>{};
+Result<napi_value> callReader(napi_env env, napi_ref ref, size_t argc, napi_value* argv) {
+  napi_value reader = nullptr;
   napi_value receiver = nullptr;
-  napi_status status = napi_get_undefined(env, &receiver);
-  napi_value values = nullptr;
-  if (status == napi_ok) status = napi_call_function(env, receiver, reader, 1, &object, &values);
+  napi_value out = nullptr;
+  napi_status status = napi_get_reference_value(env, ref, &reader);
+  if (status == napi_ok) status = napi_get_undefined(env, &receiver);
+  if (status == napi_ok) status = napi_call_function(env, receiver, reader, argc, argv, &out);
   if (status != napi_ok) return hostError(env, status, "Failed to read the options");
-  Result<napi_value> header = arrayElement(env, values, 0);
+  return out;
+}
+
+/// Runs the plain reader on `object`. A getter that throws fails the call with the exception
+/// pending, as a host lookup would.
+Result<ReaderResult> runReader(napi_env env, napi_ref ref, napi_value object) {
+  Result<napi_value> values = callReader(env, ref, 1, &object);
+  if (!values) return values.error();
+  Result<napi_value> header = arrayElement(env, *values, 0);
   if (!header) return header.error();
   uint32_t headerValue = 0;
-  status = napi_get_value_uint32(env, *header, &headerValue);
+  napi_status status = napi_get_value_uint32(env, *header, &headerValue);
   if (status != napi_ok) return hostError(env, status, "Failed to read the options");
-  return std::optional<ReaderResult>{ReaderResult(values, headerValue)};
+  return ReaderResult::plain(*values, headerValue % kReadUnit, headerValue / kReadUnit);
+}
+
+/// Runs the caching reader on `object`.
+Result<ReaderResult> runCachingReader(napi_env env, napi_ref ref, napi_value object, bool reset) {
+  napi_value argv[2] = {object, nullptr};
+  napi_status status = napi_get_boolean(env, reset, &argv[1]);
+  if (status != napi_ok) return hostError(env, status, "Failed to read the options");
+  Result<napi_value> out = callReader(env, ref, 2, argv);
+  if (!out) return out.error();
+  uint32_t header = 0;
+  status = napi_get_value_uint32(env, *out, &header);
+  // A bare number: every key read, none changed.
+  if (status == napi_ok) return ReaderResult::cached(nullptr, 0, kOptionKeys);
+  Result<napi_value> first = arrayElement(env, *out, 0);
+  if (!first) return first.error();
+  status = napi_get_value_uint32(env, *first, &header);
+  if (status != napi_ok) return hostError(env, status, "Failed to read the options");
+  return ReaderResult::cached(*out, header % kReadUnit, header / kReadUnit);
+}
+
+/// Every key into `options`: from `read` where it covers the key (only the keys it reports as
+/// changed), with a host lookup of its own after that.
+Status readKeys(napi_env env, napi_value value, std::optional<ReaderResult>& read,
+                pipeline::TransformOptions& options) {
+  uint32_t index = 0;
+#define JSX_READ_OPTION(Kind, key)                                                                           \
+  {                                                                                                          \
+    Status status;                                                                                           \
+    if (read && read->covers(index)) {                                                                       \
+      if (read->changed(index)) {                                                                            \
+        Result<std::optional<Present>> present = read->take(env, index);                                     \
+        if (present && !*present) options.key.reset();                                                       \
+        status = present ? convertInto(env, *present, options.key, convert##Kind) : Status(present.error()); \
+      }                                                                                                      \
+    } else {                                                                                                 \
+      options.key.reset();                                                                                   \
+      status = readKey(env, value, #key, options.key, convert##Kind);                                        \
+    }                                                                                                        \
+    if (!status) return extend(std::move(status.error()), " on TransformOptions." #key);                     \
+    ++index;                                                                                                 \
+  }
+  JSX_TRANSFORM_OPTIONS(JSX_READ_OPTION)
+#undef JSX_READ_OPTION
+  return {};
+}
+
+/// Marks the environment's record as in use for one reading; a call made meanwhile (from a
+/// getter of the options) reads into its own record.
+class CacheUse {
+ public:
+  explicit CacheUse(OptionsCache* cache) : cache_(cache && cache->caching && !cache->busy ? cache : nullptr) {
+    if (cache_) cache_->busy = true;
+  }
+  ~CacheUse() {
+    if (cache_) cache_->busy = false;
+  }
+  CacheUse(const CacheUse&) = delete;
+  CacheUse& operator=(const CacheUse&) = delete;
+  OptionsCache* get() const { return cache_; }
+
+ private:
+  OptionsCache* cache_;
+};
+
+}  // namespace
+
+namespace {
+
+/// Compiles `source` into a function kept by reference in `ref`; false when anything fails.
+bool compileReader(napi_env env, const std::string& source, napi_ref& ref) {
+  napi_value script = nullptr;
+  napi_value reader = nullptr;
+  napi_valuetype type = napi_undefined;
+  return napi_create_string_utf8(env, source.data(), source.size(), &script) == napi_ok &&
+         napi_run_script(env, script, &reader) == napi_ok && napi_typeof(env, reader, &type) == napi_ok &&
+         type == napi_function && napi_create_reference(env, reader, 1, &ref) == napi_ok;
 }
 
 }  // namespace
 
 void initOptionsReader(napi_env env) {
-  std::string source = optionsReaderSource();
-  napi_value script = nullptr;
-  napi_value reader = nullptr;
-  napi_valuetype type = napi_undefined;
-  if (napi_create_string_utf8(env, source.data(), source.size(), &script) == napi_ok &&
-      napi_run_script(env, script, &reader) == napi_ok && napi_typeof(env, reader, &type) == napi_ok &&
-      type == napi_function && keepOptionsReader(env, reader) == napi_ok) {
-    return;
-  }
-  // Without the reader every key takes its own host lookup; loading goes on.
+  OptionsCache* cache = optionsCache(env);
+  // Without the readers every key takes its own host lookup; loading goes on.
+  if (cache && compileReader(env, optionsReaderSource(), cache->plain))
+    compileReader(env, cachingReaderSource(), cache->caching);
   bool pending = false;
   napi_value ignored = nullptr;
   if (napi_is_exception_pending(env, &pending) == napi_ok && pending)
     napi_get_and_clear_last_exception(env, &ignored);
 }
 
-Result<pipeline::TransformOptions> readTransformOptions(napi_env env, napi_value value) {
-  pipeline::TransformOptions options;
+Result<const pipeline::TransformOptions*> readTransformOptions(napi_env env, napi_value value,
+                                                               pipeline::TransformOptions& scratch) {
   Result<napi_valuetype> type = typeOf(env, value);
   if (!type) return type.error();
-  if (*type == napi_undefined || *type == napi_null) return options;
+  if (*type == napi_undefined || *type == napi_null) return &scratch;
 
   // A primitive is left to the host lookups: JavaScript would hand a getter the primitive
   // itself as `this`, the host its object wrapper.
+  OptionsCache* cache = optionsCache(env);
+  if (*type != napi_object && *type != napi_function) cache = nullptr;
+  CacheUse use(cache);
   std::optional<ReaderResult> read;
-  if (*type == napi_object || *type == napi_function) {
-    Result<std::optional<ReaderResult>> ran = runReader(env, value);
+  if (OptionsCache* record = use.get()) {
+    Result<ReaderResult> ran = runCachingReader(env, record->caching, value, record->stale);
+    // Until a reading completes, the reader's memory and the record may disagree.
+    record->stale = true;
+    if (!ran) return ran.error();
+    read = *ran;
+    Status status = readKeys(env, value, read, record->record);
+    if (!status) return status.error();
+    record->stale = false;
+    return &record->record;
+  }
+  if (cache && cache->plain) {
+    Result<ReaderResult> ran = runReader(env, cache->plain, value);
     if (!ran) return ran.error();
     read = *ran;
   }
-
-  uint32_t index = 0;
-#define JSX_READ_OPTION(Kind, key)                                                                         \
-  {                                                                                                        \
-    Status status;                                                                                         \
-    if (read && read->covers(index)) {                                                                     \
-      Result<std::optional<Present>> present = read->take(env, index);                                     \
-      status = present ? convertInto(env, *present, options.key, convert##Kind) : Status(present.error()); \
-    } else {                                                                                               \
-      status = readKey(env, value, #key, options.key, convert##Kind);                                      \
-    }                                                                                                      \
-    if (!status) return extend(std::move(status.error()), " on TransformOptions." #key);                   \
-    ++index;                                                                                               \
-  }
-  JSX_TRANSFORM_OPTIONS(JSX_READ_OPTION)
-#undef JSX_READ_OPTION
-  return options;
+  Status status = readKeys(env, value, read, scratch);
+  if (!status) return status.error();
+  return &scratch;
 }
 
 }  // namespace jsx::napi

@@ -8,12 +8,27 @@
 
 namespace jsx::napi {
 
-/// Compiles and keeps the JavaScript function that reads the plain keys in one call; without it
-/// (a failure here is not fatal) every key is read with a host call of its own.
+/// What the environment keeps for reading options: the two compiled readers (see
+/// options_reader.cpp) and the options of the last call read through the caching one.
+struct OptionsCache {
+  napi_ref plain = nullptr;
+  napi_ref caching = nullptr;
+  /// Agrees with what the caching reader remembers, unless `stale`.
+  pipeline::TransformOptions record;
+  /// Set while a reading uses `record`: a call from a getter of the options reads on its own.
+  bool busy = false;
+  bool stale = true;
+};
+
+/// Compiles and keeps the JavaScript functions that read the plain keys in one call; without
+/// them (a failure here is not fatal) every key is read with a host call of its own.
 void initOptionsReader(napi_env env);
 
-/// Every key of TransformOptions from `value` (nothing when it is undefined or null). The first
-/// key that fails ends reading; its reason is extended by " on TransformOptions.<key>".
-Result<pipeline::TransformOptions> readTransformOptions(napi_env env, napi_value value);
+/// Every key of TransformOptions from `value` (all absent when it is undefined or null). The
+/// first key that fails ends reading; its reason is extended by " on TransformOptions.<key>".
+/// The options come back in `scratch` or in the environment's record, which stays valid until
+/// the next reading (a caller that keeps them longer copies them).
+Result<const pipeline::TransformOptions*> readTransformOptions(napi_env env, napi_value value,
+                                                               pipeline::TransformOptions& scratch);
 
 }  // namespace jsx::napi

@@ -137,6 +137,19 @@ void utf16ToUtf8(const char16_t* units, size_t count, std::string& out) {
   encodeUtf8(units + ascii, count - ascii, out.data() + ascii);
 }
 
+size_t utf16ToUtf8(const char16_t* units, size_t count, syntax::LargeBuffer& out) {
+  out.reserve(count + 1);
+  size_t ascii = narrowAscii(units, count, out.data());
+  size_t total = count;
+  if (ascii != count) {
+    total = ascii + utf8Length(units + ascii, count - ascii);
+    out.reserve(total + 1);
+    encodeUtf8(units + ascii, count - ascii, out.data() + ascii);
+  }
+  out.data()[total] = '\0';
+  return total;
+}
+
 size_t utf8ToUtf16(std::string_view text, char16_t* out) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   size_t n = text.size();

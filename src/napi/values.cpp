@@ -113,8 +113,8 @@ using CreateExternalUtf16 = napi_status (*)(napi_env, char16_t*, size_t, napi_fi
 struct KeyCache {
   std::map<std::string, uint32_t, std::less<>> slots;
   napi_ref holder = nullptr;
-  /// The JavaScript function that reads the plain option keys in one call (see options_reader).
-  napi_ref reader = nullptr;
+  /// The option readers and the last call's options (see options_reader).
+  OptionsCache options;
   /// The host's internalized-key constructor, when it has one.
   CreatePropertyKey createPropertyKey = nullptr;
   /// The host's constructors of strings over outside text, when it has them.
@@ -125,12 +125,15 @@ struct KeyCache {
   /// the environment may end before its strings are collected.
   std::shared_ptr<std::atomic<int64_t>> freedBytes = std::make_shared<std::atomic<int64_t>>(0);
   syntax::LargeBuffer units;
+  /// The source text of the call in progress, between calls.
+  syntax::LargeBuffer source;
 };
 
 void finalizeKeyCache(napi_env env, void* data, void*) {
   std::unique_ptr<KeyCache> cache(static_cast<KeyCache*>(data));
   if (cache->holder) napi_delete_reference(env, cache->holder);
-  if (cache->reader) napi_delete_reference(env, cache->reader);
+  if (cache->options.plain) napi_delete_reference(env, cache->options.plain);
+  if (cache->options.caching) napi_delete_reference(env, cache->options.caching);
 }
 
 KeyCache* instanceOf(napi_env env) {
@@ -200,20 +203,9 @@ napi_status initKeyCache(napi_env env) {
   return status;
 }
 
-napi_status keepOptionsReader(napi_env env, napi_value reader) {
+OptionsCache* optionsCache(napi_env env) {
   KeyCache* cache = instanceOf(env);
-  if (!cache) return napi_generic_failure;
-  if (cache->reader) napi_delete_reference(env, cache->reader);
-  cache->reader = nullptr;
-  return napi_create_reference(env, reader, 1, &cache->reader);
-}
-
-napi_value optionsReader(napi_env env) {
-  KeyCache* cache = instanceOf(env);
-  napi_value reader = nullptr;
-  if (!cache || !cache->reader || napi_get_reference_value(env, cache->reader, &reader) != napi_ok)
-    return nullptr;
-  return reader;
+  return cache ? &cache->options : nullptr;
 }
 
 Result<napi_value> createKey(napi_env env, std::string_view key) {
@@ -308,6 +300,36 @@ Result<std::string> toString(napi_env env, napi_value value, napi_valuetype type
       std::string("Failed to convert a JavaScript value of type `") + typeName(type) + "` into a string");
 }
 
+SourceText::SourceText(napi_env env, bool keep) {
+  KeyCache* cache = keep ? instanceOf(env) : nullptr;
+  if (cache) {
+    home_ = &cache->source;
+    buffer_ = std::move(*home_);
+  }
+}
+
+SourceText::~SourceText() {
+  if (home_ && buffer_.capacity() <= kKeptUnits * sizeof(char16_t)) *home_ = std::move(buffer_);
+}
+
+Status SourceText::read(napi_env env, napi_value value, napi_valuetype type) {
+  // As toString, into the kept buffer: no zero-fill, no allocation once it is big enough.
+  size_t units = 0;
+  napi_status status = napi_get_value_string_utf16(env, value, nullptr, 0, &units);
+  if (status == napi_ok) {
+    UnitLease buffer(instanceOf(env), units + 1);
+    size_t copied = 0;
+    status = napi_get_value_string_utf16(env, value, buffer.data(), units + 1, &copied);
+    if (status == napi_ok) {
+      size_ = utf16ToUtf8(buffer.data(), copied, buffer_);
+      return {};
+    }
+  }
+  return hostError(
+      env, status,
+      std::string("Failed to convert a JavaScript value of type `") + typeName(type) + "` into a string");
+}
+
 Result<bool> toBool(napi_env env, napi_value value, napi_valuetype type) {
   bool out = false;
   napi_status status = napi_get_value_bool(env, value, &out);
@@ -384,7 +406,7 @@ struct HandedOver {
   syntax::LargeBuffer buffer;
   std::shared_ptr<std::atomic<int64_t>> freedBytes;
   /// The thread that compiled into it: released there, its memory may serve that thread's
-  /// next call.
+  /// next call (no thread, when it was compiled elsewhere than where its string was made).
   ThreadId owner;
   /// Counted as the host's outside memory, so its release must be reported.
   bool counted = false;
@@ -403,15 +425,14 @@ void releaseHandedOver(napi_env, void*, void* hint) {
 /// Hands `buffer` (holding `count` characters) to `create`; the host owns it from then on.
 template <typename Create, typename Char>
 Result<napi_value> handOver(napi_env env, KeyCache& cache, Create create, syntax::LargeBuffer buffer,
-                            size_t count) {
+                            size_t count, ThreadId owner) {
   // Buffers freed since the last call leave the host's count of outside memory.
   if (int64_t freed = cache.freedBytes->exchange(0, std::memory_order_relaxed)) {
     int64_t total = 0;
     napi_adjust_external_memory(env, -freed, &total);
   }
   const auto bytes = static_cast<int64_t>(buffer.capacity());
-  auto owned =
-      std::make_unique<HandedOver>(HandedOver{std::move(buffer), cache.freedBytes, currentThread(), false});
+  auto owned = std::make_unique<HandedOver>(HandedOver{std::move(buffer), cache.freedBytes, owner, false});
   Char* data = reinterpret_cast<Char*>(owned->buffer.data());
   napi_value out = nullptr;
   bool copied = false;
@@ -433,8 +454,9 @@ Result<napi_value> handOver(napi_env env, KeyCache& cache, Create create, syntax
 
 }  // namespace
 
-Result<napi_value> createOutputString(napi_env env, syntax::OutputText& text) {
+Result<napi_value> createOutputString(napi_env env, syntax::OutputText& text, bool compiledHere) {
   KeyCache* cache = instanceOf(env);
+  const ThreadId owner = compiledHere ? currentThread() : ThreadId{};
   const size_t n = text.size();
   if (!cache || n < kHandOverBytes || n > kHandOverLimit) return createString(env, text.view());
   // The host would copy the text into fresh pages of its own heap, a page fault per 4 KiB; the
@@ -442,7 +464,7 @@ Result<napi_value> createOutputString(napi_env env, syntax::OutputText& text) {
   if (isAscii(text.view())) {
     if (!cache->createExternalLatin1) return createString(env, text.view());
     return handOver<CreateExternalLatin1, char>(env, *cache, cache->createExternalLatin1, text.takeStorage(),
-                                                n);
+                                                n, owner);
   }
   if (!cache->createExternalUtf16) return createString(env, text.view());
   // Converted straight into the buffer the string will own; never more units than bytes.
@@ -450,7 +472,7 @@ Result<napi_value> createOutputString(napi_env env, syntax::OutputText& text) {
   size_t count = utf8ToUtf16(text.view(), reinterpret_cast<char16_t*>(units.data()));
   if (count == std::string_view::npos) return createString(env, text.view());
   return handOver<CreateExternalUtf16, char16_t>(env, *cache, cache->createExternalUtf16, std::move(units),
-                                                 count);
+                                                 count, owner);
 }
 
 }  // namespace jsx::napi

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "napi/options_reader.h"
 #include "syntax/base/result.h"
 #include "syntax/printer/printer_buffer.h"
 
@@ -25,11 +26,8 @@ Result<napi_valuetype> typeOf(napi_env env, napi_value value);
 /// Sets up the environment's cache of property keys (once, when the module loads).
 napi_status initKeyCache(napi_env env);
 
-/// Keeps `reader` (the options reader compiled when the module loads) for the environment's life.
-napi_status keepOptionsReader(napi_env env, napi_value reader);
-
-/// The kept options reader, or null when there is none.
-napi_value optionsReader(napi_env env);
+/// The environment's options readers and record, or null before initKeyCache succeeded.
+OptionsCache* optionsCache(napi_env env);
 
 /// The property key text as a JavaScript string (made once per environment and kept).
 Result<napi_value> createKey(napi_env env, std::string_view key);
@@ -40,6 +38,28 @@ Result<napi_value> getProperty(napi_env env, napi_value object, std::string_view
 
 /// A JavaScript string as UTF-8; `type` is the value's type, for the message when it is not one.
 Result<std::string> toString(napi_env env, napi_value value, napi_valuetype type);
+
+/// A call's source text as UTF-8, in a buffer the environment keeps from one call to the next
+/// (a call that arrives while it is in use gets one of its own).
+class SourceText {
+ public:
+  /// Takes the environment's buffer, or none: `keep` false makes a text that owns its memory
+  /// (for a call that outlives this one on the host's stack).
+  SourceText(napi_env env, bool keep);
+  ~SourceText();
+  SourceText(const SourceText&) = delete;
+  SourceText& operator=(const SourceText&) = delete;
+  std::string_view view() const { return {buffer_.data() ? buffer_.data() : "", size_}; }
+
+  /// Converts the JavaScript string `value` (of type `type`) into this text.
+  Status read(napi_env env, napi_value value, napi_valuetype type);
+
+ private:
+  /// Where the environment keeps the buffer between calls (none for a text that owns it).
+  syntax::LargeBuffer* home_ = nullptr;
+  syntax::LargeBuffer buffer_;
+  size_t size_ = 0;
+};
 
 /// A real boolean (no truthiness).
 Result<bool> toBool(napi_env env, napi_value value, napi_valuetype type);
@@ -52,7 +72,8 @@ Result<napi_value> createString(napi_env env, std::string_view text);
 
 /// A JavaScript string from compiled output, as createString makes it. Large output goes to a
 /// host that takes outside text without copying it: the string then owns the buffer (`text` is
-/// left empty) and frees it when collected.
-Result<napi_value> createOutputString(napi_env env, syntax::OutputText& text);
+/// left empty) and frees it when collected. `compiledHere` says whether the text was written on
+/// this thread, whose kept memory its buffer may then join when freed.
+Result<napi_value> createOutputString(napi_env env, syntax::OutputText& text, bool compiledHere = true);
 
 }  // namespace jsx::napi

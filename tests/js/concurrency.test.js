@@ -3,10 +3,9 @@
 // (or error) must equal the single-threaded one. Calls share nothing, so any difference is a bug.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const path = require('node:path');
 const { Worker } = require('node:worker_threads');
-const { transform } = require('./helpers');
+const { transform, exampleModules } = require('./helpers');
 
 const ROOT = path.resolve(__dirname, '..', '..');
 const SECONDS = 3;
@@ -23,9 +22,7 @@ function outcome(input) {
 
 function inputs() {
   const list = [];
-  for (const name of fs.readdirSync(path.join(ROOT, 'examples'))) {
-    if (!/\.(jsx|tsx)$/.test(name)) continue;
-    const code = fs.readFileSync(path.join(ROOT, 'examples', name), 'utf8');
+  for (const { name, code } of exampleModules()) {
     for (const generate of ['dom', 'ssr', 'universal']) {
       list.push({ code, options: { moduleName: 'my-runtime', filename: name, generate, sourceMap: true } });
     }

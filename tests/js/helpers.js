@@ -51,4 +51,15 @@ const needsParser = parserReady ? false : 'the parser is not in this build yet';
 const needsTypeScript = typescriptReady ? false : 'the parser does not read TypeScript in this build yet';
 const needsPrinter = printerReady ? false : 'the parser or printer is not in this build yet';
 
-module.exports = { transform, thrown, MODULE_NAME_REQUIRED, parserReady, printerReady, needsParser, needsPrinter, needsTypeScript };
+/** The example components: `{ name, code }` of each .jsx and .tsx file in examples/. */
+function exampleModules() {
+  const fs = require('node:fs');
+  const path = require('node:path');
+  const dir = path.join(__dirname, '..', '..', 'examples');
+  return fs
+    .readdirSync(dir)
+    .filter((name) => /\.(jsx|tsx)$/.test(name))
+    .map((name) => ({ name, code: fs.readFileSync(path.join(dir, name), 'utf8') }));
+}
+
+module.exports = { transform, thrown, exampleModules, MODULE_NAME_REQUIRED, parserReady, printerReady, needsParser, needsPrinter, needsTypeScript };

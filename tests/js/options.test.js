@@ -3,6 +3,8 @@
 // happens before the source is parsed, so a failing read never depends on the code.
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
 const { transform, thrown } = require('./helpers');
 
 const KEYS = [
@@ -150,4 +152,104 @@ test('reading stops at the first failing key, and a list is converted before the
   });
   assert.equal(thrown(() => transform('x', listed)).message, 'Failed to get Array length on TransformOptions.builtIns');
   assert.deepEqual(seen, ['moduleName', 'delegatedEvents', 'delegatedEvents[0]', 'omitQuotes', 'builtIns']);
+});
+
+// The binding remembers the last call's options and converts only what changed, so every call
+// must still see the options as they are at that call.
+test('repeated calls see each change to the options, whatever changed it', () => {
+  const code = 'import { For } from "x";\nexport const a = <div class="box" onClick={go}><For each={l}>{(i) => <b>{i}</b>}</For></div>;';
+  // The reference: the first call of a fresh process, on a copy of the options.
+  const fresh = (options) => {
+    const copy = JSON.stringify(Object.fromEntries(KEYS.map(([k]) => [k, options[k]])));
+    const script = `process.stdout.write(JSON.stringify(require(${JSON.stringify(path.resolve(__dirname, '../..'))}).transform(${JSON.stringify(code)}, ${copy})))`;
+    return JSON.parse(execFileSync(process.execPath, ['-e', script], { encoding: 'utf8' }));
+  };
+  const expectSame = (options, label) => {
+    const result = transform(code, options);
+    const expected = fresh(options);
+    assert.equal(result.code, expected.code, label);
+    assert.equal(result.map, expected.map, label);
+    assert.equal('map' in result, 'map' in expected, label);
+  };
+  const options = { moduleName: 'r', filename: 'a.jsx' };
+  expectSame(options, 'first call');
+  options.sourceMap = true;
+  expectSame(options, 'a key added');
+  options.filename = 'b.jsx';
+  options.moduleName = 'other';
+  expectSame(options, 'strings changed');
+  delete options.sourceMap;
+  expectSame(options, 'a key removed');
+  options.builtIns = ['For'];
+  expectSame(options, 'a list added');
+  options.builtIns.push('Show');
+  options.builtIns[0] = 'Index';
+  expectSame(options, 'the same list changed in place');
+  options.omitQuotes = true;
+  expectSame(options, 'a key after a list');
+  options.delegatedEvents = [];
+  options.delegateEvents = false;
+  options.omitQuotes = false;
+  expectSame(options, 'a list before other keys, which are then read one by one');
+  options.delegatedEvents = undefined;
+  options.omitQuotes = true;
+  expectSame(options, 'a list taken away');
+  // Objects of another shape and other kinds alternate with the first one.
+  expectSame({ moduleName: 'r', filename: 'c.tsx', generate: 'dom', hydratable: true }, 'another object');
+  expectSame(Object.create({ moduleName: 'inherited' }), 'inherited keys');
+  expectSame(options, 'back to the first object');
+
+  // A getter runs on every call, once per key, and its current value counts.
+  let calls = 0;
+  let name = 'r';
+  const live = { get moduleName() { calls += 1; return name; } };
+  assert.match(transform(code, live).code, /from "r"/);
+  name = 'live';
+  assert.match(transform(code, live).code, /from "live"/);
+  assert.equal(calls, 2);
+});
+
+test('a call that fails while reading options leaves later calls unaffected', () => {
+  const code = 'export const a = <div onClick={go}>{x}</div>;';
+  const boom = new Error('boom');
+  assert.match(transform(code, { moduleName: 'first', sourceMap: true }).code, /from "first"/);
+  const rows = [
+    // The failure comes after keys that changed were already taken in.
+    { moduleName: 'second', get dev() { throw boom; } },
+    { moduleName: 'second', sourceMap: false, staticMarker: 5 },
+    { moduleName: 'second', builtIns: ['For', 1] },
+    { moduleName: 'second', renderers: [{ name: 'dom', get elements() { throw boom; } }] },
+  ];
+  for (const failing of rows) {
+    assert.ok(thrown(() => transform(code, failing)));
+    const result = transform(code, { moduleName: 'second' });
+    assert.match(result.code, /from "second"/);
+    assert.equal('map' in result, false);
+    assert.match(transform(code, { moduleName: 'first', sourceMap: true }).code, /from "first"/);
+  }
+});
+
+test('a transform called from a getter of the options reads its own options', () => {
+  const code = 'export const a = <div onClick={go}>{x}</div>;';
+  let inner;
+  let nest = false;
+  // The keys before the getter stay the same from call to call; the inner call has others.
+  const outer = {
+    filename: 'outer.jsx',
+    moduleName: 'outer',
+    get generate() {
+      if (nest) inner = transform(code, { filename: 'inner.jsx', moduleName: 'inner', sourceMap: true });
+      return 'dom';
+    },
+  };
+  for (const round of [false, true, true, false, true]) {
+    nest = round;
+    inner = undefined;
+    const result = transform(code, outer);
+    assert.match(result.code, /from "outer"/);
+    assert.equal('map' in result, false);
+    if (!round) continue;
+    assert.match(inner.code, /from "inner"/);
+    assert.equal(JSON.parse(inner.map).sources[0], 'inner.jsx');
+  }
 });

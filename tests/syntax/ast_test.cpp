@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #if defined(__linux__)
@@ -25,6 +28,72 @@ TEST(Arena, VectorEditsInPlace) {
   v.splice(arena, 1, 1, extra, 3);
   std::vector<int> got(v.begin(), v.end());
   EXPECT_EQ(got, (std::vector<int>{-1, 100, 101, 102, 1, 2, 3, 6, 7, 8, 9}));
+}
+
+// A list made at one element has no header: every edit must still see one element, and any
+// edit that changes its size must leave a list like any other.
+TEST(Arena, OneElementListsTakeNoHeader) {
+  Arena arena;
+  auto contents = [](const ArenaVector<int>& v) { return std::vector<int>(v.begin(), v.end()); };
+  int one = 7;
+  auto made = [&] { return ArenaVector<int>::copyOf(arena, &one, 1); };
+
+  ArenaVector<int> v = made();
+  EXPECT_EQ(v.size(), 1u);
+  EXPECT_FALSE(v.empty());
+  EXPECT_EQ(contents(v), (std::vector<int>{7}));
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(v.data()) % alignof(int), 0u);
+  v[0] = 8;
+  EXPECT_EQ(v.back(), 8);
+
+  std::vector<std::pair<const char*, std::function<void(ArenaVector<int>&)>>> edits = {
+      {"push", [&](ArenaVector<int>& l) { l.push(arena, 9); }},
+      {"insert", [&](ArenaVector<int>& l) { l.insert(arena, 0, 6); }},
+      {"erase", [](ArenaVector<int>& l) { l.erase(0); }},
+      {"pop", [](ArenaVector<int>& l) { l.pop(); }},
+      {"clear", [](ArenaVector<int>& l) { l.clear(); }},
+      {"splice in two",
+       [&](ArenaVector<int>& l) {
+         int two[] = {1, 2};
+         l.splice(arena, 0, 1, two, 2);
+       }},
+      {"splice one for one",
+       [&](ArenaVector<int>& l) {
+         int x = 5;
+         l.splice(arena, 0, 1, &x, 1);
+       }},
+      {"splice out", [&](ArenaVector<int>& l) { l.splice(arena, 0, 1, nullptr, 0); }},
+      {"splice before",
+       [&](ArenaVector<int>& l) {
+         int x = 5;
+         l.splice(arena, 0, 0, &x, 1);
+       }},
+      {"reserve", [&](ArenaVector<int>& l) { l.reserve(arena, 3); }},
+  };
+  const std::vector<std::vector<int>> expected = {{7, 9}, {6, 7}, {}, {}, {}, {1, 2}, {5}, {}, {5, 7}, {7}};
+  for (size_t i = 0; i < edits.size(); ++i) {
+    ArenaVector<int> l = made();
+    edits[i].second(l);
+    EXPECT_EQ(contents(l), expected[i]) << edits[i].first;
+    EXPECT_EQ(l.size(), expected[i].size()) << edits[i].first;
+    EXPECT_EQ(l.empty(), expected[i].empty()) << edits[i].first;
+    // Whatever it became, it goes on like a list.
+    l.push(arena, 42);
+    l.push(arena, 43);
+    std::vector<int> more = expected[i];
+    more.insert(more.end(), {42, 43});
+    EXPECT_EQ(contents(l), more) << edits[i].first;
+  }
+
+  // Filled through data() after ofSize, as the parser's lists are.
+  ArenaVector<int> sized = ArenaVector<int>::ofSize(arena, 1);
+  sized.data()[0] = 3;
+  EXPECT_EQ(contents(sized), (std::vector<int>{3}));
+  // Elements without a spare low bit keep the header.
+  char c = 'x';
+  ArenaVector<char> chars = ArenaVector<char>::copyOf(arena, &c, 1);
+  chars.push(arena, 'y');
+  EXPECT_EQ(std::string(chars.begin(), chars.end()), "xy");
 }
 
 TEST(Arena, LargeAllocationsGetTheirOwnChunk) {
@@ -115,6 +184,32 @@ TEST(Arena, LargeBuffersJoinTheKeptMappings) {
     arena.allocate(10);
   }
   EXPECT_FALSE(mapped(first + kBig / 2, 1));
+}
+
+TEST(Arena, SmallBuffersServeTheNextOnTheirThread) {
+  // A small buffer's block is kept when it is released and serves the next buffer it fits
+  // (not one many times smaller); released "to the system" it is not kept. On a thread of its
+  // own, whose kept blocks start empty.
+  std::thread([] {
+    char* first = nullptr;
+    {
+      LargeBuffer buffer(3000);
+      first = buffer.data();
+      first[2999] = 7;
+    }
+    {
+      LargeBuffer tiny(100);
+      EXPECT_NE(tiny.data(), first);
+      LargeBuffer again(2500);
+      EXPECT_EQ(again.data(), first);
+      EXPECT_EQ(again.capacity(), 3000u);
+      again.reserve(100000);
+      EXPECT_EQ(again.data()[2999], 7);
+      again.releaseToSystem();
+    }
+    LargeBuffer fresh(2500);
+    EXPECT_EQ(fresh.capacity(), 2500u);
+  }).join();
 }
 #endif
 
@@ -286,7 +381,8 @@ TEST(Ast, FrequentNodesKeepTheirSize) {
               {NodeKind::MemberExpression, 32},
               {NodeKind::ExpressionStatement, 24},
               {NodeKind::VariableDeclaration, 24},
-              {NodeKind::Property, 40}};
+              {NodeKind::Property, 32},
+              {NodeKind::JSXOpeningElement, 32}};
   for (const Row& row : rows) EXPECT_EQ(kindLayoutSize(row.kind), row.bytes) << kindName(row.kind);
   // A packed name reads back whole, and a node with one still starts at an eight-byte boundary.
   Arena arena;

@@ -138,16 +138,23 @@ TEST(PrinterTypeScript, DeclarationsAndTypes) {
   EXPECT_TRUE(sameTree(parsed.program, again.program, &where)) << where;
 }
 
-TEST(PrinterTypeScript, ArrowTypeParametersStayOutOfJsx) {
+TEST(PrinterTypeScript, TsxPrintsBackAsWritten) {
+  const char* inputs[] = {
+      // Arrow type parameters stay out of JSX.
+      "const f = <T,>(x: T) => <div>{x as any}</div>;",
+      // JSX type arguments, kept after the opening element's struct: with and without, nested.
+      "const e = <Select<Map<K, V>> items={x}><Option<K> v={1} /><b /></Select>;",
+  };
   SourceType tsx = typescript();
   tsx.jsx = true;
-  const char* input = "const f = <T,>(x: T) => <div>{x as any}</div>;";
-  Arena arena;
-  ParseResult parsed = parse(arena, input, tsx);
-  ASSERT_TRUE(parsed.diagnostics.empty()) << parsed.diagnostics[0].message;
-  auto printed = print(parsed.program, input, parsed.comments, PrintOptions{});
-  ASSERT_TRUE(printed.ok());
-  EXPECT_EQ(printed->code, "const f = <T,>(x: T) => <div>{x as any}</div>;");
+  for (const char* input : inputs) {
+    Arena arena;
+    ParseResult parsed = parse(arena, input, tsx);
+    ASSERT_TRUE(parsed.diagnostics.empty()) << input << ": " << parsed.diagnostics[0].message;
+    auto printed = print(parsed.program, input, parsed.comments, PrintOptions{});
+    ASSERT_TRUE(printed.ok()) << input;
+    EXPECT_EQ(printed->code, input);
+  }
 }
 
 TEST(PrinterTypeScript, ComparisonsOverALineBreakStayComparisons) {

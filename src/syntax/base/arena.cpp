@@ -108,6 +108,51 @@ class MappingCache {
 };
 
 thread_local MappingCache keptMappings;
+
+/// Small buffers (from malloc) a call is done with, kept on the thread for the next call: a call
+/// on a small module takes a handful (its output, its source map's JSON and mappings), and their
+/// malloc and free were a few percent of it.
+class SmallBlocks {
+ public:
+  SmallBlocks() = default;
+  SmallBlocks(const SmallBlocks&) = delete;
+  SmallBlocks& operator=(const SmallBlocks&) = delete;
+  ~SmallBlocks() {
+    for (size_t i = 0; i < count_; ++i) std::free(entries_[i].block);
+  }
+
+  /// A kept block of at least `least` bytes and no more than kFitRatio times that; null when none.
+  void* take(size_t least, size_t& capacity) {
+    for (size_t i = 0; i < count_; ++i) {
+      if (entries_[i].capacity < least || entries_[i].capacity / kFitRatio > least) continue;
+      void* block = entries_[i].block;
+      capacity = entries_[i].capacity;
+      entries_[i] = entries_[--count_];
+      return block;
+    }
+    return nullptr;
+  }
+
+  /// Keeps a block; false when it is too large or the slots are full (the caller frees it).
+  bool keep(void* block, size_t capacity) {
+    if (capacity > kLargest || count_ == kSlots) return false;
+    entries_[count_++] = Entry{block, capacity};
+    return true;
+  }
+
+ private:
+  static constexpr size_t kSlots = 8;
+  static constexpr size_t kLargest = size_t(256) << 10;
+  static constexpr size_t kFitRatio = 8;
+  struct Entry {
+    void* block;
+    size_t capacity;
+  };
+  Entry entries_[kSlots] = {};
+  size_t count_ = 0;
+};
+
+thread_local SmallBlocks keptBlocks;
 #endif
 
 #if defined(__linux__)
@@ -213,6 +258,16 @@ void LargeBuffer::regrow(size_t bytes) {
     if (mapped_) outOfMemory();
   }
 #endif
+#if JSX_KEEP_CHUNKS
+  if (!data_) {
+    size_t capacity = 0;
+    if (void* block = keptBlocks.take(bytes, capacity)) {
+      data_ = static_cast<char*>(block);
+      capacity_ = capacity;
+      return;
+    }
+  }
+#endif
   void* p = std::realloc(data_, bytes);
   if (!p) outOfMemory();
   data_ = static_cast<char*>(p);
@@ -226,6 +281,13 @@ void LargeBuffer::release() {
     data_ = nullptr;
     capacity_ = 0;
     mapped_ = false;
+    return;
+  }
+#endif
+#if JSX_KEEP_CHUNKS
+  if (data_ && keptBlocks.keep(data_, capacity_)) {
+    data_ = nullptr;
+    capacity_ = 0;
     return;
   }
 #endif

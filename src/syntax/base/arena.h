@@ -184,11 +184,14 @@ class LargeBuffer {
 
 /// A growable array whose storage lives in an arena. One pointer: the size and capacity sit in a
 /// header just before the elements, so the many empty and fixed lists inside nodes cost eight
-/// bytes each. The arena is passed to every operation that may grow it. Supports the in-place
-/// edits that transformers need (insert, erase, splice, replace).
+/// bytes each. A list made at exactly one element (copyOf, ofSize), the most common size by far,
+/// has no header: its pointer is tagged in its low bit and the element is all it takes. The
+/// arena is passed to every operation that may grow it. Supports the in-place edits that
+/// transformers need (insert, erase, splice, replace).
 ///
 /// Copies share their storage, size included: a list is owned by one place in the tree, and an
-/// edit through a copy is an edit of the list.
+/// edit through a copy is an edit of the list. (Growth moves the storage of the copy that grew
+/// it, and the one-element form keeps its size in the pointer: edit a list where it is owned.)
 template <typename T>
 class ArenaVector {
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
@@ -199,22 +202,21 @@ class ArenaVector {
   };
   /// Elements start this far after the header's start, aligned for T.
   static constexpr size_t kHeaderBytes = alignof(T) > sizeof(Header) ? alignof(T) : sizeof(Header);
+  /// Whether the element's alignment leaves the pointer's low bit free for the one-element tag.
+  static constexpr bool kSingles = alignof(T) >= 2;
 
  public:
   ArenaVector() = default;
 
   /// A list holding exactly the `n` elements at `items`, copied into the arena at that size.
   static ArenaVector copyOf(Arena& arena, const T* items, uint32_t n) {
-    ArenaVector v;
-    if (n == 0) return v;
-    v.allocateBlock(arena, n);
+    ArenaVector v = ofSize(arena, n);
     // Most lists are short: copy those inline rather than through a library call.
     if (n <= 4) {
-      for (uint32_t i = 0; i < n; ++i) v.data_[i] = items[i];
+      for (uint32_t i = 0; i < n; ++i) v.data()[i] = items[i];
     } else {
-      std::memcpy(static_cast<void*>(v.data_), items, sizeof(T) * n);
+      std::memcpy(static_cast<void*>(v.data()), items, sizeof(T) * n);
     }
-    v.header()->size = n;
     return v;
   }
 
@@ -222,23 +224,27 @@ class ArenaVector {
   static ArenaVector ofSize(Arena& arena, uint32_t n) {
     ArenaVector v;
     if (n == 0) return v;
+    if (kSingles && n == 1) {
+      v.data_ = reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(arena.allocate(sizeof(T), alignof(T))) | 1);
+      return v;
+    }
     v.allocateBlock(arena, n);
     v.header()->size = n;
     return v;
   }
 
-  uint32_t size() const { return data_ ? header()->size : 0; }
-  bool empty() const { return size() == 0; }
-  T* data() { return data_; }
-  const T* data() const { return data_; }
-  T& operator[](uint32_t i) { return data_[i]; }
-  const T& operator[](uint32_t i) const { return data_[i]; }
-  T* begin() { return data_; }
-  T* end() { return data_ + size(); }
-  const T* begin() const { return data_; }
-  const T* end() const { return data_ + size(); }
-  T& back() { return data_[size() - 1]; }
-  const T& back() const { return data_[size() - 1]; }
+  uint32_t size() const { return !data_ ? 0 : single() ? 1 : header()->size; }
+  bool empty() const { return data_ == nullptr || (!single() && header()->size == 0); }
+  T* data() { return items(); }
+  const T* data() const { return items(); }
+  T& operator[](uint32_t i) { return items()[i]; }
+  const T& operator[](uint32_t i) const { return items()[i]; }
+  T* begin() { return items(); }
+  T* end() { return items() + size(); }
+  const T* begin() const { return items(); }
+  const T* end() const { return items() + size(); }
+  T& back() { return items()[size() - 1]; }
+  const T& back() const { return items()[size() - 1]; }
 
   /// Room for exactly `n` elements (a list whose final size is known takes no more); growth by
   /// push, insert and splice doubles instead.
@@ -249,22 +255,28 @@ class ArenaVector {
   void push(Arena& arena, T value) {
     uint32_t n = size();
     if (n == capacity()) grow(arena, n + 1);
-    data_[n] = value;
+    items()[n] = value;
     header()->size = n + 1;
   }
 
   void insert(Arena& arena, uint32_t at, T value) {
     uint32_t n = size();
     if (n == capacity()) grow(arena, n + 1);
-    std::memmove(static_cast<void*>(data_ + at + 1), data_ + at, sizeof(T) * (n - at));
-    data_[at] = value;
+    T* p = items();
+    std::memmove(static_cast<void*>(p + at + 1), p + at, sizeof(T) * (n - at));
+    p[at] = value;
     header()->size = n + 1;
   }
 
   void erase(uint32_t at, uint32_t count = 1) {
     if (count == 0) return;
     uint32_t n = size();
-    std::memmove(static_cast<void*>(data_ + at), data_ + at + count, sizeof(T) * (n - at - count));
+    if (n == count) {
+      clear();
+      return;
+    }
+    T* p = items();
+    std::memmove(static_cast<void*>(p + at), p + at + count, sizeof(T) * (n - at - count));
     header()->size = n - count;
   }
 
@@ -273,22 +285,46 @@ class ArenaVector {
     uint32_t size0 = size();
     if (n > count) grow(arena, size0 + (n - count));
     if (!data_) return;
-    std::memmove(static_cast<void*>(data_ + at + n), data_ + at + count, sizeof(T) * (size0 - at - count));
-    if (n) std::memcpy(static_cast<void*>(data_ + at), items, sizeof(T) * n);
+    if (single()) {
+      // One element, replaced by at most one.
+      if (n == 0 && count == 1) data_ = nullptr;
+      if (n == 1) *this->items() = *items;
+      return;
+    }
+    T* p = this->items();
+    std::memmove(static_cast<void*>(p + at + n), p + at + count, sizeof(T) * (size0 - at - count));
+    if (n) std::memcpy(static_cast<void*>(p + at), items, sizeof(T) * n);
     header()->size = size0 - count + n;
   }
 
   void clear() {
-    if (data_) header()->size = 0;
+    if (single()) {
+      data_ = nullptr;
+    } else if (data_) {
+      header()->size = 0;
+    }
   }
-  void pop() { --header()->size; }
+  void pop() {
+    if (single()) {
+      data_ = nullptr;
+    } else {
+      --header()->size;
+    }
+  }
 
  private:
+  bool single() const { return kSingles && (reinterpret_cast<uintptr_t>(data_) & 1); }
+  /// The elements, whichever form the list has.
+  T* items() const {
+    if constexpr (kSingles) return reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(data_) & ~uintptr_t{1});
+    return data_;
+  }
+  /// The header of a list that has one (not the one-element form).
   Header* header() { return reinterpret_cast<Header*>(reinterpret_cast<char*>(data_) - kHeaderBytes); }
   const Header* header() const {
     return reinterpret_cast<const Header*>(reinterpret_cast<const char*>(data_) - kHeaderBytes);
   }
-  uint32_t capacity() const { return data_ ? header()->capacity : 0; }
+  uint32_t capacity() const { return !data_ ? 0 : single() ? 1 : header()->capacity; }
 
   /// Fresh storage for `cap` elements with size 0; the old elements are not copied.
   void allocateBlock(Arena& arena, uint32_t cap) {
@@ -308,7 +344,7 @@ class ArenaVector {
   }
   void reallocate(Arena& arena, uint32_t cap) {
     uint32_t n = size();
-    T* old = data_;
+    T* old = items();
     allocateBlock(arena, cap);
     if (n) std::memcpy(static_cast<void*>(data_), old, sizeof(T) * n);
     header()->size = n;

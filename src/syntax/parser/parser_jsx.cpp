@@ -160,7 +160,9 @@ Node* Parser::parseJsxElement(uint32_t startPos, JsxAfter after) {
   } else {
     auto* el = startNode<NodeKind::JSXOpeningElement>(startPos);
     el->name = openingName;
-    if (ts_ && type() == Tok::Lt) el->typeArguments = tryParseTypeArguments();
+    if (ts_ && type() == Tok::Lt) {
+      if (Node* typeArguments = tryParseTypeArguments()) el = withTrailingNode(arena_, el, typeArguments);
+    }
     ListBuilder attributes(*this);
     while (type() != Tok::Slash && type() != Tok::Gt && !failed()) {
       if (type() == Tok::LBrace) {

@@ -43,9 +43,10 @@ Printer::Printer(std::string_view source, const ArenaVector<Comment>& comments, 
       comments_(comments),
       options_(options),
       // Output is usually close to the input in size, but compiled JSX is often half again as
-      // long (and up to twice): outgrowing the room copies the whole output to fresh memory, while
-      // room never written costs no memory.
-      out_(expectedBytes != SIZE_MAX ? expectedBytes : source.size() * 2 + 64),
+      // long (and up to twice, more in a small component, whose runtime imports alone take a few
+      // hundred bytes): outgrowing the room copies the whole output to fresh memory, while room
+      // never written costs no memory.
+      out_(expectedBytes != SIZE_MAX ? expectedBytes : source.size() * 2 + 1024),
       done_(comments.size(), false) {
   if (options.sourceMap) map_ = std::make_unique<SourceMapBuilder>(source, out_, options.sourceName);
   syncPending();

@@ -500,7 +500,7 @@ void Printer::printProperty(const Property* prop) {
     if (fn->async) write("async ");
     if (fn->generator) write('*');
     printPropertyKey(prop->key, prop->computed);
-    if (prop->optional) write('?');
+    if (prop->optional()) write('?');
     if (anchored(fn)) flushInline(fn->span.start);
     printTypeParameters(fn->typeParameters);
     printParams(fn->params, fn);
@@ -529,7 +529,7 @@ void Printer::printProperty(const Property* prop) {
     }
   }
   printPropertyKey(prop->key, prop->computed);
-  if (prop->optional) write('?');
+  if (prop->optional()) write('?');
   write(": ");
   if (prop->value && (isPatternKind(prop->value->type) || prop->value->type == NodeKind::Identifier)) {
     printPattern(prop->value);

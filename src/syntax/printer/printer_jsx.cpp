@@ -33,7 +33,7 @@ bool Printer::printJsxLeaf(const Node* node) {
 void Printer::printJsxOpening(const JSXOpeningElement* o) {
   write('<');
   if (!printJsxLeaf(o->name)) printJsx(o->name);
-  printTypeArguments(o->typeArguments);
+  printTypeArguments(o->typeArguments());
   for (const Node* a : o->attributes) {
     space();
     flushInlineBefore(a);

@@ -60,16 +60,18 @@ test('the filter is also the host hook filter, so hosts that have one skip other
 
 /** Records the options of every transform call the plugin makes while `fn` runs. */
 async function recordCalls(fn) {
-  const original = compiler.transform;
+  const original = { transform: compiler.transform, transformAsync: compiler.transformAsync };
   const calls = [];
-  compiler.transform = (code, options) => {
-    calls.push(options);
-    return original(code, options);
-  };
+  for (const name of Object.keys(original)) {
+    compiler[name] = (code, options) => {
+      calls.push(options);
+      return original[name](code, options);
+    };
+  }
   try {
     await fn();
   } finally {
-    compiler.transform = original;
+    Object.assign(compiler, original);
   }
   return calls;
 }
@@ -113,10 +115,11 @@ test('Vite: SSR output for server environments, DOM for the client; dev follows 
   // Without environments (older hosts), the transform hook's `ssr` flag decides.
   const { factory } = await import('../../../plugins/core.mjs');
   const raw = factory({ moduleName: 'r' }, { framework: 'vite' });
-  const legacy = await recordCalls(() => {
-    raw.transform.handler.call({}, 'export const n = 1;\n', '/x/a.jsx', { ssr: true });
-    raw.transform.handler.call({}, 'export const n = 1;\n', '/x/a.jsx', {});
-  });
+  const legacy = await recordCalls(() =>
+    Promise.allSettled([
+      raw.transform.handler.call({}, 'export const n = 1;\n', '/x/a.jsx', { ssr: true }),
+      raw.transform.handler.call({}, 'export const n = 1;\n', '/x/a.jsx', {}),
+    ]));
   assert.deepEqual(legacy.map((o) => o.generate), ['ssr', 'dom']);
 });
 
