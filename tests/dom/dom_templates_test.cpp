@@ -5,8 +5,6 @@
 namespace jsx::dom::testing {
 namespace {
 
-constexpr const char* kImportTemplate = "import { template as _$template } from \"r\";";
-
 TEST(DomModule, TracedExampleCharacterForCharacter) {
   Outcome out = compile("const el = <div id=\"main\">{count()}</div>;", "");
   ASSERT_TRUE(out.ok) << out.error;

@@ -3,11 +3,12 @@
 #include <cstring>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #if defined(__linux__)
 #include <sys/mman.h>
+
+#include <thread>
 #endif
 
 #include "syntax/ast/ast.h"
