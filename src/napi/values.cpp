@@ -314,6 +314,21 @@ SourceText::~SourceText() {
 
 Status SourceText::read(napi_env env, napi_value value, napi_valuetype type) {
   // As toString, into the kept buffer: no zero-fill, no allocation once it is big enough.
+#if defined(__wasm__)
+  // UTF-8 straight from the loader's encoder, as in toString.
+  size_t bytes = 0;
+  napi_status status = napi_get_value_string_utf8(env, value, nullptr, 0, &bytes);
+  if (status == napi_ok) {
+    // Room for the terminator the host always writes.
+    buffer_.reserve(bytes + 1);
+    size_t copied = 0;
+    status = napi_get_value_string_utf8(env, value, buffer_.data(), bytes + 1, &copied);
+    if (status == napi_ok) {
+      size_ = copied;
+      return {};
+    }
+  }
+#else
   size_t units = 0;
   napi_status status = napi_get_value_string_utf16(env, value, nullptr, 0, &units);
   if (status == napi_ok) {
@@ -325,6 +340,7 @@ Status SourceText::read(napi_env env, napi_value value, napi_valuetype type) {
       return {};
     }
   }
+#endif
   return hostError(
       env, status,
       std::string("Failed to convert a JavaScript value of type `") + typeName(type) + "` into a string");
