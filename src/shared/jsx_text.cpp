@@ -6,6 +6,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "syntax/base/utf8.h"
+
 namespace jsx::shared {
 
 // Matches the UTF-8 encodings directly: the text is never decoded as a whole.
@@ -364,21 +366,8 @@ bool isAsciiAlphanumeric(char c) {
 }
 
 void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  char bytes[4];
+  out.append(bytes, syntax::encodeUtf8(bytes, cp));
 }
 
 /// True when the HTML parser reads the reference `ref` (as written) as the same code point as

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "syntax/base/utf8.h"
+
 namespace jsx::shared {
 namespace {
 
@@ -15,23 +17,8 @@ struct TextCase {
 };
 
 std::string utf8(char32_t cp) {
-  std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
+  char bytes[4];
+  return std::string(bytes, syntax::encodeUtf8(bytes, static_cast<uint32_t>(cp)));
 }
 
 TEST(NormalizeJsxText, CollapsesWhiteSpaceAndTrimsTheEndsOfLines) {

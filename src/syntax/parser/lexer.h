@@ -10,6 +10,7 @@
 
 #include "syntax/ast/ast.h"
 #include "syntax/base/arena.h"
+#include "syntax/base/utf8.h"
 #include "syntax/parser/token.h"
 
 namespace jsx::syntax {
@@ -127,8 +128,5 @@ class Lexer {
 
 /// The keyword token of `word`, or Tok::Name.
 Tok keywordTok(std::string_view word);
-
-/// Appends the UTF-8 (WTF-8 for lone surrogates) encoding of `cp` at `out`.
-char* encodeUtf8(char* out, uint32_t cp);
 
 }  // namespace jsx::syntax
