@@ -4,9 +4,10 @@
 // spread) with ratios to our compiler and writes the whole run as JSON to bench/results/.
 //
 //   node bench/run.js [--quick] [--rounds=N] [--sets=id,id] [--tools=substr,substr] [--no-rss]
-//                     [--no-native] [--out=file.json]
+//                     [--no-native] [--no-pool] [--out=file.json]
 //
-// The native parse/print benchmark runs too when a build directory holds native_bench.
+// The native parse/print benchmark runs too when a build directory holds native_bench; the
+// worker-pool rows (set id `pool`) run unless --no-pool or a --sets list without `pool`.
 'use strict';
 const fs = require('node:fs');
 const os = require('node:os');
@@ -22,21 +23,24 @@ const { summarize } = require('./lib/stats');
 const report = require('./lib/report');
 const { measurePeakRss } = require('./lib/rss');
 const { runNative } = require('./lib/native');
+const { findCrashes } = require('./lib/crash');
+const { runPool } = require('./lib/pool');
 
 const root = path.resolve(__dirname, '..');
 
 function parseArgs(argv) {
-  const args = { quick: false, rounds: undefined, sets: undefined, tools: undefined, rss: true, native: true, out: undefined };
+  const args = { quick: false, rounds: undefined, sets: undefined, tools: undefined, rss: true, native: true, pool: true, out: undefined };
   for (const arg of argv) {
     if (arg === '--quick') args.quick = true;
     else if (arg === '--no-rss') args.rss = false;
     else if (arg === '--no-native') args.native = false;
+    else if (arg === '--no-pool') args.pool = false;
     else if (arg.startsWith('--rounds=')) args.rounds = Math.max(1, Number(arg.slice(9)) | 0);
     else if (arg.startsWith('--sets=')) args.sets = arg.slice(7).split(',').filter(Boolean);
     else if (arg.startsWith('--tools=')) args.tools = arg.slice(8).split(',').filter(Boolean);
     else if (arg.startsWith('--out=')) args.out = path.resolve(arg.slice(6));
     else if (arg === '--help' || arg === '-h') {
-      console.log(fs.readFileSync(__filename, 'utf8').split('\n').slice(1, 7).join('\n').replace(/^\/\/ ?/gm, ''));
+      console.log(fs.readFileSync(__filename, 'utf8').split('\n').slice(1, 8).join('\n').replace(/^\/\/ ?/gm, ''));
       process.exit(0);
     } else {
       console.error(`unknown argument ${arg} (see --help)`);
@@ -164,10 +168,14 @@ function main() {
   for (const n of notes) console.log(`note: ${n}`);
   for (const u of run.unavailable) console.log(`unavailable: ${u.tool}: ${u.reason}`);
 
+  const acceptedBy = new Map();
   for (const set of sets) {
-    const candidates = tools.filter((t) => !t.unavailable && (!t.sampleOnly || set.sample));
+    let candidates = tools.filter((t) => !t.unavailable && (!t.sampleOnly || set.sample));
     process.stdout.write(`\n${set.title}: ${set.files.length} files, ${report.mb(set.bytes)} MB; checking...`);
+    const crashed = set.pathological ? findCrashes(set.files[0].file, candidates) : new Map();
+    candidates = candidates.filter((t) => !crashed.has(t.name));
     const { verdicts, accepted } = checkPass(set, candidates);
+    acceptedBy.set(set.id, accepted);
     const acceptedBytes = accepted.reduce((n, f) => n + f.bytes, 0);
     const timed = candidates.filter((t) => !verdicts.get(t).failing);
     // Slow compilers get fewer rounds (never under three) so a full run stays within minutes;
@@ -199,6 +207,7 @@ function main() {
       .map((t) => {
         const row = { tool: t.name, family: t.family, sourceMap: t.sourceMap };
         if (t.unavailable) return { ...row, unavailable: t.unavailable };
+        if (crashed.has(t.name)) return { ...row, unavailable: crashed.get(t.name), crashed: true };
         const v = verdicts.get(t);
         const rejected = { files: v.rejected.length, bytes: v.rejectedBytes, examples: v.rejected.slice(0, 5) };
         if (v.failing) return { ...row, unavailable: `rejects ${v.rejected.length} of ${set.files.length} files (${v.rejected[0].message})`, rejected };
@@ -213,9 +222,20 @@ function main() {
       acceptedBytes,
       rows,
     };
-    if (args.rss && !set.perCall) entry.peakRss = measurePeakRss(set, accepted, timed);
+    if (args.rss && !set.perCall && !set.noRss) entry.peakRss = measurePeakRss(set, accepted, timed);
     run.sets.push(entry);
     console.log(report.setTable(entry));
+  }
+
+  if (args.pool && (!args.sets || args.sets.includes('pool'))) {
+    const corpus = allSets.find((s) => s.id === 'realworld-jsx');
+    if (!corpus) run.pool = { unavailable: 'no real-world corpus' };
+    else {
+      process.stdout.write(`\nworker pool, ${corpus.id} (${acceptedBy.has(corpus.id) ? 'the files every compiler accepted' : 'all files'}), threads:`);
+      run.pool = runPool({ files: acceptedBy.get(corpus.id) ?? corpus.files, rounds: args.quick ? 5 : rounds });
+      process.stdout.write('\n');
+      console.log(report.poolTable(run.pool));
+    }
   }
 
   if (args.native) {

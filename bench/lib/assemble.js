@@ -81,8 +81,10 @@ function parsesCleanly(ts, text) {
 
 /**
  * Joins corpus files (`{file, code}`) into one TSX module of at least `targetBytes`. `accepts`
- * tells whether every compiler of the run takes a piece. Returns the text and the number of
- * files used, or undefined when TypeScript (used to find the statements) is not installed.
+ * tells whether every compiler of the run takes a piece. Returns the text, the number of files
+ * used and `prefix(bytes)`, the same module cut after the first pieces that reach `bytes` (so a
+ * smaller module is the start of the larger one), or undefined when TypeScript (used to find the
+ * statements) is not installed.
  */
 function assembleModule(files, base, targetBytes, accepts) {
   const ts = loadTypeScript();
@@ -102,7 +104,12 @@ function assembleModule(files, base, targetBytes, accepts) {
     size += Buffer.byteLength(piece);
     used++;
   }
-  return { code: parts.join(''), files: used };
+  const prefix = (bytes) => {
+    let n = 1;
+    for (let at = parts[0].length; n < parts.length && at < bytes; n++) at += Buffer.byteLength(parts[n]);
+    return { code: parts.slice(0, n).join(''), files: n - 1 };
+  };
+  return { code: parts.join(''), files: used, prefix };
 }
 
 module.exports = { assembleModule, functionBody };

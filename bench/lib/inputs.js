@@ -66,7 +66,20 @@ function loadInputs({ quick, accepts = () => true }) {
     if (assembled) {
       const file = path.join(tmp, 'realworld-joined.tsx');
       fs.writeFileSync(file, assembled.code);
-      sets.push(makeSet('stress-realworld', `real-world .jsx/.tsx, ${assembled.files} files joined into one module (${(Buffer.byteLength(assembled.code) / 1048576).toFixed(1)} MB)`, load([file]), { linearity: true }));
+      const joined = load([file]);
+      // Scaling: the start of the same module at 1/16 and 1/4 of its size, called 16 and 4
+      // times, so every pass compiles as many bytes of the same real code; the whole module is
+      // the 16x row.
+      for (const [factor, id] of [[16, 'scale-1x'], [4, 'scale-4x']]) {
+        const part = assembled.prefix(Math.round(joined[0].bytes / factor));
+        const partFile = path.join(tmp, `realworld-joined-${id}.tsx`);
+        fs.writeFileSync(partFile, part.code);
+        const one = load([partFile])[0];
+        const calls = Math.max(1, Math.round(joined[0].bytes / one.bytes));
+        const label = id.slice(6);
+        sets.push(makeSet(id, `scaling ${label}: the joined module's first ${part.files} files (${(one.bytes / 1024).toFixed(0)} KB), ${calls} calls`, Array(calls).fill(one), { noRss: true }));
+      }
+      sets.push(makeSet('stress-realworld', `real-world .jsx/.tsx, ${assembled.files} files joined into one module (${(joined[0].bytes / 1048576).toFixed(1)} MB; scaling 16x)`, joined, { linearity: true }));
     } else {
       notes.push('typescript is not installed: the module joined from real-world files is skipped');
     }
@@ -74,7 +87,7 @@ function loadInputs({ quick, accepts = () => true }) {
     notes.push(`real-world corpus not found at ${corpusDir}: its sets are skipped`);
   }
 
-  const { many, manySmall, dense, deep, small } = stress.writeStressFiles(tmp, quick);
+  const { many, manySmall, dense, deep, small, attributes, siblings, chains } = stress.writeStressFiles(tmp, quick);
   const manyFiles = load([many]);
   const deepFiles = load([deep]);
   const mb = (files) => `${(files[0].bytes / 1048576).toFixed(1)} MB`;
@@ -86,7 +99,19 @@ function loadInputs({ quick, accepts = () => true }) {
   sets.push(makeSet('stress-many-100k', `the same generated TSX, ${(manySmallFile.bytes / 1024).toFixed(0)} KB files, ${manySmallFiles.length} calls`, manySmallFiles));
   const denseFiles = load([dense]);
   sets.push(makeSet('stress-dense', `generated TSX, components only (${mb(denseFiles)}, about twice the corpus's JSX share)`, denseFiles));
-  sets.push(makeSet('stress-deep', `generated JSX, ${shape.blocks} trees nested ${shape.depth} levels deep`, deepFiles));
+  sets.push(makeSet('stress-deep', `generated JSX, ${shape.blocks} trees nested ${shape.depth} levels deep`, deepFiles, { pathological: true }));
+  // The other pathological forms, each file called often enough that a pass compiles about as
+  // many bytes as the deep-nesting file.
+  const pathological = [
+    ['stress-attributes', attributes, `generated JSX, elements with ${shape.attributes} attributes each (static, dynamic, spread)`],
+    ['stress-siblings', siblings, `generated JSX, ${shape.siblings} siblings in one parent (native and component)`],
+    ['stress-conditionals', chains, `generated JSX, chains of ${shape.chain} conditionals (?: and &&)`],
+  ];
+  for (const [id, file, title] of pathological) {
+    const one = load([file])[0];
+    const calls = Math.max(1, Math.round(deepFiles[0].bytes / one.bytes));
+    sets.push(makeSet(id, `${title}, ${(one.bytes / 1024).toFixed(0)} KB${calls > 1 ? `, ${calls} calls` : ''}`, Array(calls).fill(one), { pathological: true, noRss: true }));
+  }
   // The same small module as many calls: shows the fixed cost of one call.
   const smallFile = load([small])[0];
   const copies = Array.from({ length: stress.kSmallCopies }, () => smallFile);

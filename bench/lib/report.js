@@ -62,8 +62,8 @@ function findRow(run, setId, tool) {
 function targets(run) {
   const out = [];
   const oursMap = 'weftline dom +map';
-  const versus = (setId, peer, goal, label) => {
-    const ours = findRow(run, setId, oursMap);
+  const versus = (setId, peer, goal, label, oursName = oursMap) => {
+    const ours = findRow(run, setId, oursName);
     const other = findRow(run, setId, peer);
     const item = { goal: `${label}: ours >= ${goal}x ${peer}`, set: setId, wanted: goal };
     if (!ours || !other) return out.push({ ...item, status: 'not measured (set skipped)' });
@@ -78,6 +78,7 @@ function targets(run) {
   };
   versus('realworld-jsx', 'esbuild +map', 2.0, 'real-world JSX/TSX');
   versus('realworld-jsx', 'oxc-transform +map', 1.2, 'real-world JSX/TSX');
+  for (const mode of kModes) versus('realworld-jsx', 'oxc-transform +map', 2.0, `real-world JSX/TSX, ${mode}`, `weftline ${mode} +map`);
   versus('realworld-jsx-sample', 'babel +map', 20, 'JSX/TSX sample');
   // One small component per call, many calls in one process: the fixed cost of a call.
   versus('stress-counter', 'oxc-transform +map', 1.5, 'per call, examples/counter.jsx');
@@ -86,18 +87,34 @@ function targets(run) {
   // module against the same corpus one file per call, and the generated 5 MB file against the
   // same generator's output at 100 KB (same content, 50x size). The generated file against the
   // corpus is shown too, but it compares different code: see stress.js.
-  const ratioOf = (goal, setId, baseId, { target = true } = {}) => {
+  const ratioOf = (goal, setId, baseId, { target = true, oursName = oursMap, also } = {}) => {
     const item = { goal, set: setId, wanted: 0.8 };
-    const big = findRow(run, setId, oursMap);
-    const base = findRow(run, baseId, oursMap);
+    const big = findRow(run, setId, oursName);
+    const base = findRow(run, baseId, oursName);
     if (!big || !base) return out.push({ ...item, status: 'not measured (set skipped)' });
     if (big.unavailable || base.unavailable) return out.push({ ...item, status: 'not measured (ours unavailable)' });
     const value = big.mbPerSecond / base.mbPerSecond;
-    out.push({ ...item, value, status: !target ? 'no target: shows the cost of denser code' : value >= 0.8 ? 'met' : 'missed' });
+    const mid = also && findRow(run, also.set, oursName);
+    const beside = mid && !mid.unavailable ? ` (${also.label} ${(mid.mbPerSecond / base.mbPerSecond).toFixed(2)})` : '';
+    out.push({ ...item, value, status: `${!target ? 'no target: shows the cost of denser code' : value >= 0.8 ? 'met' : 'missed'}${beside}` });
   };
   ratioOf('linear time: real-world files joined into 5 MB, MB/s within 20% of the corpus', 'stress-realworld', 'realworld-jsx');
   ratioOf('linear time: generated 5 MB file, MB/s within 20% of the same code at 100 KB', 'stress-many', 'stress-many-100k');
   ratioOf('generated 5 MB file against the corpus (different code)', 'stress-many', 'realworld-jsx', { target: false });
+  // The same rule for every mode on one ladder of sizes: the joined module's first sixteenth,
+  // quarter and whole, each pass compiling as many bytes.
+  for (const mode of kModes) {
+    ratioOf(`scaling, ${mode}: joined real-world module, MB/s at 16x within 20% of 1x`, 'stress-realworld', 'scale-1x', {
+      oursName: `weftline ${mode} +map`,
+      also: { set: 'scale-4x', label: '4x at' },
+    });
+  }
+  // Each pathological form against the corpus, per byte, in every mode; the peers' own ratios
+  // beside ours show how hard the form is for a compiler in general.
+  for (const setId of kPathological) {
+    for (const mode of kModes) pathological(run, out, setId, `weftline ${mode} +map`, mode);
+  }
+  out.push(...poolTargets(run));
   // The tree's real footprint against the goal, which is set on the real-world set; what the
   // chunk sizing reserves on top is shown beside it. The generated 5 MB file is shown too: it
   // has 1.7 times the syntax nodes per byte.
@@ -153,10 +170,72 @@ function targets(run) {
   return out;
 }
 
+const kModes = ['dom', 'ssr', 'universal'];
+const kPathological = ['stress-deep', 'stress-attributes', 'stress-siblings', 'stress-conditionals'];
+const kPathologicalShort = {
+  'stress-deep': 'deep nesting',
+  'stress-attributes': 'long attribute lists',
+  'stress-siblings': 'many siblings',
+  'stress-conditionals': 'conditional chains',
+};
+
+/** Time per byte on a pathological set over time per byte on the corpus: at most 2. */
+function pathological(run, out, setId, oursName, mode) {
+  const item = { goal: `${kPathologicalShort[setId]}, ${mode}: time per byte <= 2x the corpus's`, set: setId, wanted: 2, unit: 'x' };
+  const perByte = (tool) => {
+    const form = findRow(run, setId, tool);
+    const corpus = findRow(run, 'realworld-jsx', tool);
+    if (!form || !corpus || form.unavailable || corpus.unavailable) return form && form.unavailable ? form.unavailable : undefined;
+    return corpus.mbPerSecond / form.mbPerSecond;
+  };
+  const ours = perByte(oursName);
+  if (ours === undefined) return out.push({ ...item, status: 'not measured (set skipped)' });
+  if (typeof ours === 'string') return out.push({ ...item, status: `missed: ${ours}` });
+  const peers = ['oxc-transform +map', 'swc +map', 'esbuild +map']
+    .map((p) => [p.replace(' +map', ''), perByte(p)])
+    .filter(([, v]) => v !== undefined)
+    .map(([p, v]) => `${p} ${typeof v === 'number' ? `${v.toFixed(2)}x` : 'n/a'}`);
+  out.push({ ...item, value: ours, status: `${ours <= 2 ? 'met' : 'missed'}${peers.length ? ` (${peers.join(', ')})` : ''}` });
+}
+
+/** Ours against oxc-transform with the same number of pool threads. */
+function poolTargets(run) {
+  const pool = run.pool;
+  const out = [];
+  for (const threads of [2, 4, 8]) {
+    const item = { goal: `worker pool, ${threads} threads: ours >= 2.0x oxc-transform +map (real-world JSX/TSX)`, set: 'realworld-jsx', wanted: 2, unit: 'x' };
+    const point = pool && pool.points && pool.points.find((p) => p.threads === threads);
+    if (!pool || pool.unavailable || !point) {
+      out.push({ ...item, status: `not measured (${pool ? pool.unavailable || 'thread count not run' : 'pool not run'})` });
+      continue;
+    }
+    if (point.unavailable) {
+      out.push({ ...item, status: `not measured (${point.unavailable})` });
+      continue;
+    }
+    const verdict = point.value >= 2 ? 'met' : 'missed';
+    const meaning = threads > pool.cores ? `not meaningful: ${threads} threads on ${pool.cores} cores; ` : '';
+    out.push({ ...item, value: point.value, status: `${meaning}${verdict} (speed-up over 1 thread: ours ${point.ours.speedup.toFixed(2)}x, oxc-transform ${point.oxc.speedup.toFixed(2)}x)` });
+  }
+  return out;
+}
+
 function targetTable(items) {
   const unit = (t) => t.unit ?? (t.wanted === 0.8 ? '' : t.wanted === 8 ? ' B/B' : 'x');
   const lines = items.map((t) => [t.goal, t.value === undefined ? '-' : `${t.value.toFixed(2)}${unit(t)}`, t.status]);
   return `\ntargets (source maps on)\n${table(['goal', 'measured', 'status'], lines)}`;
+}
+
+/** The worker-pool rows: MB/s of both compilers per thread count, the ratio, the speed-ups. */
+function poolTable(pool) {
+  if (!pool || pool.unavailable) return `worker pool: ${pool ? pool.unavailable : 'not run'}`;
+  const lines = pool.points.map((p) => {
+    if (p.unavailable) return [p.threads, '-', '-', '-', '-', '-', p.unavailable];
+    const note = p.threads > pool.cores ? `not meaningful: more threads than the ${pool.cores} cores` : '';
+    return [p.threads, p.ours.mbPerSecond.toFixed(1), `${p.ours.speedup.toFixed(2)}x`, p.oxc.mbPerSecond.toFixed(1), `${p.oxc.speedup.toFixed(2)}x`, `${p.value.toFixed(2)}x`, note];
+  });
+  const head = `worker pool, real-world JSX/TSX with source maps (${pool.files} files, ${mb(pool.bytes)} MB; transformAsync against oxc-transform's transform, UV_THREADPOOL_SIZE=N, ${pool.window} calls in flight, median of ${pool.rounds}; ${pool.cores} cores available of ${pool.machineCores})`;
+  return `\n${head}\n${table(['threads', 'ours MB/s', 'speed-up', 'oxc MB/s', 'speed-up', 'ours is', 'notes'], lines)}`;
 }
 
 function nativeTable(native) {
@@ -175,4 +254,4 @@ function nativeTable(native) {
   return table(['stage/set', 'MB/s', 'ms/pass', 'µs/file', 'arena reserved B/B', 'arena needed B/B', 'arena max MiB', 'peak RSS MiB', 'notes'], lines);
 }
 
-module.exports = { mb, setTable, targets, targetTable, nativeTable, ratio };
+module.exports = { mb, setTable, targets, targetTable, nativeTable, poolTable, ratio };

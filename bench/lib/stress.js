@@ -317,6 +317,94 @@ function deepNesting(depth, blocks) {
 }
 
 /**
+ * The pathological forms: each file stretches one shape far beyond real code, so a cost that
+ * grows faster than the input shows there first. Every file mixes static and dynamic parts, since
+ * the two take different paths through the compiler.
+ */
+
+/** One attribute of a long list: static strings, booleans, dynamic reads, calls, numbers. */
+function attribute(i, dynamicName) {
+  switch (i % 6) {
+    case 0:
+      return `s${i}="static ${i}"`;
+    case 1:
+      return `d${i}={props.v${i}}`;
+    case 2:
+      return `data-n${i}={${i}}`;
+    case 3:
+      return `c${i}={value(${i})}`;
+    case 4:
+      return `b${i}`;
+    default:
+      return `aria-x${i}={props.on ? "yes ${i}" : ${dynamicName}}`;
+  }
+}
+
+/**
+ * Elements with `count` attributes each: a native element, the same with a spread every 500
+ * attributes (the merged-props path), and a component given `count` props.
+ */
+function longAttributes(count) {
+  const list = (spreads) =>
+    Array.from({ length: count }, (_, i) => `${spreads && i % 500 === 250 ? `{...props.rest${i}} ` : ''}${attribute(i, 'props.label')}`).join('\n      ');
+  return [
+    '// Generated stress input: long attribute lists.\n',
+    'const value = (n) => n * 2;\n',
+    `export function Attributes(props) {\n  return (\n    <div\n      ${list(false)}\n    >\n      {props.children}\n    </div>\n  );\n}\n`,
+    `export function Spread(props) {\n  return (\n    <section\n      ${list(true)}\n    />\n  );\n}\n`,
+    `export function Props(props) {\n  return (\n    <Widget\n      ${list(false)}\n    />\n  );\n}\n`,
+  ].join('');
+}
+
+/** One child of a long list of siblings: elements, text, inserts and components in turn. */
+function sibling(i) {
+  switch (i % 6) {
+    case 0:
+      return `<li>static item ${i}</li>`;
+    case 1:
+      return `{props.items[${i}]}`;
+    case 2:
+      return `<li class={props.c${i % 50}}>dynamic class ${i}</li>`;
+    case 3:
+      return `text ${i}`;
+    case 4:
+      return `<Item n={${i}} label="item ${i}" />`;
+    default:
+      return `<li><b>{props.v${i % 50}}</b> and <i>more ${i}</i></li>`;
+  }
+}
+
+/** One native parent and one component parent with `count` children each. */
+function manySiblings(count) {
+  const children = Array.from({ length: count }, (_, i) => `    ${sibling(i)}`).join('\n');
+  return [
+    '// Generated stress input: many siblings in one parent.\n',
+    `export function List(props) {\n  return (\n  <ul class="list">\n${children}\n  </ul>\n  );\n}\n`,
+    `export function Wrapped(props) {\n  return (\n  <Frame title="many">\n${children}\n  </Frame>\n  );\n}\n`,
+  ].join('');
+}
+
+/**
+ * Long chains of conditionals, `length` links each: `a ? <A/> : b ? <B/> : ...` as a child and
+ * as the returned value, and a `&&` chain ending in an element.
+ */
+function conditionalChains(length) {
+  const branch = (i) =>
+    i % 3 === 0 ? `<A${i % 10} n={${i}} />` : i % 3 === 1 ? `<span class="k${i}">{props.v${i % 50}}</span>` : `<p>case ${i}</p>`;
+  const ternary = (indent) => {
+    const links = Array.from({ length }, (_, i) => `${indent}props.c${i} ? ${branch(i)} :`);
+    return `${links.join('\n')}\n${indent}null`;
+  };
+  const and = Array.from({ length }, (_, i) => `props.a${i}`).join(' &&\n      ');
+  return [
+    '// Generated stress input: long chains of conditionals.\n',
+    `export function Child(props) {\n  return (\n    <div class="chain">\n      {\n${ternary('        ')}\n      }\n    </div>\n  );\n}\n`,
+    `export function Returned(props) {\n  return (\n${ternary('    ')}\n  );\n}\n`,
+    `export function And(props) {\n  return (\n    <div class="and">\n      {${and} &&\n        <b>{props.last}</b>}\n    </div>\n  );\n}\n`,
+  ].join('');
+}
+
+/**
  * A small component module of about 300 bytes, as a dev server sees on most saves: per-call
  * cost dominates it.
  */
@@ -340,7 +428,9 @@ const kSmallCopies = 2000;
 
 /** Sizes of the stress inputs; `quick` keeps them small for short runs. */
 function stressShape(quick) {
-  return quick ? { manyBytes: 1024 * 1024, depth: 200, blocks: 5 } : { manyBytes: 5 * 1024 * 1024, depth: 500, blocks: 20 };
+  return quick
+    ? { manyBytes: 1024 * 1024, depth: 200, blocks: 5, attributes: 1000, siblings: 2000, chain: 500 }
+    : { manyBytes: 5 * 1024 * 1024, depth: 500, blocks: 20, attributes: 4000, siblings: 10000, chain: 3000 };
 }
 
 /** Size of the copy of the many-components file that shows how time grows with size. */
@@ -357,15 +447,21 @@ function writeStressFiles(dir, quick) {
   const dense = path.join(dir, 'dense-components.tsx');
   const deep = path.join(dir, 'deep-nesting.jsx');
   const small = path.join(dir, 'small-module.jsx');
+  const attributes = path.join(dir, 'long-attributes.jsx');
+  const siblings = path.join(dir, 'many-siblings.jsx');
+  const chains = path.join(dir, 'conditional-chains.jsx');
   fs.writeFileSync(many, manyComponents(shape.manyBytes));
   fs.writeFileSync(manySmall, manyComponents(kScaleBytes));
   fs.writeFileSync(dense, manyComponents(shape.manyBytes, { dense: true }));
   fs.writeFileSync(deep, deepNesting(shape.depth, shape.blocks));
   fs.writeFileSync(small, smallModule());
-  return { many, manySmall, dense, deep, small, shape };
+  fs.writeFileSync(attributes, longAttributes(shape.attributes));
+  fs.writeFileSync(siblings, manySiblings(shape.siblings));
+  fs.writeFileSync(chains, conditionalChains(shape.chain));
+  return { many, manySmall, dense, deep, small, attributes, siblings, chains, shape };
 }
 
-module.exports = { manyComponents, deepNesting, smallModule, kSmallCopies, stressShape, writeStressFiles };
+module.exports = { manyComponents, deepNesting, longAttributes, manySiblings, conditionalChains, smallModule, kSmallCopies, stressShape, writeStressFiles };
 
 // `node bench/lib/stress.js DIR [--quick]` writes the stress files for the native benchmark.
 if (require.main === module) {
