@@ -170,7 +170,10 @@ function main() {
 
   const acceptedBy = new Map();
   for (const set of sets) {
-    let candidates = tools.filter((t) => !t.unavailable && (!t.sampleOnly || set.sample));
+    // Sets that only serve targets taken with source maps time only the rows with maps.
+    const inSet = (t) => (!t.sampleOnly || set.sample) && (!set.mapsOnly || t.sourceMap);
+    let candidates = tools.filter((t) => !t.unavailable && inSet(t));
+    const setStart = Date.now();
     process.stdout.write(`\n${set.title}: ${set.files.length} files, ${report.mb(set.bytes)} MB; checking...`);
     const crashed = set.pathological ? findCrashes(set.files[0].file, candidates) : new Map();
     candidates = candidates.filter((t) => !crashed.has(t.name));
@@ -203,7 +206,7 @@ function main() {
     }
     process.stdout.write('\n');
     const rows = tools
-      .filter((t) => !t.sampleOnly || set.sample)
+      .filter(inSet)
       .map((t) => {
         const row = { tool: t.name, family: t.family, sourceMap: t.sourceMap };
         if (t.unavailable) return { ...row, unavailable: t.unavailable };
@@ -223,6 +226,7 @@ function main() {
       rows,
     };
     if (args.rss && !set.perCall && !set.noRss) entry.peakRss = measurePeakRss(set, accepted, timed);
+    entry.elapsedSeconds = (Date.now() - setStart) / 1000;
     run.sets.push(entry);
     console.log(report.setTable(entry));
   }

@@ -106,7 +106,10 @@ function assembleModule(files, base, targetBytes, accepts) {
   }
   const prefix = (bytes) => {
     let n = 1;
-    for (let at = parts[0].length; n < parts.length && at < bytes; n++) at += Buffer.byteLength(parts[n]);
+    let at = parts[0].length;
+    for (; n < parts.length && at < bytes; n++) at += Buffer.byteLength(parts[n]);
+    // The nearer of the two cuts around `bytes`, keeping at least one piece.
+    if (n > 2 && at - bytes > bytes - (at - Buffer.byteLength(parts[n - 1]))) n--;
     return { code: parts.slice(0, n).join(''), files: n - 1 };
   };
   return { code: parts.join(''), files: used, prefix };

@@ -77,7 +77,7 @@ function loadInputs({ quick, accepts = () => true }) {
         const one = load([partFile])[0];
         const calls = Math.max(1, Math.round(joined[0].bytes / one.bytes));
         const label = id.slice(6);
-        sets.push(makeSet(id, `scaling ${label}: the joined module's first ${part.files} files (${(one.bytes / 1024).toFixed(0)} KB), ${calls} calls`, Array(calls).fill(one), { noRss: true }));
+        sets.push(makeSet(id, `scaling ${label}: the joined module's first ${part.files} files (${(one.bytes / 1024).toFixed(0)} KB), ${calls} calls`, Array(calls).fill(one), { noRss: true, mapsOnly: true }));
       }
       sets.push(makeSet('stress-realworld', `real-world .jsx/.tsx, ${assembled.files} files joined into one module (${(joined[0].bytes / 1048576).toFixed(1)} MB; scaling 16x)`, joined, { linearity: true }));
     } else {
@@ -110,7 +110,7 @@ function loadInputs({ quick, accepts = () => true }) {
   for (const [id, file, title] of pathological) {
     const one = load([file])[0];
     const calls = Math.max(1, Math.round(deepFiles[0].bytes / one.bytes));
-    sets.push(makeSet(id, `${title}, ${(one.bytes / 1024).toFixed(0)} KB${calls > 1 ? `, ${calls} calls` : ''}`, Array(calls).fill(one), { pathological: true, noRss: true }));
+    sets.push(makeSet(id, `${title}, ${(one.bytes / 1024).toFixed(0)} KB${calls > 1 ? `, ${calls} calls` : ''}`, Array(calls).fill(one), { pathological: true, noRss: true, mapsOnly: true }));
   }
   // The same small module as many calls: shows the fixed cost of one call.
   const smallFile = load([small])[0];

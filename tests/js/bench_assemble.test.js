@@ -22,3 +22,21 @@ test('module statements become the statements of a function body', () => {
   ];
   for (const [input, expected] of cases) assert.strictEqual(body(input), expected, input);
 });
+
+test('a smaller joined module is the start of the larger one, cut near the size asked for', () => {
+  const files = Array.from({ length: 40 }, (_, i) => ({ file: `/c/f${i}.tsx`, code: `export const A${i} = () => <div id="a${i}">{${i}}</div>;\n` }));
+  const { assembleModule } = require('../../bench/lib/assemble');
+  const whole = assembleModule(files, '/c', 1e9, () => true);
+  assert.strictEqual(whole.files, 40);
+  const piece = Buffer.byteLength(whole.code) / 40;
+  for (const share of [1 / 16, 1 / 4]) {
+    const part = whole.prefix(Buffer.byteLength(whole.code) * share);
+    assert.ok(whole.code.startsWith(part.code));
+    assert.ok(Math.abs(Buffer.byteLength(part.code) - Buffer.byteLength(whole.code) * share) <= piece, `${share}: ${part.files} files`);
+    assert.ok(parsesAsTsx(part.code));
+  }
+});
+
+function parsesAsTsx(code) {
+  return ts.createSourceFile('m.tsx', code, ts.ScriptTarget.Latest, false, ts.ScriptKind.TSX).parseDiagnostics.length === 0;
+}
