@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // Compares two runs of `npm run bench`: node bench/compare.js OLD.json NEW.json
-// Prints each compiler's median MB/s in both runs and the change, set by set.
+// Prints each compiler's median MB/s in both runs and the change, set by set, then the pool's.
 'use strict';
 const fs = require('node:fs');
 
@@ -27,5 +27,19 @@ for (const set of after.sets) {
       change = `${pct >= 0 ? '+' : ''}${pct.toFixed(1)}%`;
     }
     console.log(`  ${row.tool.padEnd(20)} ${fmt(prev).padStart(8)} -> ${fmt(row).padStart(8)} MB/s  ${change}`);
+  }
+}
+
+if (after.pool && after.pool.points) {
+  console.log(`\nworker pool (${after.pool.cores} cores available in the new run${before.pool ? `, ${before.pool.cores} in the old` : ''})`);
+  for (const p of after.pool.points) {
+    const prev = before.pool && before.pool.points && before.pool.points.find((q) => q.threads === p.threads);
+    for (const tool of ['ours', 'oxc']) {
+      const a = p.unavailable ? undefined : p[tool];
+      const b = !prev || prev.unavailable ? undefined : prev[tool];
+      const change = a && b ? `${a.mbPerSecond >= b.mbPerSecond ? '+' : ''}${((a.mbPerSecond / b.mbPerSecond - 1) * 100).toFixed(1)}%` : '';
+      const f = (x) => (x ? x.mbPerSecond.toFixed(1) : 'absent');
+      console.log(`  ${`${p.threads} threads, ${tool}`.padEnd(20)} ${f(b).padStart(8)} -> ${f(a).padStart(8)} MB/s  ${change}`);
+    }
   }
 }

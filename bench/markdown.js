@@ -62,6 +62,21 @@ function render(run) {
     }
     out.push('');
   }
+  if (run.pool && !run.pool.unavailable) {
+    const p = run.pool;
+    out.push(
+      `**Worker pool**: the real-world JSX/TSX set (${p.files} files, ${mb(p.bytes)} MB) with source maps through \`transformAsync\` and oxc-transform's asynchronous \`transform\`, ` +
+        `both on libuv's pool of N threads (a child process with UV_THREADPOOL_SIZE=N), ${p.window} calls in flight, median of ${p.rounds} rounds; ` +
+        `${p.cores} cores available to the run${p.cores !== p.machineCores ? ` (of ${p.machineCores})` : ''}, the main thread one more thread.`,
+      '',
+    );
+    out.push(row(['threads', 'ours MB/s', 'speed-up', 'oxc-transform MB/s', 'speed-up', 'ours is', '']), row(['---:', '---:', '---:', '---:', '---:', '---:', '---']));
+    for (const q of p.points) {
+      if (q.unavailable) out.push(row([q.threads, 'n/a', '', '', '', '', q.unavailable]));
+      else out.push(row([q.threads, q.ours.mbPerSecond.toFixed(1), `${q.ours.speedup.toFixed(2)}×`, q.oxc.mbPerSecond.toFixed(1), `${q.oxc.speedup.toFixed(2)}×`, `${q.value.toFixed(2)}×`, q.threads > p.cores ? 'not meaningful: more threads than cores' : '']));
+    }
+    out.push('');
+  }
   out.push('**Targets** (source maps on)', '');
   out.push(row(['goal', 'measured', 'status']), row(['---', '---:', '---']));
   for (const t of run.targets) out.push(row([t.goal, t.value === undefined ? '' : t.value.toFixed(2), t.status]));

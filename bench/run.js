@@ -188,7 +188,8 @@ function main() {
     const plan = new Map(
       timed.map((t) => {
         const pass = verdicts.get(t).seconds;
-        const most = pass < 0.5 ? rounds * 3 : rounds;
+        // A quick run keeps the scaling and pathological sets to the plain rounds.
+        const most = pass < 0.5 && !(args.quick && set.mapsOnly) ? rounds * 3 : rounds;
         const n = Math.max(Math.min(3, rounds), Math.min(most, Math.floor(budget / Math.max(pass, 1e-3))));
         return [t, { rounds: n, warm: pass < 1 ? warmups : 0 }];
       }),
@@ -236,7 +237,7 @@ function main() {
     if (!corpus) run.pool = { unavailable: 'no real-world corpus' };
     else {
       process.stdout.write(`\nworker pool, ${corpus.id} (${acceptedBy.has(corpus.id) ? 'the files every compiler accepted' : 'all files'}), threads:`);
-      run.pool = runPool({ files: acceptedBy.get(corpus.id) ?? corpus.files, rounds: args.quick ? 5 : rounds });
+      run.pool = runPool({ files: acceptedBy.get(corpus.id) ?? corpus.files, rounds: args.quick ? 3 : rounds });
       process.stdout.write('\n');
       console.log(report.poolTable(run.pool));
     }

@@ -16,7 +16,8 @@ function findCrashes(file, tools) {
     const culprit = left.find((n) => !done.has(n));
     if (culprit === undefined) break;
     const how = child.signal ? `signal ${child.signal}` : `exit status ${child.status}`;
-    const last = String(child.stderr).trim().split('\n').pop();
+    const lines = String(child.stderr).split('\n').filter((l) => l.trim() && !/^Node\.js v/.test(l));
+    const last = lines.find((l) => /error|fatal|abort|segmentation|overflow/i.test(l)) ?? lines.pop();
     crashes.set(culprit, `crashes (${how}${last ? `: ${last.slice(0, 200)}` : ''})`);
     left = left.slice(left.indexOf(culprit) + 1);
   }

@@ -27,7 +27,7 @@ function runPool({ files, rounds }) {
   // The cores this process may run on (taskset counts), which is what the pool can use.
   const cores = typeof os.availableParallelism === 'function' ? os.availableParallelism() : os.cpus().length;
   const bytes = files.reduce((n, f) => n + f.bytes, 0);
-  const result = { cores, machineCores: os.cpus().length, files: files.length, bytes, rounds, window: `${kWindowPerThread} x threads`, points: [] };
+  const result = { cores, machineCores: os.cpus().length, files: files.length, bytes, rounds, window: `${kWindowPerThread} × N`, points: [] };
   if (!files.length) return { ...result, unavailable: 'no real-world files' };
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'jsx-bench-pool-'));
   const list = path.join(dir, 'files.json');
