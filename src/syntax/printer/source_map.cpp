@@ -285,8 +285,9 @@ LineIndex SourceMapBuilder::startJson(OutputBuffer& json, std::string_view sourc
   // read once for both.
   LineTable lines(source.size());
   escapeJson(json, source, lines);
-  lines.starts.resize(lines.count);
   lines.wide.resize(lines.count);
+  lines.addLine(source.size() + 1);
+  lines.starts.resize(lines.count);
   return LineIndex(source, std::move(lines.starts), std::move(lines.wide));
 }
 
@@ -465,6 +466,7 @@ inline char* writeShortVlq(char* p, int32_t value) {
 }
 
 void SourceMapBuilder::flushPending() {
+  if (pendingOutput_ == kNone) return;
   // Catch up to the pending mapping's position only: the output may have grown since.
   const size_t end = pendingOutput_ < output_.size() ? pendingOutput_ : output_.size();
   pendingOutput_ = kNone;
@@ -513,13 +515,13 @@ void SourceMapBuilder::flushSlow(size_t end) {
 [[gnu::noinline]] uint32_t SourceMapBuilder::lineAt(size_t at) {
   // A mapping before `at` is settled first (nothing written later can replace it), so the scan
   // that finds the line does not pass it by.
-  if (pendingOutput_ != kNone && pendingOutput_ < at) flushPending();
+  if (pendingOutput_ < at) flushPending();
   if (at > scanned_) catchUpTo(at);
   return genLine_;
 }
 
 [[gnu::noinline]] void SourceMapBuilder::insertLines(uint32_t line, uint32_t count) {
-  if (pendingOutput_ != kNone) flushPending();
+  flushPending();
   if (count == 0) return;
   char* data = mappings_.data();
   size_t size = static_cast<size_t>(mappingsEnd_ - data);
@@ -547,7 +549,7 @@ std::string_view SourceMapBuilder::encoded() const {
 }
 
 OutputText SourceMapBuilder::toJson() {
-  if (pendingOutput_ != kNone) flushPending();
+  flushPending();
   json_.append("],\"names\":[");
   for (size_t i = 0; i < names_.size(); ++i) {
     if (i) json_.push_back(',');

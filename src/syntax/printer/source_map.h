@@ -37,7 +37,8 @@ class SourceMapBuilder {
   void addMapping(uint32_t sourceOffset, std::string_view name = {}) {
     // Nested nodes often start at one output position: keep only the last (innermost) one.
     const size_t at = output_.size();
-    if (at != pendingOutput_ && pendingOutput_ != kNone) flushPending();
+    // With none pending, flushPending() returns at once (the output never reaches kNone).
+    if (at != pendingOutput_) flushPending();
     pendingOutput_ = at;
     pendingSource_ = sourceOffset;
     pendingName_ = name;
@@ -58,7 +59,7 @@ class SourceMapBuilder {
 
   /// The "mappings" field alone (for tests).
   std::string_view mappings() {
-    if (pendingOutput_ != kNone) flushPending();
+    flushPending();
     return encoded();
   }
 
@@ -72,7 +73,7 @@ class SourceMapBuilder {
     int32_t name = 0;
   };
 
-  /// Adds the pending mapping: the usual case inline, else flushSlow().
+  /// Adds the pending mapping, if any: the usual case inline, else flushSlow().
   void flushPending();
   bool flushFast(size_t end);
   void flushSlow(size_t end);
