@@ -325,11 +325,11 @@ void SourceMapBuilder::catchUpTo(size_t end) {
     static_assert(OutputBuffer::kSlack >= scan::kWidth);
     size_t n = end - i < scan::kWidth ? end - i : scan::kWidth;
     uint32_t keep = (uint32_t(1) << n) - 1;
-    scan::LineMasks masks = scan::lineMasks(data + i);
-    uint32_t other = masks.special & ~masks.feeds & keep;
+    scan::LineStops stops = scan::lineStops(data + i);
+    uint32_t other = stops.others & keep;
     // The plain bytes before the first '\r' or non-ASCII byte (or the whole window).
     uint32_t plain = other ? static_cast<uint32_t>(std::countr_zero(other)) : static_cast<uint32_t>(n);
-    uint32_t feeds = masks.feeds & ((uint32_t(1) << plain) - 1);
+    uint32_t feeds = stops.feeds & ((uint32_t(1) << plain) - 1);
     if (feeds) {
       line += countBits(feeds);
       column = plain - static_cast<uint32_t>(std::bit_width(feeds));
@@ -395,14 +395,14 @@ inline char* writeShortVlq(char* p, int32_t value) {
     // A long gap (indentation, a long literal) takes a window at a time; on a '\r' or a
     // non-ASCII byte, flushSlow goes on from the last whole window.
     while (end - at > scan::kWidth) {
-      scan::LineMasks masks = scan::lineMasks(data + at);
-      if (masks.special & ~masks.feeds) {
+      scan::LineStops stops = scan::lineStops(data + at);
+      if (stops.others) {
         scanned_ = at;
         return false;
       }
-      if (masks.feeds) {
-        genLine_ += countBits(masks.feeds);
-        genColumn_ = scan::kWidth - static_cast<uint32_t>(std::bit_width(masks.feeds));
+      if (stops.feeds) {
+        genLine_ += countBits(stops.feeds);
+        genColumn_ = scan::kWidth - static_cast<uint32_t>(std::bit_width(stops.feeds));
       } else {
         genColumn_ += scan::kWidth;
       }
@@ -410,13 +410,13 @@ inline char* writeShortVlq(char* p, int32_t value) {
     }
     const uint32_t n = static_cast<uint32_t>(end - at);
     const uint32_t keep = (uint32_t(1) << n) - 1;
-    scan::LineMasks masks = scan::lineMasks(data + at);
-    if (masks.special & ~masks.feeds & keep) {
+    scan::LineStops stops = scan::lineStops(data + at);
+    if (stops.others & keep) {
       scanned_ = at;
       return false;
     }
     // Counting the gap now is what flushSlow would do first, so it may go on from here.
-    uint32_t feeds = masks.feeds & keep;
+    uint32_t feeds = stops.feeds & keep;
     if (feeds) {
       genLine_ += countBits(feeds);
       genColumn_ = n - static_cast<uint32_t>(std::bit_width(feeds));
