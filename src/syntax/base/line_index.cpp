@@ -114,7 +114,8 @@ LineColumn LineIndex::lookupSlow(uint32_t offset) const {
 }
 
 LineColumn LineCursor::atSlow(uint32_t offset) {
-  if (offset >= start_) {
+  // Past the text's end the index clamps.
+  if (offset >= start_ && offset <= size_) {
     // Usually the next line or one a few lines on: walk there.
     uint32_t line = line_;
     for (uint32_t steps = 0; steps < 8 && starts_[line + 1] <= offset; ++steps) ++line;

@@ -74,7 +74,7 @@ class LineIndex {
 class LineCursor {
  public:
   explicit LineCursor(const LineIndex& index)
-      : index_(index), starts_(index.lineStarts()), wide_(index.wideLines()) {}
+      : index_(index), starts_(index.lineStarts()), wide_(index.wideLines()), size_(index.textSize()) {}
 
   LineColumn at(uint32_t offset) {
     if (offset - start_ < length_) return {line_, offset - start_};
@@ -87,7 +87,7 @@ class LineCursor {
       at = {line_, offset - start_};
       return true;
     }
-    if (offset < start_) return false;
+    if (offset < start_ || offset > size_) return false;
     // The end entry, past every offset in the text, stops the steps at the last line.
     uint32_t line = line_;
     for (uint32_t steps = 0; steps < 4 && starts_[line + 1] <= offset; ++steps) ++line;
@@ -107,6 +107,7 @@ class LineCursor {
   // The index's tables, which never change.
   const uint32_t* starts_;
   const uint8_t* wide_;
+  uint32_t size_;
   // The current line, when it is pure ASCII (else length_ is 0 and every offset asks the index).
   uint32_t line_ = 0;
   uint32_t start_ = 0;
