@@ -60,7 +60,8 @@ inline LineStops lineStops(const char* p) {
   __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   __m128i lf = _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'));
   __m128i cr = _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'));
-  return {static_cast<uint32_t>(_mm_movemask_epi8(lf)), static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(cr, v)))};
+  return {static_cast<uint32_t>(_mm_movemask_epi8(lf)),
+          static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(cr, v)))};
 #elif defined(__wasm_simd128__)
   v128_t v = wasm_v128_load(p);
   v128_t lf = wasm_i8x16_eq(v, wasm_i8x16_splat('\n'));
