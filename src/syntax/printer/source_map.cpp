@@ -428,7 +428,7 @@ inline char* writeShortVlq(char* p, int32_t value) {
   LineColumn src;
   if (!sourceLines_.atFast(pendingSource_, src)) return false;
   const uint32_t lines = genLine_ - mappedLine_;
-  if (lines > 8 || mappingsLimit_ - mappingsEnd_ < 16 || !pendingName_.empty()) return false;
+  if (lines > 8 || mappingsLimit_ - mappingsEnd_ < 16) return false;
   const int32_t dColumn = static_cast<int32_t>(lines ? genColumn_ : genColumn_ - state_.genColumn);
   const int32_t dLine = static_cast<int32_t>(src.line) - state_.srcLine;
   const int32_t dSrcColumn = static_cast<int32_t>(src.column) - state_.srcColumn;
@@ -475,7 +475,8 @@ void SourceMapBuilder::flushPending() {
 
 void SourceMapBuilder::flushSlow(size_t end) {
   if (end > scanned_) catchUpTo(end);
-  LineColumn src = sourceLines_.at(pendingSource_);
+  const bool named = pendingSource_ == kNamed;
+  LineColumn src = sourceLines_.at(named ? namedSource_ : pendingSource_);
   // The lines passed since the last segment, then one segment: separator, generated column,
   // source 0, line, column and maybe the name.
   const uint32_t lines = genLine_ - mappedLine_;
@@ -500,7 +501,7 @@ void SourceMapBuilder::flushSlow(size_t end) {
   *p++ = 'A';
   p = writeVlq(p, dLine);
   p = writeVlq(p, dSrcColumn);
-  if (!pendingName_.empty()) {
+  if (named) {
     int32_t id = nameIndex(pendingName_);
     p = writeVlq(p, id - state_.name);
     state_.name = id;
