@@ -118,10 +118,13 @@ TEST(SourceMap, BuilderTracksGeneratedColumnsLazily) {
   output.append("\xF0\x9F\x98\x80;");  // astral: two units
   map.addMapping(static_cast<uint32_t>(source.find("foo")));
   output.append("foo(");
+  // A mapping replaced at the same output position leaves no trace, its name neither; a named
+  // one that replaces another keeps its name.
+  map.addMapping(0);
   map.addMapping(static_cast<uint32_t>(source.find("bar")), "baz");
   output.append("baz);\n\t");
-  map.addMapping(0);
-  map.addMapping(4);  // same output position: replaces the previous segment
+  map.addMapping(0, "gone");
+  map.addMapping(4);
   output.append("x");
   auto segments = decode(map.mappings());
   std::vector<Segment> expected = {{0, 3, 1, 0, -1}, {0, 7, 1, 8, 0}, {1, 1, 0, 4, -1}};

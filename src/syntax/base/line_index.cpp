@@ -20,7 +20,7 @@ uint32_t utf16Length(std::string_view utf8) {
 LineIndex::LineIndex(std::string_view source) : source_(source) {
   // The tables are sized ahead and written by index: a sixteen-byte block ends at most sixteen
   // lines, so room is checked once per block rather than once per line.
-  size_t capacity = source.size() / 32 + scan::kWidth + 1;
+  size_t capacity = source.size() / 32 + scan::kWidth + 2;
   lineStarts_.resize(capacity);
   wide_.resize(capacity);
   size_t count = 1;  // lineStarts_[0] = 0
@@ -50,7 +50,7 @@ LineIndex::LineIndex(std::string_view source) : source_(source) {
     }
   };
   auto room = [&] {
-    if (count + scan::kWidth >= capacity) {
+    if (count + scan::kWidth + 1 >= capacity) {
       capacity *= 2;
       lineStarts_.resize(capacity);
       wide_.resize(capacity);
@@ -67,14 +67,15 @@ LineIndex::LineIndex(std::string_view source) : source_(source) {
   room();
   for (; i < n; ++i) visit(i);
   wide_[count - 1] = wide;
-  lineStarts_.resize(count);
+  lineStarts_[count] = static_cast<uint32_t>(n + 1);
+  lineStarts_.resize(count + 1);
   wide_.resize(count);
 }
 
 LineColumn LineIndex::lookupSlow(uint32_t offset) const {
   if (offset > source_.size()) offset = static_cast<uint32_t>(source_.size());
   uint32_t line;
-  const uint32_t lines = static_cast<uint32_t>(lineStarts_.size());
+  const uint32_t lines = lineCount();
   uint32_t column;
   if (offset >= lastOffset_ && offset < lastLineEnd_) {
     // Same line as the previous answer, further on (a line with non-ASCII text).
@@ -90,7 +91,7 @@ LineColumn LineIndex::lookupSlow(uint32_t offset) const {
         ++steps;
       }
       if (line + 1 < lines && lineStarts_[line + 1] <= offset) {
-        auto it = std::upper_bound(lineStarts_.begin() + line, lineStarts_.end(), offset);
+        auto it = std::upper_bound(lineStarts_.begin() + line, lineStarts_.end() - 1, offset);
         line = static_cast<uint32_t>(it - lineStarts_.begin()) - 1;
       }
     } else if (offset >= lineStarts_[last_.line]) {
@@ -99,7 +100,7 @@ LineColumn LineIndex::lookupSlow(uint32_t offset) const {
     } else if (last_.line > 0 && offset >= lineStarts_[last_.line - 1]) {
       line = last_.line - 1;
     } else {
-      auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+      auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end() - 1, offset);
       line = static_cast<uint32_t>(it - lineStarts_.begin()) - 1;
     }
     uint32_t start = lineStarts_[line];
@@ -107,22 +108,21 @@ LineColumn LineIndex::lookupSlow(uint32_t offset) const {
   }
   lastOffset_ = offset;
   last_ = {line, column};
-  lastLineEnd_ = line + 1 < lines ? lineStarts_[line + 1] : static_cast<uint32_t>(source_.size()) + 1;
+  lastLineEnd_ = lineStarts_[line + 1];
   lastWide_ = wide_[line];
   return last_;
 }
 
 LineColumn LineCursor::atSlow(uint32_t offset) {
-  if (offset >= start_) {
+  // Past the text's end the index clamps.
+  if (offset >= start_ && offset <= size_) {
     // Usually the next line or one a few lines on: walk there.
     uint32_t line = line_;
-    const uint32_t count = index_.lineCount();
-    for (uint32_t steps = 0; steps < 8 && line + 1 < count && index_.lineStart(line + 1) <= offset; ++steps)
-      ++line;
-    const uint32_t end = index_.lineEnd(line);
-    if (offset < end && !index_.wideLine(line)) {
+    for (uint32_t steps = 0; steps < 8 && starts_[line + 1] <= offset; ++steps) ++line;
+    const uint32_t end = starts_[line + 1];
+    if (offset < end && !wide_[line]) {
       line_ = line;
-      start_ = index_.lineStart(line);
+      start_ = starts_[line];
       length_ = end - start_;
       return {line, offset - start_};
     }

@@ -23,7 +23,8 @@ class LineIndex {
  public:
   explicit LineIndex(std::string_view source);
   /// The index of `source` from a scan made elsewhere (the source map's, while it escapes the
-  /// text): `starts` holds every line's start, 0 first, `wide` one flag per line.
+  /// text): `starts` holds every line's start, 0 first, then the text's size + 1; `wide` one
+  /// flag per line.
   LineIndex(std::string_view source, std::vector<uint32_t> starts, std::vector<uint8_t> wide)
       : source_(source), lineStarts_(std::move(starts)), wide_(std::move(wide)) {}
 
@@ -39,16 +40,15 @@ class LineIndex {
     return lookupSlow(offset);
   }
 
-  uint32_t lineCount() const { return static_cast<uint32_t>(lineStarts_.size()); }
+  uint32_t lineCount() const { return static_cast<uint32_t>(lineStarts_.size() - 1); }
   uint32_t lineStart(uint32_t line) const { return lineStarts_[line]; }
   /// One past the line's last byte, its terminator included (one past the text's end on the
   /// last line).
-  uint32_t lineEnd(uint32_t line) const {
-    return line + 1 < lineStarts_.size() ? lineStarts_[line + 1] : static_cast<uint32_t>(source_.size()) + 1;
-  }
+  uint32_t lineEnd(uint32_t line) const { return lineStarts_[line + 1]; }
   /// The line holds a non-ASCII byte (its columns are not byte counts).
   bool wideLine(uint32_t line) const { return wide_[line]; }
-  /// The start of every line, and one flag per line for wideLine() (for scans that walk them).
+  /// The start of every line and then the text's size + 1, and one flag per line for
+  /// wideLine() (for scans that walk them).
   const uint32_t* lineStarts() const { return lineStarts_.data(); }
   const uint8_t* wideLines() const { return wide_.data(); }
   uint32_t textSize() const { return static_cast<uint32_t>(source_.size()); }
@@ -57,6 +57,7 @@ class LineIndex {
   LineColumn lookupSlow(uint32_t offset) const;
 
   std::string_view source_;
+  // Every line's start, then the text's size + 1 (the end of the last line).
   std::vector<uint32_t> lineStarts_;
   // One flag per line: true when the line holds a non-ASCII byte.
   std::vector<uint8_t> wide_;
@@ -72,7 +73,8 @@ class LineIndex {
 /// caller's registers: an offset on the current ASCII line is a subtraction.
 class LineCursor {
  public:
-  explicit LineCursor(const LineIndex& index) : index_(index) {}
+  explicit LineCursor(const LineIndex& index)
+      : index_(index), starts_(index.lineStarts()), wide_(index.wideLines()), size_(index.textSize()) {}
 
   LineColumn at(uint32_t offset) {
     if (offset - start_ < length_) return {line_, offset - start_};
@@ -85,15 +87,14 @@ class LineCursor {
       at = {line_, offset - start_};
       return true;
     }
-    if (offset < start_) return false;
-    const uint32_t* starts = index_.lineStarts();
-    const uint32_t count = index_.lineCount();
+    if (offset < start_ || offset > size_) return false;
+    // The end entry, past every offset in the text, stops the steps at the last line.
     uint32_t line = line_;
-    for (uint32_t steps = 0; steps < 4 && line + 1 < count && starts[line + 1] <= offset; ++steps) ++line;
-    const uint32_t end = line + 1 < count ? starts[line + 1] : index_.textSize() + 1;
-    if (offset >= end || index_.wideLines()[line]) return false;
+    for (uint32_t steps = 0; steps < 4 && starts_[line + 1] <= offset; ++steps) ++line;
+    const uint32_t end = starts_[line + 1];
+    if (offset >= end || wide_[line]) return false;
     line_ = line;
-    start_ = starts[line];
+    start_ = starts_[line];
     length_ = end - start_;
     at = {line, offset - start_};
     return true;
@@ -103,6 +104,10 @@ class LineCursor {
   LineColumn atSlow(uint32_t offset);
 
   const LineIndex& index_;
+  // The index's tables, which never change.
+  const uint32_t* starts_;
+  const uint8_t* wide_;
+  uint32_t size_;
   // The current line, when it is pure ASCII (else length_ is 0 and every offset asks the index).
   uint32_t line_ = 0;
   uint32_t start_ = 0;

@@ -48,6 +48,36 @@ inline LineMasks lineMasks(const char* p) {
 #endif
 }
 
+/// The same bytes split for a column count: the line feeds, and the other bytes that end a line
+/// or widen a column ('\r' and every byte of 0x80 and above).
+struct LineStops {
+  uint32_t feeds;
+  uint32_t others;
+};
+
+inline LineStops lineStops(const char* p) {
+#if defined(__SSE2__)
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i lf = _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'));
+  __m128i cr = _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'));
+  return {static_cast<uint32_t>(_mm_movemask_epi8(lf)),
+          static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(cr, v)))};
+#elif defined(__wasm_simd128__)
+  v128_t v = wasm_v128_load(p);
+  v128_t lf = wasm_i8x16_eq(v, wasm_i8x16_splat('\n'));
+  v128_t cr = wasm_i8x16_eq(v, wasm_i8x16_splat('\r'));
+  return {wasm_i8x16_bitmask(lf), wasm_i8x16_bitmask(wasm_v128_or(cr, v))};
+#else
+  LineStops stops{0, 0};
+  for (size_t i = 0; i < kWidth; ++i) {
+    unsigned char c = static_cast<unsigned char>(p[i]);
+    stops.feeds |= static_cast<uint32_t>(c == '\n') << i;
+    stops.others |= static_cast<uint32_t>(c == '\r' || c >= 0x80) << i;
+  }
+  return stops;
+#endif
+}
+
 /// Bytes a JSON string cannot hold as they are (below 0x20, '"' and '\\'; bytes of 0x80 and
 /// above pass, since JSON keeps UTF-8 text as it is); and the bytes of 0x80 and above (for a
 /// line index built in the same pass).

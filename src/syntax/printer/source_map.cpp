@@ -285,8 +285,9 @@ LineIndex SourceMapBuilder::startJson(OutputBuffer& json, std::string_view sourc
   // read once for both.
   LineTable lines(source.size());
   escapeJson(json, source, lines);
-  lines.starts.resize(lines.count);
   lines.wide.resize(lines.count);
+  lines.addLine(source.size() + 1);
+  lines.starts.resize(lines.count);
   return LineIndex(source, std::move(lines.starts), std::move(lines.wide));
 }
 
@@ -324,11 +325,11 @@ void SourceMapBuilder::catchUpTo(size_t end) {
     static_assert(OutputBuffer::kSlack >= scan::kWidth);
     size_t n = end - i < scan::kWidth ? end - i : scan::kWidth;
     uint32_t keep = (uint32_t(1) << n) - 1;
-    scan::LineMasks masks = scan::lineMasks(data + i);
-    uint32_t other = masks.special & ~masks.feeds & keep;
+    scan::LineStops stops = scan::lineStops(data + i);
+    uint32_t other = stops.others & keep;
     // The plain bytes before the first '\r' or non-ASCII byte (or the whole window).
     uint32_t plain = other ? static_cast<uint32_t>(std::countr_zero(other)) : static_cast<uint32_t>(n);
-    uint32_t feeds = masks.feeds & ((uint32_t(1) << plain) - 1);
+    uint32_t feeds = stops.feeds & ((uint32_t(1) << plain) - 1);
     if (feeds) {
       line += countBits(feeds);
       column = plain - static_cast<uint32_t>(std::bit_width(feeds));
@@ -394,14 +395,14 @@ inline char* writeShortVlq(char* p, int32_t value) {
     // A long gap (indentation, a long literal) takes a window at a time; on a '\r' or a
     // non-ASCII byte, flushSlow goes on from the last whole window.
     while (end - at > scan::kWidth) {
-      scan::LineMasks masks = scan::lineMasks(data + at);
-      if (masks.special & ~masks.feeds) {
+      scan::LineStops stops = scan::lineStops(data + at);
+      if (stops.others) {
         scanned_ = at;
         return false;
       }
-      if (masks.feeds) {
-        genLine_ += countBits(masks.feeds);
-        genColumn_ = scan::kWidth - static_cast<uint32_t>(std::bit_width(masks.feeds));
+      if (stops.feeds) {
+        genLine_ += countBits(stops.feeds);
+        genColumn_ = scan::kWidth - static_cast<uint32_t>(std::bit_width(stops.feeds));
       } else {
         genColumn_ += scan::kWidth;
       }
@@ -409,13 +410,13 @@ inline char* writeShortVlq(char* p, int32_t value) {
     }
     const uint32_t n = static_cast<uint32_t>(end - at);
     const uint32_t keep = (uint32_t(1) << n) - 1;
-    scan::LineMasks masks = scan::lineMasks(data + at);
-    if (masks.special & ~masks.feeds & keep) {
+    scan::LineStops stops = scan::lineStops(data + at);
+    if (stops.others & keep) {
       scanned_ = at;
       return false;
     }
     // Counting the gap now is what flushSlow would do first, so it may go on from here.
-    uint32_t feeds = masks.feeds & keep;
+    uint32_t feeds = stops.feeds & keep;
     if (feeds) {
       genLine_ += countBits(feeds);
       genColumn_ = n - static_cast<uint32_t>(std::bit_width(feeds));
@@ -427,7 +428,7 @@ inline char* writeShortVlq(char* p, int32_t value) {
   LineColumn src;
   if (!sourceLines_.atFast(pendingSource_, src)) return false;
   const uint32_t lines = genLine_ - mappedLine_;
-  if (lines > 8 || mappingsLimit_ - mappingsEnd_ < 16 || !pendingName_.empty()) return false;
+  if (lines > 8 || mappingsLimit_ - mappingsEnd_ < 16) return false;
   const int32_t dColumn = static_cast<int32_t>(lines ? genColumn_ : genColumn_ - state_.genColumn);
   const int32_t dLine = static_cast<int32_t>(src.line) - state_.srcLine;
   const int32_t dSrcColumn = static_cast<int32_t>(src.column) - state_.srcColumn;
@@ -465,6 +466,7 @@ inline char* writeShortVlq(char* p, int32_t value) {
 }
 
 void SourceMapBuilder::flushPending() {
+  if (pendingOutput_ == kNone) return;
   // Catch up to the pending mapping's position only: the output may have grown since.
   const size_t end = pendingOutput_ < output_.size() ? pendingOutput_ : output_.size();
   pendingOutput_ = kNone;
@@ -473,7 +475,8 @@ void SourceMapBuilder::flushPending() {
 
 void SourceMapBuilder::flushSlow(size_t end) {
   if (end > scanned_) catchUpTo(end);
-  LineColumn src = sourceLines_.at(pendingSource_);
+  const bool named = pendingSource_ == kNamed;
+  LineColumn src = sourceLines_.at(named ? namedSource_ : pendingSource_);
   // The lines passed since the last segment, then one segment: separator, generated column,
   // source 0, line, column and maybe the name.
   const uint32_t lines = genLine_ - mappedLine_;
@@ -498,7 +501,7 @@ void SourceMapBuilder::flushSlow(size_t end) {
   *p++ = 'A';
   p = writeVlq(p, dLine);
   p = writeVlq(p, dSrcColumn);
-  if (!pendingName_.empty()) {
+  if (named) {
     int32_t id = nameIndex(pendingName_);
     p = writeVlq(p, id - state_.name);
     state_.name = id;
@@ -513,13 +516,13 @@ void SourceMapBuilder::flushSlow(size_t end) {
 [[gnu::noinline]] uint32_t SourceMapBuilder::lineAt(size_t at) {
   // A mapping before `at` is settled first (nothing written later can replace it), so the scan
   // that finds the line does not pass it by.
-  if (pendingOutput_ != kNone && pendingOutput_ < at) flushPending();
+  if (pendingOutput_ < at) flushPending();
   if (at > scanned_) catchUpTo(at);
   return genLine_;
 }
 
 [[gnu::noinline]] void SourceMapBuilder::insertLines(uint32_t line, uint32_t count) {
-  if (pendingOutput_ != kNone) flushPending();
+  flushPending();
   if (count == 0) return;
   char* data = mappings_.data();
   size_t size = static_cast<size_t>(mappingsEnd_ - data);
@@ -547,7 +550,7 @@ std::string_view SourceMapBuilder::encoded() const {
 }
 
 OutputText SourceMapBuilder::toJson() {
-  if (pendingOutput_ != kNone) flushPending();
+  flushPending();
   json_.append("],\"names\":[");
   for (size_t i = 0; i < names_.size(); ++i) {
     if (i) json_.push_back(',');

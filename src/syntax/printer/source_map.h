@@ -34,12 +34,20 @@ class SourceMapBuilder {
   /// The next byte written to the output comes from byte `sourceOffset` of the input. `name` is
   /// the original name of a renamed identifier, else empty. A later mapping at the same output
   /// position replaces the earlier one (the innermost node is the token).
-  void addMapping(uint32_t sourceOffset, std::string_view name = {}) {
+  void addMapping(uint32_t sourceOffset) {
     // Nested nodes often start at one output position: keep only the last (innermost) one.
     const size_t at = output_.size();
-    if (at != pendingOutput_ && pendingOutput_ != kNone) flushPending();
+    // With none pending, flushPending() returns at once (the output never reaches kNone).
+    if (at != pendingOutput_) flushPending();
     pendingOutput_ = at;
     pendingSource_ = sourceOffset;
+  }
+  void addMapping(uint32_t sourceOffset, std::string_view name) {
+    addMapping(sourceOffset);
+    if (name.empty()) return;
+    // Past the input: the usual mapping's path turns it away, to the one that writes names.
+    pendingSource_ = kNamed;
+    namedSource_ = sourceOffset;
     pendingName_ = name;
   }
 
@@ -58,12 +66,14 @@ class SourceMapBuilder {
 
   /// The "mappings" field alone (for tests).
   std::string_view mappings() {
-    if (pendingOutput_ != kNone) flushPending();
+    flushPending();
     return encoded();
   }
 
  private:
   static constexpr size_t kNone = SIZE_MAX;
+  // pendingSource_ of a mapping with a name (inputs are shorter).
+  static constexpr uint32_t kNamed = UINT32_MAX;
 
   struct State {
     int32_t genColumn = 0;
@@ -72,7 +82,7 @@ class SourceMapBuilder {
     int32_t name = 0;
   };
 
-  /// Adds the pending mapping: the usual case inline, else flushSlow().
+  /// Adds the pending mapping, if any: the usual case inline, else flushSlow().
   void flushPending();
   bool flushFast(size_t end);
   void flushSlow(size_t end);
@@ -121,6 +131,8 @@ class SourceMapBuilder {
   // The mapping not yet encoded (kNone: none).
   size_t pendingOutput_ = kNone;
   uint32_t pendingSource_ = 0;
+  // A named one's offset and name (set only with pendingSource_ kNamed).
+  uint32_t namedSource_ = 0;
   std::string_view pendingName_;
 };
 
