@@ -1,6 +1,6 @@
 // Native benchmarks: where a transform's time goes, without the Node boundary. For each input
-// set: parse alone, parse + print, parse + print with a source map, and the whole DOM transform
-// with a source map; one iteration is one pass over every file of the set. Counters give
+// set: parse alone, parse + print, parse + print with a source map, and the whole DOM, SSR and
+// universal transforms with a source map; one iteration is one pass over every file of the set. Counters give
 // throughput, arena bytes per input byte (with the arena sized as a real call sizes it) and the
 // process's peak RSS. arena_B_per_B is what the arena reserves with a call's chunk sizing;
 // arena_need_B_per_B is what the tree really takes (the smallest single chunk that holds it).
@@ -100,12 +100,14 @@ void addFile(InputSet& set, const fs::path& path) {
 /// The smallest first chunk that holds the whole call, found by bisection: the bytes the tree
 /// and everything added to it really take, whatever the chunk sizing. An arena whose first
 /// chunk suffices reserves exactly that chunk.
-/// The options of a whole DOM transform with a map, as the add-on's callers pass them.
-jsx::pipeline::TransformOptions transformOptions(const InputFile& f) {
+/// The options of a whole transform with a map, as the add-on's callers pass them (DOM unless
+/// `generate` names another mode).
+jsx::pipeline::TransformOptions transformOptions(const InputFile& f, const char* generate = nullptr) {
   jsx::pipeline::TransformOptions options;
   options.filename = f.name;
   options.moduleName = std::string(kModuleName);
   options.sourceMap = true;
+  if (generate) options.generate = std::string(generate);
   return options;
 }
 
@@ -166,6 +168,8 @@ struct BenchArgs {
   const InputSet* set;
   Stage stage;
   const jsx::shared::DomOptions* dom;
+  /// The `generate` option of a TransformMap row (DOM when null).
+  const char* generate = nullptr;
 };
 
 void runSet(benchmark::State& state, BenchArgs args) {
@@ -190,7 +194,7 @@ void runSet(benchmark::State& state, BenchArgs args) {
       Arena arena(firstChunkFor(f->code.size()));
       if (args.stage == Stage::TransformMap) {
         // The whole call as the add-on makes it (the DOM transform prints as it goes).
-        auto result = jsx::pipeline::transformIn(arena, f->code, transformOptions(*f));
+        auto result = jsx::pipeline::transformIn(arena, f->code, transformOptions(*f, args.generate));
         if (result.ok()) {
           outputBytes += result->code.size() + (result->map ? result->map->size() : 0);
           benchmark::DoNotOptimize(result->code.data());
@@ -354,15 +358,19 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "\n");
     if (s.files.empty()) continue;
-    auto add = [&](const char* stage, Stage kind) {
+    auto add = [&](const char* stage, Stage kind, const char* generate = nullptr) {
       benchmark::RegisterBenchmark((std::string(stage) + "/" + s.id).c_str(), runSet,
-                                   BenchArgs{&s, kind, &domOptions})
+                                   BenchArgs{&s, kind, &domOptions, generate})
           ->Unit(benchmark::kMillisecond);
     };
     add("parse", Stage::Parse);
     add("parse_print", Stage::ParsePrint);
     add("parse_print_map", Stage::ParsePrintMap);
-    if (!s.domFiles.empty()) add("transform_map", Stage::TransformMap);
+    if (!s.domFiles.empty()) {
+      add("transform_map", Stage::TransformMap);
+      add("transform_map_ssr", Stage::TransformMap, "ssr");
+      add("transform_map_universal", Stage::TransformMap, "universal");
+    }
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
