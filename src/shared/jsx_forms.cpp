@@ -1,5 +1,6 @@
 #include "shared/jsx_forms.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -22,9 +23,8 @@ void braceElementValues(Arena& arena, JSXOpeningElement* opening) {
 }
 
 void spliceFragmentChildren(Arena& arena, NodeList& children) {
-  bool any = false;
-  for (Node* child : children) any = any || (child && child->type == NodeKind::JSXFragment);
-  if (!any) return;
+  auto isFragment = [](const Node* child) { return child && child->type == NodeKind::JSXFragment; };
+  if (std::none_of(children.begin(), children.end(), isFragment)) return;
   // Opened with a stack of its own, so fragments nested to any depth cost no recursion.
   NodeList out;
   out.reserve(arena, children.size());
