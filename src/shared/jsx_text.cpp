@@ -148,13 +148,21 @@ inline size_t textSpaceAt(std::string_view text, size_t i) {
 }
 
 /// The end of the run of tabs, spaces, line feeds and carriage returns from `i` (the bytes of
-/// indentation), setting `newline` when the run holds a line feed. Sixteen bytes at a time while
-/// that many remain: indentation runs are long.
+/// indentation), setting `newline` when the run holds a line feed. Sixteen bytes at a time; the
+/// last few are copied into a block padded with NUL bytes, which end the run, as most runs are
+/// shorter than a block.
 inline size_t indentationRunEnd(std::string_view text, size_t i, bool& newline) {
   namespace scan = syntax::scan;
   const size_t size = text.size();
-  while (size - i >= scan::kWidth) {
+  for (;;) {
     const char* p = text.data() + i;
+    char padded[scan::kWidth] = {};
+    const size_t left = size - i;
+    if (left < scan::kWidth) {
+      if (left == 0) return i;
+      std::memcpy(padded, p, left);
+      p = padded;
+    }
     uint32_t lineFeeds = scan::byteMatches(p, '\n');
     uint32_t stops = ~scan::anyOf<' ', '\t', '\n', '\r'>(p) & 0xFFFF;
     if (!stops) {
@@ -166,14 +174,6 @@ inline size_t indentationRunEnd(std::string_view text, size_t i, bool& newline) 
     newline |= (lineFeeds & ((1u << k) - 1)) != 0;
     return i + static_cast<size_t>(k);
   }
-  for (; i < size; ++i) {
-    char c = text[i];
-    if (c == '\n')
-      newline = true;
-    else if (c != ' ' && c != '\t' && c != '\r')
-      break;
-  }
-  return i;
 }
 
 /// The normalisation of normalizeJsxText, handing the output to `sink` as runs of text
@@ -262,7 +262,8 @@ bool isNormalJsxText(std::string_view raw) {
 
 std::string_view normalizeJsxText(syntax::Arena& arena, std::string_view raw) {
   // Most texts between elements are a line break and indentation: nothing, and no copy.
-  if (isBlankJsxText(raw)) return {};
+  bool newline = false;
+  if (indentationRunEnd(raw, 0, newline) == raw.size() && newline) return {};
   if (isNormalJsxText(raw)) return raw;
   // The result is never longer than the input: every run of white space shrinks to at most one
   // byte, and the edge spaces of a single-line text replace runs of at least one byte.
