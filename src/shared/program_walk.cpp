@@ -506,6 +506,8 @@ class ThisRewriter : public Walker {
 
 void ProgramWalk::rewriteThis(Node*& slot) {
   if (!slot || rewrittenScopes_) return;
+  // The commonest values, a name or a literal, hold no `this` whatever their text.
+  if (slot->type == NodeKind::Identifier || slot->type == NodeKind::Literal) return;
   // `this` is a keyword, never spelled with escapes: input code without the word holds no read
   // of it, and a search of its text costs less than a walk of its nodes. A class's decorators
   // stand before its span, so a class is walked regardless.
