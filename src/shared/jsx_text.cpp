@@ -611,9 +611,10 @@ constexpr IdentifierBytes kIdentifierBytes;
 
 bool isSimpleIdentifierName(std::string_view name) {
   if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
-  for (char c : name)
-    if (!kIdentifierBytes.part[static_cast<unsigned char>(c)]) return false;
-  return true;
+  // Names are short and nearly always simple: one test at the end instead of a branch per byte.
+  bool simple = true;
+  for (char c : name) simple &= kIdentifierBytes.part[static_cast<unsigned char>(c)];
+  return simple;
 }
 
 }  // namespace jsx::shared
