@@ -19,7 +19,13 @@ void braceElementValue(Arena& arena, JSXAttribute* attribute) {
 }
 
 void braceElementValues(Arena& arena, JSXOpeningElement* opening) {
-  for (Node* item : opening->attributes) braceElementValue(arena, as<NodeKind::JSXAttribute>(item));
+  // Asked of every element, and again of some: the common value kinds are passed over here.
+  for (Node* item : opening->attributes) {
+    auto* attribute = as<NodeKind::JSXAttribute>(item);
+    if (!attribute || !attribute->value) continue;
+    NodeKind kind = attribute->value->type;
+    if (kind == NodeKind::JSXElement || kind == NodeKind::JSXFragment) braceElementValue(arena, attribute);
+  }
 }
 
 void spliceFragmentChildren(Arena& arena, NodeList& children) {
