@@ -45,16 +45,6 @@ syntax::Binary* makeBinaryOfKind(Arena& arena, syntax::Op op, Node* left, Node* 
 
 }  // namespace
 
-NodeList makeNodeList(Arena& arena, std::initializer_list<Node*> nodes) {
-  return NodeList::copyOf(arena, nodes.begin(), static_cast<uint32_t>(nodes.size()));
-}
-
-syntax::Identifier* makeIdentifier(Arena& arena, std::string_view name, Span span) {
-  auto* id = make<NodeKind::Identifier>(arena, span, kGenerated);
-  id->name = name;
-  return id;
-}
-
 syntax::Literal* makeStringLiteral(Arena& arena, std::string_view value, Span span) {
   auto* lit = make<NodeKind::Literal>(arena, span, kGenerated);
   lit->literalKind = LiteralKind::String;
