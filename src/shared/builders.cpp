@@ -84,19 +84,6 @@ syntax::ThisExpression* makeThis(Arena& arena, Span span) {
   return make<NodeKind::ThisExpression>(arena, span, kGenerated);
 }
 
-syntax::CallExpression* makeCall(Arena& arena, Node* callee, NodeList arguments, Span span, bool pure) {
-  auto* call = make<NodeKind::CallExpression>(
-      arena, span, pure ? uint16_t(kGenerated | syntax::NodeFlags::Pure) : kGenerated);
-  call->callee = callee;
-  call->arguments = arguments;
-  return call;
-}
-
-syntax::CallExpression* makeCall(Arena& arena, Node* callee, std::initializer_list<Node*> arguments,
-                                 Span span, bool pure) {
-  return makeCall(arena, callee, makeNodeList(arena, arguments), span, pure);
-}
-
 syntax::MemberExpression* makeMember(Arena& arena, Node* object, std::string_view property, Span span) {
   auto* member = make<NodeKind::MemberExpression>(arena, span, kGenerated);
   member->object = object;

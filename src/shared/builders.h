@@ -51,10 +51,19 @@ syntax::ThisExpression* makeThis(Arena& arena, Span span = {});
 // ---- Expressions ------------------------------------------------------------------------------
 
 /// `callee(args)`; `pure` prints it with the `/* @__PURE__ */` annotation.
-syntax::CallExpression* makeCall(Arena& arena, Node* callee, NodeList arguments, Span span = {},
-                                 bool pure = false);
-syntax::CallExpression* makeCall(Arena& arena, Node* callee, std::initializer_list<Node*> arguments,
-                                 Span span = {}, bool pure = false);
+inline syntax::CallExpression* makeCall(Arena& arena, Node* callee, NodeList arguments, Span span = {},
+                                        bool pure = false) {
+  auto* call = syntax::make<syntax::NodeKind::CallExpression>(
+      arena, span,
+      pure ? uint16_t(syntax::NodeFlags::Generated | syntax::NodeFlags::Pure) : syntax::NodeFlags::Generated);
+  call->callee = callee;
+  call->arguments = arguments;
+  return call;
+}
+inline syntax::CallExpression* makeCall(Arena& arena, Node* callee, std::initializer_list<Node*> arguments,
+                                        Span span = {}, bool pure = false) {
+  return makeCall(arena, callee, makeNodeList(arena, arguments), span, pure);
+}
 /// `object.property` with a non-computed identifier property.
 syntax::MemberExpression* makeMember(Arena& arena, Node* object, std::string_view property, Span span = {});
 /// `object[property]`.
