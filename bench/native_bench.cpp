@@ -1,6 +1,6 @@
 // Native benchmarks: where a transform's time goes, without the Node boundary. For each input
-// set: parse alone, parse + print, parse + print with a source map, and the whole DOM transform
-// with a source map; one iteration is one pass over every file of the set. Counters give
+// set: parse alone, parse + print, parse + print with a source map, and the whole DOM, SSR and
+// universal transforms with a source map; one iteration is one pass over every file of the set. Counters give
 // throughput, arena bytes per input byte (with the arena sized as a real call sizes it) and the
 // process's peak RSS. arena_B_per_B is what the arena reserves with a call's chunk sizing;
 // arena_need_B_per_B is what the tree really takes (the smallest single chunk that holds it).
@@ -56,10 +56,10 @@ struct InputSet {
   size_t domRejected = 0;
   std::string firstRejection;
   std::string firstDomRejection;
-  /// Arena bytes the files really need (see arenaFootprint), summed; parse alone and with the
-  /// DOM transform.
+  /// Arena bytes the files really need (see arenaFootprint), summed; parse alone and with each
+  /// transform (kModes order).
   size_t parseFootprint = 0;
-  size_t domFootprint = 0;
+  size_t transformFootprint[3] = {};
 };
 
 /// The arena a transform call starts with (the same sizing as the pipeline's), so the arena
@@ -69,6 +69,8 @@ size_t firstChunkFor(size_t sourceBytes) {
 }
 
 constexpr std::string_view kModuleName = "r";
+/// The `generate` option of each transform row (DOM when null), in row order.
+constexpr const char* kModes[] = {nullptr, "ssr", "universal"};
 /// Copies of the small module in the per-call set (as in bench/lib/stress.js).
 constexpr int kSmallCopies = 2000;
 
@@ -100,12 +102,14 @@ void addFile(InputSet& set, const fs::path& path) {
 /// The smallest first chunk that holds the whole call, found by bisection: the bytes the tree
 /// and everything added to it really take, whatever the chunk sizing. An arena whose first
 /// chunk suffices reserves exactly that chunk.
-/// The options of a whole DOM transform with a map, as the add-on's callers pass them.
-jsx::pipeline::TransformOptions transformOptions(const InputFile& f) {
+/// The options of a whole transform with a map, as the add-on's callers pass them (DOM unless
+/// `generate` names another mode).
+jsx::pipeline::TransformOptions transformOptions(const InputFile& f, const char* generate = nullptr) {
   jsx::pipeline::TransformOptions options;
   options.filename = f.name;
   options.moduleName = std::string(kModuleName);
   options.sourceMap = true;
+  if (generate) options.generate = std::string(generate);
   return options;
 }
 
@@ -122,11 +126,12 @@ void selectDomFiles(InputSet& set) {
   }
 }
 
-size_t arenaFootprint(const InputFile& f, bool withDom, const jsx::shared::DomOptions& options) {
+/// `mode`: an index into kModes, or -1 for the parse alone.
+size_t arenaFootprint(const InputFile& f, int mode) {
   auto fits = [&](size_t chunk) {
     Arena arena(chunk);
-    if (withDom) {
-      (void)jsx::pipeline::transformIn(arena, f.code, transformOptions(f));
+    if (mode >= 0) {
+      (void)jsx::pipeline::transformIn(arena, f.code, transformOptions(f, kModes[mode]));
     } else {
       parse(arena, f.code, f.type);
     }
@@ -142,9 +147,10 @@ size_t arenaFootprint(const InputFile& f, bool withDom, const jsx::shared::DomOp
   return hi;
 }
 
-void measureFootprints(InputSet& set, const jsx::shared::DomOptions& options) {
-  for (const InputFile& f : set.files) set.parseFootprint += arenaFootprint(f, false, options);
-  for (const InputFile* f : set.domFiles) set.domFootprint += arenaFootprint(*f, true, options);
+void measureFootprints(InputSet& set) {
+  for (const InputFile& f : set.files) set.parseFootprint += arenaFootprint(f, -1);
+  for (int mode = 0; mode < 3; ++mode)
+    for (const InputFile* f : set.domFiles) set.transformFootprint[mode] += arenaFootprint(*f, mode);
 }
 
 /// Peak RSS of this process image. VmHWM first: getrusage's figure also carries the peak of the
@@ -166,6 +172,9 @@ struct BenchArgs {
   const InputSet* set;
   Stage stage;
   const jsx::shared::DomOptions* dom;
+  /// The mode of a TransformMap row (an index into kModes); every mode compiles the files the
+  /// DOM transform accepts.
+  int mode = 0;
 };
 
 void runSet(benchmark::State& state, BenchArgs args) {
@@ -190,7 +199,7 @@ void runSet(benchmark::State& state, BenchArgs args) {
       Arena arena(firstChunkFor(f->code.size()));
       if (args.stage == Stage::TransformMap) {
         // The whole call as the add-on makes it (the DOM transform prints as it goes).
-        auto result = jsx::pipeline::transformIn(arena, f->code, transformOptions(*f));
+        auto result = jsx::pipeline::transformIn(arena, f->code, transformOptions(*f, kModes[args.mode]));
         if (result.ok()) {
           outputBytes += result->code.size() + (result->map ? result->map->size() : 0);
           benchmark::DoNotOptimize(result->code.data());
@@ -223,7 +232,8 @@ void runSet(benchmark::State& state, BenchArgs args) {
   const double bytes = static_cast<double>(std::max<size_t>(setBytes, 1));
   state.counters["files"] = static_cast<double>(files.size());
   state.counters["arena_B_per_B"] = static_cast<double>(arenaBytes) / bytes;
-  const size_t footprint = args.stage == Stage::TransformMap ? set.domFootprint : set.parseFootprint;
+  const size_t footprint =
+      args.stage == Stage::TransformMap ? set.transformFootprint[args.mode] : set.parseFootprint;
   if (footprint) state.counters["arena_need_B_per_B"] = static_cast<double>(footprint) / bytes;
   state.counters["arena_max_MiB"] = static_cast<double>(largestArena) / (1024.0 * 1024.0);
   state.counters["peak_rss_MiB"] = peakRssMiB();
@@ -343,7 +353,7 @@ int main(int argc, char** argv) {
   static const jsx::shared::DomOptions domOptions = jsx::pipeline::resolveDomOptions({}, {});
   for (InputSet& s : sets) {
     selectDomFiles(s);
-    if (footprint) measureFootprints(s, domOptions);
+    if (footprint) measureFootprints(s);
     std::fprintf(stderr, "%s: %zu files, %.2f MB", s.id.c_str(), s.files.size(), s.bytes / 1048576.0);
     if (s.rejected)
       std::fprintf(stderr, "; %zu rejected by the parser (first: %.200s)", s.rejected,
@@ -354,15 +364,19 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "\n");
     if (s.files.empty()) continue;
-    auto add = [&](const char* stage, Stage kind) {
+    auto add = [&](const char* stage, Stage kind, int mode = 0) {
       benchmark::RegisterBenchmark((std::string(stage) + "/" + s.id).c_str(), runSet,
-                                   BenchArgs{&s, kind, &domOptions})
+                                   BenchArgs{&s, kind, &domOptions, mode})
           ->Unit(benchmark::kMillisecond);
     };
     add("parse", Stage::Parse);
     add("parse_print", Stage::ParsePrint);
     add("parse_print_map", Stage::ParsePrintMap);
-    if (!s.domFiles.empty()) add("transform_map", Stage::TransformMap);
+    if (!s.domFiles.empty()) {
+      add("transform_map", Stage::TransformMap);
+      add("transform_map_ssr", Stage::TransformMap, 1);
+      add("transform_map_universal", Stage::TransformMap, 2);
+    }
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

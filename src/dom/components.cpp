@@ -8,6 +8,7 @@
 #include "shared/callee.h"
 #include "shared/jsx_forms.h"
 #include "shared/refs.h"
+#include "shared/text_search.h"
 
 namespace jsx::dom {
 
@@ -52,9 +53,11 @@ Result<std::optional<ComponentChildren>> compileComponentChildren(DomTransformer
     Node* value;
     bool memo;
   };
-  std::vector<Item> items;
   ComponentChildren out;
   shared::spliceFragmentChildren(a, children);
+  // In the arena, at most one item a child: no heap allocation per component.
+  ArenaVector<Item> items;
+  items.reserve(a, children.size());
   // The element's statements run inside the `children` getter, where `this` is the props
   // object: the element's own `this` reads go through the alias.
   auto addElement = [&](Node*& element) -> Status {
@@ -64,7 +67,7 @@ Result<std::optional<ComponentChildren>> compileComponentChildren(DomTransformer
       return c.transformDomElement(element);
     }();
     if (!r) return r.error();
-    items.push_back({r->expression, false});
+    items.push(a, {r->expression, false});
     for (Node* s : r->statements) out.statements.push(a, s);
     out.getter = true;
     return {};
@@ -75,8 +78,8 @@ Result<std::optional<ComponentChildren>> compileComponentChildren(DomTransformer
       case NodeKind::JSXText: {
         std::string_view text = shared::normalizeJsxText(a, jsxTextRaw(as<NodeKind::JSXText>(child)));
         if (!text.empty())
-          items.push_back(
-              {shared::makeStringLiteral(a, shared::decodeJsxEntities(a, text), child->span), false});
+          items.push(a,
+                     {shared::makeStringLiteral(a, shared::decodeJsxEntities(a, text), child->span), false});
         break;
       }
       case NodeKind::JSXElement: {
@@ -93,7 +96,7 @@ Result<std::optional<ComponentChildren>> compileComponentChildren(DomTransformer
         }
         if (isGetterWorthy(container->expression)) out.getter = true;
         Node* v = c.prepareDynamicValue(container->expression);
-        items.push_back({v, isMemoWorthy(v)});
+        items.push(a, {v, isMemoWorthy(v)});
         break;
       }
       case NodeKind::JSXSpreadChild: {
@@ -102,7 +105,7 @@ Result<std::optional<ComponentChildren>> compileComponentChildren(DomTransformer
         if (inner->type == NodeKind::ChainExpression || inner->type == NodeKind::MemberExpression)
           out.getter = true;
         c.processExpression(spread->expression);
-        items.push_back({spread->expression, isMemoWorthy(spread->expression)});
+        items.push(a, {spread->expression, isMemoWorthy(spread->expression)});
         break;
       }
       default:
@@ -113,8 +116,9 @@ Result<std::optional<ComponentChildren>> compileComponentChildren(DomTransformer
   if (items.size() == 1) {
     out.value = items[0].value;
   } else {
-    NodeList elements;
-    for (auto& item : items) elements.push(a, item.memo ? c.memoChild(item.value) : item.value);
+    NodeList elements = NodeList::ofSize(a, items.size());
+    for (uint32_t k = 0; k < items.size(); ++k)
+      elements[k] = items[k].memo ? c.memoChild(items[k].value) : items[k].value;
     out.value = shared::makeArray(a, elements, children[0]->span);
   }
   return std::optional<ComponentChildren>(out);
@@ -180,8 +184,10 @@ Result<ElementResult> DomTransformer::transformComponent(JSXElement* element) {
       value =
           shared::makeStringLiteral(arena_, shared::decodeJsxEntities(arena_, literal->value), literal->span);
     } else {
-      getter = sourceOf(container).find(options_.staticMarker) == std::string_view::npos &&
-               isGetterWorthy(container->expression);
+      // The kind test first: it is cheap, and most values it rejects (handlers, callbacks)
+      // are the long ones to search.
+      getter = isGetterWorthy(container->expression) &&
+               !shared::containsText(sourceOf(container), options_.staticMarker);
       value = prepareDynamicValue(container->expression);
     }
 

@@ -18,8 +18,8 @@ DomTransformer::DomTransformer(Arena& arena, std::string_view sourceText, const 
 DomRuntimeImports DomTransformer::runtimeImports() const {
   DomRuntimeImports dom;
   dom.helpers = &registry_;
-  dom.templates = templates_;
-  dom.delegatedEvents = delegatedEvents_;
+  dom.templates = {templates_.data(), templates_.size()};
+  dom.delegatedEvents = {delegatedEvents_.data(), delegatedEvents_.size()};
   return dom;
 }
 
@@ -31,7 +31,7 @@ void DomTransformer::addDelegatedEvent(std::string_view name) {
   registry_.markUsed(Helper::DelegateEvents);
   for (auto n : delegatedEvents_)
     if (n == name) return;
-  delegatedEvents_.push_back(name);
+  delegatedEvents_.push(arena_, name);
 }
 
 }  // namespace jsx::dom

@@ -178,11 +178,12 @@ class DomTransformer : public shared::ProgramWalk {
   shared::DomOptions options_;
   shared::HelperRegistry registry_;
 
-  std::vector<TemplateEntry> templates_;
+  /// Per-call lists live in the arena: a call allocates nothing from the heap for them.
+  syntax::ArenaVector<TemplateEntry> templates_;
   /// Template number by text, for plain and custom-element templates; filled only once a module
   /// holds more templates than registerTemplate scans.
   std::unordered_map<std::string_view, uint32_t> templateIndex_[2];
-  std::vector<std::string_view> delegatedEvents_;
+  syntax::ArenaVector<std::string_view> delegatedEvents_;
 
   /// Text and statement buffers of the templates being compiled, one per nesting level (an
   /// element inside a dynamic child is compiled while its parent's template is open), kept

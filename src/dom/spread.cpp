@@ -5,6 +5,7 @@
 #include "dom/dom_transformer.h"
 #include "dom/expression_kinds.h"
 #include "shared/jsx_forms.h"
+#include "shared/text_search.h"
 
 namespace jsx::dom {
 
@@ -54,7 +55,7 @@ Status DomTransformer::compileSpreadAttributes(JSXOpeningElement* opening, Eleme
       // The marker test reads the container's own text, comments included.
       auto* container = as<NodeKind::JSXExpressionContainer>(value);
       bool getter = false;
-      if (sourceOf(container).find(options_.staticMarker) == std::string_view::npos) {
+      if (!shared::containsText(sourceOf(container), options_.staticMarker)) {
         Node* e = container->expression;
         switch (e->type) {
           case NodeKind::ArrayExpression:

@@ -37,8 +37,8 @@ std::string_view DomTransformer::registerTemplate(std::string_view html, bool cu
     return shared::templateName(arena_, found->second);
   }
   std::string_view copy = arena_.copy(html);
-  if (templates_.capacity() == 0) templates_.reserve(8);
-  templates_.push_back(TemplateEntry{copy, customElement});
+  if (templates_.empty()) templates_.reserve(arena_, 8);
+  templates_.push(arena_, TemplateEntry{copy, customElement});
   if (count == kScannedTemplates) {
     for (uint32_t n = 0; n <= count; ++n)
       templateIndex_[templates_[n].customElement ? 1 : 0].emplace(templates_[n].html, n);

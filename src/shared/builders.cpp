@@ -45,16 +45,6 @@ syntax::Binary* makeBinaryOfKind(Arena& arena, syntax::Op op, Node* left, Node* 
 
 }  // namespace
 
-NodeList makeNodeList(Arena& arena, std::initializer_list<Node*> nodes) {
-  return NodeList::copyOf(arena, nodes.begin(), static_cast<uint32_t>(nodes.size()));
-}
-
-syntax::Identifier* makeIdentifier(Arena& arena, std::string_view name, Span span) {
-  auto* id = make<NodeKind::Identifier>(arena, span, kGenerated);
-  id->name = name;
-  return id;
-}
-
 syntax::Literal* makeStringLiteral(Arena& arena, std::string_view value, Span span) {
   auto* lit = make<NodeKind::Literal>(arena, span, kGenerated);
   lit->literalKind = LiteralKind::String;
@@ -92,19 +82,6 @@ syntax::Literal* makeNullLiteral(Arena& arena, Span span) {
 
 syntax::ThisExpression* makeThis(Arena& arena, Span span) {
   return make<NodeKind::ThisExpression>(arena, span, kGenerated);
-}
-
-syntax::CallExpression* makeCall(Arena& arena, Node* callee, NodeList arguments, Span span, bool pure) {
-  auto* call = make<NodeKind::CallExpression>(
-      arena, span, pure ? uint16_t(kGenerated | syntax::NodeFlags::Pure) : kGenerated);
-  call->callee = callee;
-  call->arguments = arguments;
-  return call;
-}
-
-syntax::CallExpression* makeCall(Arena& arena, Node* callee, std::initializer_list<Node*> arguments,
-                                 Span span, bool pure) {
-  return makeCall(arena, callee, makeNodeList(arena, arguments), span, pure);
 }
 
 syntax::MemberExpression* makeMember(Arena& arena, Node* object, std::string_view property, Span span) {

@@ -24,13 +24,21 @@ using syntax::Node;
 using syntax::NodeList;
 using syntax::Span;
 
-/// A NodeList filled from the given nodes (null entries are kept: array holes).
-NodeList makeNodeList(Arena& arena, std::initializer_list<Node*> nodes);
+/// A NodeList filled from the given nodes (null entries are kept: array holes). Inline, so that
+/// each call site's fixed count picks its path when compiled.
+inline NodeList makeNodeList(Arena& arena, std::initializer_list<Node*> nodes) {
+  return NodeList::copyOf(arena, nodes.begin(), static_cast<uint32_t>(nodes.size()));
+}
 
 // ---- Leaves -----------------------------------------------------------------------------------
 
-/// Identifier reference or binding `name` (no type annotation, no resolved binding).
-syntax::Identifier* makeIdentifier(Arena& arena, std::string_view name, Span span = {});
+/// Identifier reference or binding `name` (no type annotation, no resolved binding). Inline, as
+/// the node a transform builds most often.
+inline syntax::Identifier* makeIdentifier(Arena& arena, std::string_view name, Span span = {}) {
+  auto* id = syntax::make<syntax::NodeKind::Identifier>(arena, span, syntax::NodeFlags::Generated);
+  id->name = name;
+  return id;
+}
 /// String literal with the cooked `value`; the printer quotes and escapes it.
 syntax::Literal* makeStringLiteral(Arena& arena, std::string_view value, Span span = {});
 /// Number literal. A negative value (or -0) becomes `-<literal>`, NaN the identifier `NaN`, the
@@ -43,10 +51,19 @@ syntax::ThisExpression* makeThis(Arena& arena, Span span = {});
 // ---- Expressions ------------------------------------------------------------------------------
 
 /// `callee(args)`; `pure` prints it with the `/* @__PURE__ */` annotation.
-syntax::CallExpression* makeCall(Arena& arena, Node* callee, NodeList arguments, Span span = {},
-                                 bool pure = false);
-syntax::CallExpression* makeCall(Arena& arena, Node* callee, std::initializer_list<Node*> arguments,
-                                 Span span = {}, bool pure = false);
+inline syntax::CallExpression* makeCall(Arena& arena, Node* callee, NodeList arguments, Span span = {},
+                                        bool pure = false) {
+  auto* call = syntax::make<syntax::NodeKind::CallExpression>(
+      arena, span,
+      pure ? uint16_t(syntax::NodeFlags::Generated | syntax::NodeFlags::Pure) : syntax::NodeFlags::Generated);
+  call->callee = callee;
+  call->arguments = arguments;
+  return call;
+}
+inline syntax::CallExpression* makeCall(Arena& arena, Node* callee, std::initializer_list<Node*> arguments,
+                                        Span span = {}, bool pure = false) {
+  return makeCall(arena, callee, makeNodeList(arena, arguments), span, pure);
+}
 /// `object.property` with a non-computed identifier property.
 syntax::MemberExpression* makeMember(Arena& arena, Node* object, std::string_view property, Span span = {});
 /// `object[property]`.

@@ -1,5 +1,6 @@
 #include "shared/jsx_forms.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -18,13 +19,18 @@ void braceElementValue(Arena& arena, JSXAttribute* attribute) {
 }
 
 void braceElementValues(Arena& arena, JSXOpeningElement* opening) {
-  for (Node* item : opening->attributes) braceElementValue(arena, as<NodeKind::JSXAttribute>(item));
+  // Asked of every element, and again of some: the common value kinds are passed over here.
+  for (Node* item : opening->attributes) {
+    auto* attribute = as<NodeKind::JSXAttribute>(item);
+    if (!attribute || !attribute->value) continue;
+    NodeKind kind = attribute->value->type;
+    if (kind == NodeKind::JSXElement || kind == NodeKind::JSXFragment) braceElementValue(arena, attribute);
+  }
 }
 
 void spliceFragmentChildren(Arena& arena, NodeList& children) {
-  bool any = false;
-  for (Node* child : children) any = any || (child && child->type == NodeKind::JSXFragment);
-  if (!any) return;
+  auto isFragment = [](const Node* child) { return child && child->type == NodeKind::JSXFragment; };
+  if (std::none_of(children.begin(), children.end(), isFragment)) return;
   // Opened with a stack of its own, so fragments nested to any depth cost no recursion.
   NodeList out;
   out.reserve(arena, children.size());

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 
+#include "syntax/base/text_scan.h"
 #include "syntax/base/utf8.h"
 
 namespace jsx::shared {
@@ -145,6 +147,35 @@ inline size_t textSpaceAt(std::string_view text, size_t i) {
   return maybeSpace(text[i]) ? 1 : 0;
 }
 
+/// The end of the run of tabs, spaces, line feeds and carriage returns from `i` (the bytes of
+/// indentation), setting `newline` when the run holds a line feed. Sixteen bytes at a time; the
+/// last few are copied into a block padded with NUL bytes, which end the run, as most runs are
+/// shorter than a block.
+inline size_t indentationRunEnd(std::string_view text, size_t i, bool& newline) {
+  namespace scan = syntax::scan;
+  const size_t size = text.size();
+  for (;;) {
+    const char* p = text.data() + i;
+    char padded[scan::kWidth] = {};
+    const size_t left = size - i;
+    if (left < scan::kWidth) {
+      if (left == 0) return i;
+      std::memcpy(padded, p, left);
+      p = padded;
+    }
+    uint32_t lineFeeds = scan::byteMatches(p, '\n');
+    uint32_t stops = ~scan::anyOf<' ', '\t', '\n', '\r'>(p) & 0xFFFF;
+    if (!stops) {
+      newline |= lineFeeds != 0;
+      i += scan::kWidth;
+      continue;
+    }
+    int k = std::countr_zero(stops);
+    newline |= (lineFeeds & ((1u << k) - 1)) != 0;
+    return i + static_cast<size_t>(k);
+  }
+}
+
 /// The normalisation of normalizeJsxText, handing the output to `sink` as runs of text
 /// (`sink.text(view)`) and single spaces (`sink.space()`); returns the number of bytes produced.
 /// One pass. Trimming each line's ends and joining the lines with a space comes down to the
@@ -164,12 +195,8 @@ size_t normalizeInto(std::string_view raw, Sink& sink) {
       if (!pendingSpace) runHasNewline = false;
       if (raw[i] == '\n') runHasNewline = true;
       pendingSpace = true;
-      i += ws;
       // The rest of an indentation run, without the general test per byte.
-      while (i < size && (raw[i] == ' ' || raw[i] == '\t' || raw[i] == '\n' || raw[i] == '\r')) {
-        if (raw[i] == '\n') runHasNewline = true;
-        ++i;
-      }
+      i = indentationRunEnd(raw, i + ws, runHasNewline);
       continue;
     }
     if (pendingSpace) {
@@ -234,7 +261,9 @@ bool isNormalJsxText(std::string_view raw) {
 }  // namespace
 
 std::string_view normalizeJsxText(syntax::Arena& arena, std::string_view raw) {
-  if (raw.empty()) return {};
+  // Most texts between elements are a line break and indentation: nothing, and no copy.
+  bool newline = false;
+  if (indentationRunEnd(raw, 0, newline) == raw.size() && newline) return {};
   if (isNormalJsxText(raw)) return raw;
   // The result is never longer than the input: every run of white space shrinks to at most one
   // byte, and the edge spaces of a single-line text replace runs of at least one byte.
@@ -253,8 +282,10 @@ std::string_view normalizeJsxText(syntax::Arena& arena, std::string_view raw) {
 
 bool isBlankJsxText(std::string_view raw) {
   bool sawNewline = false;
-  for (char c : raw) {
-    // Most blank texts are a line break and indentation.
+  // Most blank texts are a line break and indentation.
+  size_t i = indentationRunEnd(raw, 0, sawNewline);
+  for (; i < raw.size(); ++i) {
+    char c = raw[i];
     if (c == '\n')
       sawNewline = true;
     else if (!maybeSpace(c))
@@ -580,9 +611,10 @@ constexpr IdentifierBytes kIdentifierBytes;
 
 bool isSimpleIdentifierName(std::string_view name) {
   if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
-  for (char c : name)
-    if (!kIdentifierBytes.part[static_cast<unsigned char>(c)]) return false;
-  return true;
+  // Names are short and nearly always simple: one test at the end instead of a branch per byte.
+  bool simple = true;
+  for (char c : name) simple &= kIdentifierBytes.part[static_cast<unsigned char>(c)];
+  return simple;
 }
 
 }  // namespace jsx::shared

@@ -3,11 +3,13 @@
 
 #include "shared/program_walk.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "shared/builders.h"
 #include "shared/expression_kinds.h"
 #include "shared/helpers.h"
+#include "shared/text_search.h"
 #include "syntax/ast/bound_names.h"
 
 namespace jsx::shared {
@@ -21,6 +23,33 @@ ProgramWalk::ProgramWalk(Arena& arena, std::string_view sourceText, const JsxPre
 }
 
 ProgramWalk::~ProgramWalk() = default;
+
+size_t NameSet::slotOf(std::string_view name) const {
+  // FNV-1a: names are short, and a library hash costs more than the probe it saves.
+  uint32_t h = 2166136261u;
+  for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = h & mask;; i = (i + 1) & mask)
+    if (!slots_[i].data() || slots_[i] == name) return i;
+}
+
+bool NameSet::contains(std::string_view name) const {
+  for (; indexed_ < log_.size(); ++indexed_) {
+    // At most half full, so every probe ends at an empty slot.
+    if (2 * (used_ + 1) > slots_.size()) {
+      std::vector<std::string_view> old =
+          std::exchange(slots_, std::vector<std::string_view>(std::max<size_t>(64, 2 * slots_.size())));
+      for (std::string_view n : old)
+        if (n.data()) slots_[slotOf(n)] = n;
+    }
+    std::string_view& slot = slots_[slotOf(log_[indexed_])];
+    if (!slot.data()) {
+      slot = log_[indexed_];
+      ++used_;
+    }
+  }
+  return !slots_.empty() && slots_[slotOf(name)].data();
+}
 
 void ProgramWalk::beginStatements() {
   topLevel_.depth = depth_++;
@@ -477,13 +506,15 @@ class ThisRewriter : public Walker {
 
 void ProgramWalk::rewriteThis(Node*& slot) {
   if (!slot || rewrittenScopes_) return;
+  // The commonest values, a name or a literal, hold no `this` whatever their text.
+  if (slot->type == NodeKind::Identifier || slot->type == NodeKind::Literal) return;
   // `this` is a keyword, never spelled with escapes: input code without the word holds no read
   // of it, and a search of its text costs less than a walk of its nodes. A class's decorators
   // stand before its span, so a class is walked regardless.
   const Span span = slot->span;
   if (!(slot->flags & NodeFlags::Generated) && slot->type != NodeKind::ClassExpression &&
       span.start <= span.end && span.end <= sourceText_.size() &&
-      sourceText_.substr(span.start, span.end - span.start).find("this") == std::string_view::npos)
+      !containsText(sourceText_.substr(span.start, span.end - span.start), "this"))
     return;
   // One rewriter serves the call: measuring the stack for a new one costs more than a small walk.
   if (!thisRewriter_) thisRewriter_ = std::make_unique<ThisRewriter>(*this);

@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "shared/callee.h"
@@ -31,8 +30,9 @@ struct ElementResult {
   syntax::NodeList statements;
 };
 
-/// Names recorded as the walk goes, asked about rarely (component refs): adding is a push, and
-/// the hashed index is brought up to date only when asked.
+/// Names recorded as the walk goes, asked about rarely (refs, event handlers): adding is a push,
+/// and the hashed index is brought up to date only when asked. The index is one open-addressed
+/// table, so indexing a name allocates nothing.
 class NameSet {
  public:
   void add(std::string_view name) {
@@ -40,15 +40,17 @@ class NameSet {
     if (log_.capacity() == 0) log_.reserve(32);
     log_.push_back(name);
   }
-  bool contains(std::string_view name) const {
-    for (; indexed_ < log_.size(); ++indexed_) index_.insert(log_[indexed_]);
-    return index_.contains(name);
-  }
+  bool contains(std::string_view name) const;
 
  private:
+  /// The slot of `name` in `slots_`: where it is, or the empty slot where it would go.
+  size_t slotOf(std::string_view name) const;
+
   std::vector<std::string_view> log_;
-  mutable std::unordered_set<std::string_view> index_;
+  /// Names of log_[0, indexed_), each once; an empty slot has no data (a name always has).
+  mutable std::vector<std::string_view> slots_;
   mutable size_t indexed_ = 0;
+  mutable size_t used_ = 0;
 };
 
 class ProgramWalk : public syntax::Walker, public SelfReferenceSource {

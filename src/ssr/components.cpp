@@ -5,6 +5,7 @@
 #include "shared/jsx_forms.h"
 #include "shared/jsx_text.h"
 #include "shared/prop_sources.h"
+#include "shared/text_search.h"
 #include "ssr/ssr_transformer.h"
 
 namespace jsx::ssr {
@@ -61,7 +62,7 @@ Result<Node*> SsrTransformer::transformSsrComponent(JSXElement* element) {
     if (!written || written->type == NodeKind::JSXEmptyExpression) continue;
     // The marker is looked for from `{` to `}`, so a comment in the braces marks the value.
     bool getter = name != "ref" && !marker.empty() && isLazyProp(written) &&
-                  sourceOf(container).find(marker) == std::string_view::npos;
+                  !shared::containsText(sourceOf(container), marker);
     Node* value = prepareJsxExpression(written);
     props.addProperty(getter ? static_cast<Node*>(shared::makeGetterProperty(a, name, NodeList{}, value, at))
                              : static_cast<Node*>(shared::makeObjectProperty(a, name, value, at)));

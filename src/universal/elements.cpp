@@ -16,6 +16,7 @@
 #include "shared/jsx_text.h"
 #include "shared/prop_sources.h"
 #include "shared/static_value.h"
+#include "shared/text_search.h"
 #include "universal/universal_transformer.h"
 
 namespace jsx::universal {
@@ -293,9 +294,8 @@ Result<ElementResult> UniversalTransformer::transformComponent(JSXElement* eleme
       continue;
     }
     auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value);
-    bool getter = name != "ref" && !marker.empty() &&
-                  sourceOf(container).find(marker) == std::string_view::npos &&
-                  shared::isGetterWorthy(container->expression);
+    bool getter = name != "ref" && !marker.empty() && shared::isGetterWorthy(container->expression) &&
+                  !shared::containsText(sourceOf(container), marker);
     if (getter) {
       Node* value = lazyValue(container->expression);
       props.addProperty(shared::makeGetterProperty(arena_, name, NodeList{}, value, at));

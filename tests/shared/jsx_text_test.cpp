@@ -51,6 +51,13 @@ TEST(NormalizeJsxText, CollapsesWhiteSpaceAndTrimsTheEndsOfLines) {
       {"a" + utf8(0x200B) + "b", "a" + utf8(0x200B) + "b"},  // zero-width space is not
       {"a" + utf8(0x180E) + "b", "a" + utf8(0x180E) + "b"},  // nor the Mongolian vowel separator
       {"a" + utf8(0xFEFF) + "b", "a" + utf8(0xFEFF) + "b"},
+      // Indentation runs longer than sixteen bytes, ending at every kind of byte.
+      {"\n" + std::string(20, ' ') + "a" + std::string(17, ' ') + "\n" + std::string(18, '\t') + "b", "a b"},
+      {"a" + std::string(30, ' ') + "b", "a b"},
+      {"a" + std::string(16, ' ') + "\v" + std::string(16, ' ') + "b", "a b"},
+      {std::string(15, ' ') + "\n" + std::string(15, ' ') + "x" + std::string(33, '\r'), "x "},
+      {std::string(40, ' '), " "},
+      {std::string(39, ' ') + "\n", ""},
   };
   Arena arena;
   for (const TextCase& c : cases) {
@@ -318,6 +325,21 @@ TEST(QuoteAttributeValue, BareOnlyWhenSafe) {
     std::string out = "x=";
     appendQuotedAttributeValue(out, c.value, c.omitQuotes);
     EXPECT_EQ(out, "x=" + c.expected);
+  }
+}
+
+TEST(IsBlankJsxText, WhiteSpaceOverSeveralLinesOnly) {
+  for (std::string text :
+       {std::string(), std::string("\n"), std::string("\n   "), "\n" + std::string(40, ' '),
+        std::string(20, ' ') + "\n", std::string(17, '\t') + "\f\n\v", std::string(33, ' ') + "\n"}) {
+    EXPECT_TRUE(isBlankJsxText(text)) << ::testing::PrintToString(text);
+    Arena arena;
+    EXPECT_EQ(normalizeJsxText(arena, text), "") << ::testing::PrintToString(text);
+  }
+  for (std::string text :
+       {std::string(" "), std::string(40, ' '), "\n" + std::string(20, ' ') + "x",
+        std::string(16, ' ') + "\n" + std::string(16, ' ') + "x", std::string("\n\xC2\xA0")}) {
+    EXPECT_FALSE(isBlankJsxText(text)) << ::testing::PrintToString(text);
   }
 }
 
