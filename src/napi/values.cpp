@@ -115,6 +115,8 @@ struct KeyCache {
   napi_ref holder = nullptr;
   /// The option readers and the last call's options (see options_reader).
   OptionsCache options;
+  /// The function that makes a call's result object (see makeResultObject).
+  napi_ref resultMaker = nullptr;
   /// The host's internalized-key constructor, when it has one.
   CreatePropertyKey createPropertyKey = nullptr;
   /// The host's constructors of strings over outside text, when it has them.
@@ -134,6 +136,8 @@ void finalizeKeyCache(napi_env env, void* data, void*) {
   if (cache->holder) napi_delete_reference(env, cache->holder);
   if (cache->options.plain) napi_delete_reference(env, cache->options.plain);
   if (cache->options.caching) napi_delete_reference(env, cache->options.caching);
+  if (cache->options.cell) napi_delete_reference(env, cache->options.cell);
+  if (cache->resultMaker) napi_delete_reference(env, cache->resultMaker);
 }
 
 KeyCache* instanceOf(napi_env env) {
@@ -201,6 +205,61 @@ napi_status initKeyCache(napi_env env) {
     napi_delete_reference(env, cache->holder);
   }
   return status;
+}
+
+napi_status compileFunction(napi_env env, std::string_view source, napi_value* out) {
+  napi_value script = nullptr;
+  napi_valuetype type = napi_undefined;
+  napi_status status = napi_create_string_utf8(env, source.data(), source.size(), &script);
+  if (status == napi_ok) status = napi_run_script(env, script, out);
+  if (status == napi_ok) status = napi_typeof(env, *out, &type);
+  if (status == napi_ok && type != napi_function) status = napi_function_expected;
+  return status;
+}
+
+void initResultMaker(napi_env env) {
+  KeyCache* cache = instanceOf(env);
+  napi_value maker = nullptr;
+  // An object literal is built from a template the engine keeps, where defining the two
+  // properties through the host walks its property machinery for each.
+  if (cache && compileFunction(env, "(function (code, map) { return map === void 0 ? { code } : { code, map }; })",
+                               &maker) == napi_ok)
+    napi_create_reference(env, maker, 1, &cache->resultMaker);
+  bool pending = false;
+  napi_value ignored = nullptr;
+  if (napi_is_exception_pending(env, &pending) == napi_ok && pending)
+    napi_get_and_clear_last_exception(env, &ignored);
+}
+
+Result<napi_value> makeResultObject(napi_env env, napi_value code, napi_value map) {
+  KeyCache* cache = instanceOf(env);
+  napi_value maker = nullptr;
+  napi_value out = nullptr;
+  napi_status status = napi_ok;
+  if (cache && cache->resultMaker && napi_get_reference_value(env, cache->resultMaker, &maker) == napi_ok &&
+      maker) {
+    napi_value argv[2] = {code, map};
+    // The maker ignores `this`: itself serves as the receiver.
+    status = napi_call_function(env, maker, maker, map ? 2 : 1, argv, &out);
+    if (status != napi_ok) return hostError(env, status, "Failed to create object");
+    return out;
+  }
+  status = napi_create_object(env, &out);
+  if (status != napi_ok) return hostError(env, status, "Failed to create object");
+  // Named by cached keys: a descriptor named by text would internalize the name on every call.
+  Result<napi_value> codeKey = createKey(env, "code");
+  if (!codeKey) return codeKey.error();
+  Result<napi_value> mapKey = createKey(env, "map");
+  if (!mapKey) return mapKey.error();
+  constexpr auto kPlain =
+      static_cast<napi_property_attributes>(napi_writable | napi_enumerable | napi_configurable);
+  napi_property_descriptor descriptors[2] = {
+      {nullptr, *codeKey, nullptr, nullptr, nullptr, code, kPlain, nullptr},
+      {nullptr, *mapKey, nullptr, nullptr, nullptr, map, kPlain, nullptr},
+  };
+  status = napi_define_properties(env, out, map ? 2 : 1, descriptors);
+  if (status != napi_ok) return hostError(env, status, "Failed to define properties");
+  return out;
 }
 
 OptionsCache* optionsCache(napi_env env) {

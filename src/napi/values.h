@@ -29,6 +29,16 @@ napi_status initKeyCache(napi_env env);
 /// The environment's options readers and record, or null before initKeyCache succeeded.
 OptionsCache* optionsCache(napi_env env);
 
+/// Compiles `source`, a JavaScript expression whose value is a function, into `out`.
+napi_status compileFunction(napi_env env, std::string_view source, napi_value* out);
+
+/// Compiles the environment's result maker (once, after initKeyCache); without it (a failure
+/// here is not fatal) results are built with host calls.
+void initResultMaker(napi_env env);
+
+/// A call's result: `{ code }`, or `{ code, map }` when `map` is not null.
+Result<napi_value> makeResultObject(napi_env env, napi_value code, napi_value map);
+
 /// The property key text as a JavaScript string (made once per environment and kept).
 Result<napi_value> createKey(napi_env env, std::string_view key);
 
