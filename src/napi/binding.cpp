@@ -36,18 +36,11 @@ Status callArguments(napi_env env, napi_callback_info info, napi_value (&argv)[2
   return {};
 }
 
-/// The code argument as UTF-8 into `source`.
-Status readSource(napi_env env, napi_value value, SourceText& source) {
-  Result<napi_valuetype> codeType = typeOf(env, value);
-  if (!codeType) return codeType.error();
-  return source.read(env, value, *codeType);
-}
-
 /// transform(code, options): the whole call, with every failure as a value until the end.
 Result<napi_value> transformCall(napi_env env, napi_callback_info info, SourceText& source) {
   napi_value argv[2] = {nullptr, nullptr};
   if (Status read = callArguments(env, info, argv); !read) return read.error();
-  if (Status read = readSource(env, argv[0], source); !read) return read.error();
+  if (Status read = source.read(env, argv[0]); !read) return read.error();
 
   pipeline::TransformOptions scratch;
   Result<const pipeline::TransformOptions*> options = readTransformOptions(env, argv[1], scratch);
@@ -147,7 +140,7 @@ void completeAsync(napi_env env, napi_status status, void* data) {
 Status queueAsync(napi_env env, napi_callback_info info, AsyncCall& call) {
   napi_value argv[2] = {nullptr, nullptr};
   if (Status read = callArguments(env, info, argv); !read) return read;
-  if (Status read = readSource(env, argv[0], call.source); !read) return read;
+  if (Status read = call.source.read(env, argv[0]); !read) return read;
   pipeline::TransformOptions scratch;
   Result<const pipeline::TransformOptions*> options = readTransformOptions(env, argv[1], scratch);
   if (!options) return options.error();

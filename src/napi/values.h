@@ -61,8 +61,8 @@ class SourceText {
   SourceText& operator=(const SourceText&) = delete;
   std::string_view view() const { return {buffer_.data() ? buffer_.data() : "", size_}; }
 
-  /// Converts the JavaScript string `value` (of type `type`) into this text.
-  Status read(napi_env env, napi_value value, napi_valuetype type);
+  /// Converts the JavaScript string `value` into this text.
+  Status read(napi_env env, napi_value value);
 
  private:
   /// Where the environment keeps the buffer between calls (none for a text that owns it).
