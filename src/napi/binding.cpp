@@ -20,7 +20,8 @@ Result<napi_value> buildResult(napi_env env, pipeline::TransformResult& result, 
   if (!code) return code.error();
   napi_value map = nullptr;
   if (result.map) {
-    Result<napi_value> text = createOutputString(env, *result.map, compiledHere);
+    // Source maps are ASCII: their JSON escapes every other character.
+    Result<napi_value> text = createOutputString(env, *result.map, compiledHere, true);
     if (!text) return text.error();
     map = *text;
   }

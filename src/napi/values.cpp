@@ -446,15 +446,16 @@ Result<napi_value> arrayElement(napi_env env, napi_value array, uint32_t index) 
   return out;
 }
 
-Result<napi_value> createString(napi_env env, std::string_view text) {
+Result<napi_value> createString(napi_env env, std::string_view text, bool knownAscii) {
   napi_value out = nullptr;
   napi_status status = napi_ok;
 #if defined(__wasm__)
   // emnapi decodes UTF-8 with the engine's TextDecoder in one pass; its one-byte and UTF-16
   // constructors build the string a character at a time (and the one-byte one stops at NUL).
+  (void)knownAscii;
   status = napi_create_string_utf8(env, text.data(), text.size(), &out);
 #else
-  if (isAscii(text)) {
+  if (knownAscii || isAscii(text)) {
     // ASCII text (nearly all compiled code) is copied as one-byte text without UTF-8 decoding.
     status = napi_create_string_latin1(env, text.data(), text.size(), &out);
   } else {
@@ -546,14 +547,15 @@ Result<napi_value> handOver(napi_env env, KeyCache& cache, Create create, syntax
 
 }  // namespace
 
-Result<napi_value> createOutputString(napi_env env, syntax::OutputText& text, bool compiledHere) {
+Result<napi_value> createOutputString(napi_env env, syntax::OutputText& text, bool compiledHere, bool knownAscii) {
   KeyCache* cache = instanceOf(env);
   const ThreadId owner = compiledHere ? currentThread() : ThreadId{};
   const size_t n = text.size();
   // Never more UTF-16 units than bytes: below half the size no form of the text is large.
-  if (!cache || n * sizeof(char16_t) < kHandOverBytes || n > kHandOverLimit) return createString(env, text.view());
-  if (isAscii(text.view())) {
-    if (n < kHandOverBytes || !cache->createExternalLatin1) return createString(env, text.view());
+  if (!cache || n * sizeof(char16_t) < kHandOverBytes || n > kHandOverLimit)
+    return createString(env, text.view(), knownAscii);
+  if (knownAscii || isAscii(text.view())) {
+    if (n < kHandOverBytes || !cache->createExternalLatin1) return createString(env, text.view(), true);
     return handOver<CreateExternalLatin1, char>(env, *cache, cache->createExternalLatin1, text.takeStorage(),
                                                 n, owner);
   }

@@ -77,13 +77,16 @@ Result<bool> toBool(napi_env env, napi_value value, napi_valuetype type);
 Result<uint32_t> arrayLength(napi_env env, napi_value array);
 Result<napi_value> arrayElement(napi_env env, napi_value array, uint32_t index);
 
-/// A JavaScript string from UTF-8 text of any length.
-Result<napi_value> createString(napi_env env, std::string_view text);
+/// A JavaScript string from UTF-8 text of any length; `knownAscii` spares the scan for text
+/// that cannot hold anything else.
+Result<napi_value> createString(napi_env env, std::string_view text, bool knownAscii = false);
 
 /// A JavaScript string from compiled output, as createString makes it. Large output goes to a
 /// host that takes outside text without copying it: the string then owns the buffer (`text` is
 /// left empty) and frees it when collected. `compiledHere` says whether the text was written on
-/// this thread, whose kept memory its buffer may then join when freed.
-Result<napi_value> createOutputString(napi_env env, syntax::OutputText& text, bool compiledHere = true);
+/// this thread, whose kept memory its buffer may then join when freed; `knownAscii` as for
+/// createString.
+Result<napi_value> createOutputString(napi_env env, syntax::OutputText& text, bool compiledHere = true,
+                                      bool knownAscii = false);
 
 }  // namespace jsx::napi
