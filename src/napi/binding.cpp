@@ -16,33 +16,16 @@ namespace {
 
 /// `{ code, map }` of `result`; `compiledHere` as for createOutputString.
 Result<napi_value> buildResult(napi_env env, pipeline::TransformResult& result, bool compiledHere = true) {
-  napi_value object = nullptr;
-  napi_status status = napi_create_object(env, &object);
-  if (status != napi_ok) return hostError(env, status, "Failed to create object");
-
   Result<napi_value> code = createOutputString(env, result.code, compiledHere);
   if (!code) return code.error();
-  // Named by cached keys: a descriptor named by text would internalize the name on every call.
-  Result<napi_value> codeKey = createKey(env, "code");
-  if (!codeKey) return codeKey.error();
-  Result<napi_value> mapKey = createKey(env, "map");
-  if (!mapKey) return mapKey.error();
-  constexpr auto kPlain =
-      static_cast<napi_property_attributes>(napi_writable | napi_enumerable | napi_configurable);
-  napi_property_descriptor descriptors[2] = {
-      {nullptr, *codeKey, nullptr, nullptr, nullptr, *code, kPlain, nullptr},
-      {nullptr, *mapKey, nullptr, nullptr, nullptr, nullptr, kPlain, nullptr},
-  };
-  size_t count = 1;
+  napi_value map = nullptr;
   if (result.map) {
-    Result<napi_value> map = createOutputString(env, *result.map, compiledHere);
-    if (!map) return map.error();
-    descriptors[1].value = *map;
-    count = 2;
+    // Source maps are ASCII: their JSON escapes every other character.
+    Result<napi_value> text = createOutputString(env, *result.map, compiledHere, true);
+    if (!text) return text.error();
+    map = *text;
   }
-  status = napi_define_properties(env, object, count, descriptors);
-  if (status != napi_ok) return hostError(env, status, "Failed to define properties");
-  return object;
+  return makeResultObject(env, *code, map);
 }
 
 /// The call's two arguments; missing ones read as undefined, extras are ignored.
@@ -54,18 +37,11 @@ Status callArguments(napi_env env, napi_callback_info info, napi_value (&argv)[2
   return {};
 }
 
-/// The code argument as UTF-8 into `source`.
-Status readSource(napi_env env, napi_value value, SourceText& source) {
-  Result<napi_valuetype> codeType = typeOf(env, value);
-  if (!codeType) return codeType.error();
-  return source.read(env, value, *codeType);
-}
-
 /// transform(code, options): the whole call, with every failure as a value until the end.
 Result<napi_value> transformCall(napi_env env, napi_callback_info info, SourceText& source) {
   napi_value argv[2] = {nullptr, nullptr};
   if (Status read = callArguments(env, info, argv); !read) return read.error();
-  if (Status read = readSource(env, argv[0], source); !read) return read.error();
+  if (Status read = source.read(env, argv[0]); !read) return read.error();
 
   pipeline::TransformOptions scratch;
   Result<const pipeline::TransformOptions*> options = readTransformOptions(env, argv[1], scratch);
@@ -165,7 +141,7 @@ void completeAsync(napi_env env, napi_status status, void* data) {
 Status queueAsync(napi_env env, napi_callback_info info, AsyncCall& call) {
   napi_value argv[2] = {nullptr, nullptr};
   if (Status read = callArguments(env, info, argv); !read) return read;
-  if (Status read = readSource(env, argv[0], call.source); !read) return read;
+  if (Status read = call.source.read(env, argv[0]); !read) return read;
   pipeline::TransformOptions scratch;
   Result<const pipeline::TransformOptions*> options = readTransformOptions(env, argv[1], scratch);
   if (!options) return options.error();
@@ -217,7 +193,10 @@ napi_value registerModule(napi_env env, napi_value exports) {
   napi_value fn = nullptr;
   napi_value asyncFn = nullptr;
   napi_status cache = initKeyCache(env);
-  if (cache == napi_ok) initOptionsReader(env);
+  if (cache == napi_ok) {
+    initOptionsReader(env);
+    initResultMaker(env);
+  }
   if (cache != napi_ok ||
       napi_create_function(env, "transform", 9, transformCallback, nullptr, &fn) != napi_ok ||
       napi_set_named_property(env, exports, "transform", fn) != napi_ok ||

@@ -128,17 +128,19 @@ Status readKey(napi_env env, napi_value object, std::string_view key, std::optio
 // key whose value the host would reject (wrong type), and after a list key, whose conversion
 // reads elements and must come before the next key is read; the host goes on from there.
 //
-// The plain reader returns [header, ...values]: the values of the keys it found defined, in key
-// order, and a header of their bit mask plus the number of keys it read times kReadUnit.
+// Both readers answer the same way: a header in the environment's header cell, and as their
+// value the one value they report, or an array of them when there are several (each further
+// host call would cost about as much as a lookup). The header is the bit mask of the keys with
+// a value, plus the number of keys read times kReadUnit. The cell is written just before the
+// reader returns, after every getter ran, so a call made from a getter cannot overwrite it.
 //
-// The caching reader answers against the values it saw on its previous call, whose converted
-// form the environment keeps (OptionsCache::record): it reports only the keys whose value is not
-// `===` the last one, so a bundler's per-file options cost the conversion of the file name
-// alone. It returns 0 when nothing changed, and otherwise [header, ...values]: one value for each
-// changed key it read (undefined included), and a header of the mask of those keys plus the
-// number of keys it read times kReadUnit. A list key is never taken as unchanged (its elements
-// may have changed), nor is any key from a stop on, since the host reads those; `reset` makes
-// every key count as changed, after a call that failed part way.
+// The plain reader reports the values of the keys it found defined. The caching reader answers
+// against the values it saw on its previous call, whose converted form the environment keeps
+// (OptionsCache::record): it reports only the keys whose value is not `===` the last one
+// (undefined included), so a bundler's per-file options cost the conversion of the file name
+// alone. A list key is never taken as unchanged (its elements may have changed), nor is any key
+// from a stop on, since the host reads those; a true second argument makes every key count as
+// changed, after a call that failed part way.
 constexpr uint32_t kReadUnit = 1u << 21;
 constexpr uint32_t kOptionKeys = 0
 #define JSX_COUNT_OPTION(Kind, key) +1
@@ -155,20 +157,25 @@ constexpr const char* stopTest(const char* kind) {
                                            : "true";
 }
 
+// What both readers share: `h` is the header cell; a reported value goes to `f` (the first) or
+// the array `r` (from the second on), counted by `n`.
+constexpr const char* kReport = "if (n === 0) f = v; else { if (n === 1) r = [f]; r[n] = v; } ++n; ";
+constexpr const char* kAnswer = "n > 1 ? r : f";
+
 std::string optionsReaderSource() {
-  std::string js = "(function (o) {\n  var r = [0], n = 1, m = 0, v;\n";
+  std::string js = "(function (h) {\n  return function (o) {\n    var f, r, n = 0, m = 0, v;\n";
   uint32_t index = 0;
   auto step = [&](const char* kind, const char* key) {
     std::string bit = std::to_string(uint32_t(1) << index);
     std::string header = std::to_string((index + 1) * kReadUnit);
-    js += "  v = o." + std::string(key) + "; if (v !== void 0) { r[n++] = v; m |= " + bit + "; if (" +
-          stopTest(kind) + ") { r[0] = m + " + header + "; return r; } }\n";
+    js += "    v = o." + std::string(key) + "; if (v !== void 0) { " + kReport + "m |= " + bit + "; if (" +
+          stopTest(kind) + ") { h[0] = m + " + header + "; return " + kAnswer + "; } }\n";
     ++index;
   };
 #define JSX_READER_STEP(Kind, key) step(#Kind, #key);
   JSX_TRANSFORM_OPTIONS(JSX_READER_STEP)
 #undef JSX_READER_STEP
-  js += "  r[0] = m + " + std::to_string(kOptionKeys * kReadUnit) + ";\n  return r;\n})";
+  js += "    h[0] = m + " + std::to_string(kOptionKeys * kReadUnit) + ";\n    return " + kAnswer + ";\n  };\n})";
   return js;
 }
 
@@ -179,27 +186,26 @@ std::string cachingReaderSource() {
     declare += ", s" + std::to_string(i) + " = X";
     forgetAll += "s" + std::to_string(i) + " = ";
   }
-  std::string js = "(function () {\n  \"use strict\";\n  var X = {}" + declare +
+  std::string js = "(function (h) {\n  \"use strict\";\n  var X = {}" + declare +
                    ";\n  return function (o, reset) {\n    if (reset) " + forgetAll +
-                   "X;\n    var r = null, n = 1, c = 0, v;\n";
+                   "X;\n    var f, r, n = 0, c = 0, v;\n";
   uint32_t index = 0;
   auto step = [&](const char* kind, const char* key) {
     const std::string last = "s" + std::to_string(index);
     const std::string bit = std::to_string(uint32_t(1) << index);
     std::string forget;
     for (uint32_t i = index; i < kOptionKeys; ++i) forget += "s" + std::to_string(i) + " = ";
-    js += "    v = o." + std::string(key) + ";\n    if (v !== " + last +
-          ") {\n      if (r === null) r = [0];\n" + "      r[n++] = v; c |= " + bit +
-          ";\n      if (v !== void 0 && " + stopTest(kind) + ") {\n        " + forget +
-          "X;\n        r[0] = c + " + std::to_string((index + 1) * kReadUnit) +
-          ";\n        return r;\n      }\n      " + last + " = v;\n    }\n";
+    js += "    v = o." + std::string(key) + ";\n    if (v !== " + last + ") {\n      " + kReport +
+          "c |= " + bit + ";\n      if (v !== void 0 && " + stopTest(kind) + ") {\n        " + forget +
+          "X;\n        h[0] = c + " + std::to_string((index + 1) * kReadUnit) + ";\n        return " +
+          kAnswer + ";\n      }\n      " + last + " = v;\n    }\n";
     ++index;
   };
 #define JSX_READER_STEP(Kind, key) step(#Kind, #key);
   JSX_TRANSFORM_OPTIONS(JSX_READER_STEP)
 #undef JSX_READER_STEP
-  js += "    if (r === null) return 0;\n    r[0] = c + " + std::to_string(kOptionKeys * kReadUnit) +
-        ";\n    return r;\n  };\n})()";
+  js += "    h[0] = c + " + std::to_string(kOptionKeys * kReadUnit) + ";\n    return " + kAnswer +
+        ";\n  };\n})";
   return js;
 }
 
@@ -207,12 +213,12 @@ std::string cachingReaderSource() {
 class ReaderResult {
  public:
   /// From the plain reader: `mask` has the keys it found defined, each with a value.
-  static ReaderResult plain(napi_value values, uint32_t mask, uint32_t read) {
-    return ReaderResult(values, mask, read, ~uint32_t{0});
+  static ReaderResult plain(napi_value answer, uint32_t mask, uint32_t read) {
+    return ReaderResult(answer, mask, read, ~uint32_t{0});
   }
   /// From the caching reader: `changed` has the keys it reports, each with a value.
-  static ReaderResult cached(napi_value values, uint32_t changed, uint32_t read) {
-    return ReaderResult(values, changed, read, changed);
+  static ReaderResult cached(napi_value answer, uint32_t changed, uint32_t read) {
+    return ReaderResult(answer, changed, read, changed);
   }
   bool covers(uint32_t index) const { return index < read_; }
   /// Whether the key differs from the reader's previous call (always, for the plain reader).
@@ -220,65 +226,65 @@ class ReaderResult {
   /// The key's value, or nothing when the reader found it undefined. Keys are taken in order.
   Result<std::optional<Present>> take(napi_env env, uint32_t index) {
     if (!((mask_ >> index) & 1u)) return std::optional<Present>{};
-    Result<napi_value> value = arrayElement(env, values_, next_++);
-    if (!value) return value.error();
-    Result<napi_valuetype> type = typeOf(env, *value);
+    napi_value value = answer_;
+    // A lone value is the answer itself; several come in an array.
+    if ((mask_ & (mask_ - 1)) != 0) {
+      Result<napi_value> element = arrayElement(env, answer_, next_++);
+      if (!element) return element.error();
+      value = *element;
+    }
+    Result<napi_valuetype> type = typeOf(env, value);
     if (!type) return type.error();
     if (*type == napi_undefined) return std::optional<Present>{};
-    return std::optional<Present>{Present{*value, *type}};
+    return std::optional<Present>{Present{value, *type}};
   }
 
  private:
-  ReaderResult(napi_value values, uint32_t mask, uint32_t read, uint32_t changed)
-      : values_(values), mask_(mask), read_(read), changed_(changed) {}
+  ReaderResult(napi_value answer, uint32_t mask, uint32_t read, uint32_t changed)
+      : answer_(answer), mask_(mask), read_(read), changed_(changed) {}
 
-  napi_value values_;
+  napi_value answer_;
   uint32_t mask_;
   uint32_t read_;
   uint32_t changed_;
-  uint32_t next_ = 1;
+  uint32_t next_ = 0;
 };
 
-Result<napi_value> callReader(napi_env env, napi_ref ref, size_t argc, napi_value* argv) {
-  napi_value reader = nullptr;
-  napi_value receiver = nullptr;
-  napi_value out = nullptr;
-  napi_status status = napi_get_reference_value(env, ref, &reader);
-  if (status == napi_ok) status = napi_get_undefined(env, &receiver);
-  if (status == napi_ok) status = napi_call_function(env, receiver, reader, argc, argv, &out);
-  if (status != napi_ok) return hostError(env, status, "Failed to read the options");
-  return out;
-}
-
-/// Runs the plain reader on `object`. A getter that throws fails the call with the exception
-/// pending, as a host lookup would.
-Result<ReaderResult> runReader(napi_env env, napi_ref ref, napi_value object) {
-  Result<napi_value> values = callReader(env, ref, 1, &object);
-  if (!values) return values.error();
-  Result<napi_value> header = arrayElement(env, *values, 0);
-  if (!header) return header.error();
-  uint32_t headerValue = 0;
-  napi_status status = napi_get_value_uint32(env, *header, &headerValue);
-  if (status != napi_ok) return hostError(env, status, "Failed to read the options");
-  return ReaderResult::plain(*values, headerValue % kReadUnit, headerValue / kReadUnit);
-}
-
-/// Runs the caching reader on `object`.
-Result<ReaderResult> runCachingReader(napi_env env, napi_ref ref, napi_value object, bool reset) {
-  napi_value argv[2] = {object, nullptr};
-  napi_status status = napi_get_boolean(env, reset, &argv[1]);
-  if (status != napi_ok) return hostError(env, status, "Failed to read the options");
-  Result<napi_value> out = callReader(env, ref, 2, argv);
-  if (!out) return out.error();
+/// The header the last reader wrote.
+Result<uint32_t> readHeader(napi_env env, const OptionsCache& cache) {
+#if defined(__wasm__)
+  napi_value cell = nullptr;
+  napi_status status = napi_get_reference_value(env, cache.cell, &cell);
   uint32_t header = 0;
-  status = napi_get_value_uint32(env, *out, &header);
-  // A bare number: every key read, none changed.
-  if (status == napi_ok) return ReaderResult::cached(nullptr, 0, kOptionKeys);
-  Result<napi_value> first = arrayElement(env, *out, 0);
-  if (!first) return first.error();
-  status = napi_get_value_uint32(env, *first, &header);
+  if (status == napi_ok) {
+    Result<napi_value> value = arrayElement(env, cell, 0);
+    if (!value) return value.error();
+    status = napi_get_value_uint32(env, *value, &header);
+  }
   if (status != napi_ok) return hostError(env, status, "Failed to read the options");
-  return ReaderResult::cached(*out, header % kReadUnit, header / kReadUnit);
+  return header;
+#else
+  (void)env;
+  return *cache.header;
+#endif
+}
+
+/// Calls the reader held by `ref` on `object` (with a true second argument when `reset`) and
+/// takes its header. A getter that throws fails the call with the exception pending, as a host
+/// lookup would.
+Result<ReaderResult> runReader(napi_env env, OptionsCache& cache, napi_ref ref, napi_value object, bool reset) {
+  napi_value reader = nullptr;
+  napi_value answer = nullptr;
+  napi_value argv[2] = {object, nullptr};
+  napi_status status = napi_get_reference_value(env, ref, &reader);
+  if (status == napi_ok && reset) status = napi_get_boolean(env, true, &argv[1]);
+  // The readers are strict or ignore `this`: the function itself serves as the receiver.
+  if (status == napi_ok) status = napi_call_function(env, reader, reader, reset ? 2 : 1, argv, &answer);
+  if (status != napi_ok) return hostError(env, status, "Failed to read the options");
+  Result<uint32_t> header = readHeader(env, cache);
+  if (!header) return header.error();
+  const uint32_t mask = *header % kReadUnit, read = *header / kReadUnit;
+  return ref == cache.caching ? ReaderResult::cached(answer, mask, read) : ReaderResult::plain(answer, mask, read);
 }
 
 /// Every key into `options`: from `read` where it covers the key (only the keys it reports as
@@ -329,23 +335,45 @@ class CacheUse {
 
 namespace {
 
-/// Compiles `source` into a function kept by reference in `ref`; false when anything fails.
-bool compileReader(napi_env env, const std::string& source, napi_ref& ref) {
-  napi_value script = nullptr;
+/// The reader made by the factory `source` over the header cell, kept by reference in `ref`;
+/// false when anything fails.
+bool compileReader(napi_env env, const std::string& source, napi_value cell, napi_ref& ref) {
+  napi_value factory = nullptr;
   napi_value reader = nullptr;
   napi_valuetype type = napi_undefined;
-  return napi_create_string_utf8(env, source.data(), source.size(), &script) == napi_ok &&
-         napi_run_script(env, script, &reader) == napi_ok && napi_typeof(env, reader, &type) == napi_ok &&
-         type == napi_function && napi_create_reference(env, reader, 1, &ref) == napi_ok;
+  return compileFunction(env, source, &factory) == napi_ok &&
+         napi_call_function(env, factory, factory, 1, &cell, &reader) == napi_ok &&
+         napi_typeof(env, reader, &type) == napi_ok && type == napi_function &&
+         napi_create_reference(env, reader, 1, &ref) == napi_ok;
+}
+
+/// The header cell: a one-element Uint32Array read in place, or where the host's memory cannot
+/// back the module's (WebAssembly) a one-element array held by reference.
+bool makeHeaderCell(napi_env env, OptionsCache& cache, napi_value& cell) {
+#if defined(__wasm__)
+  napi_value zero = nullptr;
+  return napi_create_array_with_length(env, 1, &cell) == napi_ok && napi_create_uint32(env, 0, &zero) == napi_ok &&
+         napi_set_element(env, cell, 0, zero) == napi_ok && napi_create_reference(env, cell, 1, &cache.cell) == napi_ok;
+#else
+  void* data = nullptr;
+  napi_value buffer = nullptr;
+  if (napi_create_arraybuffer(env, sizeof(uint32_t), &data, &buffer) != napi_ok ||
+      napi_create_typedarray(env, napi_uint32_array, 1, buffer, 0, &cell) != napi_ok)
+    return false;
+  // The buffer stays alive and in place for as long as the readers that hold its view.
+  cache.header = static_cast<uint32_t*>(data);
+  return true;
+#endif
 }
 
 }  // namespace
 
 void initOptionsReader(napi_env env) {
   OptionsCache* cache = optionsCache(env);
+  napi_value cell = nullptr;
   // Without the readers every key takes its own host lookup; loading goes on.
-  if (cache && compileReader(env, optionsReaderSource(), cache->plain))
-    compileReader(env, cachingReaderSource(), cache->caching);
+  if (cache && makeHeaderCell(env, *cache, cell) && compileReader(env, optionsReaderSource(), cell, cache->plain))
+    compileReader(env, cachingReaderSource(), cell, cache->caching);
   bool pending = false;
   napi_value ignored = nullptr;
   if (napi_is_exception_pending(env, &pending) == napi_ok && pending)
@@ -365,7 +393,7 @@ Result<const pipeline::TransformOptions*> readTransformOptions(napi_env env, nap
   CacheUse use(cache);
   std::optional<ReaderResult> read;
   if (OptionsCache* record = use.get()) {
-    Result<ReaderResult> ran = runCachingReader(env, record->caching, value, record->stale);
+    Result<ReaderResult> ran = runReader(env, *record, record->caching, value, record->stale);
     // Until a reading completes, the reader's memory and the record may disagree.
     record->stale = true;
     if (!ran) return ran.error();
@@ -376,7 +404,7 @@ Result<const pipeline::TransformOptions*> readTransformOptions(napi_env env, nap
     return &record->record;
   }
   if (cache && cache->plain) {
-    Result<ReaderResult> ran = runReader(env, cache->plain, value);
+    Result<ReaderResult> ran = runReader(env, *cache, cache->plain, value, false);
     if (!ran) return ran.error();
     read = *ran;
   }

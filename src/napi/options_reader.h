@@ -3,6 +3,8 @@
 
 #include <node_api.h>
 
+#include <cstdint>
+
 #include "pipeline/transform_options.h"
 #include "syntax/base/result.h"
 
@@ -13,6 +15,9 @@ namespace jsx::napi {
 struct OptionsCache {
   napi_ref plain = nullptr;
   napi_ref caching = nullptr;
+  /// The readers' header cell (see options_reader.cpp): its memory, or the array holding it.
+  uint32_t* header = nullptr;
+  napi_ref cell = nullptr;
   /// Agrees with what the caching reader remembers, unless `stale`.
   pipeline::TransformOptions record;
   /// Set while a reading uses `record`: a call from a getter of the options reads on its own.

@@ -115,6 +115,8 @@ struct KeyCache {
   napi_ref holder = nullptr;
   /// The option readers and the last call's options (see options_reader).
   OptionsCache options;
+  /// The function that makes a call's result object (see makeResultObject).
+  napi_ref resultMaker = nullptr;
   /// The host's internalized-key constructor, when it has one.
   CreatePropertyKey createPropertyKey = nullptr;
   /// The host's constructors of strings over outside text, when it has them.
@@ -134,12 +136,17 @@ void finalizeKeyCache(napi_env env, void* data, void*) {
   if (cache->holder) napi_delete_reference(env, cache->holder);
   if (cache->options.plain) napi_delete_reference(env, cache->options.plain);
   if (cache->options.caching) napi_delete_reference(env, cache->options.caching);
+  if (cache->options.cell) napi_delete_reference(env, cache->options.cell);
+  if (cache->resultMaker) napi_delete_reference(env, cache->resultMaker);
 }
 
 KeyCache* instanceOf(napi_env env) {
   void* data = nullptr;
   return napi_get_instance_data(env, &data) == napi_ok ? static_cast<KeyCache*>(data) : nullptr;
 }
+
+/// Strings of fewer units than this are read through a buffer on the stack.
+[[maybe_unused]] constexpr size_t kShortUnits = 256;
 
 /// Buffers of this many units or fewer are kept for the next call; larger ones are freed.
 constexpr size_t kKeptUnits = size_t{1} << 22;
@@ -201,6 +208,61 @@ napi_status initKeyCache(napi_env env) {
     napi_delete_reference(env, cache->holder);
   }
   return status;
+}
+
+napi_status compileFunction(napi_env env, std::string_view source, napi_value* out) {
+  napi_value script = nullptr;
+  napi_valuetype type = napi_undefined;
+  napi_status status = napi_create_string_utf8(env, source.data(), source.size(), &script);
+  if (status == napi_ok) status = napi_run_script(env, script, out);
+  if (status == napi_ok) status = napi_typeof(env, *out, &type);
+  if (status == napi_ok && type != napi_function) status = napi_function_expected;
+  return status;
+}
+
+void initResultMaker(napi_env env) {
+  KeyCache* cache = instanceOf(env);
+  napi_value maker = nullptr;
+  // An object literal is built from a template the engine keeps, where defining the two
+  // properties through the host walks its property machinery for each.
+  if (cache && compileFunction(env, "(function (code, map) { return map === void 0 ? { code } : { code, map }; })",
+                               &maker) == napi_ok)
+    napi_create_reference(env, maker, 1, &cache->resultMaker);
+  bool pending = false;
+  napi_value ignored = nullptr;
+  if (napi_is_exception_pending(env, &pending) == napi_ok && pending)
+    napi_get_and_clear_last_exception(env, &ignored);
+}
+
+Result<napi_value> makeResultObject(napi_env env, napi_value code, napi_value map) {
+  KeyCache* cache = instanceOf(env);
+  napi_value maker = nullptr;
+  napi_value out = nullptr;
+  napi_status status = napi_ok;
+  if (cache && cache->resultMaker && napi_get_reference_value(env, cache->resultMaker, &maker) == napi_ok &&
+      maker) {
+    napi_value argv[2] = {code, map};
+    // The maker ignores `this`: itself serves as the receiver.
+    status = napi_call_function(env, maker, maker, map ? 2 : 1, argv, &out);
+    if (status != napi_ok) return hostError(env, status, "Failed to create object");
+    return out;
+  }
+  status = napi_create_object(env, &out);
+  if (status != napi_ok) return hostError(env, status, "Failed to create object");
+  // Named by cached keys: a descriptor named by text would internalize the name on every call.
+  Result<napi_value> codeKey = createKey(env, "code");
+  if (!codeKey) return codeKey.error();
+  Result<napi_value> mapKey = createKey(env, "map");
+  if (!mapKey) return mapKey.error();
+  constexpr auto kPlain =
+      static_cast<napi_property_attributes>(napi_writable | napi_enumerable | napi_configurable);
+  napi_property_descriptor descriptors[2] = {
+      {nullptr, *codeKey, nullptr, nullptr, nullptr, code, kPlain, nullptr},
+      {nullptr, *mapKey, nullptr, nullptr, nullptr, map, kPlain, nullptr},
+  };
+  status = napi_define_properties(env, out, map ? 2 : 1, descriptors);
+  if (status != napi_ok) return hostError(env, status, "Failed to define properties");
+  return out;
 }
 
 OptionsCache* optionsCache(napi_env env) {
@@ -281,12 +343,21 @@ Result<std::string> toString(napi_env env, napi_value value, napi_valuetype type
   // The host copies its text out as UTF-16 (a plain widening for one-byte strings), and the
   // conversion to UTF-8 here narrows ASCII sixteen units at a time; the host's own UTF-8 writer
   // goes one character at a time.
+  // Option values (file and module names) are short: those take one host call, into a buffer
+  // on the stack; one that fills it is measured and read again.
+  char16_t shortUnits[kShortUnits];
+  size_t copied = 0;
+  napi_status status = napi_get_value_string_utf16(env, value, shortUnits, kShortUnits, &copied);
+  if (status == napi_ok && copied + 1 < kShortUnits) {
+    std::string text;
+    utf16ToUtf8(shortUnits, copied, text);
+    return text;
+  }
   size_t units = 0;
-  napi_status status = napi_get_value_string_utf16(env, value, nullptr, 0, &units);
+  if (status == napi_ok) status = napi_get_value_string_utf16(env, value, nullptr, 0, &units);
   if (status == napi_ok) {
     // Room for the terminator the host always writes.
     UnitLease buffer(instanceOf(env), units + 1);
-    size_t copied = 0;
     status = napi_get_value_string_utf16(env, value, buffer.data(), units + 1, &copied);
     if (status == napi_ok) {
       std::string text;
@@ -312,7 +383,7 @@ SourceText::~SourceText() {
   if (home_ && buffer_.capacity() <= kKeptUnits * sizeof(char16_t)) *home_ = std::move(buffer_);
 }
 
-Status SourceText::read(napi_env env, napi_value value, napi_valuetype type) {
+Status SourceText::read(napi_env env, napi_value value) {
   // As toString, into the kept buffer: no zero-fill, no allocation once it is big enough.
 #if defined(__wasm__)
   // UTF-8 straight from the loader's encoder, as in toString.
@@ -341,9 +412,12 @@ Status SourceText::read(napi_env env, napi_value value, napi_valuetype type) {
     }
   }
 #endif
+  // The type is needed only to name it in the message.
+  Result<napi_valuetype> type = typeOf(env, value);
+  if (!type) return type.error();
   return hostError(
       env, status,
-      std::string("Failed to convert a JavaScript value of type `") + typeName(type) + "` into a string");
+      std::string("Failed to convert a JavaScript value of type `") + typeName(*type) + "` into a string");
 }
 
 Result<bool> toBool(napi_env env, napi_value value, napi_valuetype type) {
@@ -372,15 +446,16 @@ Result<napi_value> arrayElement(napi_env env, napi_value array, uint32_t index) 
   return out;
 }
 
-Result<napi_value> createString(napi_env env, std::string_view text) {
+Result<napi_value> createString(napi_env env, std::string_view text, bool knownAscii) {
   napi_value out = nullptr;
   napi_status status = napi_ok;
 #if defined(__wasm__)
   // emnapi decodes UTF-8 with the engine's TextDecoder in one pass; its one-byte and UTF-16
   // constructors build the string a character at a time (and the one-byte one stops at NUL).
+  (void)knownAscii;
   status = napi_create_string_utf8(env, text.data(), text.size(), &out);
 #else
-  if (isAscii(text)) {
+  if (knownAscii || isAscii(text)) {
     // ASCII text (nearly all compiled code) is copied as one-byte text without UTF-8 decoding.
     status = napi_create_string_latin1(env, text.data(), text.size(), &out);
   } else {
@@ -398,9 +473,11 @@ Result<napi_value> createString(napi_env env, std::string_view text) {
 
 namespace {
 
-/// Output this large is handed over rather than copied. Below it a copy costs less than the
-/// host's bookkeeping of an outside string and the collection that ends it.
-constexpr size_t kHandOverBytes = size_t{1} << 20;
+/// A host string of this many bytes of characters or more is handed over rather than copied.
+/// The host keeps a string of more than 128 KiB, its header included, in a space of its own,
+/// mapped and unmapped per string: copying into it cost about ten times a hand-over, while
+/// below it a copy costs a little less than the bookkeeping of an outside string.
+constexpr size_t kHandOverBytes = (size_t{128} << 10) - 64;
 /// Far below the host's longest string, so a hand-over can only fail on bad arguments, which
 /// the host rejects before it takes the buffer.
 constexpr size_t kHandOverLimit = size_t{1} << 28;
@@ -470,25 +547,30 @@ Result<napi_value> handOver(napi_env env, KeyCache& cache, Create create, syntax
 
 }  // namespace
 
-Result<napi_value> createOutputString(napi_env env, syntax::OutputText& text, bool compiledHere) {
+Result<napi_value> createOutputString(napi_env env, syntax::OutputText& text, bool compiledHere, bool knownAscii) {
   KeyCache* cache = instanceOf(env);
   const ThreadId owner = compiledHere ? currentThread() : ThreadId{};
   const size_t n = text.size();
-  if (!cache || n < kHandOverBytes || n > kHandOverLimit) return createString(env, text.view());
-  // The host would copy the text into fresh pages of its own heap, a page fault per 4 KiB; the
-  // handed-over buffer is already written, in huge pages.
-  if (isAscii(text.view())) {
-    if (!cache->createExternalLatin1) return createString(env, text.view());
+  // Never more UTF-16 units than bytes: below half the size no form of the text is large.
+  if (!cache || n * sizeof(char16_t) < kHandOverBytes || n > kHandOverLimit)
+    return createString(env, text.view(), knownAscii);
+  if (knownAscii || isAscii(text.view())) {
+    if (n < kHandOverBytes || !cache->createExternalLatin1) return createString(env, text.view(), true);
     return handOver<CreateExternalLatin1, char>(env, *cache, cache->createExternalLatin1, text.takeStorage(),
                                                 n, owner);
   }
   if (!cache->createExternalUtf16) return createString(env, text.view());
-  // Converted straight into the buffer the string will own; never more units than bytes.
+  // Converted straight into the buffer the string will own.
   syntax::LargeBuffer units(n * sizeof(char16_t));
   size_t count = utf8ToUtf16(text.view(), reinterpret_cast<char16_t*>(units.data()));
   if (count == std::string_view::npos) return createString(env, text.view());
-  return handOver<CreateExternalUtf16, char16_t>(env, *cache, cache->createExternalUtf16, std::move(units),
-                                                 count, owner);
+  if (count * sizeof(char16_t) >= kHandOverBytes)
+    return handOver<CreateExternalUtf16, char16_t>(env, *cache, cache->createExternalUtf16, std::move(units),
+                                                   count, owner);
+  napi_value out = nullptr;
+  napi_status status = napi_create_string_utf16(env, reinterpret_cast<char16_t*>(units.data()), count, &out);
+  if (status != napi_ok) return hostError(env, status, "Failed to create a string");
+  return out;
 }
 
 }  // namespace jsx::napi

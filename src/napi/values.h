@@ -29,6 +29,16 @@ napi_status initKeyCache(napi_env env);
 /// The environment's options readers and record, or null before initKeyCache succeeded.
 OptionsCache* optionsCache(napi_env env);
 
+/// Compiles `source`, a JavaScript expression whose value is a function, into `out`.
+napi_status compileFunction(napi_env env, std::string_view source, napi_value* out);
+
+/// Compiles the environment's result maker (once, after initKeyCache); without it (a failure
+/// here is not fatal) results are built with host calls.
+void initResultMaker(napi_env env);
+
+/// A call's result: `{ code }`, or `{ code, map }` when `map` is not null.
+Result<napi_value> makeResultObject(napi_env env, napi_value code, napi_value map);
+
 /// The property key text as a JavaScript string (made once per environment and kept).
 Result<napi_value> createKey(napi_env env, std::string_view key);
 
@@ -51,8 +61,8 @@ class SourceText {
   SourceText& operator=(const SourceText&) = delete;
   std::string_view view() const { return {buffer_.data() ? buffer_.data() : "", size_}; }
 
-  /// Converts the JavaScript string `value` (of type `type`) into this text.
-  Status read(napi_env env, napi_value value, napi_valuetype type);
+  /// Converts the JavaScript string `value` into this text.
+  Status read(napi_env env, napi_value value);
 
  private:
   /// Where the environment keeps the buffer between calls (none for a text that owns it).
@@ -67,13 +77,16 @@ Result<bool> toBool(napi_env env, napi_value value, napi_valuetype type);
 Result<uint32_t> arrayLength(napi_env env, napi_value array);
 Result<napi_value> arrayElement(napi_env env, napi_value array, uint32_t index);
 
-/// A JavaScript string from UTF-8 text of any length.
-Result<napi_value> createString(napi_env env, std::string_view text);
+/// A JavaScript string from UTF-8 text of any length; `knownAscii` spares the scan for text
+/// that cannot hold anything else.
+Result<napi_value> createString(napi_env env, std::string_view text, bool knownAscii = false);
 
 /// A JavaScript string from compiled output, as createString makes it. Large output goes to a
 /// host that takes outside text without copying it: the string then owns the buffer (`text` is
 /// left empty) and frees it when collected. `compiledHere` says whether the text was written on
-/// this thread, whose kept memory its buffer may then join when freed.
-Result<napi_value> createOutputString(napi_env env, syntax::OutputText& text, bool compiledHere = true);
+/// this thread, whose kept memory its buffer may then join when freed; `knownAscii` as for
+/// createString.
+Result<napi_value> createOutputString(napi_env env, syntax::OutputText& text, bool compiledHere = true,
+                                      bool knownAscii = false);
 
 }  // namespace jsx::napi

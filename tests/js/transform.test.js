@@ -180,19 +180,22 @@ test('source text of every width crosses into the compiler and back intact', { s
   }
 });
 
-test('output of a megabyte and more reaches the caller intact and outlives collections', { skip: needsPrinter }, () => {
-  // Large results are strings over the compiler's own buffers; they must hold the right text
-  // for as long as the caller keeps them, ASCII or not, code and map alike.
+test('large output reaches the caller intact and outlives collections', { skip: needsPrinter }, () => {
+  // Results from about 128 KiB on are strings over the compiler's own buffers; they must hold
+  // the right text for as long as the caller keeps them, ASCII or not, code and map alike. The
+  // sizes fall on either side of that bound (in UTF-8 bytes and in UTF-16 units) and far past it.
   const v8 = require('node:v8');
   const vm = require('node:vm');
   v8.setFlagsFromString('--expose-gc');
   const gc = vm.runInNewContext('gc');
-  const lines = (text) => Array.from({ length: 50000 }, (_, i) => `const a${i} = "${text}${i}";\n`).join('');
+  const lines = (text, count) => Array.from({ length: count }, (_, i) => `const a${i} = "${text}${i}";\n`).join('');
   const kept = [];
-  for (const code of [lines('ascii'), lines('caf\u00e9 \u4e2d \u{1F600}')]) {
-    assert.ok(code.length > 1 << 20);
-    kept.push([code, transform(code, { moduleName: 'r', sourceMap: true })]);
+  for (const count of [2000, 2500, 6000, 50000]) {
+    for (const code of [lines('ascii', count), lines('caf\u00e9 \u4e2d \u{1F600}', count)]) {
+      kept.push([code, transform(code, { moduleName: 'r', sourceMap: true })]);
+    }
   }
+  assert.ok(kept.at(-1)[0].length > 1 << 20);
   gc();
   gc();
   for (const [code, result] of kept) {
