@@ -253,7 +253,7 @@ Lexer::Lexer(Arena& arena, std::string_view source, ArenaVector<Comment>& commen
   }
   if (pos_ + 1 < len_ && src_[pos_] == '#' && src_[pos_ + 1] == '!')
     skipLineComment(pos_, CommentKind::Hashbang, 2);
-  tok_.start = tok_.end = 0;
+  setSpan(0, 0);
   const uint8_t lastClass = len_ > 0 ? charClass(static_cast<unsigned char>(src_[len_ - 1])) : 0;
   wordsEndInside_ = len_ > 0 && !(lastClass & (CharClass::IdPart | CharClass::Dash));
 }
@@ -272,7 +272,7 @@ void Lexer::stop() {
   pos_ = len_;
   tok_ = Token{};
   tok_.type = Tok::EndOfFile;
-  tok_.start = tok_.end = len_;
+  setSpan(len_, len_);
 }
 
 Lexer::Snapshot Lexer::snapshot() const {
@@ -603,7 +603,7 @@ void Lexer::skipSpaceRun(uint32_t at) {
 // Every token but a plain word: a call of its own, so the word path needs no saved registers.
 void Lexer::scanOther(uint32_t start) {
   pos_ = start;
-  tok_.value = tok_.raw = {};
+  setText({}, {});
   // Most of these tokens are one byte long whatever follows: one table load tells.
   if (Tok single = kSingles.tok[static_cast<unsigned char>(src_[start])]; single != Tok::EndOfFile) {
     pos_ = start + 1;
@@ -829,15 +829,18 @@ void Lexer::nextAfterSpace(uint32_t at) {
   // A fatal error leaves the position at the end, so one test covers both.
   if (start >= len_) [[unlikely]] {
     pos_ = start;
-    if (diags_.fatal) return;
-    resetToken(newline);
-    tok_.value = tok_.raw = {};
-    tok_.type = Tok::EndOfFile;
-    tok_.start = tok_.end = len_;
+    if (!diags_.fatal) endOfInput(newline);
     return;
   }
   resetToken(newline);
   scanToken(start);
+}
+
+void Lexer::endOfInput(bool newline) {
+  resetToken(newline);
+  setText({}, {});
+  tok_.type = Tok::EndOfFile;
+  setSpan(len_, len_);
 }
 
 void Lexer::rescanGreater() {
@@ -1446,7 +1449,8 @@ void Lexer::scanTemplateChunk(uint32_t start, uint32_t contentStart) {
   }
   tok_.start = start;
   if (simple) {
-    tok_.value = tok_.raw = std::string_view(src_ + contentStart, contentEnd - contentStart);
+    setText(std::string_view(src_ + contentStart, contentEnd - contentStart),
+            std::string_view(src_ + contentStart, contentEnd - contentStart));
   } else {
     uint32_t n = contentEnd - contentStart;
     char* raw = static_cast<char*>(arena_.allocate(n + 1, 1));
@@ -1573,7 +1577,7 @@ void Lexer::rescanRegExp() {
 void Lexer::nextJsxChild() {
   tok_.newlineBefore = false;
   tok_.escaped = false;
-  tok_.value = tok_.raw = {};
+  setText({}, {});
   uint32_t start = pos_;
   if (pos_ >= len_) {
     error(start, start, "Unterminated JSX contents");
@@ -1602,7 +1606,8 @@ void Lexer::nextJsxChild() {
     return;
   }
   pos_ = p;
-  tok_.value = tok_.raw = std::string_view(src_ + start, p - start);
+  const std::string_view text(src_ + start, p - start);
+  setText(text, text);
   finish(Tok::JsxText, start);
 }
 
@@ -1645,7 +1650,7 @@ void Lexer::nextJsxTagAfterSpace(uint32_t at) {
   tok_.newlineBefore = newline_;
   tok_.escaped = false;
   tok_.legacyOctal = false;
-  tok_.value = tok_.raw = {};
+  setText({}, {});
   uint32_t start = pos_;
   if (atEnd) [[unlikely]] {
     finish(Tok::EndOfFile, len_);
