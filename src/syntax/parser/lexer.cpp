@@ -505,10 +505,20 @@ void Lexer::skipSpaceSlow() {
   }
 }
 
-// The end of the run of bytes of class `part` from `q`. When the source ends on a byte no word
-// holds (a line break, nearly always), the run ends inside the source and the loop need not
-// test for the end.
-inline const char* Lexer::wordEnd(const char* q, const char* end, uint8_t part) const {
+// The end of the run of bytes of class `part` (IdPart, with or without Dash) from `q`. Sixteen
+// bytes at a time where vectors are at hand: a word's length then costs no branch that the
+// predictor misses at each word's end. When the source ends on a byte no word holds (a line
+// break, nearly always), the run ends inside the source and the byte loop need not test for
+// the end.
+[[gnu::always_inline]] inline const char* Lexer::wordEnd(const char* q, const char* end, uint8_t part) const {
+  if constexpr (scan::kVector) {
+    while (end - q >= static_cast<ptrdiff_t>(scan::kWidth)) {
+      uint32_t other = ~((part & CharClass::Dash) ? scan::wordBytes<true>(q) : scan::wordBytes<false>(q)) & 0xFFFFu;
+      if (other != 0) [[likely]]
+        return q + std::countr_zero(other);
+      q += scan::kWidth;
+    }
+  }
   if (wordsEndInside_) [[likely]] {
     auto in = [&](unsigned char c) { return (charClass(c) & part) != 0; };
     while (true) {
