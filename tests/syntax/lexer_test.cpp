@@ -101,6 +101,12 @@ TEST(Lexer, Words) {
        "identifier@0-3(iff) identifier@4-5(i) identifier@6-7(d) identifier@8-10(of) identifier@11-15(cons) "
        "identifier@16-22(classy) identifier@23-28(Class) identifier@29-34(retur) identifier@35-42(returns) "
        "end of input@42-42 "},
+      // The keyword's slot and length, other letters (with room for a sixteen-byte read after
+      // each word, and without).
+      {Mode::Module, "cast thin whilf retury functioN instanceOf x = 1;",
+       "identifier@0-4(cast) identifier@5-9(thin) identifier@10-15(whilf) identifier@16-22(retury) "
+       "identifier@23-31(functioN) identifier@32-42(instanceOf) identifier@43-44(x) =@45-46 number@47-48=1 "
+       ";@48-49 end of input@49-49 "},
       {Mode::Module, "\\u0061b", "identifier@0-7(ab)!esc end of input@7-7 "},
       {Mode::Module, "a\\u0062", "identifier@0-7(ab)!esc end of input@7-7 "},
       {Mode::Module, "\\u0069f", "if@0-7!esc end of input@7-7 "},

@@ -79,6 +79,35 @@ inline Tok keywordOf(const char* w, size_t n) {
   return slot.len == n && sameWord(w, slot.text, n) ? slot.tok : Tok::Name;
 }
 
+// The masks that keep the first n bytes (0 to 16) of two little-endian words.
+struct PrefixMasks {
+  uint64_t lo[17] = {};
+  uint64_t hi[17] = {};
+  constexpr PrefixMasks() {
+    for (int n = 0; n <= 16; ++n) {
+      lo[n] = n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
+      hi[n] = n >= 16 ? ~uint64_t{0} : n <= 8 ? 0 : (uint64_t{1} << (8 * (n - 8))) - 1;
+    }
+  }
+};
+inline constexpr PrefixMasks kPrefixMasks;
+
+// keywordOf for a word with sixteen bytes readable from its start: the candidate slot's text
+// against the word's first sixteen bytes under a mask, with no branch on the length or the
+// bytes. Whether a word is a keyword is hard to foresee, and a compare that branches costs a
+// missed prediction on many of them.
+inline Tok keywordOfWide(const char* w, size_t n) {
+  if constexpr (std::endian::native != std::endian::little) return keywordOf(w, n);
+  const KeywordSlot& slot =
+      kKeywords.slots[keywordHash(static_cast<unsigned char>(w[0]), static_cast<unsigned char>(w[1]), n)];
+  const size_t m = n < 16 ? n : 16;
+  const uint64_t diff = ((load<uint64_t>(w) ^ load<uint64_t>(slot.text)) & kPrefixMasks.lo[m]) |
+                        ((load<uint64_t>(w + 8) ^ load<uint64_t>(slot.text + 8)) & kPrefixMasks.hi[m]);
+  // Selected by a mask: a conditional here would be compiled as the branch it is meant to avoid.
+  const uint8_t pick = static_cast<uint8_t>(-static_cast<int>((slot.len == n) & (diff == 0)));
+  return static_cast<Tok>((static_cast<uint8_t>(slot.tok) & pick) | (static_cast<uint8_t>(Tok::Name) & ~pick));
+}
+
 // Byte classes for the tight scanning loops: one table load per byte instead of a chain of
 // compares. Bytes of 0x80 and above have no class; the loops leave them to the slow paths.
 namespace CharClass {
@@ -604,7 +633,7 @@ void Lexer::skipSpaceRun(uint32_t at) {
     tok_.value = std::string_view(p, n);
     tok_.raw = {};
     // Keywords are lower case; '$', '_' and capitals sort below 'a'.
-    finish(c >= 'a' ? keywordOf(p, n) : Tok::Name, start);
+    finish(c < 'a' ? Tok::Name : end - p >= 16 ? keywordOfWide(p, n) : keywordOf(p, n), start);
     return;
   }
   scanOther(start);
