@@ -101,6 +101,12 @@ TEST(Lexer, Words) {
        "identifier@0-3(iff) identifier@4-5(i) identifier@6-7(d) identifier@8-10(of) identifier@11-15(cons) "
        "identifier@16-22(classy) identifier@23-28(Class) identifier@29-34(retur) identifier@35-42(returns) "
        "end of input@42-42 "},
+      // The keyword's slot and length, other letters (with room for a sixteen-byte read after
+      // each word, and without).
+      {Mode::Module, "cast thin whilf retury functioN instanceOf x = 1;",
+       "identifier@0-4(cast) identifier@5-9(thin) identifier@10-15(whilf) identifier@16-22(retury) "
+       "identifier@23-31(functioN) identifier@32-42(instanceOf) identifier@43-44(x) =@45-46 number@47-48=1 "
+       ";@48-49 end of input@49-49 "},
       {Mode::Module, "\\u0061b", "identifier@0-7(ab)!esc end of input@7-7 "},
       {Mode::Module, "a\\u0062", "identifier@0-7(ab)!esc end of input@7-7 "},
       {Mode::Module, "\\u0069f", "if@0-7!esc end of input@7-7 "},
@@ -311,6 +317,27 @@ TEST(Lexer, LongRuns) {
       {Mode::JsxChild, "text that runs to the end", "end of input@25-25 ERR@0-25:Unterminated JSX contents "},
       {Mode::JsxTag, "a=\"abcdefghijklmnopqrstuvwxyz",
        "identifier@0-1(a) =@1-2 end of input@29-29 ERR@2-29:Unterminated string constant "},
+      // Words measured sixteen bytes at a time: ends on and past a block's edge, whatever
+      // follows, and near the end of input.
+      {Mode::Module, "abcdefghijklmnopqrstuvwxyz0123456789_$ b",
+       "identifier@0-38(abcdefghijklmnopqrstuvwxyz0123456789_$) identifier@39-40(b) end of input@40-40 "},
+      {Mode::Module, "abcdefghijklmnop+abcdefghijklmnopqrstuvwxyzabcdef-1",
+       "identifier@0-16(abcdefghijklmnop) +@16-17 identifier@17-49(abcdefghijklmnopqrstuvwxyzabcdef) -@49-50 "
+       "number@50-51=1 end of input@51-51 "},
+      {Mode::Module, "abcdefghijklmnopqrs\xC3\xA9t x",
+       "identifier@0-22(abcdefghijklmnopqrs\xC3\xA9t) identifier@23-24(x) end of input@24-24 "},
+      {Mode::Module, "abcdefghijklmnopq\\u0072s;",
+       "identifier@0-24(abcdefghijklmnopqrs)!esc ;@24-25 end of input@25-25 "},
+      {Mode::Module, "ABCDEFGHIJKLMNOPQRSTU instanceof b",
+       "identifier@0-21(ABCDEFGHIJKLMNOPQRSTU) instanceof@22-32 identifier@33-34(b) end of input@34-34 "},
+      {Mode::Module, "abcdefghijklmnopqrstuvwxyz", "identifier@0-26(abcdefghijklmnopqrstuvwxyz) end of input@26-26 "},
+      {Mode::Module, "abcdefghijklmnopqrstuvwxyz\n",
+       "identifier@0-26(abcdefghijklmnopqrstuvwxyz) ^end of input@27-27 "},
+      {Mode::Module, "a[abcdefghijklmnopq]@`", "identifier@0-1(a) [@1-2 identifier@2-19(abcdefghijklmnopq) ]@19-20 "
+       "@@20-21 end of input@22-22 ERR@21-22:Unterminated template "},
+      {Mode::JsxTag, "data-abcdefghijklmnopqrstuvwxyz-x=\"1\" aria-b",
+       "identifier@0-33(data-abcdefghijklmnopqrstuvwxyz-x) =@33-34 string@34-37(1) identifier@38-44(aria-b) "
+       "end of input@44-44 "},
   };
   expectTokens(cases, std::size(cases));
 }

@@ -173,6 +173,51 @@ inline uint32_t byteMatches(const char* p, char c) {
 #endif
 }
 
+/// Whether the classifiers above are real vector operations. Where they are a plain loop, a
+/// scan whose stretches are mostly short (a word) does better one byte at a time.
+#if defined(__SSE2__) || defined(__wasm_simd128__)
+inline constexpr bool kVector = true;
+#else
+inline constexpr bool kVector = false;
+#endif
+
+/// Bytes of an ASCII identifier: letters, digits, '$' and '_', and with `Dash` also '-' (JSX
+/// names).
+template <bool Dash>
+inline uint32_t wordBytes(const char* p) {
+#if defined(__SSE2__)
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // A byte is in [lo, lo + n] exactly when (c - lo), wrapping, is at most n: min(x, n) == x.
+  auto within = [](__m128i x, char lo, char n) {
+    __m128i d = _mm_sub_epi8(x, _mm_set1_epi8(lo));
+    return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(n)), d);
+  };
+  // Setting bit 5 folds capitals onto small letters and no other byte onto one.
+  __m128i hits = _mm_or_si128(within(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 25), within(v, '0', 9));
+  hits = _mm_or_si128(hits, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')), _mm_cmpeq_epi8(v, _mm_set1_epi8('$'))));
+  if constexpr (Dash) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, _mm_set1_epi8('-')));
+  return static_cast<uint32_t>(_mm_movemask_epi8(hits));
+#elif defined(__wasm_simd128__)
+  v128_t v = wasm_v128_load(p);
+  auto within = [](v128_t x, char lo, char n) {
+    return wasm_u8x16_le(wasm_i8x16_sub(x, wasm_i8x16_splat(lo)), wasm_i8x16_splat(n));
+  };
+  v128_t hits = wasm_v128_or(within(wasm_v128_or(v, wasm_i8x16_splat(0x20)), 'a', 25), within(v, '0', 9));
+  hits = wasm_v128_or(hits, wasm_v128_or(wasm_i8x16_eq(v, wasm_i8x16_splat('_')), wasm_i8x16_eq(v, wasm_i8x16_splat('$'))));
+  if constexpr (Dash) hits = wasm_v128_or(hits, wasm_i8x16_eq(v, wasm_i8x16_splat('-')));
+  return wasm_i8x16_bitmask(hits);
+#else
+  uint32_t mask = 0;
+  for (size_t i = 0; i < kWidth; ++i) {
+    unsigned char c = static_cast<unsigned char>(p[i] | 0x20);
+    bool in = (c >= 'a' && c <= 'z') || (p[i] >= '0' && p[i] <= '9') || p[i] == '_' || p[i] == '$' ||
+              (Dash && p[i] == '-');
+    mask |= static_cast<uint32_t>(in) << i;
+  }
+  return mask;
+#endif
+}
+
 /// A set of stop bytes known when compiled: `mask` tests sixteen bytes, `has` one.
 template <char... Bytes>
 struct StopBytes {

@@ -79,6 +79,35 @@ inline Tok keywordOf(const char* w, size_t n) {
   return slot.len == n && sameWord(w, slot.text, n) ? slot.tok : Tok::Name;
 }
 
+// The masks that keep the first n bytes (0 to 16) of two little-endian words.
+struct PrefixMasks {
+  uint64_t lo[17] = {};
+  uint64_t hi[17] = {};
+  constexpr PrefixMasks() {
+    for (int n = 0; n <= 16; ++n) {
+      lo[n] = n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
+      hi[n] = n >= 16 ? ~uint64_t{0} : n <= 8 ? 0 : (uint64_t{1} << (8 * (n - 8))) - 1;
+    }
+  }
+};
+inline constexpr PrefixMasks kPrefixMasks;
+
+// keywordOf for a word with sixteen bytes readable from its start: the candidate slot's text
+// against the word's first sixteen bytes under a mask, with no branch on the length or the
+// bytes. Whether a word is a keyword is hard to foresee, and a compare that branches costs a
+// missed prediction on many of them.
+inline Tok keywordOfWide(const char* w, size_t n) {
+  if constexpr (std::endian::native != std::endian::little) return keywordOf(w, n);
+  const KeywordSlot& slot =
+      kKeywords.slots[keywordHash(static_cast<unsigned char>(w[0]), static_cast<unsigned char>(w[1]), n)];
+  const size_t m = n < 16 ? n : 16;
+  const uint64_t diff = ((load<uint64_t>(w) ^ load<uint64_t>(slot.text)) & kPrefixMasks.lo[m]) |
+                        ((load<uint64_t>(w + 8) ^ load<uint64_t>(slot.text + 8)) & kPrefixMasks.hi[m]);
+  // Selected by a mask: a conditional here would be compiled as the branch it is meant to avoid.
+  const uint8_t pick = static_cast<uint8_t>(-static_cast<int>((slot.len == n) & (diff == 0)));
+  return static_cast<Tok>((static_cast<uint8_t>(slot.tok) & pick) | (static_cast<uint8_t>(Tok::Name) & ~pick));
+}
+
 // Byte classes for the tight scanning loops: one table load per byte instead of a chain of
 // compares. Bytes of 0x80 and above have no class; the loops leave them to the slow paths.
 namespace CharClass {
@@ -253,7 +282,7 @@ Lexer::Lexer(Arena& arena, std::string_view source, ArenaVector<Comment>& commen
   }
   if (pos_ + 1 < len_ && src_[pos_] == '#' && src_[pos_ + 1] == '!')
     skipLineComment(pos_, CommentKind::Hashbang, 2);
-  tok_.start = tok_.end = 0;
+  setSpan(0, 0);
   const uint8_t lastClass = len_ > 0 ? charClass(static_cast<unsigned char>(src_[len_ - 1])) : 0;
   wordsEndInside_ = len_ > 0 && !(lastClass & (CharClass::IdPart | CharClass::Dash));
 }
@@ -272,7 +301,7 @@ void Lexer::stop() {
   pos_ = len_;
   tok_ = Token{};
   tok_.type = Tok::EndOfFile;
-  tok_.start = tok_.end = len_;
+  setSpan(len_, len_);
 }
 
 Lexer::Snapshot Lexer::snapshot() const {
@@ -505,10 +534,20 @@ void Lexer::skipSpaceSlow() {
   }
 }
 
-// The end of the run of bytes of class `part` from `q`. When the source ends on a byte no word
-// holds (a line break, nearly always), the run ends inside the source and the loop need not
-// test for the end.
-inline const char* Lexer::wordEnd(const char* q, const char* end, uint8_t part) const {
+// The end of the run of bytes of class `part` (IdPart, with or without Dash) from `q`. Sixteen
+// bytes at a time where vectors are at hand: a word's length then costs no branch that the
+// predictor misses at each word's end. When the source ends on a byte no word holds (a line
+// break, nearly always), the run ends inside the source and the byte loop need not test for
+// the end.
+[[gnu::always_inline]] inline const char* Lexer::wordEnd(const char* q, const char* end, uint8_t part) const {
+  if constexpr (scan::kVector) {
+    while (end - q >= static_cast<ptrdiff_t>(scan::kWidth)) {
+      uint32_t other = ~((part & CharClass::Dash) ? scan::wordBytes<true>(q) : scan::wordBytes<false>(q)) & 0xFFFFu;
+      if (other != 0) [[likely]]
+        return q + std::countr_zero(other);
+      q += scan::kWidth;
+    }
+  }
   if (wordsEndInside_) [[likely]] {
     auto in = [&](unsigned char c) { return (charClass(c) & part) != 0; };
     while (true) {
@@ -594,7 +633,7 @@ void Lexer::skipSpaceRun(uint32_t at) {
     tok_.value = std::string_view(p, n);
     tok_.raw = {};
     // Keywords are lower case; '$', '_' and capitals sort below 'a'.
-    finish(c >= 'a' ? keywordOf(p, n) : Tok::Name, start);
+    finish(c < 'a' ? Tok::Name : end - p >= 16 ? keywordOfWide(p, n) : keywordOf(p, n), start);
     return;
   }
   scanOther(start);
@@ -603,7 +642,7 @@ void Lexer::skipSpaceRun(uint32_t at) {
 // Every token but a plain word: a call of its own, so the word path needs no saved registers.
 void Lexer::scanOther(uint32_t start) {
   pos_ = start;
-  tok_.value = tok_.raw = {};
+  setText({}, {});
   // Most of these tokens are one byte long whatever follows: one table load tells.
   if (Tok single = kSingles.tok[static_cast<unsigned char>(src_[start])]; single != Tok::EndOfFile) {
     pos_ = start + 1;
@@ -829,15 +868,18 @@ void Lexer::nextAfterSpace(uint32_t at) {
   // A fatal error leaves the position at the end, so one test covers both.
   if (start >= len_) [[unlikely]] {
     pos_ = start;
-    if (diags_.fatal) return;
-    resetToken(newline);
-    tok_.value = tok_.raw = {};
-    tok_.type = Tok::EndOfFile;
-    tok_.start = tok_.end = len_;
+    if (!diags_.fatal) endOfInput(newline);
     return;
   }
   resetToken(newline);
   scanToken(start);
+}
+
+void Lexer::endOfInput(bool newline) {
+  resetToken(newline);
+  setText({}, {});
+  tok_.type = Tok::EndOfFile;
+  setSpan(len_, len_);
 }
 
 void Lexer::rescanGreater() {
@@ -1446,7 +1488,8 @@ void Lexer::scanTemplateChunk(uint32_t start, uint32_t contentStart) {
   }
   tok_.start = start;
   if (simple) {
-    tok_.value = tok_.raw = std::string_view(src_ + contentStart, contentEnd - contentStart);
+    setText(std::string_view(src_ + contentStart, contentEnd - contentStart),
+            std::string_view(src_ + contentStart, contentEnd - contentStart));
   } else {
     uint32_t n = contentEnd - contentStart;
     char* raw = static_cast<char*>(arena_.allocate(n + 1, 1));
@@ -1573,7 +1616,7 @@ void Lexer::rescanRegExp() {
 void Lexer::nextJsxChild() {
   tok_.newlineBefore = false;
   tok_.escaped = false;
-  tok_.value = tok_.raw = {};
+  setText({}, {});
   uint32_t start = pos_;
   if (pos_ >= len_) {
     error(start, start, "Unterminated JSX contents");
@@ -1602,7 +1645,8 @@ void Lexer::nextJsxChild() {
     return;
   }
   pos_ = p;
-  tok_.value = tok_.raw = std::string_view(src_ + start, p - start);
+  const std::string_view text(src_ + start, p - start);
+  setText(text, text);
   finish(Tok::JsxText, start);
 }
 
@@ -1645,7 +1689,7 @@ void Lexer::nextJsxTagAfterSpace(uint32_t at) {
   tok_.newlineBefore = newline_;
   tok_.escaped = false;
   tok_.legacyOctal = false;
-  tok_.value = tok_.raw = {};
+  setText({}, {});
   uint32_t start = pos_;
   if (atEnd) [[unlikely]] {
     finish(Tok::EndOfFile, len_);

@@ -5,7 +5,10 @@
 // context of its own. Tokens carry views into the source; only decoded strings and identifiers
 // with escapes are copied into the arena.
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "syntax/ast/ast.h"
@@ -109,9 +112,25 @@ class Lexer {
   }
   void finish(Tok type, uint32_t start) {
     tok_.type = type;
-    tok_.start = start;
-    tok_.end = pos_;
+    setSpan(start, pos_);
   }
+  /// Stores both ends with one 8-byte store: the parser reads them with one load as soon as
+  /// the token is scanned, and a load that spans two smaller stores in flight waits for both
+  /// to reach the cache (a stall of a dozen cycles per token).
+  void setSpan(uint32_t start, uint32_t end) {
+    static_assert(offsetof(Token, end) == offsetof(Token, start) + sizeof(uint32_t));
+    static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
+    const uint64_t both = std::endian::native == std::endian::little ? (uint64_t{end} << 32) | start
+                                                                     : (uint64_t{start} << 32) | end;
+    std::memcpy(reinterpret_cast<char*>(&tok_) + offsetof(Token, start), &both, sizeof both);
+  }
+  /// Sets `value` and `raw` with a store each (a chained assignment reads the first back).
+  void setText(std::string_view value, std::string_view raw) {
+    tok_.value = value;
+    tok_.raw = raw;
+  }
+  /// The end-of-input token, out of line: its stores stay off the paths of the other tokens.
+  [[gnu::noinline]] void endOfInput(bool newline);
 
   Arena& arena_;
   const char* src_;

@@ -220,7 +220,10 @@ Node* Parser::parseJsxElement(uint32_t startPos, JsxAfter after) {
   while (!failed()) {
     if (type() == Tok::JsxText) {
       auto* text = startNode<NodeKind::JSXText>(start());
-      text->value = text->raw = tok().value;
+      // Both from the token: copying one packed field into the other reads it back while its
+      // two stores are in flight.
+      text->value = tok().value;
+      text->raw = tok().value;
       nextJsxChild();
       childList.push(finish(text));
       continue;
