@@ -175,7 +175,8 @@ std::string optionsReaderSource() {
 #define JSX_READER_STEP(Kind, key) step(#Kind, #key);
   JSX_TRANSFORM_OPTIONS(JSX_READER_STEP)
 #undef JSX_READER_STEP
-  js += "    h[0] = m + " + std::to_string(kOptionKeys * kReadUnit) + ";\n    return " + kAnswer + ";\n  };\n})";
+  js += "    h[0] = m + " + std::to_string(kOptionKeys * kReadUnit) + ";\n    return " + kAnswer +
+        ";\n  };\n})";
   return js;
 }
 
@@ -272,7 +273,8 @@ Result<uint32_t> readHeader(napi_env env, const OptionsCache& cache) {
 /// Calls the reader held by `ref` on `object` (with a true second argument when `reset`) and
 /// takes its header. A getter that throws fails the call with the exception pending, as a host
 /// lookup would.
-Result<ReaderResult> runReader(napi_env env, OptionsCache& cache, napi_ref ref, napi_value object, bool reset) {
+Result<ReaderResult> runReader(napi_env env, OptionsCache& cache, napi_ref ref, napi_value object,
+                               bool reset) {
   napi_value reader = nullptr;
   napi_value answer = nullptr;
   napi_value argv[2] = {object, nullptr};
@@ -284,7 +286,8 @@ Result<ReaderResult> runReader(napi_env env, OptionsCache& cache, napi_ref ref, 
   Result<uint32_t> header = readHeader(env, cache);
   if (!header) return header.error();
   const uint32_t mask = *header % kReadUnit, read = *header / kReadUnit;
-  return ref == cache.caching ? ReaderResult::cached(answer, mask, read) : ReaderResult::plain(answer, mask, read);
+  return ref == cache.caching ? ReaderResult::cached(answer, mask, read)
+                              : ReaderResult::plain(answer, mask, read);
 }
 
 /// Every key into `options`: from `read` where it covers the key (only the keys it reports as
@@ -352,8 +355,9 @@ bool compileReader(napi_env env, const std::string& source, napi_value cell, nap
 bool makeHeaderCell(napi_env env, OptionsCache& cache, napi_value& cell) {
 #if defined(__wasm__)
   napi_value zero = nullptr;
-  return napi_create_array_with_length(env, 1, &cell) == napi_ok && napi_create_uint32(env, 0, &zero) == napi_ok &&
-         napi_set_element(env, cell, 0, zero) == napi_ok && napi_create_reference(env, cell, 1, &cache.cell) == napi_ok;
+  return napi_create_array_with_length(env, 1, &cell) == napi_ok &&
+         napi_create_uint32(env, 0, &zero) == napi_ok && napi_set_element(env, cell, 0, zero) == napi_ok &&
+         napi_create_reference(env, cell, 1, &cache.cell) == napi_ok;
 #else
   void* data = nullptr;
   napi_value buffer = nullptr;
@@ -372,7 +376,8 @@ void initOptionsReader(napi_env env) {
   OptionsCache* cache = optionsCache(env);
   napi_value cell = nullptr;
   // Without the readers every key takes its own host lookup; loading goes on.
-  if (cache && makeHeaderCell(env, *cache, cell) && compileReader(env, optionsReaderSource(), cell, cache->plain))
+  if (cache && makeHeaderCell(env, *cache, cell) &&
+      compileReader(env, optionsReaderSource(), cell, cache->plain))
     compileReader(env, cachingReaderSource(), cell, cache->caching);
   bool pending = false;
   napi_value ignored = nullptr;

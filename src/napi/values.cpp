@@ -225,8 +225,9 @@ void initResultMaker(napi_env env) {
   napi_value maker = nullptr;
   // An object literal is built from a template the engine keeps, where defining the two
   // properties through the host walks its property machinery for each.
-  if (cache && compileFunction(env, "(function (code, map) { return map === void 0 ? { code } : { code, map }; })",
-                               &maker) == napi_ok)
+  if (cache &&
+      compileFunction(env, "(function (code, map) { return map === void 0 ? { code } : { code, map }; })",
+                      &maker) == napi_ok)
     napi_create_reference(env, maker, 1, &cache->resultMaker);
   bool pending = false;
   napi_value ignored = nullptr;
@@ -547,7 +548,8 @@ Result<napi_value> handOver(napi_env env, KeyCache& cache, Create create, syntax
 
 }  // namespace
 
-Result<napi_value> createOutputString(napi_env env, syntax::OutputText& text, bool compiledHere, bool knownAscii) {
+Result<napi_value> createOutputString(napi_env env, syntax::OutputText& text, bool compiledHere,
+                                      bool knownAscii) {
   KeyCache* cache = instanceOf(env);
   const ThreadId owner = compiledHere ? currentThread() : ThreadId{};
   const size_t n = text.size();

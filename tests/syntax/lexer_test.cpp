@@ -330,10 +330,12 @@ TEST(Lexer, LongRuns) {
        "identifier@0-24(abcdefghijklmnopqrs)!esc ;@24-25 end of input@25-25 "},
       {Mode::Module, "ABCDEFGHIJKLMNOPQRSTU instanceof b",
        "identifier@0-21(ABCDEFGHIJKLMNOPQRSTU) instanceof@22-32 identifier@33-34(b) end of input@34-34 "},
-      {Mode::Module, "abcdefghijklmnopqrstuvwxyz", "identifier@0-26(abcdefghijklmnopqrstuvwxyz) end of input@26-26 "},
+      {Mode::Module, "abcdefghijklmnopqrstuvwxyz",
+       "identifier@0-26(abcdefghijklmnopqrstuvwxyz) end of input@26-26 "},
       {Mode::Module, "abcdefghijklmnopqrstuvwxyz\n",
        "identifier@0-26(abcdefghijklmnopqrstuvwxyz) ^end of input@27-27 "},
-      {Mode::Module, "a[abcdefghijklmnopq]@`", "identifier@0-1(a) [@1-2 identifier@2-19(abcdefghijklmnopq) ]@19-20 "
+      {Mode::Module, "a[abcdefghijklmnopq]@`",
+       "identifier@0-1(a) [@1-2 identifier@2-19(abcdefghijklmnopq) ]@19-20 "
        "@@20-21 end of input@22-22 ERR@21-22:Unterminated template "},
       {Mode::JsxTag, "data-abcdefghijklmnopqrstuvwxyz-x=\"1\" aria-b",
        "identifier@0-33(data-abcdefghijklmnopqrstuvwxyz-x) =@33-34 string@34-37(1) identifier@38-44(aria-b) "

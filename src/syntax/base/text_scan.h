@@ -194,7 +194,8 @@ inline uint32_t wordBytes(const char* p) {
   };
   // Setting bit 5 folds capitals onto small letters and no other byte onto one.
   __m128i hits = _mm_or_si128(within(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 25), within(v, '0', 9));
-  hits = _mm_or_si128(hits, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')), _mm_cmpeq_epi8(v, _mm_set1_epi8('$'))));
+  hits = _mm_or_si128(
+      hits, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')), _mm_cmpeq_epi8(v, _mm_set1_epi8('$'))));
   if constexpr (Dash) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, _mm_set1_epi8('-')));
   return static_cast<uint32_t>(_mm_movemask_epi8(hits));
 #elif defined(__wasm_simd128__)
@@ -203,7 +204,8 @@ inline uint32_t wordBytes(const char* p) {
     return wasm_u8x16_le(wasm_i8x16_sub(x, wasm_i8x16_splat(lo)), wasm_i8x16_splat(n));
   };
   v128_t hits = wasm_v128_or(within(wasm_v128_or(v, wasm_i8x16_splat(0x20)), 'a', 25), within(v, '0', 9));
-  hits = wasm_v128_or(hits, wasm_v128_or(wasm_i8x16_eq(v, wasm_i8x16_splat('_')), wasm_i8x16_eq(v, wasm_i8x16_splat('$'))));
+  hits = wasm_v128_or(
+      hits, wasm_v128_or(wasm_i8x16_eq(v, wasm_i8x16_splat('_')), wasm_i8x16_eq(v, wasm_i8x16_splat('$'))));
   if constexpr (Dash) hits = wasm_v128_or(hits, wasm_i8x16_eq(v, wasm_i8x16_splat('-')));
   return wasm_i8x16_bitmask(hits);
 #else

@@ -105,7 +105,8 @@ inline Tok keywordOfWide(const char* w, size_t n) {
                         ((load<uint64_t>(w + 8) ^ load<uint64_t>(slot.text + 8)) & kPrefixMasks.hi[m]);
   // Selected by a mask: a conditional here would be compiled as the branch it is meant to avoid.
   const uint8_t pick = static_cast<uint8_t>(-static_cast<int>((slot.len == n) & (diff == 0)));
-  return static_cast<Tok>((static_cast<uint8_t>(slot.tok) & pick) | (static_cast<uint8_t>(Tok::Name) & ~pick));
+  return static_cast<Tok>((static_cast<uint8_t>(slot.tok) & pick) |
+                          (static_cast<uint8_t>(Tok::Name) & ~pick));
 }
 
 // Byte classes for the tight scanning loops: one table load per byte instead of a chain of
@@ -542,7 +543,8 @@ void Lexer::skipSpaceSlow() {
 [[gnu::always_inline]] inline const char* Lexer::wordEnd(const char* q, const char* end, uint8_t part) const {
   if constexpr (scan::kVector) {
     while (end - q >= static_cast<ptrdiff_t>(scan::kWidth)) {
-      uint32_t other = ~((part & CharClass::Dash) ? scan::wordBytes<true>(q) : scan::wordBytes<false>(q)) & 0xFFFFu;
+      uint32_t other =
+          ~((part & CharClass::Dash) ? scan::wordBytes<true>(q) : scan::wordBytes<false>(q)) & 0xFFFFu;
       if (other != 0) [[likely]]
         return q + std::countr_zero(other);
       q += scan::kWidth;
