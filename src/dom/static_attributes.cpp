@@ -125,6 +125,9 @@ Result<StaticAttribute> DomTransformer::tryStaticAttribute(Node* node, std::stri
   std::string_view name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
   // Applied to the node after cloning, at any depth.
   if (isNodeOnlyAttribute(name)) return StaticAttribute::Dynamic;
+  // The HTML parser would read `className` as an unknown attribute: a known value sets the class,
+  // as a run-time one does through the class helper.
+  if (name == "className") name = "class";
   if (markup(name)) return StaticAttribute::Written;
   if (auto* container = as<NodeKind::JSXExpressionContainer>(value)) {
     Node* e = container->expression;

@@ -59,6 +59,7 @@ Status DomTransformer::compileNativeElement(JSXElement* element, const shared::C
   context.html += *tag;
   // Taken before attributes and children, so a parent's number is lower than its descendants'.
   context.elementVar = elementName();
+  shared::moveChildrenAttribute(arena_, element);
   shared::braceElementValues(arena_, opening);
   shared::spliceFragmentChildren(arena_, element->children);
   if (Status s = compileAttributes(opening, context, !element->children.empty()); !s) return s;
@@ -193,6 +194,7 @@ Result<bool> DomTransformer::appendStaticSubtree(Node* node, const shared::Closi
   html += '<';
   html += *tag;
   bool foreign = foreignParent || ElementContext::opensForeignContent(*tag);
+  shared::moveChildrenAttribute(arena_, element);
   shared::braceElementValues(arena_, opening);
   shared::spliceFragmentChildren(arena_, element->children);
   for (Node* attribute : opening->attributes) {

@@ -4,6 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "shared/builders.h"
+#include "shared/jsx_text.h"
+
 namespace jsx::shared {
 
 using namespace jsx::syntax;
@@ -48,6 +51,47 @@ void spliceFragmentChildren(Arena& arena, NodeList& children) {
       out.push(arena, child);
   }
   children = out;
+}
+
+void moveChildrenAttribute(Arena& arena, JSXElement* element) {
+  auto* opening = as<NodeKind::JSXOpeningElement>(element->openingElement);
+  JSXAttribute* last = nullptr;
+  for (Node* item : opening->attributes) {
+    if (item->type == NodeKind::JSXSpreadAttribute) return;
+    auto* attribute = as<NodeKind::JSXAttribute>(item);
+    auto* name = as<NodeKind::JSXIdentifier>(attribute->name);
+    if (name && name->name == "children") last = attribute;
+  }
+  if (!last) return;
+  NodeList kept;
+  kept.reserve(arena, opening->attributes.size() - 1);
+  for (Node* item : opening->attributes) {
+    auto* name = as<NodeKind::JSXIdentifier>(as<NodeKind::JSXAttribute>(item)->name);
+    if (!name || name->name != "children") kept.push(arena, item);
+  }
+  opening->attributes = kept;
+  // White space over several lines between the tags is no child.
+  for (Node* child : element->children) {
+    auto* text = as<NodeKind::JSXText>(child);
+    if (!text || !isBlankJsxText(text->raw.empty() ? text->value : text->raw)) return;
+  }
+  braceElementValue(arena, last);
+  Node* content;
+  if (!last->value) {
+    content = makeBooleanLiteral(arena, true, last->span);
+  } else if (auto* literal = as<NodeKind::Literal>(last->value)) {
+    content = makeStringLiteral(arena, decodeJsxEntities(arena, literal->value), literal->span);
+  } else {
+    auto* container = as<NodeKind::JSXExpressionContainer>(last->value);
+    // `children={}` holds nothing.
+    if (!container->expression || container->expression->type == NodeKind::JSXEmptyExpression) return;
+    content = container->expression;
+  }
+  auto* child = make<NodeKind::JSXExpressionContainer>(arena, last->span, NodeFlags::Generated);
+  child->expression = content;
+  NodeList children;
+  children.push(arena, child);
+  element->children = children;
 }
 
 AttributeNamespace attributeNamespace(std::string_view prefix) {

@@ -21,6 +21,12 @@ void braceElementValue(syntax::Arena& arena, syntax::JSXAttribute* attribute);
 /// inside fragments are opened too. `children` is replaced only when it holds a fragment.
 void spliceFragmentChildren(syntax::Arena& arena, syntax::NodeList& children);
 
+/// `children={x}` on a native element is its content, as `<div>{x}</div>` is: the attribute is
+/// taken off and becomes the element's only child when nothing stands between its tags (children
+/// written there win). A string value is its decoded text. An element with a spread keeps the
+/// attribute, which the spread's props carry to the runtime. Harmless to ask again.
+void moveChildrenAttribute(syntax::Arena& arena, syntax::JSXElement* element);
+
 /// What the prefix of a namespaced attribute name (`prefix:name`) asks for.
 enum class AttributeNamespace : uint8_t {
   /// `prop:value`: a property of the node.

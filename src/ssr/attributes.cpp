@@ -96,6 +96,9 @@ Status SsrTransformer::appendSsrAttributes(JSXOpeningElement* opening, SsrTempla
         continue;
       }
     }
+    // A known `className` value is the class, written as a `class` one would be (a run-time one
+    // is renamed below).
+    if (!asWritten && name == "className") name = "class";
     Node* value = attribute->value;
     if (!value) {
       t.text += ' ';

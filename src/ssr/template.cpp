@@ -178,6 +178,7 @@ Status SsrTransformer::buildSsrTemplate(JSXElement* element, bool withKey, SsrTe
     Node* key = helper(Helper::SsrHydrationKey, element->span);
     t.pushHole(shared::makeCall(arena(), key, NodeList{}, element->span));
   }
+  shared::moveChildrenAttribute(arena(), element);
   JSXAttribute* content = nullptr;
   if (Status s = appendSsrAttributes(opening, t, content); !s) return s;
   t.text += '>';
