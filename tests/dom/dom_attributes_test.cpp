@@ -40,8 +40,7 @@ TEST(DomAttributes, ClassesAndStyles) {
            BODY("_$effect(() => { return !!on(); }, (_v$) => { _el$.classList.toggle(\"e\", _v$); });")},
       {"className array writes class",
        "const a = <div className={[\"a\"]}/>; const b = <div className=\"a\"/>;", "",
-       I(template) T("<div class=a>") "var _tmpl$2 = /* @__PURE__ */ _$template(`<div className=a>`);"
-                                      "const a = _tmpl$(); const b = _tmpl$2();"},
+       I(template) T("<div class=a>") "const a = _tmpl$(); const b = _tmpl$();"},
       {"unfoldable class array", "const a = <div class={[base, \"x\"]}/>;", "",
        I(template) I(className) I(effect) T("<div>") BODY(
            "_$effect(() => { return [base, \"x\"]; }, (_v$, _$p) => { _$className(_el$, _v$, _$p); });")},
@@ -114,7 +113,7 @@ TEST(DomAttributes, DynamicAttributesAndProperties) {
        "const a = <div textContent=\"a &amp; b\" innerHTML={html} innerText={5} children/>;", "",
        I(template) I(effect) T("<div>") BODY("_el$.textContent = \"a & b\"; _$effect(() => { return "
                                              "html; }, (_v$) => { _el$.innerHTML = _v$; });"
-                                             "_el$.innerText = \"5\"; _el$.children = true;")},
+                                             "_el$.innerText = \"5\";")},
       {"a static null child property empties the node", "const a = <div innerText={null}/>;", "",
        I(template) T("<div>") BODY("_el$.innerText = \"\";")},
       {"prop attributes: live values in effects, static ones once",

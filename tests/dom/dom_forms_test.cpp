@@ -38,6 +38,16 @@ TEST(DomForms, MeanTheirPlainCounterparts) {
       {"spread child of a fragment", "const a = <>{...p.items}</>;", "const a = <>{p.items}</>;", ""},
       {"xlink attribute outside svg", "const a = <use xlink:href=\"#a\"/>;",
        "const a = <use xlink:href={\"#a\"}/>;", ""},
+      {"children is the content", "const a = <div children={x()} id=\"i\"/>;",
+       "const a = <div id=\"i\">{x()}</div>;", ""},
+      {"children inside a static subtree", "const a = <div><p><i children=\"a &lt; b\"/></p></div>;",
+       "const a = <div><p><i>{\"a < b\"}</i></p></div>;", ""},
+      {"children between the tags win over the attribute", "const a = <p children={x()}>y{z}</p>;",
+       "const a = <p>y{z}</p>;", ""},
+      {"children over lines of white space", "const a = <p children={x()}>\n  </p>;",
+       "const a = <p>{x()}</p>;", ""},
+      {"static className is the class", "const a = <div className=\"a\"><my-el className={\"b\"}/></div>;",
+       "const a = <div class=\"a\"><my-el class={\"b\"}/></div>;", ""},
   };
   checkSameModules(pairs, std::size(pairs));
 }

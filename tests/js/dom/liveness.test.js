@@ -44,6 +44,20 @@ const rows = [
     },
   },
   {
+    name: 'children on an element is live content; a static className sets the class',
+    source: `
+      export const [count, setCount] = createSignal(1);
+      export const App = () => <main><p children={count()} className="n"/><b><i children={count()}/></b></main>;`,
+    run({ root, exports }) {
+      const [p, b] = root.firstChild.children;
+      assert.strictEqual(p.className, 'n');
+      assert.strictEqual(p.textContent, '1');
+      exports.setCount(2);
+      assert.strictEqual(p.textContent, '2');
+      assert.strictEqual(b.firstChild.textContent, '2');
+    },
+  },
+  {
     name: 'a toggle key may name several classes',
     source: `
       export const [on, setOn] = createSignal(false);

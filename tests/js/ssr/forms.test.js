@@ -112,6 +112,7 @@ test('innerHTML is the content as HTML, textContent the content as text', opts, 
   samePage(`export const App = () => <div><p innerHTML="<i>s</i>">gone</p><p textContent="t"><b>gone</b></p></div>;`, `export const App = () => <div><p><i>s</i></p><p>t</p></div>;`);
   // The test DOM sets no innerText; a browser sets the text, as textContent does.
   samePage(`export const App = () => <p innerText={"a<" + n()}/>;`, `export const App = () => <p textContent={"a<" + n()}/>;`, { client: false });
-  // `children` sets nothing on an element.
-  samePage(`export const App = () => <p children="x" id="c"/>;`, `export const App = () => <p id="c"/>;`);
+  // `children` is the content of an element, unless some is written between its tags.
+  samePage(`export const App = () => <p children="x" id="c"/>;`, `export const App = () => <p id="c">x</p>;`);
+  samePage(`export const App = () => <p children={n()}>y</p>;`, `export const App = () => <p>y</p>;`);
 });

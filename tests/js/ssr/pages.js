@@ -1,8 +1,8 @@
 'use strict';
 // The component table that SSR output and DOM output must render to the same page. Each row is
 // a module exporting `App`; `differs` lists what still differs, with the reason, as the two
-// pages it gives (after normalisation); `setsContent` marks a page whose client sets an
-// element's content again when it hydrates.
+// pages it gives (after normalisation); `page`, where given, is the page both must show;
+// `setsContent` marks a page whose client sets an element's content again when it hydrates.
 
 const pages = [
   {
@@ -155,6 +155,19 @@ const pages = [
       dom: '<div class="a b" style="color:red;top:0">x</div>',
       ssr: '<div class="a b" style="color: red;  top: 0">x</div>',
     },
+  },
+  {
+    name: 'className and children on native elements',
+    source: `
+      const n = () => 3;
+      export const App = () => <div className="a b"><p className={"c"} children={n()}/><i children="x &lt; y"/><b children={n()}>own</b><my-el className="e"/><svg className="f"/></div>;`,
+    page: '<div class="a b"><p class="c">3</p><i>x &lt; y</i><b>own</b><my-el class="e"></my-el><svg class="f"></svg></div>',
+  },
+  {
+    name: 'className and class on one element',
+    source: `export const App = () => <p className="a" class="b">x</p>;`,
+    // Two class attributes, as with class written twice: the parser keeps the first.
+    page: '<p class="a">x</p>',
   },
   {
     name: 'an attribute whose value is undefined at run time',

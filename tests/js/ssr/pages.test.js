@@ -29,6 +29,7 @@ for (const row of pages) {
       assert.strictEqual(server, row.differs.ssr, `SSR page (${row.differs.reason})`);
       return;
     }
+    if (row.page) assert.strictEqual(client, row.page);
     assert.strictEqual(server, client);
     // Hydration keys change nothing else.
     assert.strictEqual(ssrPage(row.source, { hydratable: true }).page, client);
