@@ -262,7 +262,8 @@ TEST(DomModule, StaticAttributeText) {
        "const a = <div className=\"a  b\"/>; const b = <svg className={\"c\"} class=\"d\"/>;", "",
        "import { template as _$template } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<div class=\"a b\">`);"
-       "var _tmpl$2 = /* @__PURE__ */ _$template(`<svg class=c class=d>`); const a = _tmpl$(); const b = _tmpl$2();"},
+       "var _tmpl$2 = /* @__PURE__ */ _$template(`<svg class=c class=d>`); const a = _tmpl$(); const b = "
+       "_tmpl$2();"},
       {"recorded constant", "const x = \"hi\"; const a = <div title={x}/>;", "",
        "import { template as _$template } from \"r\";"
        "var _tmpl$ = /* @__PURE__ */ _$template(`<div title=hi>`); const x = \"hi\"; const a = _tmpl$();"},
