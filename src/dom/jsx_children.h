@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "dom/dom_transformer.h"
+#include "shared/jsx_forms.h"
 
 namespace jsx::dom {
 
-/// Raw characters of a JSX text child (character references not decoded).
-inline std::string_view jsxTextRaw(const syntax::JSXText* text) {
-  return text->raw.empty() ? text->value : text->raw;
-}
+using shared::jsxTextRaw;
 
 /// True when the expression container holds `{}` or only a comment.
 inline bool isEmptyContainer(const syntax::JSXExpressionContainer* c) {

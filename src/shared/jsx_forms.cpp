@@ -73,7 +73,7 @@ void moveChildrenAttribute(Arena& arena, JSXElement* element) {
   // White space over several lines between the tags is no child.
   for (Node* child : element->children) {
     auto* text = as<NodeKind::JSXText>(child);
-    if (!text || !isBlankJsxText(text->raw.empty() ? text->value : text->raw)) return;
+    if (!text || !isBlankJsxText(jsxTextRaw(text))) return;
   }
   braceElementValue(arena, last);
   Node* content;

@@ -9,6 +9,11 @@
 
 namespace jsx::shared {
 
+/// Raw characters of a JSX text child (character references not decoded).
+inline std::string_view jsxTextRaw(const syntax::JSXText* text) {
+  return text->raw.empty() ? text->value : text->raw;
+}
+
 /// An attribute value written as an element without braces (`title=<b/>`, `icon=<Icon/>`,
 /// `slot=<>x</>`) means the element in braces: each such value of `opening` becomes an expression
 /// container holding it, in place. Harmless to ask again.

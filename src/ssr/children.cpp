@@ -2,6 +2,7 @@
 // elements become one value or an array of values, which the runtime renders and escapes.
 // Text means what it means in every mode: its character references are decoded.
 
+#include "shared/jsx_forms.h"
 #include "shared/jsx_text.h"
 #include "ssr/ssr_transformer.h"
 
@@ -11,13 +12,9 @@ using namespace jsx::syntax;
 
 namespace {
 
-std::string_view jsxTextRaw(const JSXText* text) {
-  return text->raw.empty() ? text->value : text->raw;
-}
-
 /// The value of a text child, or null when it normalises to nothing.
 Node* textValue(Arena& a, JSXText* text) {
-  std::string_view t = shared::normalizeJsxText(a, jsxTextRaw(text));
+  std::string_view t = shared::normalizeJsxText(a, shared::jsxTextRaw(text));
   if (t.empty()) return nullptr;
   return shared::makeStringLiteral(a, shared::decodeJsxEntities(a, t), text->span);
 }

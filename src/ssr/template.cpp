@@ -112,10 +112,6 @@ bool isEmptyContainer(const JSXExpressionContainer* c) {
   return !c->expression || c->expression->type == NodeKind::JSXEmptyExpression;
 }
 
-std::string_view jsxTextRaw(const JSXText* text) {
-  return text->raw.empty() ? text->value : text->raw;
-}
-
 void closeElement(SsrTemplate& t, std::string_view tag) {
   t.text += "</";
   t.text += tag;
@@ -207,7 +203,7 @@ Status SsrTransformer::buildSsrTemplate(JSXElement* element, bool withKey, SsrTe
     if (!child) continue;
     switch (child->type) {
       case NodeKind::JSXText:
-        shared::appendTemplateJsxText(t.text, jsxTextRaw(as<NodeKind::JSXText>(child)));
+        shared::appendTemplateJsxText(t.text, shared::jsxTextRaw(as<NodeKind::JSXText>(child)));
         break;
       case NodeKind::JSXExpressionContainer: {
         auto* container = as<NodeKind::JSXExpressionContainer>(child);

@@ -27,11 +27,6 @@ using shared::nestedTooDeeply;
 
 namespace {
 
-/// Raw characters of a JSX text child (character references not decoded).
-std::string_view jsxTextRaw(const JSXText* text) {
-  return text->raw.empty() ? text->value : text->raw;
-}
-
 bool isEmptyContainer(const JSXExpressionContainer* c) {
   return !c->expression || c->expression->type == NodeKind::JSXEmptyExpression;
 }
@@ -39,7 +34,7 @@ bool isEmptyContainer(const JSXExpressionContainer* c) {
 /// A JSX text child as the text it shows (white space normalised, references decoded); empty
 /// when it shows nothing.
 std::string_view shownText(Arena& arena, const JSXText* text) {
-  std::string_view t = shared::normalizeJsxText(arena, jsxTextRaw(text));
+  std::string_view t = shared::normalizeJsxText(arena, shared::jsxTextRaw(text));
   return t.empty() ? t : shared::decodeJsxEntities(arena, t);
 }
 
