@@ -59,7 +59,7 @@ LineIndex::LineIndex(std::string_view source) : source_(source) {
   const char* text = source.data();
   size_t i = 0;
   for (; i + scan::kWidth <= n; i += scan::kWidth) {
-    uint32_t bits = scan::lineMasks(text + i).special;
+    uint32_t bits = scan::lineSpecials(text + i);
     if (!bits) continue;
     room();
     for (; bits; bits &= bits - 1) visit(i + std::countr_zero(bits));

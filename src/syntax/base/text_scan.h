@@ -18,38 +18,9 @@ namespace jsx::syntax::scan {
 
 inline constexpr size_t kWidth = 16;
 
-/// Bytes that may end a line or widen a column: '\n', '\r' and every byte of 0x80 and above
-/// (multi-byte characters, U+2028 and U+2029 among them); and the line feeds alone.
-struct LineMasks {
-  uint32_t special;
-  uint32_t feeds;
-};
-
-inline LineMasks lineMasks(const char* p) {
-#if defined(__SSE2__)
-  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  __m128i lf = _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'));
-  __m128i cr = _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'));
-  return {static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(lf, cr), v))),
-          static_cast<uint32_t>(_mm_movemask_epi8(lf))};
-#elif defined(__wasm_simd128__)
-  v128_t v = wasm_v128_load(p);
-  v128_t lf = wasm_i8x16_eq(v, wasm_i8x16_splat('\n'));
-  v128_t cr = wasm_i8x16_eq(v, wasm_i8x16_splat('\r'));
-  return {wasm_i8x16_bitmask(wasm_v128_or(wasm_v128_or(lf, cr), v)), wasm_i8x16_bitmask(lf)};
-#else
-  LineMasks masks{0, 0};
-  for (size_t i = 0; i < kWidth; ++i) {
-    unsigned char c = static_cast<unsigned char>(p[i]);
-    masks.special |= static_cast<uint32_t>(c == '\n' || c == '\r' || c >= 0x80) << i;
-    masks.feeds |= static_cast<uint32_t>(c == '\n') << i;
-  }
-  return masks;
-#endif
-}
-
-/// The same bytes split for a column count: the line feeds, and the other bytes that end a line
-/// or widen a column ('\r' and every byte of 0x80 and above).
+/// The bytes that may end a line or widen a column, split for a column count: the line feeds, and
+/// the others ('\r' and every byte of 0x80 and above: multi-byte characters, U+2028 and U+2029
+/// among them).
 struct LineStops {
   uint32_t feeds;
   uint32_t others;
@@ -76,6 +47,12 @@ inline LineStops lineStops(const char* p) {
   }
   return stops;
 #endif
+}
+
+/// All of lineStops' bytes in one mask.
+inline uint32_t lineSpecials(const char* p) {
+  const LineStops stops = lineStops(p);
+  return stops.feeds | stops.others;
 }
 
 /// Bytes a JSON string cannot hold as they are (below 0x20, '"' and '\\'; bytes of 0x80 and

@@ -184,7 +184,7 @@ bool Printer::sourceLineBreakBetween(uint32_t from, uint32_t to) const {
     };
     uint32_t i = from;
     for (; to - i >= scan::kWidth; i += scan::kWidth) {
-      for (uint32_t bits = scan::lineMasks(source_.data() + i).special; bits; bits &= bits - 1) {
+      for (uint32_t bits = scan::lineSpecials(source_.data() + i); bits; bits &= bits - 1) {
         if (separatorAt(i + static_cast<uint32_t>(std::countr_zero(bits)))) return true;
       }
     }
