@@ -176,14 +176,9 @@ Result<ElementResult> DomTransformer::transformComponent(JSXElement* element) {
     std::string_view name = shared::attributeName(arena_, attribute);
     Span at = attribute->span;
     auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value);
-    Node* value;
+    Node* value = shared::constantAttributeValue(arena_, attribute);
     bool getter = false;
-    if (!attribute->value) {
-      value = shared::makeBooleanLiteral(arena_, true, at);
-    } else if (auto* literal = as<NodeKind::Literal>(attribute->value)) {
-      value =
-          shared::makeStringLiteral(arena_, shared::decodeJsxEntities(arena_, literal->value), literal->span);
-    } else {
+    if (!value) {
       // The kind test first: it is cheap, and most values it rejects (handlers, callbacks)
       // are the long ones to search.
       getter = isGetterWorthy(container->expression) &&

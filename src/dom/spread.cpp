@@ -43,17 +43,11 @@ Status DomTransformer::compileSpreadAttributes(JSXOpeningElement* opening, Eleme
       key = as<NodeKind::JSXIdentifier>(attribute->name)->name;
     }
     Span span = attribute->span;
-    Node* value = attribute->value;
-    if (!value) {
-      pending.push(arena_, shared::makeObjectProperty(arena_, key,
-                                                      shared::makeBooleanLiteral(arena_, true, span), span));
-    } else if (auto* literal = as<NodeKind::Literal>(value)) {
-      Node* text =
-          shared::makeStringLiteral(arena_, shared::decodeJsxEntities(arena_, literal->value), literal->span);
-      pending.push(arena_, shared::makeObjectProperty(arena_, key, text, span));
+    if (Node* constant = shared::constantAttributeValue(arena_, attribute)) {
+      pending.push(arena_, shared::makeObjectProperty(arena_, key, constant, span));
     } else {
       // The marker test reads the container's own text, comments included.
-      auto* container = as<NodeKind::JSXExpressionContainer>(value);
+      auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value);
       bool getter = false;
       if (!shared::containsText(sourceOf(container), options_.staticMarker)) {
         Node* e = container->expression;

@@ -53,6 +53,13 @@ void spliceFragmentChildren(Arena& arena, NodeList& children) {
   children = out;
 }
 
+Node* constantAttributeValue(Arena& arena, const JSXAttribute* attribute) {
+  if (!attribute->value) return makeBooleanLiteral(arena, true, attribute->span);
+  if (auto* literal = as<NodeKind::Literal>(attribute->value))
+    return makeStringLiteral(arena, decodeJsxEntities(arena, literal->value), literal->span);
+  return nullptr;
+}
+
 void moveChildrenAttribute(Arena& arena, JSXElement* element) {
   auto* opening = as<NodeKind::JSXOpeningElement>(element->openingElement);
   JSXAttribute* last = nullptr;
@@ -76,12 +83,8 @@ void moveChildrenAttribute(Arena& arena, JSXElement* element) {
     if (!text || !isBlankJsxText(jsxTextRaw(text))) return;
   }
   braceElementValue(arena, last);
-  Node* content;
-  if (!last->value) {
-    content = makeBooleanLiteral(arena, true, last->span);
-  } else if (auto* literal = as<NodeKind::Literal>(last->value)) {
-    content = makeStringLiteral(arena, decodeJsxEntities(arena, literal->value), literal->span);
-  } else {
+  Node* content = constantAttributeValue(arena, last);
+  if (!content) {
     auto* container = as<NodeKind::JSXExpressionContainer>(last->value);
     // `children={}` holds nothing.
     if (!container->expression || container->expression->type == NodeKind::JSXEmptyExpression) return;

@@ -26,6 +26,10 @@ void braceElementValue(syntax::Arena& arena, syntax::JSXAttribute* attribute);
 /// inside fragments are opened too. `children` is replaced only when it holds a fragment.
 void spliceFragmentChildren(syntax::Arena& arena, syntax::NodeList& children);
 
+/// The value of an attribute written without braces: `true` for a bare name, the decoded text of
+/// a string; null for a value in braces.
+syntax::Node* constantAttributeValue(syntax::Arena& arena, const syntax::JSXAttribute* attribute);
+
 /// `children={x}` on a native element is its content, as `<div>{x}</div>` is: the attribute is
 /// taken off and becomes the element's only child when nothing stands between its tags (children
 /// written there win). A string value is its decoded text. An element with a spread keeps the

@@ -222,15 +222,11 @@ Result<Node*> SsrTransformer::transformSsrSpreadElement(JSXElement* element, boo
       name = as<NodeKind::JSXIdentifier>(attribute->name)->name;
     }
     Span at = attribute->span;
-    Node* value = attribute->value;
-    if (!value) {
-      into->push(a, shared::makeObjectProperty(a, name, shared::makeBooleanLiteral(a, true, at), at));
-    } else if (auto* literal = as<NodeKind::Literal>(value)) {
+    if (Node* constant = shared::constantAttributeValue(a, attribute)) {
       // The runtime escapes the value it writes.
-      Node* text = shared::makeStringLiteral(a, shared::decodeJsxEntities(a, literal->value), literal->span);
-      into->push(a, shared::makeObjectProperty(a, name, text, at));
+      into->push(a, shared::makeObjectProperty(a, name, constant, at));
     } else {
-      auto* container = as<NodeKind::JSXExpressionContainer>(value);
+      auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value);
       Node* e = container->expression;
       if (!e || e->type == NodeKind::JSXEmptyExpression) continue;
       if (into == &group && isClientOnly(name) && !literalValue(e).isStatic()) continue;

@@ -48,13 +48,8 @@ Result<Node*> SsrTransformer::transformSsrComponent(JSXElement* element) {
     // name (`on:x`, `xlink:href`), for the component to read or pass on.
     std::string_view name = shared::attributeName(a, attribute);
     Span at = attribute->span;
-    if (!attribute->value) {
-      props.addProperty(shared::makeObjectProperty(a, name, shared::makeBooleanLiteral(a, true, at), at));
-      continue;
-    }
-    if (auto* literal = as<NodeKind::Literal>(attribute->value)) {
-      Node* text = shared::makeStringLiteral(a, shared::decodeJsxEntities(a, literal->value), literal->span);
-      props.addProperty(shared::makeObjectProperty(a, name, text, at));
+    if (Node* constant = shared::constantAttributeValue(a, attribute)) {
+      props.addProperty(shared::makeObjectProperty(a, name, constant, at));
       continue;
     }
     auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value);

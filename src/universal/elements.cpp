@@ -277,15 +277,8 @@ Result<ElementResult> UniversalTransformer::transformComponent(JSXElement* eleme
     // name, for the component to read or pass on.
     std::string_view name = shared::attributeName(arena_, attribute);
     Span at = attribute->span;
-    if (!attribute->value) {
-      props.addProperty(
-          shared::makeObjectProperty(arena_, name, shared::makeBooleanLiteral(arena_, true, at), at));
-      continue;
-    }
-    if (auto* literal = as<NodeKind::Literal>(attribute->value)) {
-      Node* text =
-          shared::makeStringLiteral(arena_, shared::decodeJsxEntities(arena_, literal->value), literal->span);
-      props.addProperty(shared::makeObjectProperty(arena_, name, text, at));
+    if (Node* constant = shared::constantAttributeValue(arena_, attribute)) {
+      props.addProperty(shared::makeObjectProperty(arena_, name, constant, at));
       continue;
     }
     auto* container = as<NodeKind::JSXExpressionContainer>(attribute->value);
