@@ -162,6 +162,9 @@ TEST(Lexer, NumbersAndStrings) {
       {Mode::Module, "\"abc\\", "end of input@5-5 ERR@4-5:Invalid escape sequence "},
       {Mode::Module, "'a\"b\"c'd", "string@0-7(a\"b\"c) identifier@7-8(d) end of input@8-8 "},
       {Mode::Module, "... .. . =>", "...@0-3 .@4-5 .@5-6 .@7-8 =>@9-11 end of input@11-11 "},
+      // A dot as the last byte, and one before a digit (a number) or a dot at the end.
+      {Mode::Module, "a.b.", "identifier@0-1(a) .@1-2 identifier@2-3(b) .@3-4 end of input@4-4 "},
+      {Mode::Module, "x.5..", "identifier@0-1(x) number@1-3=0.5 .@3-4 .@4-5 end of input@5-5 "},
   };
   expectTokens(cases, std::size(cases));
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <system_error>
 
@@ -144,24 +145,29 @@ using StringStops = scan::StopBytes<'"', '\'', '\\', '\n', '\r'>;
 // JSX text: '<' and '{' end it, '>' and '}' are errors in it.
 using JsxTextStops = scan::StopBytes<'<', '{', '>', '}'>;
 
-// The punctuators that are one byte whatever follows, by that byte (EndOfFile for the others).
-struct SingleTable {
+// What a token's first byte tells: Name for a byte that starts a word, the punctuator for
+// one that is a token of one byte whatever follows, EndOfFile for the others. One table load
+// sorts out the two commonest kinds of token.
+struct StartTable {
+  struct Single {
+    char c;
+    Tok tok;
+  };
   Tok tok[256] = {};
-  constexpr SingleTable() {
-    tok[static_cast<int>('(')] = Tok::LParen;
-    tok[static_cast<int>(')')] = Tok::RParen;
-    tok[static_cast<int>(',')] = Tok::Comma;
-    tok[static_cast<int>(';')] = Tok::Semi;
-    tok[static_cast<int>('{')] = Tok::LBrace;
-    tok[static_cast<int>('}')] = Tok::RBrace;
-    tok[static_cast<int>('[')] = Tok::LBracket;
-    tok[static_cast<int>(']')] = Tok::RBracket;
-    tok[static_cast<int>(':')] = Tok::Colon;
-    tok[static_cast<int>('~')] = Tok::Tilde;
-    tok[static_cast<int>('@')] = Tok::At;
+  constexpr StartTable(std::initializer_list<Single> singles) {
+    for (int c = 0; c < 128; ++c)
+      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '$' || c == '_') tok[c] = Tok::Name;
+    for (Single s : singles) tok[static_cast<unsigned char>(s.c)] = s.tok;
   }
 };
-inline constexpr SingleTable kSingles;
+inline constexpr StartTable kTokenStarts{{'(', Tok::LParen},   {')', Tok::RParen}, {',', Tok::Comma},
+                                     {';', Tok::Semi},     {'{', Tok::LBrace}, {'}', Tok::RBrace},
+                                     {'[', Tok::LBracket}, {']', Tok::RBracket}, {':', Tok::Colon},
+                                     {'~', Tok::Tilde},    {'@', Tok::At}};
+// Inside a JSX tag: names (which may go on with '-') and the tag's own punctuation.
+inline constexpr StartTable kJsxTagStarts{{'>', Tok::Gt},     {'/', Tok::Slash},  {'<', Tok::Lt},
+                                           {'=', Tok::Assign}, {'{', Tok::LBrace}, {'}', Tok::RBrace},
+                                           {':', Tok::Colon},  {'.', Tok::Dot}};
 
 inline uint8_t charClass(unsigned char c) {
   return kChars.bits[c];
@@ -619,8 +625,8 @@ void Lexer::skipSpaceRun(uint32_t at) {
 [[gnu::always_inline]] inline void Lexer::scanToken(uint32_t start) {
   const char* const p = src_ + start;
   const char* const end = src_ + len_;
-  const unsigned char c = static_cast<unsigned char>(*p);
-  if (isAsciiIdStart(c)) {
+  const Tok first = kTokenStarts.tok[static_cast<unsigned char>(*p)];
+  if (first == Tok::Name) {
     // ASCII words end on the first byte that is not an identifier part; only an escape or a
     // non-ASCII byte there needs the general scanner.
     const char* q = wordEnd(p + 1, end, CharClass::IdPart);
@@ -634,23 +640,31 @@ void Lexer::skipSpaceRun(uint32_t at) {
     pos_ = start + n;
     tok_.value = std::string_view(p, n);
     tok_.raw = {};
-    // Keywords are lower case; '$', '_' and capitals sort below 'a'.
-    finish(c < 'a' ? Tok::Name : end - p >= 16 ? keywordOfWide(p, n) : keywordOf(p, n), start);
+    // Capitals, '$' and '_' start no keyword, but the table tells them apart with no branch on
+    // the first letter (a coin toss in code full of component names).
+    finish(end - p >= 16 ? keywordOfWide(p, n) : keywordOf(p, n), start);
+    return;
+  }
+  // The dot of a member access, the commonest token of the rest, goes with them (not one that
+  // starts `...` or a number such as `.5`).
+  Tok one = first;
+  if (one == Tok::EndOfFile && *p == '.' &&
+      (end - p < 2 || (p[1] != '.' && !isDigit(static_cast<unsigned char>(p[1])))))
+    one = Tok::Dot;
+  if (one != Tok::EndOfFile) {
+    pos_ = start + 1;
+    setText({}, {});
+    finish(one, start);
     return;
   }
   scanOther(start);
 }
 
-// Every token but a plain word: a call of its own, so the word path needs no saved registers.
+// Every token but a plain word or one of a byte: a call of its own, so the word path needs no
+// saved registers.
 void Lexer::scanOther(uint32_t start) {
   pos_ = start;
   setText({}, {});
-  // Most of these tokens are one byte long whatever follows: one table load tells.
-  if (Tok single = kSingles.tok[static_cast<unsigned char>(src_[start])]; single != Tok::EndOfFile) {
-    pos_ = start + 1;
-    finish(single, start);
-    return;
-  }
   const char* const p = src_ + start;
   const char* const end = src_ + len_;
   const unsigned char c = static_cast<unsigned char>(*p);
@@ -1697,8 +1711,8 @@ void Lexer::nextJsxTagAfterSpace(uint32_t at) {
     finish(Tok::EndOfFile, len_);
     return;
   }
-  unsigned char c = static_cast<unsigned char>(src_[pos_]);
-  if (isAsciiIdStart(c)) {
+  const Tok first = kJsxTagStarts.tok[static_cast<unsigned char>(src_[pos_])];
+  if (first == Tok::Name) {
     const char* const end = src_ + len_;
     const char* q = wordEnd(src_ + start + 1, end, CharClass::IdPart | CharClass::Dash);
     if (q == end || (*q != '\\' && static_cast<unsigned char>(*q) < 0x80)) [[likely]] {
@@ -1707,11 +1721,15 @@ void Lexer::nextJsxTagAfterSpace(uint32_t at) {
       finish(Tok::Name, start);
       return;
     }
+  } else if (first != Tok::EndOfFile) {
+    pos_ = start + 1;
+    finish(first, start);
+    return;
   }
   scanJsxTagOther(start);
 }
 
-// Every JSX tag token but a plain name.
+// Every JSX tag token but a plain name and the tag's punctuation.
 void Lexer::scanJsxTagOther(uint32_t start) {
   unsigned char c = static_cast<unsigned char>(src_[start]);
   if (isAsciiIdStart(c) || c >= 0x80 || c == '\\') {
@@ -1726,47 +1744,16 @@ void Lexer::scanJsxTagOther(uint32_t start) {
     finish(Tok::Name, start);
     return;
   }
-  switch (c) {
-    case '"':
-    case '\'':
-      scanJsxString(static_cast<char>(c));
-      return;
-    case '>':
-      ++pos_;
-      finish(Tok::Gt, start);
-      return;
-    case '/':
-      ++pos_;
-      finish(Tok::Slash, start);
-      return;
-    case '<':
-      ++pos_;
-      finish(Tok::Lt, start);
-      return;
-    case '=':
-      ++pos_;
-      finish(Tok::Assign, start);
-      return;
-    case '{':
-      ++pos_;
-      finish(Tok::LBrace, start);
-      return;
-    case '}':
-      ++pos_;
-      finish(Tok::RBrace, start);
-      return;
-    case ':':
-      ++pos_;
-      finish(Tok::Colon, start);
-      return;
-    case '.':
-      ++pos_;
-      finish(Tok::Dot, start);
-      return;
-    default:
-      scanOther(start);
-      return;
+  if (c == '"' || c == '\'') {
+    scanJsxString(static_cast<char>(c));
+    return;
   }
+  if (Tok single = kTokenStarts.tok[c]; single != Tok::EndOfFile) {
+    ++pos_;
+    finish(single, start);
+    return;
+  }
+  scanOther(start);
 }
 
 }  // namespace jsx::syntax
