@@ -657,11 +657,17 @@ void Lexer::skipSpaceRun(uint32_t at) {
     finish(one, start);
     return;
   }
+  // Strings, the next commonest, stay off the jump table too.
+  if (*p == '"' || *p == '\'') {
+    pos_ = start;
+    scanString(*p);
+    return;
+  }
   scanOther(start);
 }
 
-// Every token but a plain word or one of a byte: a call of its own, so the word path needs no
-// saved registers.
+// Every token but a plain word, one of a byte or a string: a call of its own, so the word path
+// needs no saved registers.
 void Lexer::scanOther(uint32_t start) {
   pos_ = start;
   setText({}, {});
@@ -673,10 +679,6 @@ void Lexer::scanOther(uint32_t start) {
   Tok t;
   uint32_t n = 1;
   switch (c) {
-    case '"':
-    case '\'':
-      scanString(static_cast<char>(c));
-      return;
     case '0':
     case '1':
     case '2':
