@@ -490,12 +490,16 @@ int32_t SourceMapBuilder::nameIndex(std::string_view name) {
   return true;
 }
 
-void SourceMapBuilder::flushPending() {
+void SourceMapBuilder::settle(size_t size) {
   if (pendingOutput_ == kNone) return;
   // Catch up to the pending mapping's position only: the output may have grown since.
-  const size_t end = pendingOutput_ < output_.size() ? pendingOutput_ : output_.size();
-  pendingOutput_ = kNone;
+  const size_t end = pendingOutput_ < size ? pendingOutput_ : size;
   if (!flushFast(end)) flushSlow(end);
+}
+
+void SourceMapBuilder::flushPending() {
+  settle(output_.size());
+  pendingOutput_ = kNone;
 }
 
 void SourceMapBuilder::flushSlow(size_t end) {
