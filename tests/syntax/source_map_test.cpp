@@ -193,6 +193,13 @@ std::vector<std::string> mixedTexts() {
       texts.push_back(t);
     }
   }
+  // Runs where nearly every byte is escaped: whole windows of escapes, and the escaped text and
+  // the line table outgrowing the room first made for them.
+  for (const char* piece : {"\n", "\x01", "\"\t\n", "\xC3\xA9\n", "\r\n\\"}) {
+    std::string t;
+    while (t.size() < 150) t += piece;
+    texts.push_back(t + "tail");
+  }
   return texts;
 }
 

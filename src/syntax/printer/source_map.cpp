@@ -20,22 +20,36 @@ inline uint32_t countBits(uint32_t mask) {
 
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-// The one-digit VLQ of each value from -15 to 15 (sign in the lowest bit of the digit).
-constexpr auto kSmallVlq = [] {
-  std::array<char, 31> digits{};
-  for (int32_t value = -15; value <= 15; ++value) {
+// The VLQ digits of each value from -512 to 511 (up to three), then how many: what the usual
+// mapping's deltas take, each written with one four-byte copy and no branch.
+struct ShortVlq {
+  char digits[3];
+  uint8_t length;
+};
+constexpr int32_t kShortVlqBias = 512;
+constexpr auto kShortVlqs = [] {
+  std::array<ShortVlq, 2 * kShortVlqBias> table{};
+  for (int32_t value = -kShortVlqBias; value < kShortVlqBias; ++value) {
     uint32_t v = value < 0 ? (static_cast<uint32_t>(-value) << 1) | 1 : static_cast<uint32_t>(value) << 1;
-    digits[static_cast<size_t>(value + 15)] = kBase64[v];
+    ShortVlq& entry = table[static_cast<size_t>(value + kShortVlqBias)];
+    do {
+      uint32_t digit = v & 31;
+      v >>= 5;
+      if (v) digit |= 32;
+      entry.digits[entry.length++] = kBase64[digit];
+    } while (v);
   }
-  return digits;
+  return table;
 }();
 
-// Writes the VLQ digits of `value` at `p`; returns the end. Seven digits hold any int32.
+// Writes the VLQ digits of `value` at `p`, with room for eight bytes there; returns the end.
+// Seven digits hold any int32.
 inline char* writeVlq(char* p, int32_t value) {
-  // Most deltas are small: one digit from the table.
-  if (static_cast<uint32_t>(value) + 15u <= 30u) {
-    *p++ = kSmallVlq[static_cast<size_t>(value + 15)];
-    return p;
+  // Most deltas are small: digits from the table.
+  if (const uint32_t index = static_cast<uint32_t>(value) + kShortVlqBias; index < 2 * kShortVlqBias) {
+    const ShortVlq& vlq = kShortVlqs[index];
+    std::memcpy(p, &vlq, sizeof vlq);
+    return p + vlq.length;
   }
   uint32_t v = value < 0 ? ((0u - static_cast<uint32_t>(value)) << 1) | 1 : static_cast<uint32_t>(value) << 1;
   // Sign in the lowest bit, then five bits per digit, low digits first.
@@ -48,33 +62,33 @@ inline char* writeVlq(char* p, int32_t value) {
   return p;
 }
 
-// The second character of the two-character escape of each byte below 0x60 that has one, else 0.
-constexpr auto kShortEscape = [] {
-  std::array<char, 0x60> second{};
-  second['"'] = '"';
-  second['\\'] = '\\';
-  second['\n'] = 'n';
-  second['\r'] = 'r';
-  second['\t'] = 't';
-  second['\b'] = 'b';
-  second['\f'] = 'f';
-  return second;
+// The JSON escape of each byte that needs one ("\\n", "\\u001f"), its length last (0 for the
+// other bytes): one eight-byte copy writes any of them.
+struct JsonEscape {
+  char text[7];
+  uint8_t length;
+};
+constexpr auto kJsonEscapes = [] {
+  std::array<JsonEscape, 256> escapes{};
+  constexpr char kHex[] = "0123456789abcdef";
+  for (size_t c = 0; c < 0x20; ++c) escapes[c] = {{'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]}, 6};
+  auto shortForm = [&](char c, char second) { escapes[static_cast<unsigned char>(c)] = {{'\\', second}, 2}; };
+  shortForm('"', '"');
+  shortForm('\\', '\\');
+  shortForm('\n', 'n');
+  shortForm('\r', 'r');
+  shortForm('\t', 't');
+  shortForm('\b', 'b');
+  shortForm('\f', 'f');
+  return escapes;
 }();
 
-// Writes the escape of the byte `c` (one the JSON string cannot hold as it is) at `p`.
+// Writes the escape of the byte `c` (one the JSON string cannot hold as it is) at `p`, with
+// room for eight bytes there; returns the end.
 inline char* writeJsonEscape(char* p, unsigned char c) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  p[0] = '\\';
-  if (char second = kShortEscape[c]) {
-    p[1] = second;
-    return p + 2;
-  }
-  p[1] = 'u';
-  p[2] = '0';
-  p[3] = '0';
-  p[4] = kHex[c >> 4];
-  p[5] = kHex[c & 15];
-  return p + 6;
+  const JsonEscape& escape = kJsonEscapes[c];
+  std::memcpy(p, &escape, sizeof escape);
+  return p + escape.length;
 }
 
 inline bool jsonSafe(unsigned char c) {
@@ -96,8 +110,12 @@ inline char* writeUnitEscape(char* p, uint32_t unit) {
 // Writes the escape of the character whose UTF-8 form starts at data[i] (a byte of 0x80 or
 // more) at `p`: one "\\u" unit, or two for a character past U+FFFF. A byte that starts no
 // well-formed sequence (never from the host, whose text is converted first) stands for U+FFFD.
-// Returns the bytes read; `p` moves past the escape.
-inline size_t writeCharEscape(char*& p, const unsigned char* data, size_t n, size_t i) {
+// Rare in source code: out of line, so the escape loop keeps its cursors in registers.
+struct CharEscape {
+  char* end;
+  size_t read;
+};
+[[gnu::noinline]] CharEscape writeCharEscape(char* p, const unsigned char* data, size_t n, size_t i) {
   const unsigned char b = data[i];
   auto follows = [&](size_t k, unsigned char lo, unsigned char hi) {
     return i + k < n && data[i + k] >= lo && data[i + k] <= hi;
@@ -118,17 +136,15 @@ inline size_t writeCharEscape(char*& p, const unsigned char* data, size_t n, siz
         (data[i + 3] & 0x3Fu);
     c -= 0x10000;
     p = writeUnitEscape(p, 0xD800 + (c >> 10));
-    p = writeUnitEscape(p, 0xDC00 + (c & 0x3FF));
-    return 4;
+    return {writeUnitEscape(p, 0xDC00 + (c & 0x3FF)), 4};
   }
-  p = writeUnitEscape(p, c);
-  return length;
+  return {writeUnitEscape(p, c), length};
 }
 
 }  // namespace
 
 void appendVlq(std::string& out, int32_t value) {
-  char buf[8];
+  char buf[8];  // seven digits at most
   out.append(buf, static_cast<size_t>(writeVlq(buf, value) - buf));
 }
 
@@ -136,6 +152,7 @@ namespace {
 
 // What a plain escape records: nothing.
 struct NoLines {
+  void room() {}
   void nonAscii(const unsigned char*, size_t, size_t, uint32_t, uint32_t) {}
   void escaped(const unsigned char*, size_t, size_t, unsigned char) {}
 };
@@ -146,12 +163,13 @@ struct NoLines {
 // ASCII: a host holds it as one-byte text, half the size of the two-byte string raw UTF-8 would
 // need, and copies it without decoding. `lines` hears of the first byte of each non-ASCII
 // character (nonAscii(data, n, at, 1, whether it is 0xE2)) and of every other escaped byte,
-// line breaks among them (escaped(data, n, at, byte)): all a line index needs.
+// line breaks among them (escaped(data, n, at, byte)): all a line index needs. Before each
+// window of sixteen bytes, lines.room() makes room for sixteen more lines.
 template <typename Lines>
 void escapeJson(OutputBuffer& out, std::string_view text, Lines& lines) {
-  // A step stores sixteen bytes, keeps up to fifteen of them and adds an escape of up to
-  // twelve; the closing quote follows.
-  constexpr size_t kStep = scan::kWidth + 16;
+  // A window writes up to sixteen escapes of six bytes, each copy storing sixteen bytes; or
+  // the copy before a non-ASCII character and its escape of twelve. The closing quote follows.
+  constexpr size_t kStep = scan::kWidth * 8;
   const size_t n = text.size();
   const auto* data = reinterpret_cast<const unsigned char*>(text.data());
   size_t want = n + n / 4 + kStep * 2;
@@ -167,37 +185,55 @@ void escapeJson(OutputBuffer& out, std::string_view text, Lines& lines) {
       p = out.room(want);
       limit = p + want;
     }
-    unsigned char c;
-    if (n - i >= scan::kWidth) {
-      // Copy sixteen bytes, then keep only those before the first one that needs an escape.
-      std::memcpy(p, data + i, scan::kWidth);
-      scan::JsonMasks masks = scan::jsonMasks(text.data() + i);
-      const uint32_t stops = masks.special | masks.high;
-      if (!stops) {
+    if (n - i >= 2 * scan::kWidth) {
+      // A window with sixteen more bytes after it: every copy may store sixteen bytes read
+      // from its start, and the next one writes over what it wrote past its plain run. The
+      // usual stops (line breaks, tabs, quotes) are all taken in one visit of the window.
+      const char* window = text.data() + i;
+      const scan::JsonMasks masks = scan::jsonMasks(window);
+      if (!(masks.special | masks.high)) {
+        std::memcpy(p, window, scan::kWidth);
         p += scan::kWidth;
         i += scan::kWidth;
         continue;
       }
-      const uint32_t plain = static_cast<uint32_t>(std::countr_zero(stops));
-      p += plain;
+      // The bytes before the first non-ASCII one, which takes the other path.
+      const uint32_t plain = masks.high ? static_cast<uint32_t>(std::countr_zero(masks.high)) : scan::kWidth;
+      uint32_t special = masks.special & ((uint32_t(1) << plain) - 1);
+      uint32_t from = 0;
+      lines.room();
+      for (; special; special &= special - 1) {
+        const uint32_t at = static_cast<uint32_t>(std::countr_zero(special));
+        std::memcpy(p, window + from, scan::kWidth);
+        p += at - from;
+        const unsigned char c = static_cast<unsigned char>(window[at]);
+        lines.escaped(data, n, i + at, c);
+        p = writeJsonEscape(p, c);
+        from = at + 1;
+      }
+      std::memcpy(p, window + from, scan::kWidth);
+      p += plain - from;
       i += plain;
-      c = data[i];
+      if (plain == scan::kWidth) continue;
     } else {
-      c = data[i];
+      const unsigned char c = data[i];
       if (jsonSafe(c) && c < 0x80) {
         *p++ = static_cast<char>(c);
         ++i;
         continue;
       }
+      if (c < 0x80) {
+        lines.room();
+        lines.escaped(data, n, i, c);
+        p = writeJsonEscape(p, c);
+        ++i;
+        continue;
+      }
     }
-    if (c >= 0x80) {
-      lines.nonAscii(data, n, i, 1, c == 0xE2);
-      i += writeCharEscape(p, data, n, i);
-      continue;
-    }
-    lines.escaped(data, n, i, c);
-    p = writeJsonEscape(p, c);
-    ++i;
+    lines.nonAscii(data, n, i, 1, data[i] == 0xE2);
+    const CharEscape escape = writeCharEscape(p, data, n, i);
+    p = escape.end;
+    i += escape.read;
   }
   *p++ = '"';
   out.commitTo(p);
@@ -239,15 +275,20 @@ struct LineTable {
     wideAt = wide.data();
     start[0] = 0;
   }
+  void grow() {
+    capacity *= 2;
+    starts.resize(capacity);
+    wide.resize(capacity);
+    start = starts.data();
+    wideAt = wide.data();
+  }
   void addLine(size_t next) {
-    if (count == capacity) {
-      capacity *= 2;
-      starts.resize(capacity);
-      wide.resize(capacity);
-      start = starts.data();
-      wideAt = wide.data();
-    }
+    if (count == capacity) grow();
     start[count++] = static_cast<uint32_t>(next);
+  }
+  // Room for a window's escapes, each of which may end a line.
+  void room() {
+    if (count + scan::kWidth >= capacity) grow();
   }
   // Non-ASCII bytes at `high` (bit i: data[at + i]), before the next line break: the line is
   // wide, and U+2028 / U+2029 (E2 80 A8 / E2 80 A9) among them end it. `leads` marks the 0xE2
@@ -267,9 +308,12 @@ struct LineTable {
       }
     }
   }
-  // An escaped byte at `at`: "\r\n" ends its line at the '\n'.
+  // An escaped byte at `at` (after room()): "\r\n" ends its line at the '\n'. Line feeds, tabs
+  // and quotes mix unpredictably, so a line feed is counted without a branch.
   void escaped(const unsigned char* data, size_t n, size_t at, unsigned char c) {
-    if (c == '\n' || (c == '\r' && !(at + 1 < n && data[at + 1] == '\n'))) addLine(at + 1);
+    start[count] = static_cast<uint32_t>(at + 1);
+    count += c == '\n';
+    if (c == '\r' && !(at + 1 < n && data[at + 1] == '\n')) ++count;
   }
 };
 
@@ -372,19 +416,6 @@ int32_t SourceMapBuilder::nameIndex(std::string_view name) {
   return it->second;
 }
 
-// The VLQ of a value from -511 to 511: one or two digits.
-inline char* writeShortVlq(char* p, int32_t value) {
-  const uint32_t v =
-      value < 0 ? ((0u - static_cast<uint32_t>(value)) << 1) | 1 : static_cast<uint32_t>(value) << 1;
-  if (v < 32) {
-    *p = kBase64[v];
-    return p + 1;
-  }
-  p[0] = kBase64[(v & 31) | 32];
-  p[1] = kBase64[v >> 5];
-  return p + 2;
-}
-
 // The usual mapping, with no call (so no registers to save): a gap of plain bytes and line feeds
 // since the previous one, a source offset on the ASCII line of the previous one or a few lines
 // on, at most a few lines passed, one- or two-digit deltas and no name.
@@ -428,36 +459,30 @@ inline char* writeShortVlq(char* p, int32_t value) {
   LineColumn src;
   if (!sourceLines_.atFast(pendingSource_, src)) return false;
   const uint32_t lines = genLine_ - mappedLine_;
-  if (lines > 8 || mappingsLimit_ - mappingsEnd_ < 16) return false;
+  if (lines > 8 || mappingsLimit_ - mappingsEnd_ < 32) return false;
   const int32_t dColumn = static_cast<int32_t>(lines ? genColumn_ : genColumn_ - state_.genColumn);
-  const int32_t dLine = static_cast<int32_t>(src.line) - state_.srcLine;
-  const int32_t dSrcColumn = static_cast<int32_t>(src.column) - state_.srcColumn;
+  const uint32_t column = static_cast<uint32_t>(dColumn + kShortVlqBias);
+  const uint32_t line = static_cast<uint32_t>(static_cast<int32_t>(src.line) - state_.srcLine + kShortVlqBias);
+  const uint32_t srcColumn =
+      static_cast<uint32_t>(static_cast<int32_t>(src.column) - state_.srcColumn + kShortVlqBias);
+  // All three deltas in the table's range (a power of two).
+  if ((column | line | srcColumn) >= 2 * kShortVlqBias) return false;
+  // The lines passed, else the ',' between segments; whether a mapping starts a line follows
+  // no pattern, so neither is a branch.
   char* p = mappingsEnd_;
-  if (lines) {
-    std::memcpy(p, ";;;;;;;;", 8);
-    p += lines;
-  } else {
-    *p++ = ',';
-  }
-  if (static_cast<uint32_t>(dColumn) + 15u <= 30u && static_cast<uint32_t>(dLine) + 15u <= 30u &&
-      static_cast<uint32_t>(dSrcColumn) + 15u <= 30u) {
-    const char* small = kSmallVlq.data() + 15;
-    p[0] = small[dColumn];
-    p[1] = 'A';
-    p[2] = small[dLine];
-    p[3] = small[dSrcColumn];
-    p += 4;
-  } else if (static_cast<uint32_t>(dColumn) + 511u <= 1022u && static_cast<uint32_t>(dLine) + 511u <= 1022u &&
-             static_cast<uint32_t>(dSrcColumn) + 511u <= 1022u) {
-    // A longer jump (a long token, back to a line's start): two digits at most.
-    p = writeShortVlq(p, dColumn);
-    *p++ = 'A';
-    p = writeShortVlq(p, dLine);
-    p = writeShortVlq(p, dSrcColumn);
-  } else {
-    return false;
-  }
-  if (lines) mappedLine_ = genLine_;
+  std::memcpy(p, ";;;;;;;;", 8);
+  p[0] = lines ? ';' : ',';
+  p += lines ? lines : 1;
+  auto put = [&p](uint32_t index) {
+    const ShortVlq& vlq = kShortVlqs[index];
+    std::memcpy(p, &vlq, sizeof vlq);
+    p += vlq.length;
+  };
+  put(column);
+  *p++ = 'A';
+  put(line);
+  put(srcColumn);
+  mappedLine_ = genLine_;
   mappingsEnd_ = p;
   state_.genColumn = static_cast<int32_t>(genColumn_);
   state_.srcLine = static_cast<int32_t>(src.line);
@@ -465,12 +490,16 @@ inline char* writeShortVlq(char* p, int32_t value) {
   return true;
 }
 
-void SourceMapBuilder::flushPending() {
+void SourceMapBuilder::settle(size_t size) {
   if (pendingOutput_ == kNone) return;
   // Catch up to the pending mapping's position only: the output may have grown since.
-  const size_t end = pendingOutput_ < output_.size() ? pendingOutput_ : output_.size();
-  pendingOutput_ = kNone;
+  const size_t end = pendingOutput_ < size ? pendingOutput_ : size;
   if (!flushFast(end)) flushSlow(end);
+}
+
+void SourceMapBuilder::flushPending() {
+  settle(output_.size());
+  pendingOutput_ = kNone;
 }
 
 void SourceMapBuilder::flushSlow(size_t end) {

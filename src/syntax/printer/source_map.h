@@ -37,8 +37,8 @@ class SourceMapBuilder {
   void addMapping(uint32_t sourceOffset) {
     // Nested nodes often start at one output position: keep only the last (innermost) one.
     const size_t at = output_.size();
-    // With none pending, flushPending() returns at once (the output never reaches kNone).
-    if (at != pendingOutput_) flushPending();
+    // With none pending, settle() returns at once (the output never reaches kNone).
+    if (at != pendingOutput_) settle(at);
     pendingOutput_ = at;
     pendingSource_ = sourceOffset;
   }
@@ -84,6 +84,9 @@ class SourceMapBuilder {
 
   /// Adds the pending mapping, if any: the usual case inline, else flushSlow().
   void flushPending();
+  /// flushPending() for addMapping(), which knows the output's size and sets a new pending
+  /// mapping next.
+  void settle(size_t size);
   bool flushFast(size_t end);
   void flushSlow(size_t end);
   void catchUpTo(size_t end);
