@@ -420,10 +420,8 @@ void ProgramWalk::recordBindings(Node* statement) {
   if (auto* decl = as<NodeKind::VariableDeclaration>(statement)) {
     if (decl->kind == "const")
       for (Node* d : decl->declarations)
-        if (auto* vd = as<NodeKind::VariableDeclarator>(d))
-          forEachBoundName(guard_, vd->id, [&](const Node* id) {
-            state_->knownNames.add(as<NodeKind::Identifier>(id)->name);
-          });
+        if (auto* vd = as<NodeKind::VariableDeclarator>(d); vd && vd->id)
+          state_->constPatterns.push(arena_, vd->id);
     for (Node* d : decl->declarations) {
       auto* vd = as<NodeKind::VariableDeclarator>(d);
       if (!vd || !vd->init) continue;
@@ -451,6 +449,18 @@ void ProgramWalk::recordBindings(Node* statement) {
       if (auto* id = as<NodeKind::Identifier>(local)) state_->knownNames.add(id->name);
     }
   }
+}
+
+bool ProgramWalk::isKnownName(std::string_view name) {
+  if (!state_->constPatterns.empty()) addPendingConstNames();
+  return state_->knownNames.contains(name);
+}
+
+void ProgramWalk::addPendingConstNames() {
+  for (const Node* pattern : state_->constPatterns)
+    forEachBoundName(guard_, pattern,
+                     [&](const Node* id) { state_->knownNames.add(as<NodeKind::Identifier>(id)->name); });
+  state_->constPatterns.clear();
 }
 
 // ---- `this` aliasing -----------------------------------------------------------------------

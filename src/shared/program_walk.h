@@ -137,7 +137,7 @@ class ProgramWalk : public syntax::Walker, public SelfReferenceSource {
   /// Compile-time value of an expression with the recorded constants.
   StaticValue staticValue(const syntax::Node* expression);
   /// Names bound by imports and `const` declarations seen so far.
-  bool isKnownName(std::string_view name) const { return state_->knownNames.contains(name); }
+  bool isKnownName(std::string_view name);
   /// Names of function declarations seen so far.
   bool isFunctionName(std::string_view name) const { return state_->functionNames.contains(name); }
   /// Guards the recursive element passes; false (and the caller fails) when the stack runs low.
@@ -160,6 +160,8 @@ class ProgramWalk : public syntax::Walker, public SelfReferenceSource {
   /// Walks an ordinary function or method, whose `this` is its own.
   void walkFunctionWithOwnThis(syntax::Node* function);
   void recordBindings(syntax::Node* statement);
+  /// Adds the names of the patterns in WalkState::constPatterns to knownNames.
+  void addPendingConstNames();
 
   syntax::Arena& arena_;
   std::string_view sourceText_;
@@ -169,6 +171,10 @@ class ProgramWalk : public syntax::Walker, public SelfReferenceSource {
   struct WalkState {
     ConstantTable constBindings;
     NameSet knownNames;
+    /// The binding patterns of `const` declarations whose names are not in knownNames yet: only
+    /// some element forms ever ask for a name (SSR and universal output never do), so a pattern
+    /// is walked when the first question after it comes, not as it is met.
+    syntax::ArenaVector<const syntax::Node*> constPatterns;
     NameSet functionNames;
     /// The `this` alias in use, until its declaration is placed.
     std::optional<std::string_view> pendingSelf;
