@@ -421,7 +421,7 @@ void ProgramWalk::recordBindings(Node* statement) {
     if (decl->kind == "const")
       for (Node* d : decl->declarations)
         if (auto* vd = as<NodeKind::VariableDeclarator>(d); vd && vd->id)
-          state_->constPatterns.push(arena_, vd->id);
+          state_->unnamedBindings.push(arena_, vd->id);
     for (Node* d : decl->declarations) {
       auto* vd = as<NodeKind::VariableDeclarator>(d);
       if (!vd || !vd->init) continue;
@@ -437,30 +437,33 @@ void ProgramWalk::recordBindings(Node* statement) {
     if (auto* id = as<NodeKind::Identifier>(fn->id)) state_->functionNames.add(id->name);
     return;
   }
-  if (auto* imp = as<NodeKind::ImportDeclaration>(statement)) {
-    for (Node* specifier : imp->specifiers) {
-      Node* local = nullptr;
-      if (auto* s = as<NodeKind::ImportSpecifier>(specifier))
-        local = s->local;
-      else if (auto* s2 = as<NodeKind::ImportDefaultSpecifier>(specifier))
-        local = s2->local;
-      else if (auto* s3 = as<NodeKind::ImportNamespaceSpecifier>(specifier))
-        local = s3->local;
-      if (auto* id = as<NodeKind::Identifier>(local)) state_->knownNames.add(id->name);
-    }
-  }
+  if (statement->type == NodeKind::ImportDeclaration) state_->unnamedBindings.push(arena_, statement);
 }
 
 bool ProgramWalk::isKnownName(std::string_view name) {
-  if (!state_->constPatterns.empty()) addPendingConstNames();
+  if (!state_->unnamedBindings.empty()) nameBindings();
   return state_->knownNames.contains(name);
 }
 
-void ProgramWalk::addPendingConstNames() {
-  for (const Node* pattern : state_->constPatterns)
-    forEachBoundName(guard_, pattern,
-                     [&](const Node* id) { state_->knownNames.add(as<NodeKind::Identifier>(id)->name); });
-  state_->constPatterns.clear();
+void ProgramWalk::nameBindings() {
+  NameSet& names = state_->knownNames;
+  for (const Node* binding : state_->unnamedBindings) {
+    if (auto* imp = as<NodeKind::ImportDeclaration>(binding)) {
+      for (const Node* specifier : imp->specifiers) {
+        const Node* local = nullptr;
+        if (auto* s = as<NodeKind::ImportSpecifier>(specifier))
+          local = s->local;
+        else if (auto* s2 = as<NodeKind::ImportDefaultSpecifier>(specifier))
+          local = s2->local;
+        else if (auto* s3 = as<NodeKind::ImportNamespaceSpecifier>(specifier))
+          local = s3->local;
+        if (auto* id = as<NodeKind::Identifier>(local)) names.add(id->name);
+      }
+      continue;
+    }
+    forEachBoundName(guard_, binding, [&](const Node* id) { names.add(as<NodeKind::Identifier>(id)->name); });
+  }
+  state_->unnamedBindings.clear();
 }
 
 // ---- `this` aliasing -----------------------------------------------------------------------

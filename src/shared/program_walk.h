@@ -160,8 +160,8 @@ class ProgramWalk : public syntax::Walker, public SelfReferenceSource {
   /// Walks an ordinary function or method, whose `this` is its own.
   void walkFunctionWithOwnThis(syntax::Node* function);
   void recordBindings(syntax::Node* statement);
-  /// Adds the names of the patterns in WalkState::constPatterns to knownNames.
-  void addPendingConstNames();
+  /// Adds the names of WalkState::unnamedBindings to knownNames.
+  void nameBindings();
 
   syntax::Arena& arena_;
   std::string_view sourceText_;
@@ -171,10 +171,10 @@ class ProgramWalk : public syntax::Walker, public SelfReferenceSource {
   struct WalkState {
     ConstantTable constBindings;
     NameSet knownNames;
-    /// The binding patterns of `const` declarations whose names are not in knownNames yet: only
-    /// some element forms ever ask for a name (SSR and universal output never do), so a pattern
-    /// is walked when the first question after it comes, not as it is met.
-    syntax::ArenaVector<const syntax::Node*> constPatterns;
+    /// The imports and the binding patterns of `const` declarations whose names are not in
+    /// knownNames yet: only some element forms ever ask for a name (SSR and universal output
+    /// never do), so their names are gathered at the first question after them.
+    syntax::ArenaVector<const syntax::Node*> unnamedBindings;
     NameSet functionNames;
     /// The `this` alias in use, until its declaration is placed.
     std::optional<std::string_view> pendingSelf;
