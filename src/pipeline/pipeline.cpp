@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <variant>
 
 #include "dom/dom_transformer.h"
 #include "pipeline/source_type.h"
@@ -15,41 +16,43 @@
 namespace jsx::pipeline {
 namespace {
 
+/// Where a call's transformer lives: on the stack of the call, made in place for its mode.
+using TransformerSlot =
+    std::variant<std::monostate, dom::DomTransformer, ssr::SsrTransformer, universal::UniversalTransformer>;
+
 /// Universal output whose "dom" renderer's tags are compiled by an embedded DOM transformer;
 /// without such a renderer, universal output itself.
-std::unique_ptr<shared::ProgramWalk> makeDynamicTransformer(syntax::Arena& arena, std::string_view code,
-                                                            const syntax::JsxPresence& jsx,
-                                                            const std::string& moduleName,
-                                                            const TransformOptions& options) {
+shared::ProgramWalk& makeDynamicTransformer(TransformerSlot& slot, syntax::Arena& arena,
+                                            std::string_view code, const syntax::JsxPresence& jsx,
+                                            const std::string& moduleName, const TransformOptions& options) {
   universal::DomSide domSide;
   if (std::optional<DynamicConfiguration> dynamic = selectDynamicConfiguration(options, moduleName)) {
     domSide.elements = std::move(dynamic->elements);
     domSide.transformer =
         std::make_unique<dom::DomTransformer>(arena, code, jsx, dynamic->domModuleName, dynamic->dom);
   }
-  return std::make_unique<universal::UniversalTransformer>(
-      arena, code, jsx, moduleName, resolveUniversalOptions(options), std::move(domSide));
+  return slot.emplace<universal::UniversalTransformer>(arena, code, jsx, moduleName,
+                                                       resolveUniversalOptions(options), std::move(domSide));
 }
 
-/// The one place that maps a mode to its transformer.
-std::unique_ptr<shared::ProgramWalk> makeTransformer(GenerateMode mode, syntax::Arena& arena,
-                                                     std::string_view code, const syntax::JsxPresence& jsx,
-                                                     const std::string& moduleName,
-                                                     const TransformOptions& options) {
+/// The one place that maps a mode to its transformer, made in `slot`.
+shared::ProgramWalk& makeTransformer(TransformerSlot& slot, GenerateMode mode, syntax::Arena& arena,
+                                     std::string_view code, const syntax::JsxPresence& jsx,
+                                     const std::string& moduleName, const TransformOptions& options) {
   switch (mode) {
     case GenerateMode::Dom:
-      return std::make_unique<dom::DomTransformer>(
+      return slot.emplace<dom::DomTransformer>(
           arena, code, jsx, moduleName,
           resolveDomOptions(options, options.builtIns.value_or(std::vector<std::string>{})));
     case GenerateMode::Ssr:
-      return std::make_unique<ssr::SsrTransformer>(arena, code, jsx, moduleName, resolveSsrOptions(options));
+      return slot.emplace<ssr::SsrTransformer>(arena, code, jsx, moduleName, resolveSsrOptions(options));
     case GenerateMode::Universal:
-      return std::make_unique<universal::UniversalTransformer>(arena, code, jsx, moduleName,
-                                                               resolveUniversalOptions(options));
+      return slot.emplace<universal::UniversalTransformer>(arena, code, jsx, moduleName,
+                                                           resolveUniversalOptions(options));
     case GenerateMode::Dynamic:
-      return makeDynamicTransformer(arena, code, jsx, moduleName, options);
+      break;
   }
-  return nullptr;
+  return makeDynamicTransformer(slot, arena, code, jsx, moduleName, options);
 }
 
 /// The transform and the printing fused: each top-level statement is rewritten and printed at
@@ -61,8 +64,9 @@ Result<syntax::PrintOutput> transformAndPrint(GenerateMode mode, syntax::Arena& 
                                               const std::string& moduleName, const TransformOptions& options,
                                               syntax::ParseResult& parsed,
                                               const syntax::PrintOptions& print) {
-  std::unique_ptr<shared::ProgramWalk> transformer =
-      makeTransformer(mode, arena, code, parsed.jsx, moduleName, options);
+  TransformerSlot slot;
+  shared::ProgramWalk* transformer =
+      &makeTransformer(slot, mode, arena, code, parsed.jsx, moduleName, options);
   syntax::Program* program = parsed.program;
   syntax::StreamPrinter printer(program, code, parsed.comments, print);
   const syntax::NodeList& body = program->body;

@@ -7,8 +7,13 @@ bool isSeparator(char c) {
   return c == '/' || c == '\\';
 }
 
-bool endsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+/// Equal texts of a few bytes (file extensions), compared in place: a library call for each
+/// table entry cost more than the whole lookup.
+bool sameShortText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
 }
 
 }  // namespace
@@ -58,9 +63,11 @@ Result<syntax::SourceType> sourceTypeFromFilename(const std::optional<std::strin
       {"tsx", Language::TypeScript, ModuleGoal::Unambiguous, true},
   };
   for (const Entry& entry : kTable) {
-    if (entry.ext != ext) continue;
+    if (!sameShortText(entry.ext, ext)) continue;
     syntax::SourceType type{entry.language, entry.goal, entry.jsx};
-    if (endsWith(*name, ".d.ts") || endsWith(*name, ".d.mts") || endsWith(*name, ".d.cts")) {
+    // `.d.ts`, `.d.mts` and `.d.cts`: a TypeScript extension without JSX after `.d`.
+    if (entry.language == Language::TypeScript && !entry.jsx && dot >= 2 && (*name)[dot - 1] == 'd' &&
+        (*name)[dot - 2] == '.') {
       type.language = Language::TypeScriptDeclaration;
     }
     return type;

@@ -4,6 +4,7 @@
 #include "shared/program_walk.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "shared/builders.h"
@@ -28,27 +29,31 @@ size_t NameSet::slotOf(std::string_view name) const {
   // FNV-1a: names are short, and a library hash costs more than the probe it saves.
   uint32_t h = 2166136261u;
   for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  const size_t mask = slots_.size() - 1;
+  const size_t mask = slotCount_ - 1;
   for (size_t i = h & mask;; i = (i + 1) & mask)
     if (!slots_[i].data() || slots_[i] == name) return i;
 }
 
-bool NameSet::contains(std::string_view name) const {
+bool NameSet::contains(Arena& arena, std::string_view name) {
   for (; indexed_ < log_.size(); ++indexed_) {
     // At most half full, so every probe ends at an empty slot.
-    if (2 * (used_ + 1) > slots_.size()) {
-      std::vector<std::string_view> old =
-          std::exchange(slots_, std::vector<std::string_view>(std::max<size_t>(64, 2 * slots_.size())));
-      for (std::string_view n : old)
-        if (n.data()) slots_[slotOf(n)] = n;
+    if (2 * (used_ + 1) > slotCount_) {
+      std::string_view* old = slots_;
+      const size_t oldCount = slotCount_;
+      slotCount_ = std::max<size_t>(64, 2 * slotCount_);
+      slots_ = static_cast<std::string_view*>(
+          arena.allocate(sizeof(std::string_view) * slotCount_, alignof(std::string_view)));
+      std::uninitialized_value_construct_n(slots_, slotCount_);
+      for (size_t k = 0; k < oldCount; ++k)
+        if (old[k].data()) slots_[slotOf(old[k])] = old[k];
     }
-    std::string_view& slot = slots_[slotOf(log_[indexed_])];
+    std::string_view& slot = slots_[slotOf(log_[static_cast<uint32_t>(indexed_)])];
     if (!slot.data()) {
-      slot = log_[indexed_];
+      slot = log_[static_cast<uint32_t>(indexed_)];
       ++used_;
     }
   }
-  return !slots_.empty() && slots_[slotOf(name)].data();
+  return slotCount_ != 0 && slots_[slotOf(name)].data();
 }
 
 void ProgramWalk::beginStatements() {
@@ -420,10 +425,8 @@ void ProgramWalk::recordBindings(Node* statement) {
   if (auto* decl = as<NodeKind::VariableDeclaration>(statement)) {
     if (decl->kind == "const")
       for (Node* d : decl->declarations)
-        if (auto* vd = as<NodeKind::VariableDeclarator>(d))
-          forEachBoundName(guard_, vd->id, [&](const Node* id) {
-            state_->knownNames.add(as<NodeKind::Identifier>(id)->name);
-          });
+        if (auto* vd = as<NodeKind::VariableDeclarator>(d); vd && vd->id)
+          state_->unnamedBindings.push(arena_, vd->id);
     for (Node* d : decl->declarations) {
       auto* vd = as<NodeKind::VariableDeclarator>(d);
       if (!vd || !vd->init) continue;
@@ -436,21 +439,37 @@ void ProgramWalk::recordBindings(Node* statement) {
     return;
   }
   if (auto* fn = as<NodeKind::FunctionDeclaration>(statement)) {
-    if (auto* id = as<NodeKind::Identifier>(fn->id)) state_->functionNames.add(id->name);
+    if (auto* id = as<NodeKind::Identifier>(fn->id)) state_->functionNames.add(arena_, id->name);
     return;
   }
-  if (auto* imp = as<NodeKind::ImportDeclaration>(statement)) {
-    for (Node* specifier : imp->specifiers) {
-      Node* local = nullptr;
-      if (auto* s = as<NodeKind::ImportSpecifier>(specifier))
-        local = s->local;
-      else if (auto* s2 = as<NodeKind::ImportDefaultSpecifier>(specifier))
-        local = s2->local;
-      else if (auto* s3 = as<NodeKind::ImportNamespaceSpecifier>(specifier))
-        local = s3->local;
-      if (auto* id = as<NodeKind::Identifier>(local)) state_->knownNames.add(id->name);
+  if (statement->type == NodeKind::ImportDeclaration) state_->unnamedBindings.push(arena_, statement);
+}
+
+bool ProgramWalk::isKnownName(std::string_view name) {
+  if (!state_->unnamedBindings.empty()) nameBindings();
+  return state_->knownNames.contains(arena_, name);
+}
+
+void ProgramWalk::nameBindings() {
+  NameSet& names = state_->knownNames;
+  for (const Node* binding : state_->unnamedBindings) {
+    if (auto* imp = as<NodeKind::ImportDeclaration>(binding)) {
+      for (const Node* specifier : imp->specifiers) {
+        const Node* local = nullptr;
+        if (auto* s = as<NodeKind::ImportSpecifier>(specifier))
+          local = s->local;
+        else if (auto* s2 = as<NodeKind::ImportDefaultSpecifier>(specifier))
+          local = s2->local;
+        else if (auto* s3 = as<NodeKind::ImportNamespaceSpecifier>(specifier))
+          local = s3->local;
+        if (auto* id = as<NodeKind::Identifier>(local)) names.add(arena_, id->name);
+      }
+      continue;
     }
+    forEachBoundName(guard_, binding,
+                     [&](const Node* id) { names.add(arena_, as<NodeKind::Identifier>(id)->name); });
   }
+  state_->unnamedBindings.clear();
 }
 
 // ---- `this` aliasing -----------------------------------------------------------------------

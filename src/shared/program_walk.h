@@ -31,26 +31,29 @@ struct ElementResult {
 };
 
 /// Names recorded as the walk goes, asked about rarely (refs, event handlers): adding is a push,
-/// and the hashed index is brought up to date only when asked. The index is one open-addressed
-/// table, so indexing a name allocates nothing.
+/// and the hashed index is brought up to date only when asked. The log and the index (one
+/// open-addressed table) are in the call's arena: recording and indexing names allocate nothing
+/// from the heap.
 class NameSet {
  public:
-  void add(std::string_view name) {
+  void add(syntax::Arena& arena, std::string_view name) {
     // A module's imports and constants come in dozens: room for them from the first.
-    if (log_.capacity() == 0) log_.reserve(32);
-    log_.push_back(name);
+    if (log_.empty()) log_.reserve(arena, 32);
+    log_.push(arena, name);
   }
-  bool contains(std::string_view name) const;
+  bool contains(syntax::Arena& arena, std::string_view name);
 
  private:
   /// The slot of `name` in `slots_`: where it is, or the empty slot where it would go.
   size_t slotOf(std::string_view name) const;
 
-  std::vector<std::string_view> log_;
-  /// Names of log_[0, indexed_), each once; an empty slot has no data (a name always has).
-  mutable std::vector<std::string_view> slots_;
-  mutable size_t indexed_ = 0;
-  mutable size_t used_ = 0;
+  syntax::ArenaVector<std::string_view> log_;
+  /// Names of log_[0, indexed_), each once, in slotCount_ slots; an empty slot has no data (a
+  /// name always has).
+  std::string_view* slots_ = nullptr;
+  size_t slotCount_ = 0;
+  size_t indexed_ = 0;
+  size_t used_ = 0;
 };
 
 class ProgramWalk : public syntax::Walker, public SelfReferenceSource {
@@ -137,9 +140,9 @@ class ProgramWalk : public syntax::Walker, public SelfReferenceSource {
   /// Compile-time value of an expression with the recorded constants.
   StaticValue staticValue(const syntax::Node* expression);
   /// Names bound by imports and `const` declarations seen so far.
-  bool isKnownName(std::string_view name) const { return state_->knownNames.contains(name); }
+  bool isKnownName(std::string_view name);
   /// Names of function declarations seen so far.
-  bool isFunctionName(std::string_view name) const { return state_->functionNames.contains(name); }
+  bool isFunctionName(std::string_view name) { return state_->functionNames.contains(arena_, name); }
   /// Guards the recursive element passes; false (and the caller fails) when the stack runs low.
   bool enterNested() { return guard_.enter(); }
   void leaveNested() { guard_.leave(); }
@@ -160,6 +163,8 @@ class ProgramWalk : public syntax::Walker, public SelfReferenceSource {
   /// Walks an ordinary function or method, whose `this` is its own.
   void walkFunctionWithOwnThis(syntax::Node* function);
   void recordBindings(syntax::Node* statement);
+  /// Adds the names of WalkState::unnamedBindings to knownNames.
+  void nameBindings();
 
   syntax::Arena& arena_;
   std::string_view sourceText_;
@@ -169,6 +174,10 @@ class ProgramWalk : public syntax::Walker, public SelfReferenceSource {
   struct WalkState {
     ConstantTable constBindings;
     NameSet knownNames;
+    /// The imports and the binding patterns of `const` declarations whose names are not in
+    /// knownNames yet: only some element forms ever ask for a name (SSR and universal output
+    /// never do), so their names are gathered at the first question after them.
+    syntax::ArenaVector<const syntax::Node*> unnamedBindings;
     NameSet functionNames;
     /// The `this` alias in use, until its declaration is placed.
     std::optional<std::string_view> pendingSelf;

@@ -11,7 +11,8 @@ SsrTransformer::SsrTransformer(Arena& arena, std::string_view sourceText, const 
                                std::string_view moduleName, const shared::SsrOptions& options)
     : ProgramWalk(arena, sourceText, jsx),
       options_(options),
-      registry_(arena, shared::HelperSet::Ssr, moduleName) {}
+      registry_(arena, shared::HelperSet::Ssr, moduleName),
+      outerTemplate_(arena) {}
 
 SsrTransformer::~SsrTransformer() = default;
 
@@ -39,14 +40,17 @@ Node* SsrTransformer::prepareJsxExpression(Node* expression) {
 }
 
 SsrTemplate& SsrTransformer::openTemplate() {
-  if (openTemplates_ == templates_.size()) {
-    templates_.push_back(std::make_unique<SsrTemplate>());
-    // Room for a typical template, so small modules do not grow the buffers step by step.
-    templates_.back()->text.reserve(256);
+  SsrTemplate* t = &outerTemplate_;
+  if (openTemplates_ > 0) {
+    if (openTemplates_ - 1 == deeperTemplates_.size())
+      deeperTemplates_.push_back(std::make_unique<SsrTemplate>(arena()));
+    t = deeperTemplates_[openTemplates_ - 1].get();
   }
-  SsrTemplate& t = *templates_[openTemplates_++];
-  t.clear();
-  return t;
+  ++openTemplates_;
+  // Room for a typical template, so small modules do not grow the buffer step by step.
+  if (t->text.capacity() < 256) t->text.reserve(256);
+  t->clear();
+  return *t;
 }
 
 void appendEscapedAttributeValue(std::string& out, std::string_view value) {

@@ -43,9 +43,14 @@ using syntax::Span;
 /// of the text; value i stands between part i and part i + 1. Nested native elements write into
 /// their parent's template, so merging copies nothing.
 struct SsrTemplate {
+  explicit SsrTemplate(Arena& arena) : arena(arena) {}
+
+  /// The call's arena, which holds the holes: a template allocates nothing from the heap for
+  /// them.
+  Arena& arena;
   std::string text;
-  std::vector<uint32_t> ends;
-  std::vector<Node*> values;
+  syntax::ArenaVector<uint32_t> ends;
+  NodeList values;
   /// A hole the runtime calls lazily has been pushed: later components and spread-form elements
   /// of the same call must wait too, so the page's hydration keys come in document order.
   bool functionHoleSeen = false;
@@ -58,8 +63,8 @@ struct SsrTemplate {
   }
   /// Appends a run-time value and starts a new empty part.
   void pushHole(Node* value) {
-    ends.push_back(static_cast<uint32_t>(text.size()));
-    values.push_back(value);
+    ends.push(arena, static_cast<uint32_t>(text.size()));
+    values.push(arena, value);
   }
 };
 
@@ -130,7 +135,10 @@ class SsrTransformer : public shared::ProgramWalk {
   shared::SsrOptions options_;
   shared::HelperRegistry registry_;
   shared::ConstantTable noConstants_;
-  std::vector<std::unique_ptr<SsrTemplate>> templates_;
+  /// The outermost template, and the levels below it (an element inside a dynamic child is
+  /// compiled while its parent's template is open), made when first reached.
+  SsrTemplate outerTemplate_;
+  std::vector<std::unique_ptr<SsrTemplate>> deeperTemplates_;
   uint32_t openTemplates_ = 0;
 };
 

@@ -200,6 +200,17 @@ TEST(DomAttributes, Events) {
                          "= _el$;"
                          "var _el$2 = _tmpl$2(); _$addEvent(_el$2, \"click\", g, true); const b = _el$2;"
                          "_$delegateEvents([\"click\"]);"},
+      {"a handler is delegated when an import or a const pattern before it binds its name",
+       "import { pick } from \"m\"; const a = <i onClick={pick}/>; const { h, k: [j] } = x;"
+       "const b = <i onClick={h} onInput={j}/>; const c = <i onClick={late}/>; const late = () => {};",
+       "",
+       I(template) I(addEvent) I(delegateEvents)
+           T("<i>") "import { pick } from \"m\"; var _el$ = _tmpl$(); _el$.$$click = pick; const a = _el$;"
+                    "const { h, k: [j] } = x;"
+                    "var _el$2 = _tmpl$(); _el$2.$$click = h; _el$2.$$input = j; const b = _el$2;"
+                    "var _el$3 = _tmpl$(); _$addEvent(_el$3, \"click\", late, true); const c = _el$3;"
+                    "const late = () => {};"
+                    "_$delegateEvents([\"click\", \"input\"]);"},
       {"the delegated fallback registers its event in first-use order",
        "const a = <div onMouseDown={props.down}/>; const b = <p onClick={() => 1} onMouseDown={() => 2}/>;",
        "",

@@ -40,6 +40,10 @@ TEST(SourceType, FromFilename) {
       {"dir/App.tsx/", Language::TypeScript, ModuleGoal::Unambiguous, true},
       {"a.b.jsx", Language::JavaScript, ModuleGoal::Unambiguous, true},
       {"d.ts", Language::TypeScript, ModuleGoal::Unambiguous, false},
+      {".d.ts", Language::TypeScriptDeclaration, ModuleGoal::Unambiguous, false},
+      {"a.d.tsx", Language::TypeScript, ModuleGoal::Unambiguous, true},
+      {"a.d.js", Language::JavaScript, ModuleGoal::Unambiguous, false},
+      {"a.xd.ts", Language::TypeScript, ModuleGoal::Unambiguous, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.filename);
