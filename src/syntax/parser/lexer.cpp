@@ -160,14 +160,14 @@ struct StartTable {
     for (Single s : singles) tok[static_cast<unsigned char>(s.c)] = s.tok;
   }
 };
-inline constexpr StartTable kTokenStarts{{'(', Tok::LParen},   {')', Tok::RParen}, {',', Tok::Comma},
-                                     {';', Tok::Semi},     {'{', Tok::LBrace}, {'}', Tok::RBrace},
-                                     {'[', Tok::LBracket}, {']', Tok::RBracket}, {':', Tok::Colon},
-                                     {'~', Tok::Tilde},    {'@', Tok::At}};
+inline constexpr StartTable kTokenStarts{{'(', Tok::LParen},   {')', Tok::RParen},   {',', Tok::Comma},
+                                         {';', Tok::Semi},     {'{', Tok::LBrace},   {'}', Tok::RBrace},
+                                         {'[', Tok::LBracket}, {']', Tok::RBracket}, {':', Tok::Colon},
+                                         {'~', Tok::Tilde},    {'@', Tok::At}};
 // Inside a JSX tag: names (which may go on with '-') and the tag's own punctuation.
 inline constexpr StartTable kJsxTagStarts{{'>', Tok::Gt},     {'/', Tok::Slash},  {'<', Tok::Lt},
-                                           {'=', Tok::Assign}, {'{', Tok::LBrace}, {'}', Tok::RBrace},
-                                           {':', Tok::Colon},  {'.', Tok::Dot}};
+                                          {'=', Tok::Assign}, {'{', Tok::LBrace}, {'}', Tok::RBrace},
+                                          {':', Tok::Colon},  {'.', Tok::Dot}};
 
 inline uint8_t charClass(unsigned char c) {
   return kChars.bits[c];

@@ -462,7 +462,8 @@ int32_t SourceMapBuilder::nameIndex(std::string_view name) {
   if (lines > 8 || mappingsLimit_ - mappingsEnd_ < 32) return false;
   const int32_t dColumn = static_cast<int32_t>(lines ? genColumn_ : genColumn_ - state_.genColumn);
   const uint32_t column = static_cast<uint32_t>(dColumn + kShortVlqBias);
-  const uint32_t line = static_cast<uint32_t>(static_cast<int32_t>(src.line) - state_.srcLine + kShortVlqBias);
+  const uint32_t line =
+      static_cast<uint32_t>(static_cast<int32_t>(src.line) - state_.srcLine + kShortVlqBias);
   const uint32_t srcColumn =
       static_cast<uint32_t>(static_cast<int32_t>(src.column) - state_.srcColumn + kShortVlqBias);
   // All three deltas in the table's range (a power of two).
