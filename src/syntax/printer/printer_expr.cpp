@@ -297,14 +297,14 @@ void Printer::printLiteral(const Literal* lit) {
       if (anchored(lit) && lit->raw.size() >= 2 && lit->raw.front() == '"' && lit->raw.back() == '"' &&
           lit->raw.find("\xE2\x80\xA8") == std::string_view::npos &&
           lit->raw.find("\xE2\x80\xA9") == std::string_view::npos) {
-        write(lit->raw);
+        writeInput(lit->raw);
       } else {
         printStringLiteral(lit->value);
       }
       return;
     case LiteralKind::Number:
       if (!lit->raw.empty()) {
-        write(lit->raw);
+        writeInput(lit->raw);
       } else {
         appendNumber(out_, lit->number);
       }
@@ -317,7 +317,7 @@ void Printer::printLiteral(const Literal* lit) {
       return;
     case LiteralKind::RegExp:
       if (!lit->raw.empty()) {
-        write(lit->raw);
+        writeInput(lit->raw);
       } else {
         write('/');
         write(lit->value);
@@ -326,7 +326,7 @@ void Printer::printLiteral(const Literal* lit) {
       return;
     case LiteralKind::BigInt:
       if (!lit->raw.empty()) {
-        write(lit->raw);
+        writeInput(lit->raw);
       } else {
         write(lit->value);
         write('n');
@@ -340,7 +340,7 @@ void Printer::printIdentifier(const Node* node) {
   if (auto* id = as<NodeKind::Identifier>(node)) {
     flushInlineBefore(node);
     markName(node, id->name);
-    write(identifierSpelling(id));
+    writeInput(identifierSpelling(id));
     return;
   }
   if (auto* pid = as<NodeKind::PrivateIdentifier>(node)) {
@@ -814,7 +814,7 @@ void Printer::printNameExpr(const Node* node) {
   const bool generated = node->flags & NodeFlags::Generated;
   if (!generated) flushInline(node->span.start);
   markName(node, id->name);
-  write(identifierSpelling(id));
+  writeInput(identifierSpelling(id));
   if (generated) dropCommentsIn(node->span);
 }
 
