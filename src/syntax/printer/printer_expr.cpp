@@ -98,11 +98,60 @@ constexpr Prec kindPrec(NodeKind kind) {
   }
 }
 
-// Asked for nearly every child expression: one load for most kinds.
-constexpr auto kKindPrecs = [] {
-  std::array<Prec, std::size(kKindCategories)> precs{};
-  for (size_t i = 0; i < precs.size(); ++i) precs[i] = kindPrec(static_cast<NodeKind>(i));
-  return precs;
+// Where a kind is parenthesized beyond its precedence: the start of an expression statement,
+// of an arrow body, of an `export default` expression (`{`, `function`, `class` would start
+// something else there), and only for an assignment whose target is an object.
+namespace place {
+inline constexpr uint8_t kStmt = 1;
+inline constexpr uint8_t kArrowBody = 2;
+inline constexpr uint8_t kExportDefault = 4;
+inline constexpr uint8_t kObjectTarget = 8;
+}  // namespace place
+
+// Everything that decides whether a kind is parenthesized, short of the node itself: its
+// precedence, the context flags that force parentheses (ctx::), the positions (place::).
+struct WrapRule {
+  Prec prec;
+  uint8_t flags;
+  uint8_t positions;
+};
+
+constexpr WrapRule wrapRule(NodeKind kind) {
+  WrapRule rule{kindPrec(kind), 0, 0};
+  switch (kind) {
+    case NodeKind::ObjectExpression:
+      rule.positions = place::kStmt | place::kArrowBody;
+      break;
+    case NodeKind::FunctionExpression:
+    case NodeKind::ClassExpression:
+      rule.positions = place::kStmt | place::kExportDefault;
+      break;
+    case NodeKind::AssignmentExpression:
+      rule.positions = place::kStmt | place::kArrowBody | place::kObjectTarget;
+      break;
+    case NodeKind::ChainExpression:
+      rule.flags = ctx::kCalleeLike | ctx::kForbidCall;
+      break;
+    case NodeKind::JSXElement:
+    case NodeKind::JSXFragment:
+      // `<a />.props` does not parse everywhere.
+      rule.flags = ctx::kCalleeLike;
+      break;
+    case NodeKind::CallExpression:
+    case NodeKind::ImportExpression:
+      rule.flags = ctx::kForbidCall;
+      break;
+    default:
+      break;
+  }
+  return rule;
+}
+
+// Asked for nearly every child expression: one load for most kinds, no branch on the kind.
+constexpr auto kWrapRules = [] {
+  std::array<WrapRule, std::size(kKindCategories)> rules{};
+  for (size_t i = 0; i < rules.size(); ++i) rules[i] = wrapRule(static_cast<NodeKind>(i));
+  return rules;
 }();
 
 Prec nodePrec(const Node* node) {
@@ -126,7 +175,7 @@ Prec nodePrec(const Node* node) {
 }  // namespace
 
 Prec exprPrec(const Node* node) {
-  const Prec prec = kKindPrecs[static_cast<size_t>(node->type)];
+  const Prec prec = kWrapRules[static_cast<size_t>(node->type)].prec;
   return prec != kByNode ? prec : nodePrec(node);
 }
 
@@ -192,7 +241,7 @@ void Printer::printStringLiteral(std::string_view value) {
     // at a time (the buffer's slack makes the last load safe; bytes past the string are masked).
     char* p = out_.room(n + 2);
     p[0] = '"';
-    OutputBuffer::copyBytes(p + 1, value.data(), n);
+    copyText(p + 1, value);
     uint32_t special = 0;
     size_t i = 0;
     for (; n - i >= scan::kWidth; i += scan::kWidth) special |= scan::stringSpecial(p + 1 + i);
@@ -837,49 +886,26 @@ void Printer::printCompoundExpr(const Node* node, Prec level, uint8_t flags) {
   Depth depth(*this);
   if (!depth.ok()) return;
   if (!generated) flushInline(node->span.start);
-  // Nothing binds looser than a comma: no lookup needed there.
-  bool wrap = false;
-  if (level > Prec::Comma) {
-    Prec prec = kKindPrecs[static_cast<size_t>(kind)];
-    if (prec == kByNode) prec = nodePrec(node);
-    wrap = prec < level;
-  }
-  const size_t here = pos();
-  const bool atStmtStart = here == stmtStart_;
-  const bool atArrowBody = here == arrowBodyStart_;
-  switch (kind) {
-    case NodeKind::ObjectExpression:
-      wrap |= atStmtStart || atArrowBody;
-      break;
-    case NodeKind::FunctionExpression:
-    case NodeKind::ClassExpression:
-      wrap |= atStmtStart || here == exportDefaultStart_;
-      break;
-    case NodeKind::AssignmentExpression: {
-      auto* a = cast<Binary>(node);
-      if (a->left &&
-          (a->left->type == NodeKind::ObjectPattern || a->left->type == NodeKind::ObjectExpression))
-        wrap |= atStmtStart || atArrowBody;
-      break;
+  const WrapRule rule = kWrapRules[static_cast<size_t>(kind)];
+  // Nothing binds looser than a comma: no node to look at there.
+  Prec prec = rule.prec;
+  if (prec == kByNode) prec = level > Prec::Comma ? nodePrec(node) : Prec::Primary;
+  bool wrap = prec < level || (flags & rule.flags) != 0;
+  if (rule.positions) {
+    const size_t here = pos();
+    const uint8_t positions = (here == stmtStart_ ? place::kStmt : 0) |
+                              (here == arrowBodyStart_ ? place::kArrowBody : 0) |
+                              (here == exportDefaultStart_ ? place::kExportDefault : 0);
+    if (positions & rule.positions) {
+      if (rule.positions & place::kObjectTarget) {
+        const Node* left = cast<Binary>(node)->left;
+        wrap |= left && (left->type == NodeKind::ObjectPattern || left->type == NodeKind::ObjectExpression);
+      } else {
+        wrap = true;
+      }
     }
-    case NodeKind::BinaryExpression:
-      wrap |= (flags & ctx::kForbidIn) && cast<Binary>(node)->op == Op::In;
-      break;
-    case NodeKind::ChainExpression:
-      wrap |= (flags & (ctx::kCalleeLike | ctx::kForbidCall)) != 0;
-      break;
-    case NodeKind::JSXElement:
-    case NodeKind::JSXFragment:
-      // `<a />.props` does not parse everywhere.
-      wrap |= (flags & ctx::kCalleeLike) != 0;
-      break;
-    case NodeKind::CallExpression:
-    case NodeKind::ImportExpression:
-      wrap |= (flags & ctx::kForbidCall) != 0;
-      break;
-    default:
-      break;
   }
+  if (flags & ctx::kForbidIn) wrap |= kind == NodeKind::BinaryExpression && cast<Binary>(node)->op == Op::In;
   if (wrap) {
     write('(');
     flags = 0;

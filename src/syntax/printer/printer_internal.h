@@ -181,20 +181,25 @@ class Printer {
   // ---- output (printer.cpp) ----
   void write(std::string_view text) { out_.append(text); }
   void write(char c) { out_.push_back(c); }
-  /// write() for text that is mostly a short run of the input (a name, a literal's spelling):
-  /// when sixteen bytes of the input start there, one sixteen-byte copy writes it, the bytes
-  /// past its end landing in the output's slack, without a branch on the length.
-  void writeInput(std::string_view text) {
+  /// Copies `text` to `to`, which has room for it and the output's slack after it. A short run
+  /// of the input (a name, a literal's spelling) with sixteen bytes of the input from its start
+  /// is one sixteen-byte copy, the bytes past its end landing in the slack: no branch on the
+  /// length.
+  void copyText(char* to, std::string_view text) const {
     const size_t n = text.size();
-    const uintptr_t offset = reinterpret_cast<uintptr_t>(text.data()) - reinterpret_cast<uintptr_t>(source_.data());
+    const uintptr_t offset =
+        reinterpret_cast<uintptr_t>(text.data()) - reinterpret_cast<uintptr_t>(source_.data());
     if (n <= OutputBuffer::kSlack && source_.size() >= OutputBuffer::kSlack &&
         offset <= source_.size() - OutputBuffer::kSlack) {
-      char* p = out_.room(n);
-      std::memcpy(p, text.data(), OutputBuffer::kSlack);
-      out_.commit(n);
-      return;
+      std::memcpy(to, text.data(), OutputBuffer::kSlack);
+    } else {
+      OutputBuffer::copyBytes(to, text.data(), n);
     }
-    out_.append(text);
+  }
+  /// write() for text that is mostly a short run of the input.
+  void writeInput(std::string_view text) {
+    copyText(out_.room(text.size()), text);
+    out_.commit(text.size());
   }
   void space() { out_.push_back(' '); }
   /// Ends the line and indents the next one.
