@@ -219,17 +219,18 @@ void appendNumber(OutputBuffer& out, double v) {
     out.append(std::signbit(v) ? "-0" : "0");
     return;
   }
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
+  // Written in place: the shortest form of a double takes at most 24 characters.
+  constexpr size_t kRoom = 32;
+  char* p = out.room(kRoom);
+  char* end = std::to_chars(p, p + kRoom, v).ptr;
   // to_chars writes "1e+21"; JavaScript reads that too, but "1e21" is the usual spelling.
+  std::string_view text(p, static_cast<size_t>(end - p));
   size_t plus = text.find("e+");
   if (plus != std::string_view::npos) {
-    out.append(text.substr(0, plus + 1));
-    out.append(text.substr(plus + 2));
-  } else {
-    out.append(text);
+    std::memmove(p + plus + 1, p + plus + 2, text.size() - plus - 2);
+    --end;
   }
+  out.commitTo(end);
 }
 
 }  // namespace
@@ -387,6 +388,7 @@ void Printer::printLiteral(const Literal* lit) {
 void Printer::printIdentifier(const Node* node) {
   if (!node) return;
   if (auto* id = as<NodeKind::Identifier>(node)) {
+    if (printInputName(node)) return;
     flushInlineBefore(node);
     markName(node, id->name);
     writeInput(identifierSpelling(id));
@@ -859,6 +861,10 @@ void Printer::printRestrictedArgument(const Node* arg, Prec level, uint8_t flags
 }
 
 void Printer::printNameExpr(const Node* node) {
+  if (!printInputName(node)) printNameExprSlow(node);
+}
+
+void Printer::printNameExprSlow(const Node* node) {
   auto* id = as<NodeKind::Identifier>(node);
   const bool generated = node->flags & NodeFlags::Generated;
   if (!generated) flushInline(node->span.start);

@@ -121,6 +121,24 @@ class Printer {
     }
   }
   void printNameExpr(const Node* node);
+  [[gnu::noinline]] void printNameExprSlow(const Node* node);
+  /// Most names, printed with few registers live: an identifier of the input at its own place
+  /// (so spelled as written and mapped without a name), no comment waiting before it, and
+  /// sixteen bytes of input to copy it from. False, printing nothing, for any other.
+  bool printInputName(const Node* node) {
+    const std::string_view name = static_cast<const Identifier*>(node)->name;
+    const uint32_t start = node->span.start;
+    const uintptr_t offset =
+        reinterpret_cast<uintptr_t>(name.data()) - reinterpret_cast<uintptr_t>(source_.data());
+    if (offset != start || (node->flags & NodeFlags::Generated) || pending_ <= start ||
+        name.size() > OutputBuffer::kSlack || size_t{start} + OutputBuffer::kSlack > source_.size())
+      return false;
+    if (map_) map_->addMapping(start);
+    char* p = out_.room(name.size());
+    std::memcpy(p, name.data(), OutputBuffer::kSlack);
+    out_.commit(name.size());
+    return true;
+  }
   void printLiteralExpr(const Node* node, Prec level);
   void printCompoundExpr(const Node* node, Prec level, uint8_t flags);
   void printPattern(const Node* node);  // binding and assignment targets, parameters
