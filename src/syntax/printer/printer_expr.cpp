@@ -386,9 +386,13 @@ void Printer::printLiteral(const Literal* lit) {
 }
 
 void Printer::printIdentifier(const Node* node) {
+  if (node && node->type == NodeKind::Identifier && printInputName(node)) return;
+  printIdentifierSlow(node);
+}
+
+void Printer::printIdentifierSlow(const Node* node) {
   if (!node) return;
   if (auto* id = as<NodeKind::Identifier>(node)) {
-    if (printInputName(node)) return;
     flushInlineBefore(node);
     markName(node, id->name);
     writeInput(identifierSpelling(id));
@@ -851,7 +855,7 @@ void Printer::printBinary(const Binary* top, uint8_t inFlag) {
 }
 
 void Printer::printRestrictedArgument(const Node* arg, Prec level, uint8_t flags) {
-  if (anchored(arg) && commentBreaksLineBefore(arg->span.start)) {
+  if (anchored(arg) && hasCommentBefore(arg->span.start) && commentBreaksLineBefore(arg->span.start)) {
     write('(');
     printExpr(arg, Prec::Lowest);
     write(')');

@@ -143,6 +143,7 @@ class Printer {
   void printCompoundExpr(const Node* node, Prec level, uint8_t flags);
   void printPattern(const Node* node);  // binding and assignment targets, parameters
   void printIdentifier(const Node* node);
+  [[gnu::noinline]] void printIdentifierSlow(const Node* node);
   /// How an identifier is written: its input spelling when that has escapes, else its name.
   std::string_view identifierSpelling(const Identifier* id) const {
     // Generated names, and input names that are views of the input at their own place.
@@ -291,7 +292,7 @@ class Printer {
   void flushInlineSlow(uint32_t offset);
   /// Comments on the same source line after `end`, before the line break that follows.
   void printTrailing(uint32_t end) {
-    if (pending_ != UINT64_MAX) printTrailingSlow(end);
+    if (trailing_) printTrailingSlow(end);
   }
   void printTrailingSlow(uint32_t end);
   void placeTrailing(uint32_t end);
@@ -352,9 +353,20 @@ class Printer {
   // start + 1 while it waits, UINT64_MAX past the last comment. `pending_ <= offset` then says
   // "a dropped comment to step over, or one before offset". Kept by syncPending().
   uint64_t pending_ = UINT64_MAX;
+  // The comment at next_ may trail the code before it: it is dropped (the one after decides), or
+  // it stays on the line it follows. Asked after nearly every statement and list item, and a
+  // comment on a line of its own, the usual kind, trails nothing.
+  bool trailing_ = false;
   void syncPending() {
-    pending_ = next_ < comments_.size() ? (done_[next_] ? 0 : uint64_t{comments_[next_].span.start} + 1)
-                                        : UINT64_MAX;
+    if (next_ >= comments_.size()) {
+      pending_ = UINT64_MAX;
+      trailing_ = false;
+      return;
+    }
+    const Comment& c = comments_[next_];
+    const bool dropped = done_[next_];
+    pending_ = dropped ? 0 : uint64_t{c.span.start} + 1;
+    trailing_ = dropped || (!c.newlineBefore && c.kind != CommentKind::Hashbang);
   }
   // Output positions where an expression statement, an arrow body and an `export default`
   // expression begin: `{`, `function`, `class` or `let [` there must be parenthesized.
