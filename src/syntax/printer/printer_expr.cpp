@@ -877,7 +877,33 @@ void Printer::printNameExprSlow(const Node* node) {
   if (generated) dropCommentsIn(node->span);
 }
 
+bool Printer::printInputString(const Node* node) {
+  auto* lit = static_cast<const Literal*>(node);
+  if (lit->literalKind != LiteralKind::String) return false;
+  const std::string_view value = lit->value;
+  const size_t n = value.size();
+  const uint32_t start = node->span.start;
+  const uintptr_t offset =
+      reinterpret_cast<uintptr_t>(value.data()) - reinterpret_cast<uintptr_t>(source_.data());
+  // A value that is the input between the quotes has no escapes: printed in double quotes it is
+  // the input's own spelling, or the one re-quoting gives.
+  if ((node->flags & NodeFlags::Generated) || pending_ <= start || n > scan::kWidth ||
+      value.data() != lit->raw.data() + 1 || lit->raw.size() != n + 2 || source_.size() < scan::kWidth ||
+      offset > source_.size() - scan::kWidth)
+    return false;
+  if (scan::stringSpecial(value.data()) & ((1u << n) - 1)) return false;
+  if (map_) map_->addMapping(start);
+  char* p = out_.room(n + 2);
+  p[0] = '"';
+  std::memcpy(p + 1, value.data(), scan::kWidth);
+  p[n + 1] = '"';
+  out_.commit(n + 2);
+  return true;
+}
+
 void Printer::printLiteralExpr(const Node* node, Prec level) {
+  // Most literals: a short string of the input, which never takes parentheses.
+  if (printInputString(node)) return;
   // A leaf too: only a negative number binds looser than a primary expression.
   auto* lit = as<NodeKind::Literal>(node);
   const bool generated = node->flags & NodeFlags::Generated;

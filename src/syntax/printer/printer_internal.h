@@ -140,6 +140,9 @@ class Printer {
     return true;
   }
   void printLiteralExpr(const Node* node, Prec level);
+  /// A string literal of the input that prints as its value in double quotes, no escape needed
+  /// and no comment waiting before it (most strings); false, printing nothing, for any other.
+  bool printInputString(const Node* node);
   void printCompoundExpr(const Node* node, Prec level, uint8_t flags);
   void printPattern(const Node* node);  // binding and assignment targets, parameters
   void printIdentifier(const Node* node);
