@@ -922,7 +922,7 @@ void Printer::printCompoundExpr(const Node* node, Prec level, uint8_t flags) {
   Depth depth(*this);
   if (!depth.ok()) return;
   if (!generated) flushInline(node->span.start);
-  const WrapRule rule = kWrapRules[static_cast<size_t>(kind)];
+  const WrapRule& rule = kWrapRules[static_cast<size_t>(kind)];
   // Nothing binds looser than a comma: no node to look at there.
   Prec prec = rule.prec;
   if (prec == kByNode) prec = level > Prec::Comma ? nodePrec(node) : Prec::Primary;
