@@ -883,13 +883,10 @@ bool Printer::printInputString(const Node* node) {
   const std::string_view value = lit->value;
   const size_t n = value.size();
   const uint32_t start = node->span.start;
-  const uintptr_t offset =
-      reinterpret_cast<uintptr_t>(value.data()) - reinterpret_cast<uintptr_t>(source_.data());
   // A value that is the input between the quotes has no escapes: printed in double quotes it is
   // the input's own spelling, or the one re-quoting gives.
   if ((node->flags & NodeFlags::Generated) || pending_ <= start || n > scan::kWidth ||
-      value.data() != lit->raw.data() + 1 || lit->raw.size() != n + 2 || source_.size() < scan::kWidth ||
-      offset > source_.size() - scan::kWidth)
+      value.data() != lit->raw.data() + 1 || lit->raw.size() != n + 2 || !inputRunAt(value.data()))
     return false;
   if (scan::stringSpecial(value.data()) & ((1u << n) - 1)) return false;
   if (map_) map_->addMapping(start);

@@ -128,6 +128,7 @@ class Printer {
   bool printInputName(const Node* node) {
     const std::string_view name = static_cast<const Identifier*>(node)->name;
     const uint32_t start = node->span.start;
+    // Where the name stands in the input is known, so the room after it is one compare.
     const uintptr_t offset =
         reinterpret_cast<uintptr_t>(name.data()) - reinterpret_cast<uintptr_t>(source_.data());
     if (offset != start || (node->flags & NodeFlags::Generated) || pending_ <= start ||
@@ -203,16 +204,18 @@ class Printer {
   // ---- output (printer.cpp) ----
   void write(std::string_view text) { out_.append(text); }
   void write(char c) { out_.push_back(c); }
+  /// Sixteen bytes of the input start at `p` (which may point anywhere).
+  bool inputRunAt(const char* p) const {
+    const uintptr_t offset = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(source_.data());
+    return source_.size() >= OutputBuffer::kSlack && offset <= source_.size() - OutputBuffer::kSlack;
+  }
   /// Copies `text` to `to`, which has room for it and the output's slack after it. A short run
   /// of the input (a name, a literal's spelling) with sixteen bytes of the input from its start
   /// is one sixteen-byte copy, the bytes past its end landing in the slack: no branch on the
   /// length.
   void copyText(char* to, std::string_view text) const {
     const size_t n = text.size();
-    const uintptr_t offset =
-        reinterpret_cast<uintptr_t>(text.data()) - reinterpret_cast<uintptr_t>(source_.data());
-    if (n <= OutputBuffer::kSlack && source_.size() >= OutputBuffer::kSlack &&
-        offset <= source_.size() - OutputBuffer::kSlack) {
+    if (n <= OutputBuffer::kSlack && inputRunAt(text.data())) {
       std::memcpy(to, text.data(), OutputBuffer::kSlack);
     } else {
       OutputBuffer::copyBytes(to, text.data(), n);
