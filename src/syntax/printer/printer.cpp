@@ -106,6 +106,16 @@ std::string_view Printer::identifierToken(uint32_t start, uint32_t limit) const 
   if (limit > source_.size()) limit = static_cast<uint32_t>(source_.size());
   uint32_t end = start;
   while (end < limit) {
+    if (scan::kVector && limit - end >= scan::kWidth) {
+      // The plain part sixteen bytes at a time, up to the first byte that is not a letter,
+      // digit, '$' or '_'.
+      const uint32_t plain = scan::wordBytes<false>(source_.data() + end);
+      if (plain == 0xFFFF) {
+        end += scan::kWidth;
+        continue;
+      }
+      end += static_cast<uint32_t>(std::countr_zero(~plain));
+    }
     unsigned char c = static_cast<unsigned char>(source_[end]);
     if (kNameByte[c]) {
       ++end;

@@ -111,12 +111,20 @@ class OutputBuffer {
   void commitTo(char* end) { cur_ = end; }
 
   /// memcpy for the short runs printing is made of (names, punctuation), without a call: two
-  /// overlapping loads and stores cover any length up to sixteen. `from` may be null when
-  /// `n` is 0.
+  /// overlapping loads and stores cover any length up to thirty-two (generated names such as
+  /// runtime helpers often pass sixteen). `from` may be null when `n` is 0.
   static void copyBytes(char* to, const char* from, size_t n) {
     if (n >= 8) {
       if (n > 16) {
-        std::memcpy(to, from, n);
+        if (n > 32) {
+          std::memcpy(to, from, n);
+          return;
+        }
+        char a[16], b[16];
+        std::memcpy(a, from, 16);
+        std::memcpy(b, from + n - 16, 16);
+        std::memcpy(to, a, 16);
+        std::memcpy(to + n - 16, b, 16);
         return;
       }
       uint64_t a, b;

@@ -98,11 +98,60 @@ constexpr Prec kindPrec(NodeKind kind) {
   }
 }
 
-// Asked for nearly every child expression: one load for most kinds.
-constexpr auto kKindPrecs = [] {
-  std::array<Prec, std::size(kKindCategories)> precs{};
-  for (size_t i = 0; i < precs.size(); ++i) precs[i] = kindPrec(static_cast<NodeKind>(i));
-  return precs;
+// Where a kind is parenthesized beyond its precedence: the start of an expression statement,
+// of an arrow body, of an `export default` expression (`{`, `function`, `class` would start
+// something else there), and only for an assignment whose target is an object.
+namespace place {
+inline constexpr uint8_t kStmt = 1;
+inline constexpr uint8_t kArrowBody = 2;
+inline constexpr uint8_t kExportDefault = 4;
+inline constexpr uint8_t kObjectTarget = 8;
+}  // namespace place
+
+// Everything that decides whether a kind is parenthesized, short of the node itself: its
+// precedence, the context flags that force parentheses (ctx::), the positions (place::).
+struct WrapRule {
+  Prec prec;
+  uint8_t flags;
+  uint8_t positions;
+};
+
+constexpr WrapRule wrapRule(NodeKind kind) {
+  WrapRule rule{kindPrec(kind), 0, 0};
+  switch (kind) {
+    case NodeKind::ObjectExpression:
+      rule.positions = place::kStmt | place::kArrowBody;
+      break;
+    case NodeKind::FunctionExpression:
+    case NodeKind::ClassExpression:
+      rule.positions = place::kStmt | place::kExportDefault;
+      break;
+    case NodeKind::AssignmentExpression:
+      rule.positions = place::kStmt | place::kArrowBody | place::kObjectTarget;
+      break;
+    case NodeKind::ChainExpression:
+      rule.flags = ctx::kCalleeLike | ctx::kForbidCall;
+      break;
+    case NodeKind::JSXElement:
+    case NodeKind::JSXFragment:
+      // `<a />.props` does not parse everywhere.
+      rule.flags = ctx::kCalleeLike;
+      break;
+    case NodeKind::CallExpression:
+    case NodeKind::ImportExpression:
+      rule.flags = ctx::kForbidCall;
+      break;
+    default:
+      break;
+  }
+  return rule;
+}
+
+// Asked for nearly every child expression: one load for most kinds, no branch on the kind.
+constexpr auto kWrapRules = [] {
+  std::array<WrapRule, std::size(kKindCategories)> rules{};
+  for (size_t i = 0; i < rules.size(); ++i) rules[i] = wrapRule(static_cast<NodeKind>(i));
+  return rules;
 }();
 
 Prec nodePrec(const Node* node) {
@@ -126,7 +175,7 @@ Prec nodePrec(const Node* node) {
 }  // namespace
 
 Prec exprPrec(const Node* node) {
-  const Prec prec = kKindPrecs[static_cast<size_t>(node->type)];
+  const Prec prec = kWrapRules[static_cast<size_t>(node->type)].prec;
   return prec != kByNode ? prec : nodePrec(node);
 }
 
@@ -170,17 +219,18 @@ void appendNumber(OutputBuffer& out, double v) {
     out.append(std::signbit(v) ? "-0" : "0");
     return;
   }
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
+  // Written in place: the shortest form of a double takes at most 24 characters.
+  constexpr size_t kRoom = 32;
+  char* p = out.room(kRoom);
+  char* end = std::to_chars(p, p + kRoom, v).ptr;
   // to_chars writes "1e+21"; JavaScript reads that too, but "1e21" is the usual spelling.
+  std::string_view text(p, static_cast<size_t>(end - p));
   size_t plus = text.find("e+");
   if (plus != std::string_view::npos) {
-    out.append(text.substr(0, plus + 1));
-    out.append(text.substr(plus + 2));
-  } else {
-    out.append(text);
+    std::memmove(p + plus + 1, p + plus + 2, text.size() - plus - 2);
+    --end;
   }
+  out.commitTo(end);
 }
 
 }  // namespace
@@ -192,7 +242,7 @@ void Printer::printStringLiteral(std::string_view value) {
     // at a time (the buffer's slack makes the last load safe; bytes past the string are masked).
     char* p = out_.room(n + 2);
     p[0] = '"';
-    OutputBuffer::copyBytes(p + 1, value.data(), n);
+    copyText(p + 1, value);
     uint32_t special = 0;
     size_t i = 0;
     for (; n - i >= scan::kWidth; i += scan::kWidth) special |= scan::stringSpecial(p + 1 + i);
@@ -297,14 +347,14 @@ void Printer::printLiteral(const Literal* lit) {
       if (anchored(lit) && lit->raw.size() >= 2 && lit->raw.front() == '"' && lit->raw.back() == '"' &&
           lit->raw.find("\xE2\x80\xA8") == std::string_view::npos &&
           lit->raw.find("\xE2\x80\xA9") == std::string_view::npos) {
-        write(lit->raw);
+        writeInput(lit->raw);
       } else {
         printStringLiteral(lit->value);
       }
       return;
     case LiteralKind::Number:
       if (!lit->raw.empty()) {
-        write(lit->raw);
+        writeInput(lit->raw);
       } else {
         appendNumber(out_, lit->number);
       }
@@ -317,7 +367,7 @@ void Printer::printLiteral(const Literal* lit) {
       return;
     case LiteralKind::RegExp:
       if (!lit->raw.empty()) {
-        write(lit->raw);
+        writeInput(lit->raw);
       } else {
         write('/');
         write(lit->value);
@@ -326,7 +376,7 @@ void Printer::printLiteral(const Literal* lit) {
       return;
     case LiteralKind::BigInt:
       if (!lit->raw.empty()) {
-        write(lit->raw);
+        writeInput(lit->raw);
       } else {
         write(lit->value);
         write('n');
@@ -336,11 +386,16 @@ void Printer::printLiteral(const Literal* lit) {
 }
 
 void Printer::printIdentifier(const Node* node) {
+  if (node && node->type == NodeKind::Identifier && printInputName(node)) return;
+  printIdentifierSlow(node);
+}
+
+void Printer::printIdentifierSlow(const Node* node) {
   if (!node) return;
   if (auto* id = as<NodeKind::Identifier>(node)) {
     flushInlineBefore(node);
     markName(node, id->name);
-    write(identifierSpelling(id));
+    writeInput(identifierSpelling(id));
     return;
   }
   if (auto* pid = as<NodeKind::PrivateIdentifier>(node)) {
@@ -800,7 +855,7 @@ void Printer::printBinary(const Binary* top, uint8_t inFlag) {
 }
 
 void Printer::printRestrictedArgument(const Node* arg, Prec level, uint8_t flags) {
-  if (anchored(arg) && commentBreaksLineBefore(arg->span.start)) {
+  if (anchored(arg) && hasCommentBefore(arg->span.start) && commentBreaksLineBefore(arg->span.start)) {
     write('(');
     printExpr(arg, Prec::Lowest);
     write(')');
@@ -810,15 +865,42 @@ void Printer::printRestrictedArgument(const Node* arg, Prec level, uint8_t flags
 }
 
 void Printer::printNameExpr(const Node* node) {
+  if (!printInputName(node)) printNameExprSlow(node);
+}
+
+void Printer::printNameExprSlow(const Node* node) {
   auto* id = as<NodeKind::Identifier>(node);
   const bool generated = node->flags & NodeFlags::Generated;
   if (!generated) flushInline(node->span.start);
   markName(node, id->name);
-  write(identifierSpelling(id));
+  writeInput(identifierSpelling(id));
   if (generated) dropCommentsIn(node->span);
 }
 
+bool Printer::printInputString(const Node* node) {
+  auto* lit = static_cast<const Literal*>(node);
+  if (lit->literalKind != LiteralKind::String) return false;
+  const std::string_view value = lit->value;
+  const size_t n = value.size();
+  const uint32_t start = node->span.start;
+  // A value that is the input between the quotes has no escapes: printed in double quotes it is
+  // the input's own spelling, or the one re-quoting gives.
+  if ((node->flags & NodeFlags::Generated) || pending_ <= start || n > scan::kWidth ||
+      value.data() != lit->raw.data() + 1 || lit->raw.size() != n + 2 || !inputRunAt(value.data()))
+    return false;
+  if (scan::stringSpecial(value.data()) & ((1u << n) - 1)) return false;
+  if (map_) map_->addMapping(start);
+  char* p = out_.room(n + 2);
+  p[0] = '"';
+  std::memcpy(p + 1, value.data(), scan::kWidth);
+  p[n + 1] = '"';
+  out_.commit(n + 2);
+  return true;
+}
+
 void Printer::printLiteralExpr(const Node* node, Prec level) {
+  // Most literals: a short string of the input, which never takes parentheses.
+  if (printInputString(node)) return;
   // A leaf too: only a negative number binds looser than a primary expression.
   auto* lit = as<NodeKind::Literal>(node);
   const bool generated = node->flags & NodeFlags::Generated;
@@ -837,49 +919,26 @@ void Printer::printCompoundExpr(const Node* node, Prec level, uint8_t flags) {
   Depth depth(*this);
   if (!depth.ok()) return;
   if (!generated) flushInline(node->span.start);
-  // Nothing binds looser than a comma: no lookup needed there.
-  bool wrap = false;
-  if (level > Prec::Comma) {
-    Prec prec = kKindPrecs[static_cast<size_t>(kind)];
-    if (prec == kByNode) prec = nodePrec(node);
-    wrap = prec < level;
-  }
-  const size_t here = pos();
-  const bool atStmtStart = here == stmtStart_;
-  const bool atArrowBody = here == arrowBodyStart_;
-  switch (kind) {
-    case NodeKind::ObjectExpression:
-      wrap |= atStmtStart || atArrowBody;
-      break;
-    case NodeKind::FunctionExpression:
-    case NodeKind::ClassExpression:
-      wrap |= atStmtStart || here == exportDefaultStart_;
-      break;
-    case NodeKind::AssignmentExpression: {
-      auto* a = cast<Binary>(node);
-      if (a->left &&
-          (a->left->type == NodeKind::ObjectPattern || a->left->type == NodeKind::ObjectExpression))
-        wrap |= atStmtStart || atArrowBody;
-      break;
+  const WrapRule& rule = kWrapRules[static_cast<size_t>(kind)];
+  // Nothing binds looser than a comma: no node to look at there.
+  Prec prec = rule.prec;
+  if (prec == kByNode) prec = level > Prec::Comma ? nodePrec(node) : Prec::Primary;
+  bool wrap = prec < level || (flags & rule.flags) != 0;
+  if (rule.positions) {
+    const size_t here = pos();
+    const uint8_t positions = (here == stmtStart_ ? place::kStmt : 0) |
+                              (here == arrowBodyStart_ ? place::kArrowBody : 0) |
+                              (here == exportDefaultStart_ ? place::kExportDefault : 0);
+    if (positions & rule.positions) {
+      if (rule.positions & place::kObjectTarget) {
+        const Node* left = cast<Binary>(node)->left;
+        wrap |= left && (left->type == NodeKind::ObjectPattern || left->type == NodeKind::ObjectExpression);
+      } else {
+        wrap = true;
+      }
     }
-    case NodeKind::BinaryExpression:
-      wrap |= (flags & ctx::kForbidIn) && cast<Binary>(node)->op == Op::In;
-      break;
-    case NodeKind::ChainExpression:
-      wrap |= (flags & (ctx::kCalleeLike | ctx::kForbidCall)) != 0;
-      break;
-    case NodeKind::JSXElement:
-    case NodeKind::JSXFragment:
-      // `<a />.props` does not parse everywhere.
-      wrap |= (flags & ctx::kCalleeLike) != 0;
-      break;
-    case NodeKind::CallExpression:
-    case NodeKind::ImportExpression:
-      wrap |= (flags & ctx::kForbidCall) != 0;
-      break;
-    default:
-      break;
   }
+  if (flags & ctx::kForbidIn) wrap |= kind == NodeKind::BinaryExpression && cast<Binary>(node)->op == Op::In;
   if (wrap) {
     write('(');
     flags = 0;

@@ -121,10 +121,33 @@ class Printer {
     }
   }
   void printNameExpr(const Node* node);
+  [[gnu::noinline]] void printNameExprSlow(const Node* node);
+  /// Most names, printed with few registers live: an identifier of the input at its own place
+  /// (so spelled as written and mapped without a name), no comment waiting before it, and
+  /// sixteen bytes of input to copy it from. False, printing nothing, for any other.
+  bool printInputName(const Node* node) {
+    const std::string_view name = static_cast<const Identifier*>(node)->name;
+    const uint32_t start = node->span.start;
+    // Where the name stands in the input is known, so the room after it is one compare.
+    const uintptr_t offset =
+        reinterpret_cast<uintptr_t>(name.data()) - reinterpret_cast<uintptr_t>(source_.data());
+    if (offset != start || (node->flags & NodeFlags::Generated) || pending_ <= start ||
+        name.size() > OutputBuffer::kSlack || size_t{start} + OutputBuffer::kSlack > source_.size())
+      return false;
+    if (map_) map_->addMapping(start);
+    char* p = out_.room(name.size());
+    std::memcpy(p, name.data(), OutputBuffer::kSlack);
+    out_.commit(name.size());
+    return true;
+  }
   void printLiteralExpr(const Node* node, Prec level);
+  /// A string literal of the input that prints as its value in double quotes, no escape needed
+  /// and no comment waiting before it (most strings); false, printing nothing, for any other.
+  bool printInputString(const Node* node);
   void printCompoundExpr(const Node* node, Prec level, uint8_t flags);
   void printPattern(const Node* node);  // binding and assignment targets, parameters
   void printIdentifier(const Node* node);
+  [[gnu::noinline]] void printIdentifierSlow(const Node* node);
   /// How an identifier is written: its input spelling when that has escapes, else its name.
   std::string_view identifierSpelling(const Identifier* id) const {
     // Generated names, and input names that are views of the input at their own place.
@@ -181,6 +204,28 @@ class Printer {
   // ---- output (printer.cpp) ----
   void write(std::string_view text) { out_.append(text); }
   void write(char c) { out_.push_back(c); }
+  /// Sixteen bytes of the input start at `p` (which may point anywhere).
+  bool inputRunAt(const char* p) const {
+    const uintptr_t offset = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(source_.data());
+    return source_.size() >= OutputBuffer::kSlack && offset <= source_.size() - OutputBuffer::kSlack;
+  }
+  /// Copies `text` to `to`, which has room for it and the output's slack after it. A short run
+  /// of the input (a name, a literal's spelling) with sixteen bytes of the input from its start
+  /// is one sixteen-byte copy, the bytes past its end landing in the slack: no branch on the
+  /// length.
+  void copyText(char* to, std::string_view text) const {
+    const size_t n = text.size();
+    if (n <= OutputBuffer::kSlack && inputRunAt(text.data())) {
+      std::memcpy(to, text.data(), OutputBuffer::kSlack);
+    } else {
+      OutputBuffer::copyBytes(to, text.data(), n);
+    }
+  }
+  /// write() for text that is mostly a short run of the input.
+  void writeInput(std::string_view text) {
+    copyText(out_.room(text.size()), text);
+    out_.commit(text.size());
+  }
   void space() { out_.push_back(' '); }
   /// Ends the line and indents the next one.
   void newline() {
@@ -253,7 +298,7 @@ class Printer {
   void flushInlineSlow(uint32_t offset);
   /// Comments on the same source line after `end`, before the line break that follows.
   void printTrailing(uint32_t end) {
-    if (pending_ != UINT64_MAX) printTrailingSlow(end);
+    if (trailing_) printTrailingSlow(end);
   }
   void printTrailingSlow(uint32_t end);
   void placeTrailing(uint32_t end);
@@ -314,9 +359,20 @@ class Printer {
   // start + 1 while it waits, UINT64_MAX past the last comment. `pending_ <= offset` then says
   // "a dropped comment to step over, or one before offset". Kept by syncPending().
   uint64_t pending_ = UINT64_MAX;
+  // The comment at next_ may trail the code before it: it is dropped (the one after decides), or
+  // it stays on the line it follows. Asked after nearly every statement and list item, and a
+  // comment on a line of its own, the usual kind, trails nothing.
+  bool trailing_ = false;
   void syncPending() {
-    pending_ = next_ < comments_.size() ? (done_[next_] ? 0 : uint64_t{comments_[next_].span.start} + 1)
-                                        : UINT64_MAX;
+    if (next_ >= comments_.size()) {
+      pending_ = UINT64_MAX;
+      trailing_ = false;
+      return;
+    }
+    const Comment& c = comments_[next_];
+    const bool dropped = done_[next_];
+    pending_ = dropped ? 0 : uint64_t{c.span.start} + 1;
+    trailing_ = dropped || (!c.newlineBefore && c.kind != CommentKind::Hashbang);
   }
   // Output positions where an expression statement, an arrow body and an `export default`
   // expression begin: `{`, `function`, `class` or `let [` there must be parenthesized.

@@ -25,7 +25,7 @@ bool Printer::printJsxLeaf(const Node* node) {
     return false;
   }
   mark(node);
-  write(text);
+  writeInput(text);
   if (node->flags & NodeFlags::Generated) dropCommentsIn(node->span);
   return true;
 }
