@@ -90,6 +90,16 @@ void Printer::markNameSlow(const Node* node, std::string_view name) {
     map_->addMapping(start);
     return;
   }
+  // A built name that is a view of the input at its own place (a component's name, a prop's
+  // key) is the input's token itself when no name byte follows it: no scan for the token.
+  if (name.data() == source_.data() + start) {
+    const size_t after = start + name.size();
+    const unsigned char next = after < source_.size() ? static_cast<unsigned char>(source_[after]) : 0;
+    if (next < 0x80 && next != '\\' && !kNameByte[next]) {
+      map_->addMapping(start);
+      return;
+    }
+  }
   if (start != nameTokenStart_) {
     nameTokenStart_ = start;
     nameToken_ = identifierToken(start, static_cast<uint32_t>(source_.size()));
@@ -338,7 +348,8 @@ void Printer::dropCommentsInSlow(Span span) {
   // Only JSX that became code loses its comments: transformers also give generated statements
   // the span of the user statement they accompany, whose comments must stay.
   if (source_[span.start] != '<') return;
-  if (span.start == lastDropped_.start && span.end == lastDropped_.end) return;
+  // JSX nested in JSX that was dropped whole has no comments left to drop.
+  if (span.start >= lastDropped_.start && span.end <= lastDropped_.end) return;
   lastDropped_ = span;
   auto first = std::lower_bound(comments_.begin(), comments_.end(), span.start,
                                 [](const Comment& c, uint32_t offset) { return c.span.start < offset; });
