@@ -22,7 +22,8 @@ TEST(NameTable, MatchesAMapThroughNestedScopes) {
        {"a", "ab", "abc", "item", "props", "setCount", "useStateValue", "aVeryLongIdentifierName"}) {
     for (int i = 0; i < 6; ++i) names.push_back(std::string(base) + std::string(i, 'x'));
   }
-  NameTable table;
+  Arena arena;
+  NameTable table(arena);
   std::map<std::pair<uint32_t, std::string>, uint16_t> model;
   struct Open {
     uint32_t id;

@@ -49,7 +49,7 @@ uint32_t NameTable::hashOf(uint32_t scope, std::string_view name) {
 }
 
 size_t NameTable::find(uint32_t scope, std::string_view name, uint32_t hash) const {
-  size_t mask = slots_.size() - 1;
+  size_t mask = capacity_ - 1;
   size_t i = hash & mask;
   while (slots_[i].used) {
     const Entry& e = slots_[i];
@@ -66,7 +66,7 @@ size_t NameTable::find(uint32_t scope, std::string_view name, uint32_t hash) con
 }
 
 void NameTable::erase(size_t i) {
-  size_t mask = slots_.size() - 1;
+  size_t mask = capacity_ - 1;
   size_t j = i;
   while (true) {
     j = (j + 1) & mask;
@@ -82,15 +82,25 @@ void NameTable::erase(size_t i) {
 }
 
 void NameTable::grow() {
-  size_t size = slots_.empty() ? 64 : slots_.size() * 2;
+  size_t size = capacity_ ? capacity_ * 2 : 64;
+  Entry* old = slots_;
+  size_t oldCapacity = capacity_;
+  slots_ = arena_.allocateArray<Entry>(size);
+  std::memset(static_cast<void*>(slots_), 0, size * sizeof(Entry));
+  capacity_ = size;
+  for (size_t i = 0; i < oldCapacity; ++i) {
+    if (old[i].used) slots_[find(old[i].scope, old[i].name, old[i].hash)] = old[i];
+  }
+}
+
+void NameTable::growLog() {
   // A scope of a typical module adds a few dozen names: the log starts with room for them
   // rather than doubling its way up.
-  if (log_.capacity() == 0) log_.reserve(32);
-  std::vector<Entry> old(size);
-  old.swap(slots_);
-  for (const Entry& e : old) {
-    if (e.used) slots_[find(e.scope, e.name, e.hash)] = e;
-  }
+  uint32_t cap = logCap_ ? logCap_ * 2 : 32;
+  Added* log = arena_.allocateArray<Added>(cap);
+  if (logSize_) std::memcpy(static_cast<void*>(log), log_, logSize_ * sizeof(Added));
+  log_ = log;
+  logCap_ = cap;
 }
 
 uint16_t NameTable::get(uint32_t scope, std::string_view name) const {
@@ -103,19 +113,19 @@ uint16_t& NameTable::flagsOf(uint32_t scope, std::string_view name) {
   // TypeScript records the kind of a declaration right after its JavaScript binding, with the
   // same view: the slot found last is checked first. Entries move (erase, grow), so the slot
   // is only taken when it still holds that very view.
-  if (last_ < slots_.size()) {
+  if (last_ < capacity_) {
     Entry& e = slots_[last_];
     if (e.used && e.scope == scope && e.name.data() == name.data() && e.name.size() == name.size())
       return e.flags;
   }
-  if ((live_ + 1) * 2 > slots_.size()) grow();
+  if ((live_ + 1) * 2 > capacity_) grow();
   uint32_t h = hashOf(scope, name);
   last_ = find(scope, name, h);
   Entry& e = slots_[last_];
   if (!e.used) {
     e = Entry{name, scope, h, 0, true};
     ++live_;
-    log_.push_back(Added{name, scope, h});
+    pushLog(Added{name, scope, h});
   }
   return e.flags;
 }
@@ -133,8 +143,8 @@ void NameTable::set(uint32_t scope, std::string_view name, uint16_t flags) {
 }
 
 void NameTable::drop(uint32_t mark, uint32_t firstClosed) {
-  size_t keep = mark;
-  for (size_t i = mark; i < log_.size(); ++i) {
+  uint32_t keep = mark;
+  for (uint32_t i = mark; i < logSize_; ++i) {
     const Added& a = log_[i];
     if (a.scope < firstClosed) {
       log_[keep++] = a;
@@ -143,7 +153,7 @@ void NameTable::drop(uint32_t mark, uint32_t firstClosed) {
     erase(find(a.scope, a.name, a.hash));
     --live_;
   }
-  log_.resize(keep);
+  logSize_ = keep;
 }
 
 // ---- construction and entry -------------------------------------------------------------------
@@ -163,8 +173,6 @@ Parser::Parser(Arena& arena, std::string_view source, SourceType type, bool modu
   inModule_ = module;
   commonJs_ = type.goal == ModuleGoal::CommonJS;
   lex_.setModule(module);
-  scopes_.reserve(64);
-  listStack_.reserve(256);
 }
 
 bool Parser::reportTooDeep() {
@@ -382,7 +390,7 @@ void Parser::enterScope(uint32_t flags) {
   uint32_t varFlags = (flags & kVarLike) || !parent ? flags : parent->varFlags;
   uint32_t thisFlags =
       ((flags & kVarLike) && !(flags & ScopeFlag::Arrow)) || !parent ? flags : parent->thisFlags;
-  scopes_.push_back(Scope{flags, nextScopeId_++, varFlags, thisFlags, {}, names_.mark()});
+  scopes_.push(Scope{flags, nextScopeId_++, varFlags, thisFlags, {}, names_.mark()});
 }
 
 const Parser::Scope& Parser::currentVarScope() const {

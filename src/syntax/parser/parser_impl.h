@@ -7,8 +7,10 @@
 // (parser_ts*.cpp), which do nothing for JavaScript sources.
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -208,9 +210,11 @@ struct DestructuringErrors {
 /// Open-addressing set of (scope id, name) with per-entry flags. A closing scope drops its
 /// entries (drop), so the table holds the names of open scopes only and a long file does not
 /// make every lookup slower. Linear probing with backward-shift deletion: no tombstones pile
-/// up as scopes open and close, so the table is only rebuilt when it grows.
+/// up as scopes open and close, so the table is only rebuilt when it grows. Slots and log live
+/// in the arena, like the tree: the few tables of a call cost no heap blocks.
 class NameTable {
  public:
+  explicit NameTable(Arena& arena) : arena_(arena) {}
   static constexpr uint16_t kLexical = 1, kVar = 2, kFunction = 4;
   /// The bits above these hold TypeScript's declaration kinds (Parser::TsDeclKind << kTsShift).
   static constexpr uint16_t kJavaScriptFlags = 7;
@@ -224,7 +228,7 @@ class NameTable {
   /// Replaces the flags.
   void set(uint32_t scope, std::string_view name, uint16_t flags);
   /// Position in the log of added entries, taken when a scope opens.
-  uint32_t mark() const { return static_cast<uint32_t>(log_.size()); }
+  uint32_t mark() const { return logSize_; }
   /// Drops the entries added since `mark` whose scope id is `firstClosed` or above (the scope
   /// that closes and those opened inside it); entries added meanwhile for outer scopes stay.
   void drop(uint32_t mark, uint32_t firstClosed);
@@ -251,11 +255,63 @@ class NameTable {
   /// Empties slot `i`, moving later entries of its probe run back so none is cut off.
   void erase(size_t i);
   void grow();
-  std::vector<Entry> slots_;
-  std::vector<Added> log_;
+  void pushLog(const Added& added) {
+    if (logSize_ == logCap_) [[unlikely]]
+      growLog();
+    log_[logSize_++] = added;
+  }
+  void growLog();
+  Arena& arena_;
+  /// A power of two slots (none until the first entry).
+  Entry* slots_ = nullptr;
+  size_t capacity_ = 0;
+  Added* log_ = nullptr;
+  uint32_t logSize_ = 0;
+  uint32_t logCap_ = 0;
   size_t live_ = 0;
   /// The slot flagsOf found last (see there).
   size_t last_ = SIZE_MAX;
+};
+
+/// A stack of the parser's own bookkeeping (the items of lists being built, the open scopes):
+/// a push is a compare and a store. Its storage comes from the arena, a grown stack leaving the
+/// old block there: the call frees it with the tree, and no parse pays for heap blocks.
+template <typename T, size_t kFirstCapacity>
+class ScratchStack {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+ public:
+  explicit ScratchStack(Arena& arena) : arena_(arena) {}
+  size_t size() const { return top_; }
+  bool empty() const { return top_ == 0; }
+  T* data() { return data_; }
+  T& operator[](size_t i) { return data_[i]; }
+  const T& operator[](size_t i) const { return data_[i]; }
+  T& front() { return data_[0]; }
+  const T& front() const { return data_[0]; }
+  T& back() { return data_[top_ - 1]; }
+  const T& back() const { return data_[top_ - 1]; }
+  void push(const T& item) {
+    if (top_ == cap_) [[unlikely]]
+      grow();
+    data_[top_++] = item;
+  }
+  void pop() { --top_; }
+  /// Drops the items above `size`.
+  void truncate(size_t size) { top_ = size; }
+
+ private:
+  void grow() {
+    size_t cap = cap_ ? cap_ * 2 : kFirstCapacity;
+    T* data = arena_.allocateArray<T>(cap);
+    if (top_) std::memcpy(static_cast<void*>(data), data_, top_ * sizeof(T));
+    data_ = data;
+    cap_ = cap;
+  }
+  Arena& arena_;
+  T* data_ = nullptr;
+  size_t top_ = 0;
+  size_t cap_ = 0;
 };
 
 class Parser {
@@ -374,35 +430,7 @@ class Parser {
   Node* dummy();
   Node* copyIdentifier(Node* id);
 
-  /// The stack every ListBuilder pushes to: a push is a compare and a store, and a builder
-  /// that is done only resets the top.
-  class NodeStack {
-   public:
-    size_t size() const { return top_; }
-    Node** data() { return data_; }
-    Node*& operator[](size_t i) { return data_[i]; }
-    Node*& back() { return data_[top_ - 1]; }
-    void push(Node* node) {
-      if (top_ == cap_) [[unlikely]]
-        grow();
-      data_[top_++] = node;
-    }
-    /// Drops the items above `size`.
-    void truncate(size_t size) { top_ = size; }
-    void reserve(size_t cap) {
-      store_.resize(cap);
-      data_ = store_.data();
-      cap_ = cap;
-    }
-
-   private:
-    void grow() { reserve(cap_ ? cap_ * 2 : 256); }
-    std::vector<Node*> store_;
-    Node** data_ = nullptr;
-    size_t top_ = 0;
-    size_t cap_ = 0;
-  };
-
+  using NodeStack = ScratchStack<Node*, 256>;
   /// A node list under construction. Every list being built shares one stack (listStack_): a
   /// list remembers where its items start, pushes them, and finish() copies them into the arena
   /// at their exact size, so no list leaves outgrown buffers behind. Nested lists stack above
@@ -475,7 +503,7 @@ class Parser {
   void enterScope(uint32_t flags);
   void exitScope() {
     names_.drop(scopes_.back().namesMark, scopes_.back().id);
-    scopes_.pop_back();
+    scopes_.pop();
   }
   Scope& currentScope() { return scopes_.back(); }
   const Scope& currentVarScope() const;
@@ -759,11 +787,11 @@ class Parser {
   uint32_t awaitPos_ = 0;
   uint32_t awaitIdentPos_ = 0;
 
-  std::vector<Scope> scopes_;
+  ScratchStack<Scope, 64> scopes_{arena_};
   uint32_t nextScopeId_ = 1;
   /// Names declared in the open scopes: how JavaScript binds them (NameTable::kJavaScriptFlags)
   /// and, in TypeScript, which kinds of declaration merge there (tsDeclareName).
-  NameTable names_;
+  NameTable names_{arena_};
 
   struct Label {
     std::string_view name;
@@ -774,7 +802,7 @@ class Parser {
   size_t labelBase_ = 0;
 
   /// Exported names (module), and `export { x }` locals that must be declared at the top level.
-  NameTable exportedNames_;
+  NameTable exportedNames_{arena_};
   std::vector<Node*> pendingExportLocals_;
 
   struct PrivateFrame {
@@ -783,9 +811,9 @@ class Parser {
   };
   std::vector<PrivateFrame> privateFrames_;
   std::vector<Node*> privateUsed_;
-  NameTable privateDeclared_;
+  NameTable privateDeclared_{arena_};
   /// Short-lived sets (parameter names, import attribute keys), each under a fresh scope id.
-  NameTable scratch_;
+  NameTable scratch_{arena_};
   /// No two of these sets are alive at once, so a fresh one also drops the previous one.
   uint32_t freshScratchScope() {
     scratch_.clear();
@@ -794,7 +822,7 @@ class Parser {
   /// Decoded pattern of the regular expression being validated (reused).
   std::vector<uint32_t> regexpBuffer_;
   /// Items of the lists being built (ListBuilder).
-  NodeStack listStack_;
+  NodeStack listStack_{arena_};
 };
 
 }  // namespace jsx::syntax
