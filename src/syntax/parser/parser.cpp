@@ -304,12 +304,6 @@ void Parser::reportExpected(Tok t) {
   raise(start(), tok().end, concat({"Expected `", tokText(t), "` but found `", tokenDescription(), "`"}));
 }
 
-bool Parser::eatContextual(std::string_view word) {
-  if (!isContextual(word)) return false;
-  next();
-  return true;
-}
-
 void Parser::expectContextual(std::string_view word) {
   if (eatContextual(word)) return;
   if (failed()) return;

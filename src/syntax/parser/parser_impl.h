@@ -36,8 +36,17 @@ inline bool idStart(char c) {
 inline bool idPart(char c) {
   return idStart(c) || (c >= '0' && c <= '9');
 }
+inline bool eightSpaces(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v == 0x2020202020202020ull;
+}
 inline size_t skipSpace(std::string_view src, size_t p) {
-  while (p < src.size() && space(src[p])) ++p;
+  while (p < src.size() && space(src[p])) {
+    ++p;
+    // A line's indentation, eight spaces at a time.
+    while (src.size() - p >= 8 && eightSpaces(src.data() + p)) p += 8;
+  }
   return p;
 }
 /// Characters where the plain reading stops and the lexer takes over: `/` (comments), `\`
@@ -352,7 +361,11 @@ class Parser {
   bool isContextual(std::string_view word) const {
     return type() == Tok::Name && !tok().escaped && tok().value == word;
   }
-  bool eatContextual(std::string_view word);
+  bool eatContextual(std::string_view word) {
+    if (!isContextual(word)) return false;
+    next();
+    return true;
+  }
   void expectContextual(std::string_view word);
   bool canInsertSemicolon() const {
     return type() == Tok::EndOfFile || type() == Tok::RBrace || tok().newlineBefore;
@@ -388,11 +401,13 @@ class Parser {
   /// The plain source text shows that the token after the current one is not the unescaped
   /// name `word` (false: it may be, or only the lexer can tell). Cheaper than plainAhead when
   /// the name that follows is mostly some other: it is not read to its end.
-  bool plainAheadIsNot(std::string_view word) const {
+  /// Inlined, so that the word's known length makes its comparison a few loads.
+  [[gnu::always_inline]] bool plainAheadIsNot(std::string_view word) const {
     size_t p = plain::skipSpace(src_, tok().end);
     if (p >= src_.size() || plain::stops(src_[p])) return false;
     // Text not starting with the word cannot spell it: an escape would make it another token.
-    if (src_.compare(p, word.size(), word) != 0) return true;
+    if (src_.size() - p < word.size() || std::memcmp(src_.data() + p, word.data(), word.size()) != 0)
+      return true;
     size_t after = p + word.size();
     if (after >= src_.size()) return false;
     char c = src_[after];
