@@ -128,6 +128,11 @@ Op prefixOp(Tok t) {
 }
 
 // Tokens after which no operator, postfix or assignment can continue an expression.
+// Tokens that start an operand parsePlainOperand reads.
+bool startsPlainOperand(Tok t) {
+  return t == Tok::Name || t == Tok::String || t == Tok::Number;
+}
+
 bool endsOperand(Tok t) {
   return t == Tok::Comma || t == Tok::RParen || t == Tok::RBrace || t == Tok::RBracket || t == Tok::Semi ||
          t == Tok::Colon || t == Tok::EndOfFile;
@@ -309,19 +314,28 @@ void Parser::checkYieldAwaitInDefaultParams() {
   return id;
 }
 
+// A name or a string or number literal and the subscripts after it: the operands that leave a
+// caller's DestructuringErrors as they found them (neither the atom nor a chain of links reads or
+// records any), so they skip its bookkeeping. Inlined where operands are read.
+[[gnu::always_inline]] inline Node* Parser::parsePlainOperand(uint32_t startPos, ForInit forInit) {
+  Node* expr = type() == Tok::Name ? parseNameAtom(potentialArrowAt_ == startPos, forInit) : parseLiteral();
+  // An arrow takes no subscripts.
+  if (expr->type != NodeKind::ArrowFunctionExpression && atSubscript())
+    return parseSubscripts(expr, startPos, false, forInit);
+  return expr;
+}
+
 // The body of parseExprSubscripts, also inlined where most operands are read (parseMaybeAssign).
 [[gnu::always_inline]] inline Node* Parser::parseOperand(DestructuringErrors* refErrors, ForInit forInit) {
   uint32_t startPos = start();
+  if (startsPlainOperand(type())) return parsePlainOperand(startPos, forInit);
   int64_t oldDoubleProto = -1, oldShorthandAssign = -1;
   if (refErrors) {
     oldDoubleProto = refErrors->doubleProto;
     oldShorthandAssign = refErrors->shorthandAssign;
     refErrors->doubleProto = refErrors->shorthandAssign = -1;
   }
-  Tok t = type();
-  Node* expr = t == Tok::Name                         ? parseNameAtom(potentialArrowAt_ == startPos, forInit)
-               : t == Tok::String || t == Tok::Number ? parseLiteral()
-                                                      : parseExprAtom(refErrors, forInit);
+  Node* expr = parseExprAtom(refErrors, forInit);
   Node* result = expr;
   // An arrow takes no subscripts; a property before it may still hold a pending error, which
   // is put back below like any other.
@@ -367,6 +381,23 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
     if (Node* arrow = tsTryParseArrow(forInit, allowArrowReturnType)) return arrow;
   }
 
+  uint32_t startPos = start();
+  Tok t = type();
+  if (t == Tok::LParen || t == Tok::Name) {
+    potentialArrowAt_ = startPos;
+    potentialArrowInForAwait_ = forInit == ForInit::Await;
+  }
+  // Most expressions are one operand (a name, a literal, a call or member chain) that a `,`,
+  // `)`, `]`, `}`, `;` or `:` ends: parse it as parseMaybeUnary would and stop there instead of
+  // passing it back up through every level. Prefix operators, `await` and TypeScript's `<T>x`
+  // take the walk down. A plain operand leaves refErrors as it was, so it is set up only when
+  // more follows.
+  Node* left = nullptr;
+  bool plainOperand = startsPlainOperand(t) && !isContextual("await");
+  if (plainOperand) {
+    left = parsePlainOperand(startPos, forInit);
+    if (endsOperand(type())) return left;
+  }
   bool ownErrors = false;
   int64_t oldParenAssign = -1, oldTrailingComma = -1, oldDoubleProto = -1;
   DestructuringErrors local;
@@ -379,20 +410,9 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
     refErrors = &local;
     ownErrors = true;
   }
-  uint32_t startPos = start();
-  Tok t = type();
-  if (t == Tok::LParen || t == Tok::Name) {
-    potentialArrowAt_ = startPos;
-    potentialArrowInForAwait_ = forInit == ForInit::Await;
-  }
-  Node* left;
-  // Most expressions are one operand (a name, a literal, a call or member chain) that a `,`,
-  // `)`, `]`, `}`, `;` or `:` ends: parse it as parseMaybeUnary would and stop there instead of
-  // passing it back up through every level. Prefix operators, `await` and TypeScript's `<T>x`
-  // take the walk down.
-  if (prefixOp(t) == Op::None && t != Tok::PrivateName && !(t == Tok::Lt && ts_ && !jsx_) &&
-      !isContextual("await")) {
-    left = parseOperand(refErrors, forInit);
+  if (plainOperand || (prefixOp(t) == Op::None && t != Tok::PrivateName && !(t == Tok::Lt && ts_ && !jsx_) &&
+                       !isContextual("await"))) {
+    if (!plainOperand) left = parseOperand(refErrors, forInit);
     if (endsOperand(type())) {
       // No assignment operator stands there either.
       if (ownErrors) checkExpressionErrors(refErrors, true);

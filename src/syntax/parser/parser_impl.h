@@ -626,6 +626,7 @@ class Parser {
   Node* parseExponent(Node* expr, uint32_t startPos, bool sawUnary, bool incDec, ForInit forInit);
   Node* parseExprSubscripts(DestructuringErrors* refErrors, ForInit forInit);
   Node* parseOperand(DestructuringErrors* refErrors, ForInit forInit);
+  Node* parsePlainOperand(uint32_t startPos, ForInit forInit);
   Node* parseNameAtom(bool canBeArrow, ForInit forInit);
   Node* parseSubscripts(Node* base, uint32_t start, bool noCalls, ForInit forInit);
   /// The current token may continue a subscript chain (`.`, `?.`, `[`, `(`, a template, and
