@@ -32,7 +32,7 @@ uint64_t mix(uint64_t h) {
 }  // namespace
 
 // Names are short: hash them a word at a time (overlapping loads cover the tail).
-uint32_t NameTable::hashOf(uint32_t scope, std::string_view name) {
+[[gnu::always_inline]] inline uint32_t NameTable::hashOf(uint32_t scope, std::string_view name) {
   const char* p = name.data();
   size_t n = name.size();
   uint64_t h = (uint64_t(scope) << 32 | n) * 0x9E3779B97F4A7C15ull;
@@ -75,7 +75,7 @@ void NameTable::erase(size_t i) {
     size_t home = slots_[j].hash & mask;
     bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
     if (stays) continue;
-    slots_[i] = slots_[j];
+    place(i, slots_[j]);
     i = j;
   }
   slots_[i] = Entry{};
@@ -89,7 +89,7 @@ void NameTable::grow() {
   std::memset(static_cast<void*>(slots_), 0, size * sizeof(Entry));
   capacity_ = size;
   for (size_t i = 0; i < oldCapacity; ++i) {
-    if (old[i].used) slots_[find(old[i].scope, old[i].name, old[i].hash)] = old[i];
+    if (old[i].used) place(find(old[i].scope, old[i].name, old[i].hash), old[i]);
   }
 }
 
@@ -123,9 +123,9 @@ uint16_t& NameTable::flagsOf(uint32_t scope, std::string_view name) {
   last_ = find(scope, name, h);
   Entry& e = slots_[last_];
   if (!e.used) {
-    e = Entry{name, scope, h, 0, true};
+    e = Entry{name, scope, h, 0, true, 0};
     ++live_;
-    pushLog(Added{name, scope, h});
+    pushLog(last_);
   }
   return e.flags;
 }
@@ -138,19 +138,19 @@ uint16_t NameTable::add(uint32_t scope, std::string_view name, uint16_t flags) {
 }
 
 void NameTable::set(uint32_t scope, std::string_view name, uint16_t flags) {
-  add(scope, name, 0);
-  slots_[find(scope, name, hashOf(scope, name))].flags = flags;
+  flagsOf(scope, name) = flags;
 }
 
 void NameTable::drop(uint32_t mark, uint32_t firstClosed) {
   uint32_t keep = mark;
   for (uint32_t i = mark; i < logSize_; ++i) {
-    const Added& a = log_[i];
+    Added a = log_[i];
     if (a.scope < firstClosed) {
+      slots_[a.slot].logIndex = keep;
       log_[keep++] = a;
       continue;
     }
-    erase(find(a.scope, a.name, a.hash));
+    erase(a.slot);
     --live_;
   }
   logSize_ = keep;

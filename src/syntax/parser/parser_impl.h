@@ -219,8 +219,10 @@ struct DestructuringErrors {
 /// Open-addressing set of (scope id, name) with per-entry flags. A closing scope drops its
 /// entries (drop), so the table holds the names of open scopes only and a long file does not
 /// make every lookup slower. Linear probing with backward-shift deletion: no tombstones pile
-/// up as scopes open and close, so the table is only rebuilt when it grows. Slots and log live
-/// in the arena, like the tree: the few tables of a call cost no heap blocks.
+/// up as scopes open and close, so the table is only rebuilt when it grows. The log of added
+/// entries and each entry point at each other, so a closing scope empties its slots without
+/// looking its names up again. Slots and log live in the arena, like the tree: the few tables
+/// of a call cost no heap blocks.
 class NameTable {
  public:
   explicit NameTable(Arena& arena) : arena_(arena) {}
@@ -252,11 +254,13 @@ class NameTable {
     uint32_t hash;
     uint16_t flags;
     bool used;
+    /// Where the entry stands in the log.
+    uint32_t logIndex;
   };
+  /// An added entry: its slot (kept up to date as entries move) and its scope.
   struct Added {
-    std::string_view name;
+    uint32_t slot;
     uint32_t scope;
-    uint32_t hash;
   };
   static uint32_t hashOf(uint32_t scope, std::string_view name);
   /// The slot holding (scope, name), or the empty slot where it would go.
@@ -264,10 +268,17 @@ class NameTable {
   /// Empties slot `i`, moving later entries of its probe run back so none is cut off.
   void erase(size_t i);
   void grow();
-  void pushLog(const Added& added) {
+  /// Logs the new entry at slot `i`.
+  void pushLog(size_t i) {
     if (logSize_ == logCap_) [[unlikely]]
       growLog();
-    log_[logSize_++] = added;
+    slots_[i].logIndex = logSize_;
+    log_[logSize_++] = Added{static_cast<uint32_t>(i), slots_[i].scope};
+  }
+  /// Puts `e` in slot `i`, where its log record finds it.
+  void place(size_t i, const Entry& e) {
+    slots_[i] = e;
+    log_[e.logIndex].slot = static_cast<uint32_t>(i);
   }
   void growLog();
   Arena& arena_;
