@@ -304,8 +304,7 @@ void Parser::reportExpected(Tok t) {
   raise(start(), tok().end, concat({"Expected `", tokText(t), "` but found `", tokenDescription(), "`"}));
 }
 
-void Parser::expectContextual(std::string_view word) {
-  if (eatContextual(word)) return;
+void Parser::reportExpectedContextual(std::string_view word) {
   if (failed()) return;
   if (type() == Tok::EndOfFile) {
     raise(start(), concat({"Expected `", word, "` but found end of input"}));

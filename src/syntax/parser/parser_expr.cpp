@@ -275,7 +275,7 @@ void Parser::checkYieldAwaitInDefaultParams() {
   finish(node);
   if (!liberal) {
     if (keywordToken || mayBeRestricted(node->name)) checkUnreserved(node, keywordToken);
-    if (node->name == "await" && !awaitIdentPos_) awaitIdentPos_ = startPos;
+    if (spells(node->name, "await") && !awaitIdentPos_) awaitIdentPos_ = startPos;
   }
   return node;
 }
@@ -287,7 +287,7 @@ void Parser::checkYieldAwaitInDefaultParams() {
   bool containsEsc = tok().escaped;
   Node* id = parseIdentInline(false);
   std::string_view name = as<NodeKind::Identifier>(id)->name;
-  if (!containsEsc && name == "async" && !canInsertSemicolon() && type() == Tok::KwFunction) {
+  if (!containsEsc && spells(name, "async") && !canInsertSemicolon() && type() == Tok::KwFunction) {
     next();
     return parseFunction(startPos, 0, true, forInit);
   }
@@ -296,7 +296,7 @@ void Parser::checkYieldAwaitInDefaultParams() {
       next();
       return parseArrowExpression(startPos, NodeList::copyOf(arena_, &id, 1), false, forInit);
     }
-    if (name == "async" && type() == Tok::Name && !containsEsc &&
+    if (spells(name, "async") && type() == Tok::Name && !containsEsc &&
         (!potentialArrowInForAwait_ || tok().value != "of" || tok().escaped)) {
       id = parseIdent(false);
       if (canInsertSemicolon() || !eat(Tok::Arrow)) {
@@ -306,7 +306,7 @@ void Parser::checkYieldAwaitInDefaultParams() {
       return parseArrowExpression(startPos, NodeList::copyOf(arena_, &id, 1), true, forInit);
     }
   }
-  if (name == "await" && !containsEsc && !canInsertSemicolon() &&
+  if (spells(name, "await") && !containsEsc && !canInsertSemicolon() &&
       ((type() == Tok::Name && !isContextual("of")) || type() == Tok::Number || type() == Tok::String ||
        type() == Tok::KwThis || type() == Tok::KwNew || type() == Tok::KwFunction || type() == Tok::BigInt)) {
     raise(startPos, "Cannot use `await` outside an async function");

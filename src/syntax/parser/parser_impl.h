@@ -66,6 +66,21 @@ inline size_t name(std::string_view src, size_t p, std::string_view& word) {
 }
 }  // namespace plain
 
+/// Whether `text` is the short `word`, compared with a few loads: GCC calls memcmp for such a
+/// test in code it deems rarely run, and the names tested most (`async`, `await`) are there.
+template <size_t N>
+[[gnu::always_inline]] inline bool spells(std::string_view text, const char (&word)[N]) {
+  constexpr size_t n = N - 1;
+  static_assert(n >= 4 && n <= 8, "for words of four to eight letters");
+  if (text.size() != n) return false;
+  uint32_t a, b, c, d;
+  std::memcpy(&a, text.data(), 4);
+  std::memcpy(&b, word, 4);
+  std::memcpy(&c, text.data() + n - 4, 4);
+  std::memcpy(&d, word + n - 4, 4);
+  return a == b && c == d;
+}
+
 /// Whether a class member's key is `name`, written as a name or a string (`constructor`,
 /// `"constructor"`), not computed.
 inline bool keyIs(const Node* key, bool computed, std::string_view name) {
@@ -377,7 +392,11 @@ class Parser {
     next();
     return true;
   }
-  void expectContextual(std::string_view word);
+  void expectContextual(std::string_view word) {
+    if (!eatContextual(word)) reportExpectedContextual(word);
+  }
+  /// The error of expectContextual() when another token stands there.
+  void reportExpectedContextual(std::string_view word);
   bool canInsertSemicolon() const {
     return type() == Tok::EndOfFile || type() == Tok::RBrace || tok().newlineBefore;
   }

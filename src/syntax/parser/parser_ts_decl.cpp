@@ -773,12 +773,10 @@ Node* Parser::tsParseExportDefault() {
 // ---- checks ----------------------------------------------------------------------------------
 
 void Parser::tsCheckVariableDeclaration(const VariableDeclaration* var, bool inForHead) {
-  bool constLike = var->kind == "const" || var->kind == "using" || var->kind == "await using";
   for (Node* d : var->declarations) {
     auto* decl = as<NodeKind::VariableDeclarator>(d);
-    Node* annotation = bindingAnnotation(decl->id);
     if (inForHead) {
-      if (annotation)
+      if (Node* annotation = bindingAnnotation(decl->id))
         raiseRecoverable(annotation->span.start,
                          "The variable of a for-in or for-of loop cannot have a type annotation");
       if (decl->definite)
@@ -787,13 +785,13 @@ void Parser::tsCheckVariableDeclaration(const VariableDeclaration* var, bool inF
       continue;
     }
     if (!decl->definite) continue;
-    if (constLike)
+    if (var->kind == "const" || var->kind == "using" || var->kind == "await using")
       raiseRecoverable(decl->span.start,
                        "A definite assignment assertion `!` is not permitted in this context");
     else if (decl->init)
       raiseRecoverable(decl->span.start,
                        "Declarations with initializers cannot also have definite assignment assertions");
-    else if (!annotation)
+    else if (!bindingAnnotation(decl->id))
       raiseRecoverable(decl->span.start,
                        "Declarations with definite assignment assertions must also have type annotations");
   }
