@@ -178,10 +178,37 @@ constexpr uint32_t kRestrictedFirst[11] = {
     letterBit('i'),                                    // implements
 };
 
-bool mayBeRestricted(std::string_view name) {
+[[gnu::always_inline]] inline bool mayBeRestricted(std::string_view name) {
   if (name.empty() || name.size() > 10) return false;
   unsigned c = static_cast<unsigned char>(name[0]) - 'a';
   return c < 26 && (kRestrictedFirst[name.size()] >> c & 1);
+}
+
+// Exactly the names checkUnreserved acts on when the token is no keyword, among those the
+// first-letter test lets through (mostly others: `styles`, `array`, `select`).
+bool restrictedAmongLetThrough(std::string_view name) {
+  switch (name.size()) {
+    case 3:
+      return name == "let";
+    case 4:
+      return spells(name, "enum");
+    case 5:
+      return spells(name, "yield") || spells(name, "await");
+    case 6:
+      return spells(name, "public") || spells(name, "static");
+    case 7:
+      return spells(name, "package") || spells(name, "private");
+    case 9:
+      return name == "arguments" || name == "interface" || name == "protected";
+    case 10:
+      return name == "implements";
+    default:
+      return false;
+  }
+}
+
+[[gnu::always_inline]] inline bool restrictedName(std::string_view name) {
+  return mayBeRestricted(name) && restrictedAmongLetThrough(name);
 }
 
 bool isStrictReserved(std::string_view name) {
@@ -274,7 +301,7 @@ void Parser::checkYieldAwaitInDefaultParams() {
   next(liberal);
   finish(node);
   if (!liberal) {
-    if (keywordToken || mayBeRestricted(node->name)) checkUnreserved(node, keywordToken);
+    if (keywordToken || restrictedName(node->name)) checkUnreserved(node, keywordToken);
     if (spells(node->name, "await") && !awaitIdentPos_) awaitIdentPos_ = startPos;
   }
   return node;
@@ -1457,7 +1484,7 @@ void Parser::checkUnreserved(Node* node, bool mayBeKeyword) {
   auto* id = as<NodeKind::Identifier>(node);
   if (!id) return;
   std::string_view name = id->name;
-  if (!mayBeKeyword && !mayBeRestricted(name)) return;
+  if (!mayBeKeyword && !restrictedName(name)) return;
   uint32_t pos = node->span.start;
   if (inGenerator() && name == "yield") {
     raiseRecoverable(pos, "Cannot use `yield` as an identifier inside a generator");
