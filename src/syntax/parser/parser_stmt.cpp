@@ -88,7 +88,7 @@ Node* Parser::parseStatement(uint8_t context, bool topLevel) {
     kind = "let";
     plainName = false;
   }
-  if (ts_ && (plainName || (starttype == Tok::KwConst && !tok().escaped))) {
+  if (ts_ && (plainName || (starttype == Tok::KwConst && !tok().escaped)) && tsMayBeAtDeclarationKeyword()) {
     if (Node* decl = tsTryParseDeclarationStatement(startPos, topLevel)) {
       if (context) raiseRecoverable(startPos, "A declaration is not allowed as the body of a statement");
       return decl;

@@ -78,9 +78,28 @@ bool Parser::tsAtDeclarationKeyword() {
   }
   if (type() != Tok::Name || tok().escaped) return false;
   std::string_view w = tok().value;
-  if (w != "interface" && w != "type" && w != "enum" && w != "namespace" && w != "module" && w != "declare" &&
-      w != "abstract" && w != "global")
-    return false;
+  // Most statements that start with a name are expressions: the length rules out most names.
+  bool keyword;
+  switch (w.size()) {
+    case 4:
+      keyword = spells(w, "type") || spells(w, "enum");
+      break;
+    case 6:
+      keyword = spells(w, "module") || spells(w, "global");
+      break;
+    case 7:
+      keyword = spells(w, "declare");
+      break;
+    case 8:
+      keyword = spells(w, "abstract");
+      break;
+    case 9:
+      keyword = w == "interface" || w == "namespace";
+      break;
+    default:
+      keyword = false;
+  }
+  if (!keyword) return false;
   Token n = lex_.peek();
   if (w == "enum") return n.type == Tok::Name;
   if (n.newlineBefore) return false;
