@@ -1063,8 +1063,14 @@ void Parser::tsDeclareStatement(const Node* stmt) {
       auto* var = as<NodeKind::VariableDeclaration>(stmt);
       TsDeclKind kind = var->kind == "var" ? kTsVar : kTsLet;
       auto declare = [&](const Node* id) { tsDeclareName(id, kind); };
-      for (const Node* d : var->declarations)
-        forEachBoundName(as<NodeKind::VariableDeclarator>(d)->id, declare);
+      for (const Node* d : var->declarations) {
+        const Node* id = as<NodeKind::VariableDeclarator>(d)->id;
+        // Most declarators bind one plain name: no pattern to walk.
+        if (id && id->type == NodeKind::Identifier)
+          declare(id);
+        else
+          forEachBoundName(id, declare);
+      }
       break;
     }
     case NodeKind::FunctionDeclaration:
