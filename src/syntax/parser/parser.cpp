@@ -48,7 +48,7 @@ uint64_t mix(uint64_t h) {
   return static_cast<uint32_t>(mix(h));
 }
 
-size_t NameTable::find(uint32_t scope, std::string_view name, uint32_t hash) const {
+[[gnu::always_inline]] inline size_t NameTable::find(uint32_t scope, std::string_view name, uint32_t hash) const {
   size_t mask = capacity_ - 1;
   size_t i = hash & mask;
   while (slots_[i].used) {
@@ -128,13 +128,6 @@ uint16_t& NameTable::flagsOf(uint32_t scope, std::string_view name) {
     pushLog(last_);
   }
   return e.flags;
-}
-
-uint16_t NameTable::add(uint32_t scope, std::string_view name, uint16_t flags) {
-  uint16_t& held = flagsOf(scope, name);
-  uint16_t before = held;
-  held |= flags;
-  return before;
 }
 
 void NameTable::set(uint32_t scope, std::string_view name, uint16_t flags) {

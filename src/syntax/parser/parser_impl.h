@@ -248,7 +248,12 @@ class NameTable {
   /// Flags recorded for `name` in `scope` (0 when absent).
   uint16_t get(uint32_t scope, std::string_view name) const;
   /// Adds flags; returns the flags held before.
-  uint16_t add(uint32_t scope, std::string_view name, uint16_t flags);
+  uint16_t add(uint32_t scope, std::string_view name, uint16_t flags) {
+    uint16_t& held = flagsOf(scope, name);
+    uint16_t before = held;
+    held |= flags;
+    return before;
+  }
   /// The flags of (scope, name), entered with none when absent; valid until the next change.
   uint16_t& flagsOf(uint32_t scope, std::string_view name);
   /// Replaces the flags.
