@@ -381,18 +381,13 @@ void Parser::checkYieldAwaitInDefaultParams() {
   return result;
 }
 
-Node* Parser::parseExpression(ForInit forInit, DestructuringErrors* refErrors) {
-  uint32_t startPos = start();
-  Node* expr = parseMaybeAssign(forInit, refErrors);
-  if (type() == Tok::Comma) {
-    auto* node = startNode<NodeKind::SequenceExpression>(startPos);
-    ListBuilder expressions(*this);
-    expressions.push(expr);
-    while (eat(Tok::Comma)) expressions.push(parseMaybeAssign(forInit, refErrors));
-    node->expressions = expressions.finish();
-    return finish(node);
-  }
-  return expr;
+Node* Parser::parseSequence(uint32_t startPos, Node* first, ForInit forInit, DestructuringErrors* refErrors) {
+  auto* node = startNode<NodeKind::SequenceExpression>(startPos);
+  ListBuilder expressions(*this);
+  expressions.push(first);
+  while (eat(Tok::Comma)) expressions.push(parseMaybeAssign(forInit, refErrors));
+  node->expressions = expressions.finish();
+  return finish(node);
 }
 
 Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, bool parenItem) {
@@ -642,7 +637,9 @@ Node* Parser::parsePostfix(Node* expr, uint32_t startPos, bool sawUnary, bool in
   return parseExponent(expr, startPos, sawUnary, incDec, forInit);
 }
 
-Node* Parser::parseExponent(Node* expr, uint32_t startPos, bool sawUnary, bool incDec, ForInit forInit) {
+// Inlined into both callers: a `**` rarely follows.
+[[gnu::always_inline]] inline Node* Parser::parseExponent(Node* expr, uint32_t startPos, bool sawUnary,
+                                                          bool incDec, ForInit forInit) {
   if (!incDec && !(expr->type == NodeKind::ArrowFunctionExpression && expr->span.start == startPos) &&
       type() == Tok::StarStar) {
     if (sawUnary) {
@@ -1150,7 +1147,8 @@ void Parser::splitAlternating(ListBuilder& parts, NodeList& even, NodeList& odd)
   for (uint32_t i = 0; i < n; ++i) (i % 2 ? b[i / 2] : a[i / 2]) = parts[i];
 }
 
-bool Parser::isAsyncProp(Property* prop) const {
+// Inlined into parseProperty, its one caller: most keys are no `async`.
+[[gnu::always_inline]] inline bool Parser::isAsyncProp(Property* prop) const {
   auto* id = as<NodeKind::Identifier>(prop->key);
   if (prop->computed || !id || id->name != "async") return false;
   Tok t = type();
@@ -1187,7 +1185,9 @@ Node* Parser::parseObj(bool isPattern, DestructuringErrors* refErrors) {
   return finish(node);
 }
 
-void Parser::checkPropClash(Node* node, bool& hasProto, DestructuringErrors* refErrors) {
+// Inlined into parseObj, its one caller: most properties are no `__proto__`.
+[[gnu::always_inline]] inline void Parser::checkPropClash(Node* node, bool& hasProto,
+                                                          DestructuringErrors* refErrors) {
   auto* prop = as<NodeKind::Property>(node);
   if (!prop || prop->computed || prop->method || prop->shorthand) return;
   std::string_view name;

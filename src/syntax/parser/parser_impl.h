@@ -646,7 +646,16 @@ class Parser {
   bool shouldParseExportStatement();
 
   // ---- expressions (parser_expr.cpp) ------------------------------------------------------
-  Node* parseExpression(ForInit forInit = ForInit::No, DestructuringErrors* refErrors = nullptr);
+  /// Inline: most expressions are no sequence, and this runs for every expression statement,
+  /// argument of a statement and JSX expression container.
+  Node* parseExpression(ForInit forInit = ForInit::No, DestructuringErrors* refErrors = nullptr) {
+    uint32_t startPos = start();
+    Node* expr = parseMaybeAssign(forInit, refErrors);
+    if (type() == Tok::Comma) return parseSequence(startPos, expr, forInit, refErrors);
+    return expr;
+  }
+  /// The rest of a sequence expression after its first item `first` (from `startPos`).
+  Node* parseSequence(uint32_t startPos, Node* first, ForInit forInit, DestructuringErrors* refErrors);
   Node* parseMaybeAssign(ForInit forInit = ForInit::No, DestructuringErrors* refErrors = nullptr,
                          bool parenItem = false);
   /// `operand`, when given, is the first operand already parsed (from `startPos`).
@@ -802,7 +811,13 @@ class Parser {
   // ---- TypeScript (parser_ts*.cpp; the try* hooks do nothing for JavaScript sources) ------
   bool ts() const { return ts_; }
   /// `: T` → TSTypeAnnotation, else null.
-  Node* tryParseTypeAnnotation();
+  Node* tryParseTypeAnnotation() {
+    // Inline: asked at every binding, which mostly has none.
+    if (!ts_ || type() != Tok::Colon) return nullptr;
+    return parseTypeAnnotationAfterColon();
+  }
+  /// The current token is the `:` of an annotation.
+  Node* parseTypeAnnotationAfterColon();
   /// A return type: `: T`, `: x is T`, `: asserts x`.
   Node* tryParseReturnType();
   /// `<T extends U = V, const W>` on a declaration, else null.
