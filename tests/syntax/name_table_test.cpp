@@ -22,8 +22,7 @@ TEST(NameTable, MatchesAMapThroughNestedScopes) {
        {"a", "ab", "abc", "item", "props", "setCount", "useStateValue", "aVeryLongIdentifierName"}) {
     for (int i = 0; i < 6; ++i) names.push_back(std::string(base) + std::string(i, 'x'));
   }
-  Arena arena;
-  NameTable table(arena);
+  NameTable table;
   std::map<std::pair<uint32_t, std::string>, uint16_t> model;
   struct Open {
     uint32_t id;

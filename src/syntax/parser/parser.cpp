@@ -83,10 +83,11 @@ void NameTable::erase(size_t i) {
 
 void NameTable::grow() {
   size_t size = capacity_ ? capacity_ * 2 : 64;
-  Entry* old = slots_;
+  std::unique_ptr<Entry[]> oldStore = std::move(slotStore_);
+  const Entry* old = oldStore.get();
   size_t oldCapacity = capacity_;
-  slots_ = arena_.allocateArray<Entry>(size);
-  std::memset(static_cast<void*>(slots_), 0, size * sizeof(Entry));
+  slotStore_.reset(new Entry[size]());  // all empty
+  slots_ = slotStore_.get();
   capacity_ = size;
   for (size_t i = 0; i < oldCapacity; ++i) {
     if (old[i].used) place(find(old[i].scope, old[i].name, old[i].hash), old[i]);
@@ -97,9 +98,10 @@ void NameTable::growLog() {
   // A scope of a typical module adds a few dozen names: the log starts with room for them
   // rather than doubling its way up.
   uint32_t cap = logCap_ ? logCap_ * 2 : 32;
-  Added* log = arena_.allocateArray<Added>(cap);
-  if (logSize_) std::memcpy(static_cast<void*>(log), log_, logSize_ * sizeof(Added));
-  log_ = log;
+  std::unique_ptr<Added[]> log(new Added[cap]);
+  if (logSize_) std::memcpy(static_cast<void*>(log.get()), log_, logSize_ * sizeof(Added));
+  logStore_ = std::move(log);
+  log_ = logStore_.get();
   logCap_ = cap;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -236,11 +237,9 @@ struct DestructuringErrors {
 /// make every lookup slower. Linear probing with backward-shift deletion: no tombstones pile
 /// up as scopes open and close, so the table is only rebuilt when it grows. The log of added
 /// entries and each entry point at each other, so a closing scope empties its slots without
-/// looking its names up again. Slots and log live in the arena, like the tree: the few tables
-/// of a call cost no heap blocks.
+/// looking its names up again.
 class NameTable {
  public:
-  explicit NameTable(Arena& arena) : arena_(arena) {}
   static constexpr uint16_t kLexical = 1, kVar = 2, kFunction = 4;
   /// The bits above these hold TypeScript's declaration kinds (Parser::TsDeclKind << kTsShift).
   static constexpr uint16_t kJavaScriptFlags = 7;
@@ -301,8 +300,10 @@ class NameTable {
     log_[e.logIndex].slot = static_cast<uint32_t>(i);
   }
   void growLog();
-  Arena& arena_;
-  /// A power of two slots (none until the first entry).
+  /// A power of two slots (none until the first entry). On the heap, not in the arena: a grown
+  /// table would leave its old slots there, a few kilobytes per file.
+  std::unique_ptr<Entry[]> slotStore_;
+  std::unique_ptr<Added[]> logStore_;
   Entry* slots_ = nullptr;
   size_t capacity_ = 0;
   Added* log_ = nullptr;
@@ -480,7 +481,7 @@ class Parser {
   Node* dummy();
   Node* copyIdentifier(Node* id);
 
-  using NodeStack = ScratchStack<Node*, 256>;
+  using NodeStack = ScratchStack<Node*, 64>;
   /// A node list under construction. Every list being built shares one stack (listStack_): a
   /// list remembers where its items start, pushes them, and finish() copies them into the arena
   /// at their exact size, so no list leaves outgrown buffers behind. Nested lists stack above
@@ -853,11 +854,11 @@ class Parser {
   uint32_t awaitPos_ = 0;
   uint32_t awaitIdentPos_ = 0;
 
-  ScratchStack<Scope, 64> scopes_{arena_};
+  ScratchStack<Scope, 16> scopes_{arena_};
   uint32_t nextScopeId_ = 1;
   /// Names declared in the open scopes: how JavaScript binds them (NameTable::kJavaScriptFlags)
   /// and, in TypeScript, which kinds of declaration merge there (tsDeclareName).
-  NameTable names_{arena_};
+  NameTable names_;
 
   struct Label {
     std::string_view name;
@@ -868,7 +869,7 @@ class Parser {
   size_t labelBase_ = 0;
 
   /// Exported names (module), and `export { x }` locals that must be declared at the top level.
-  NameTable exportedNames_{arena_};
+  NameTable exportedNames_;
   std::vector<Node*> pendingExportLocals_;
 
   struct PrivateFrame {
@@ -877,9 +878,9 @@ class Parser {
   };
   std::vector<PrivateFrame> privateFrames_;
   std::vector<Node*> privateUsed_;
-  NameTable privateDeclared_{arena_};
+  NameTable privateDeclared_;
   /// Short-lived sets (parameter names, import attribute keys), each under a fresh scope id.
-  NameTable scratch_{arena_};
+  NameTable scratch_;
   /// No two of these sets are alive at once, so a fresh one also drops the previous one.
   uint32_t freshScratchScope() {
     scratch_.clear();
