@@ -48,7 +48,8 @@ uint64_t mix(uint64_t h) {
   return static_cast<uint32_t>(mix(h));
 }
 
-[[gnu::always_inline]] inline size_t NameTable::find(uint32_t scope, std::string_view name, uint32_t hash) const {
+[[gnu::always_inline]] inline size_t NameTable::find(uint32_t scope, std::string_view name,
+                                                     uint32_t hash) const {
   size_t mask = capacity_ - 1;
   size_t i = hash & mask;
   while (slots_[i].used) {
