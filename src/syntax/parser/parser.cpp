@@ -82,17 +82,47 @@ void NameTable::erase(size_t i) {
   slots_[i] = Entry{};
 }
 
+// Every parse opens a few tables: blocks of the first size that a table on this thread is done
+// with serve the next ones, warm in the cache, instead of fresh heap blocks.
+std::unique_ptr<NameTable::Entry[]>& NameTable::spare(size_t i) {
+  thread_local std::unique_ptr<Entry[]> spares[kSpares];
+  return spares[i];
+}
+
+std::unique_ptr<NameTable::Entry[]> NameTable::takeSpare() {
+  for (size_t i = 0; i < kSpares; ++i) {
+    if (spare(i)) return std::move(spare(i));
+  }
+  return std::unique_ptr<Entry[]>(new Entry[kFirstCapacity]);
+}
+
+void NameTable::keepSpare(std::unique_ptr<Entry[]> block) {
+  for (size_t i = 0; i < kSpares; ++i) {
+    if (!spare(i)) {
+      spare(i) = std::move(block);
+      return;
+    }
+  }
+}
+
+NameTable::~NameTable() {
+  if (capacity_ == kFirstCapacity) keepSpare(std::move(slotStore_));
+}
+
 void NameTable::grow() {
-  size_t size = capacity_ ? capacity_ * 2 : 64;
+  size_t size = capacity_ ? capacity_ * 2 : kFirstCapacity;
   std::unique_ptr<Entry[]> oldStore = std::move(slotStore_);
   const Entry* old = oldStore.get();
   size_t oldCapacity = capacity_;
-  slotStore_.reset(new Entry[size]());  // all empty
+  slotStore_ = size == kFirstCapacity ? takeSpare() : std::unique_ptr<Entry[]>(new Entry[size]);
   slots_ = slotStore_.get();
+  // All empty.
+  std::memset(static_cast<void*>(slots_), 0, size * sizeof(Entry));
   capacity_ = size;
   for (size_t i = 0; i < oldCapacity; ++i) {
     if (old[i].used) place(find(old[i].scope, old[i].name, old[i].hash), old[i]);
   }
+  if (oldCapacity == kFirstCapacity) keepSpare(std::move(oldStore));
 }
 
 void NameTable::growLog() {

@@ -240,6 +240,10 @@ struct DestructuringErrors {
 /// looking its names up again.
 class NameTable {
  public:
+  NameTable() = default;
+  NameTable(const NameTable&) = delete;
+  NameTable& operator=(const NameTable&) = delete;
+  ~NameTable();
   static constexpr uint16_t kLexical = 1, kVar = 2, kFunction = 4;
   /// The bits above these hold TypeScript's declaration kinds (Parser::TsDeclKind << kTsShift).
   static constexpr uint16_t kJavaScriptFlags = 7;
@@ -300,6 +304,12 @@ class NameTable {
     log_[e.logIndex].slot = static_cast<uint32_t>(i);
   }
   void growLog();
+  static constexpr size_t kFirstCapacity = 64;
+  static constexpr size_t kSpares = 8;
+  /// Blocks of kFirstCapacity slots kept on the thread (see grow).
+  static std::unique_ptr<Entry[]>& spare(size_t i);
+  static std::unique_ptr<Entry[]> takeSpare();
+  static void keepSpare(std::unique_ptr<Entry[]> block);
   /// A power of two slots (none until the first entry). On the heap, not in the arena: a grown
   /// table would leave its old slots there, a few kilobytes per file.
   std::unique_ptr<Entry[]> slotStore_;
