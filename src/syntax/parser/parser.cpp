@@ -32,7 +32,7 @@ uint64_t mix(uint64_t h) {
 }  // namespace
 
 // Names are short: hash them a word at a time (overlapping loads cover the tail).
-uint32_t NameTable::hashOf(uint32_t scope, std::string_view name) {
+[[gnu::always_inline]] inline uint32_t NameTable::hashOf(uint32_t scope, std::string_view name) {
   const char* p = name.data();
   size_t n = name.size();
   uint64_t h = (uint64_t(scope) << 32 | n) * 0x9E3779B97F4A7C15ull;
@@ -48,8 +48,9 @@ uint32_t NameTable::hashOf(uint32_t scope, std::string_view name) {
   return static_cast<uint32_t>(mix(h));
 }
 
-size_t NameTable::find(uint32_t scope, std::string_view name, uint32_t hash) const {
-  size_t mask = slots_.size() - 1;
+[[gnu::always_inline]] inline size_t NameTable::find(uint32_t scope, std::string_view name,
+                                                     uint32_t hash) const {
+  size_t mask = capacity_ - 1;
   size_t i = hash & mask;
   while (slots_[i].used) {
     const Entry& e = slots_[i];
@@ -66,7 +67,7 @@ size_t NameTable::find(uint32_t scope, std::string_view name, uint32_t hash) con
 }
 
 void NameTable::erase(size_t i) {
-  size_t mask = slots_.size() - 1;
+  size_t mask = capacity_ - 1;
   size_t j = i;
   while (true) {
     j = (j + 1) & mask;
@@ -75,22 +76,64 @@ void NameTable::erase(size_t i) {
     size_t home = slots_[j].hash & mask;
     bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
     if (stays) continue;
-    slots_[i] = slots_[j];
+    place(i, slots_[j]);
     i = j;
   }
   slots_[i] = Entry{};
 }
 
+// Every parse opens a few tables: blocks of the first size that a table on this thread is done
+// with serve the next ones, warm in the cache, instead of fresh heap blocks.
+std::unique_ptr<NameTable::Entry[]>& NameTable::spare(size_t i) {
+  thread_local std::unique_ptr<Entry[]> spares[kSpares];
+  return spares[i];
+}
+
+std::unique_ptr<NameTable::Entry[]> NameTable::takeSpare() {
+  for (size_t i = 0; i < kSpares; ++i) {
+    if (spare(i)) return std::move(spare(i));
+  }
+  return std::unique_ptr<Entry[]>(new Entry[kFirstCapacity]);
+}
+
+void NameTable::keepSpare(std::unique_ptr<Entry[]> block) {
+  for (size_t i = 0; i < kSpares; ++i) {
+    if (!spare(i)) {
+      spare(i) = std::move(block);
+      return;
+    }
+  }
+}
+
+NameTable::~NameTable() {
+  if (capacity_ == kFirstCapacity) keepSpare(std::move(slotStore_));
+}
+
 void NameTable::grow() {
-  size_t size = slots_.empty() ? 64 : slots_.size() * 2;
+  size_t size = capacity_ ? capacity_ * 2 : kFirstCapacity;
+  std::unique_ptr<Entry[]> oldStore = std::move(slotStore_);
+  const Entry* old = oldStore.get();
+  size_t oldCapacity = capacity_;
+  slotStore_ = size == kFirstCapacity ? takeSpare() : std::unique_ptr<Entry[]>(new Entry[size]);
+  slots_ = slotStore_.get();
+  // All empty.
+  std::memset(static_cast<void*>(slots_), 0, size * sizeof(Entry));
+  capacity_ = size;
+  for (size_t i = 0; i < oldCapacity; ++i) {
+    if (old[i].used) place(find(old[i].scope, old[i].name, old[i].hash), old[i]);
+  }
+  if (oldCapacity == kFirstCapacity) keepSpare(std::move(oldStore));
+}
+
+void NameTable::growLog() {
   // A scope of a typical module adds a few dozen names: the log starts with room for them
   // rather than doubling its way up.
-  if (log_.capacity() == 0) log_.reserve(32);
-  std::vector<Entry> old(size);
-  old.swap(slots_);
-  for (const Entry& e : old) {
-    if (e.used) slots_[find(e.scope, e.name, e.hash)] = e;
-  }
+  uint32_t cap = logCap_ ? logCap_ * 2 : 32;
+  std::unique_ptr<Added[]> log(new Added[cap]);
+  if (logSize_) std::memcpy(static_cast<void*>(log.get()), log_, logSize_ * sizeof(Added));
+  logStore_ = std::move(log);
+  log_ = logStore_.get();
+  logCap_ = cap;
 }
 
 uint16_t NameTable::get(uint32_t scope, std::string_view name) const {
@@ -103,47 +146,40 @@ uint16_t& NameTable::flagsOf(uint32_t scope, std::string_view name) {
   // TypeScript records the kind of a declaration right after its JavaScript binding, with the
   // same view: the slot found last is checked first. Entries move (erase, grow), so the slot
   // is only taken when it still holds that very view.
-  if (last_ < slots_.size()) {
+  if (last_ < capacity_) {
     Entry& e = slots_[last_];
     if (e.used && e.scope == scope && e.name.data() == name.data() && e.name.size() == name.size())
       return e.flags;
   }
-  if ((live_ + 1) * 2 > slots_.size()) grow();
+  if ((live_ + 1) * 2 > capacity_) grow();
   uint32_t h = hashOf(scope, name);
   last_ = find(scope, name, h);
   Entry& e = slots_[last_];
   if (!e.used) {
-    e = Entry{name, scope, h, 0, true};
+    e = Entry{name, scope, h, 0, true, 0};
     ++live_;
-    log_.push_back(Added{name, scope, h});
+    pushLog(last_);
   }
   return e.flags;
 }
 
-uint16_t NameTable::add(uint32_t scope, std::string_view name, uint16_t flags) {
-  uint16_t& held = flagsOf(scope, name);
-  uint16_t before = held;
-  held |= flags;
-  return before;
-}
-
 void NameTable::set(uint32_t scope, std::string_view name, uint16_t flags) {
-  add(scope, name, 0);
-  slots_[find(scope, name, hashOf(scope, name))].flags = flags;
+  flagsOf(scope, name) = flags;
 }
 
 void NameTable::drop(uint32_t mark, uint32_t firstClosed) {
-  size_t keep = mark;
-  for (size_t i = mark; i < log_.size(); ++i) {
-    const Added& a = log_[i];
+  uint32_t keep = mark;
+  for (uint32_t i = mark; i < logSize_; ++i) {
+    Added a = log_[i];
     if (a.scope < firstClosed) {
+      slots_[a.slot].logIndex = keep;
       log_[keep++] = a;
       continue;
     }
-    erase(find(a.scope, a.name, a.hash));
+    erase(a.slot);
     --live_;
   }
-  log_.resize(keep);
+  logSize_ = keep;
 }
 
 // ---- construction and entry -------------------------------------------------------------------
@@ -163,8 +199,6 @@ Parser::Parser(Arena& arena, std::string_view source, SourceType type, bool modu
   inModule_ = module;
   commonJs_ = type.goal == ModuleGoal::CommonJS;
   lex_.setModule(module);
-  scopes_.reserve(64);
-  listStack_.reserve(256);
 }
 
 bool Parser::reportTooDeep() {
@@ -296,14 +330,7 @@ void Parser::reportExpected(Tok t) {
   raise(start(), tok().end, concat({"Expected `", tokText(t), "` but found `", tokenDescription(), "`"}));
 }
 
-bool Parser::eatContextual(std::string_view word) {
-  if (!isContextual(word)) return false;
-  next();
-  return true;
-}
-
-void Parser::expectContextual(std::string_view word) {
-  if (eatContextual(word)) return;
+void Parser::reportExpectedContextual(std::string_view word) {
   if (failed()) return;
   if (type() == Tok::EndOfFile) {
     raise(start(), concat({"Expected `", word, "` but found end of input"}));
@@ -382,7 +409,7 @@ void Parser::enterScope(uint32_t flags) {
   uint32_t varFlags = (flags & kVarLike) || !parent ? flags : parent->varFlags;
   uint32_t thisFlags =
       ((flags & kVarLike) && !(flags & ScopeFlag::Arrow)) || !parent ? flags : parent->thisFlags;
-  scopes_.push_back(Scope{flags, nextScopeId_++, varFlags, thisFlags, {}, names_.mark()});
+  scopes_.push(Scope{flags, nextScopeId_++, varFlags, thisFlags, {}, names_.mark()});
 }
 
 const Parser::Scope& Parser::currentVarScope() const {

@@ -128,6 +128,11 @@ Op prefixOp(Tok t) {
 }
 
 // Tokens after which no operator, postfix or assignment can continue an expression.
+// Tokens that start an operand parsePlainOperand reads.
+bool startsPlainOperand(Tok t) {
+  return t == Tok::Name || t == Tok::String || t == Tok::Number;
+}
+
 bool endsOperand(Tok t) {
   return t == Tok::Comma || t == Tok::RParen || t == Tok::RBrace || t == Tok::RBracket || t == Tok::Semi ||
          t == Tok::Colon || t == Tok::EndOfFile;
@@ -173,10 +178,37 @@ constexpr uint32_t kRestrictedFirst[11] = {
     letterBit('i'),                                    // implements
 };
 
-bool mayBeRestricted(std::string_view name) {
+[[gnu::always_inline]] inline bool mayBeRestricted(std::string_view name) {
   if (name.empty() || name.size() > 10) return false;
   unsigned c = static_cast<unsigned char>(name[0]) - 'a';
   return c < 26 && (kRestrictedFirst[name.size()] >> c & 1);
+}
+
+// Exactly the names checkUnreserved acts on when the token is no keyword, among those the
+// first-letter test lets through (mostly others: `styles`, `array`, `select`).
+bool restrictedAmongLetThrough(std::string_view name) {
+  switch (name.size()) {
+    case 3:
+      return name == "let";
+    case 4:
+      return spells(name, "enum");
+    case 5:
+      return spells(name, "yield") || spells(name, "await");
+    case 6:
+      return spells(name, "public") || spells(name, "static");
+    case 7:
+      return spells(name, "package") || spells(name, "private");
+    case 9:
+      return name == "arguments" || name == "interface" || name == "protected";
+    case 10:
+      return name == "implements";
+    default:
+      return false;
+  }
+}
+
+[[gnu::always_inline]] inline bool restrictedName(std::string_view name) {
+  return mayBeRestricted(name) && restrictedAmongLetThrough(name);
 }
 
 bool isStrictReserved(std::string_view name) {
@@ -269,8 +301,8 @@ void Parser::checkYieldAwaitInDefaultParams() {
   next(liberal);
   finish(node);
   if (!liberal) {
-    if (keywordToken || mayBeRestricted(node->name)) checkUnreserved(node, keywordToken);
-    if (node->name == "await" && !awaitIdentPos_) awaitIdentPos_ = startPos;
+    if (keywordToken || restrictedName(node->name)) checkUnreserved(node, keywordToken);
+    if (spells(node->name, "await") && !awaitIdentPos_) awaitIdentPos_ = startPos;
   }
   return node;
 }
@@ -282,7 +314,7 @@ void Parser::checkYieldAwaitInDefaultParams() {
   bool containsEsc = tok().escaped;
   Node* id = parseIdentInline(false);
   std::string_view name = as<NodeKind::Identifier>(id)->name;
-  if (!containsEsc && name == "async" && !canInsertSemicolon() && type() == Tok::KwFunction) {
+  if (!containsEsc && spells(name, "async") && !canInsertSemicolon() && type() == Tok::KwFunction) {
     next();
     return parseFunction(startPos, 0, true, forInit);
   }
@@ -291,7 +323,7 @@ void Parser::checkYieldAwaitInDefaultParams() {
       next();
       return parseArrowExpression(startPos, NodeList::copyOf(arena_, &id, 1), false, forInit);
     }
-    if (name == "async" && type() == Tok::Name && !containsEsc &&
+    if (spells(name, "async") && type() == Tok::Name && !containsEsc &&
         (!potentialArrowInForAwait_ || tok().value != "of" || tok().escaped)) {
       id = parseIdent(false);
       if (canInsertSemicolon() || !eat(Tok::Arrow)) {
@@ -301,7 +333,7 @@ void Parser::checkYieldAwaitInDefaultParams() {
       return parseArrowExpression(startPos, NodeList::copyOf(arena_, &id, 1), true, forInit);
     }
   }
-  if (name == "await" && !containsEsc && !canInsertSemicolon() &&
+  if (spells(name, "await") && !containsEsc && !canInsertSemicolon() &&
       ((type() == Tok::Name && !isContextual("of")) || type() == Tok::Number || type() == Tok::String ||
        type() == Tok::KwThis || type() == Tok::KwNew || type() == Tok::KwFunction || type() == Tok::BigInt)) {
     raise(startPos, "Cannot use `await` outside an async function");
@@ -309,19 +341,28 @@ void Parser::checkYieldAwaitInDefaultParams() {
   return id;
 }
 
+// A name or a string or number literal and the subscripts after it: the operands that leave a
+// caller's DestructuringErrors as they found them (neither the atom nor a chain of links reads or
+// records any), so they skip its bookkeeping. Inlined where operands are read.
+[[gnu::always_inline]] inline Node* Parser::parsePlainOperand(uint32_t startPos, ForInit forInit) {
+  Node* expr = type() == Tok::Name ? parseNameAtom(potentialArrowAt_ == startPos, forInit) : parseLiteral();
+  // An arrow takes no subscripts.
+  if (expr->type != NodeKind::ArrowFunctionExpression && atSubscript())
+    return parseSubscripts(expr, startPos, false, forInit);
+  return expr;
+}
+
 // The body of parseExprSubscripts, also inlined where most operands are read (parseMaybeAssign).
 [[gnu::always_inline]] inline Node* Parser::parseOperand(DestructuringErrors* refErrors, ForInit forInit) {
   uint32_t startPos = start();
+  if (startsPlainOperand(type())) return parsePlainOperand(startPos, forInit);
   int64_t oldDoubleProto = -1, oldShorthandAssign = -1;
   if (refErrors) {
     oldDoubleProto = refErrors->doubleProto;
     oldShorthandAssign = refErrors->shorthandAssign;
     refErrors->doubleProto = refErrors->shorthandAssign = -1;
   }
-  Tok t = type();
-  Node* expr = t == Tok::Name                         ? parseNameAtom(potentialArrowAt_ == startPos, forInit)
-               : t == Tok::String || t == Tok::Number ? parseLiteral()
-                                                      : parseExprAtom(refErrors, forInit);
+  Node* expr = parseExprAtom(refErrors, forInit);
   Node* result = expr;
   // An arrow takes no subscripts; a property before it may still hold a pending error, which
   // is put back below like any other.
@@ -340,18 +381,13 @@ void Parser::checkYieldAwaitInDefaultParams() {
   return result;
 }
 
-Node* Parser::parseExpression(ForInit forInit, DestructuringErrors* refErrors) {
-  uint32_t startPos = start();
-  Node* expr = parseMaybeAssign(forInit, refErrors);
-  if (type() == Tok::Comma) {
-    auto* node = startNode<NodeKind::SequenceExpression>(startPos);
-    ListBuilder expressions(*this);
-    expressions.push(expr);
-    while (eat(Tok::Comma)) expressions.push(parseMaybeAssign(forInit, refErrors));
-    node->expressions = expressions.finish();
-    return finish(node);
-  }
-  return expr;
+Node* Parser::parseSequence(uint32_t startPos, Node* first, ForInit forInit, DestructuringErrors* refErrors) {
+  auto* node = startNode<NodeKind::SequenceExpression>(startPos);
+  ListBuilder expressions(*this);
+  expressions.push(first);
+  while (eat(Tok::Comma)) expressions.push(parseMaybeAssign(forInit, refErrors));
+  node->expressions = expressions.finish();
+  return finish(node);
 }
 
 Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, bool parenItem) {
@@ -367,6 +403,23 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
     if (Node* arrow = tsTryParseArrow(forInit, allowArrowReturnType)) return arrow;
   }
 
+  uint32_t startPos = start();
+  Tok t = type();
+  if (t == Tok::LParen || t == Tok::Name) {
+    potentialArrowAt_ = startPos;
+    potentialArrowInForAwait_ = forInit == ForInit::Await;
+  }
+  // Most expressions are one operand (a name, a literal, a call or member chain) that a `,`,
+  // `)`, `]`, `}`, `;` or `:` ends: parse it as parseMaybeUnary would and stop there instead of
+  // passing it back up through every level. Prefix operators, `await` and TypeScript's `<T>x`
+  // take the walk down. A plain operand leaves refErrors as it was, so it is set up only when
+  // more follows.
+  Node* left = nullptr;
+  bool plainOperand = startsPlainOperand(t) && !isContextual("await");
+  if (plainOperand) {
+    left = parsePlainOperand(startPos, forInit);
+    if (endsOperand(type())) return left;
+  }
   bool ownErrors = false;
   int64_t oldParenAssign = -1, oldTrailingComma = -1, oldDoubleProto = -1;
   DestructuringErrors local;
@@ -379,20 +432,9 @@ Node* Parser::parseMaybeAssign(ForInit forInit, DestructuringErrors* refErrors, 
     refErrors = &local;
     ownErrors = true;
   }
-  uint32_t startPos = start();
-  Tok t = type();
-  if (t == Tok::LParen || t == Tok::Name) {
-    potentialArrowAt_ = startPos;
-    potentialArrowInForAwait_ = forInit == ForInit::Await;
-  }
-  Node* left;
-  // Most expressions are one operand (a name, a literal, a call or member chain) that a `,`,
-  // `)`, `]`, `}`, `;` or `:` ends: parse it as parseMaybeUnary would and stop there instead of
-  // passing it back up through every level. Prefix operators, `await` and TypeScript's `<T>x`
-  // take the walk down.
-  if (prefixOp(t) == Op::None && t != Tok::PrivateName && !(t == Tok::Lt && ts_ && !jsx_) &&
-      !isContextual("await")) {
-    left = parseOperand(refErrors, forInit);
+  if (plainOperand || (prefixOp(t) == Op::None && t != Tok::PrivateName && !(t == Tok::Lt && ts_ && !jsx_) &&
+                       !isContextual("await"))) {
+    if (!plainOperand) left = parseOperand(refErrors, forInit);
     if (endsOperand(type())) {
       // No assignment operator stands there either.
       if (ownErrors) checkExpressionErrors(refErrors, true);
@@ -595,7 +637,9 @@ Node* Parser::parsePostfix(Node* expr, uint32_t startPos, bool sawUnary, bool in
   return parseExponent(expr, startPos, sawUnary, incDec, forInit);
 }
 
-Node* Parser::parseExponent(Node* expr, uint32_t startPos, bool sawUnary, bool incDec, ForInit forInit) {
+// Inlined into both callers: a `**` rarely follows.
+[[gnu::always_inline]] inline Node* Parser::parseExponent(Node* expr, uint32_t startPos, bool sawUnary,
+                                                          bool incDec, ForInit forInit) {
   if (!incDec && !(expr->type == NodeKind::ArrowFunctionExpression && expr->span.start == startPos) &&
       type() == Tok::StarStar) {
     if (sawUnary) {
@@ -1103,7 +1147,8 @@ void Parser::splitAlternating(ListBuilder& parts, NodeList& even, NodeList& odd)
   for (uint32_t i = 0; i < n; ++i) (i % 2 ? b[i / 2] : a[i / 2]) = parts[i];
 }
 
-bool Parser::isAsyncProp(Property* prop) const {
+// Inlined into parseProperty, its one caller: most keys are no `async`.
+[[gnu::always_inline]] inline bool Parser::isAsyncProp(Property* prop) const {
   auto* id = as<NodeKind::Identifier>(prop->key);
   if (prop->computed || !id || id->name != "async") return false;
   Tok t = type();
@@ -1140,7 +1185,9 @@ Node* Parser::parseObj(bool isPattern, DestructuringErrors* refErrors) {
   return finish(node);
 }
 
-void Parser::checkPropClash(Node* node, bool& hasProto, DestructuringErrors* refErrors) {
+// Inlined into parseObj, its one caller: most properties are no `__proto__`.
+[[gnu::always_inline]] inline void Parser::checkPropClash(Node* node, bool& hasProto,
+                                                          DestructuringErrors* refErrors) {
   auto* prop = as<NodeKind::Property>(node);
   if (!prop || prop->computed || prop->method || prop->shorthand) return;
   std::string_view name;
@@ -1437,7 +1484,7 @@ void Parser::checkUnreserved(Node* node, bool mayBeKeyword) {
   auto* id = as<NodeKind::Identifier>(node);
   if (!id) return;
   std::string_view name = id->name;
-  if (!mayBeKeyword && !mayBeRestricted(name)) return;
+  if (!mayBeKeyword && !restrictedName(name)) return;
   uint32_t pos = node->span.start;
   if (inGenerator() && name == "yield") {
     raiseRecoverable(pos, "Cannot use `yield` as an identifier inside a generator");

@@ -7,8 +7,11 @@
 // (parser_ts*.cpp), which do nothing for JavaScript sources.
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -34,8 +37,17 @@ inline bool idStart(char c) {
 inline bool idPart(char c) {
   return idStart(c) || (c >= '0' && c <= '9');
 }
+inline bool eightSpaces(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v == 0x2020202020202020ull;
+}
 inline size_t skipSpace(std::string_view src, size_t p) {
-  while (p < src.size() && space(src[p])) ++p;
+  while (p < src.size() && space(src[p])) {
+    ++p;
+    // A line's indentation, eight spaces at a time.
+    while (src.size() - p >= 8 && eightSpaces(src.data() + p)) p += 8;
+  }
   return p;
 }
 /// Characters where the plain reading stops and the lexer takes over: `/` (comments), `\`
@@ -54,6 +66,21 @@ inline size_t name(std::string_view src, size_t p, std::string_view& word) {
   return p;
 }
 }  // namespace plain
+
+/// Whether `text` is the short `word`, compared with a few loads: GCC calls memcmp for such a
+/// test in code it deems rarely run, and the names tested most (`async`, `await`) are there.
+template <size_t N>
+[[gnu::always_inline]] inline bool spells(std::string_view text, const char (&word)[N]) {
+  constexpr size_t n = N - 1;
+  static_assert(n >= 4 && n <= 8, "for words of four to eight letters");
+  if (text.size() != n) return false;
+  uint32_t a, b, c, d;
+  std::memcpy(&a, text.data(), 4);
+  std::memcpy(&b, word, 4);
+  std::memcpy(&c, text.data() + n - 4, 4);
+  std::memcpy(&d, word + n - 4, 4);
+  return a == b && c == d;
+}
 
 /// Whether a class member's key is `name`, written as a name or a string (`constructor`,
 /// `"constructor"`), not computed.
@@ -208,9 +235,15 @@ struct DestructuringErrors {
 /// Open-addressing set of (scope id, name) with per-entry flags. A closing scope drops its
 /// entries (drop), so the table holds the names of open scopes only and a long file does not
 /// make every lookup slower. Linear probing with backward-shift deletion: no tombstones pile
-/// up as scopes open and close, so the table is only rebuilt when it grows.
+/// up as scopes open and close, so the table is only rebuilt when it grows. The log of added
+/// entries and each entry point at each other, so a closing scope empties its slots without
+/// looking its names up again.
 class NameTable {
  public:
+  NameTable() = default;
+  NameTable(const NameTable&) = delete;
+  NameTable& operator=(const NameTable&) = delete;
+  ~NameTable();
   static constexpr uint16_t kLexical = 1, kVar = 2, kFunction = 4;
   /// The bits above these hold TypeScript's declaration kinds (Parser::TsDeclKind << kTsShift).
   static constexpr uint16_t kJavaScriptFlags = 7;
@@ -218,13 +251,18 @@ class NameTable {
   /// Flags recorded for `name` in `scope` (0 when absent).
   uint16_t get(uint32_t scope, std::string_view name) const;
   /// Adds flags; returns the flags held before.
-  uint16_t add(uint32_t scope, std::string_view name, uint16_t flags);
+  uint16_t add(uint32_t scope, std::string_view name, uint16_t flags) {
+    uint16_t& held = flagsOf(scope, name);
+    uint16_t before = held;
+    held |= flags;
+    return before;
+  }
   /// The flags of (scope, name), entered with none when absent; valid until the next change.
   uint16_t& flagsOf(uint32_t scope, std::string_view name);
   /// Replaces the flags.
   void set(uint32_t scope, std::string_view name, uint16_t flags);
   /// Position in the log of added entries, taken when a scope opens.
-  uint32_t mark() const { return static_cast<uint32_t>(log_.size()); }
+  uint32_t mark() const { return logSize_; }
   /// Drops the entries added since `mark` whose scope id is `firstClosed` or above (the scope
   /// that closes and those opened inside it); entries added meanwhile for outer scopes stay.
   void drop(uint32_t mark, uint32_t firstClosed);
@@ -239,11 +277,13 @@ class NameTable {
     uint32_t hash;
     uint16_t flags;
     bool used;
+    /// Where the entry stands in the log.
+    uint32_t logIndex;
   };
+  /// An added entry: its slot (kept up to date as entries move) and its scope.
   struct Added {
-    std::string_view name;
+    uint32_t slot;
     uint32_t scope;
-    uint32_t hash;
   };
   static uint32_t hashOf(uint32_t scope, std::string_view name);
   /// The slot holding (scope, name), or the empty slot where it would go.
@@ -251,11 +291,78 @@ class NameTable {
   /// Empties slot `i`, moving later entries of its probe run back so none is cut off.
   void erase(size_t i);
   void grow();
-  std::vector<Entry> slots_;
-  std::vector<Added> log_;
+  /// Logs the new entry at slot `i`.
+  void pushLog(size_t i) {
+    if (logSize_ == logCap_) [[unlikely]]
+      growLog();
+    slots_[i].logIndex = logSize_;
+    log_[logSize_++] = Added{static_cast<uint32_t>(i), slots_[i].scope};
+  }
+  /// Puts `e` in slot `i`, where its log record finds it.
+  void place(size_t i, const Entry& e) {
+    slots_[i] = e;
+    log_[e.logIndex].slot = static_cast<uint32_t>(i);
+  }
+  void growLog();
+  static constexpr size_t kFirstCapacity = 64;
+  static constexpr size_t kSpares = 8;
+  /// Blocks of kFirstCapacity slots kept on the thread (see grow).
+  static std::unique_ptr<Entry[]>& spare(size_t i);
+  static std::unique_ptr<Entry[]> takeSpare();
+  static void keepSpare(std::unique_ptr<Entry[]> block);
+  /// A power of two slots (none until the first entry). On the heap, not in the arena: a grown
+  /// table would leave its old slots there, a few kilobytes per file.
+  std::unique_ptr<Entry[]> slotStore_;
+  std::unique_ptr<Added[]> logStore_;
+  Entry* slots_ = nullptr;
+  size_t capacity_ = 0;
+  Added* log_ = nullptr;
+  uint32_t logSize_ = 0;
+  uint32_t logCap_ = 0;
   size_t live_ = 0;
   /// The slot flagsOf found last (see there).
   size_t last_ = SIZE_MAX;
+};
+
+/// A stack of the parser's own bookkeeping (the items of lists being built, the open scopes):
+/// a push is a compare and a store. Its storage comes from the arena, a grown stack leaving the
+/// old block there: the call frees it with the tree, and no parse pays for heap blocks.
+template <typename T, size_t kFirstCapacity>
+class ScratchStack {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+ public:
+  explicit ScratchStack(Arena& arena) : arena_(arena) {}
+  size_t size() const { return top_; }
+  bool empty() const { return top_ == 0; }
+  T* data() { return data_; }
+  T& operator[](size_t i) { return data_[i]; }
+  const T& operator[](size_t i) const { return data_[i]; }
+  T& front() { return data_[0]; }
+  const T& front() const { return data_[0]; }
+  T& back() { return data_[top_ - 1]; }
+  const T& back() const { return data_[top_ - 1]; }
+  void push(const T& item) {
+    if (top_ == cap_) [[unlikely]]
+      grow();
+    data_[top_++] = item;
+  }
+  void pop() { --top_; }
+  /// Drops the items above `size`.
+  void truncate(size_t size) { top_ = size; }
+
+ private:
+  void grow() {
+    size_t cap = cap_ ? cap_ * 2 : kFirstCapacity;
+    T* data = arena_.allocateArray<T>(cap);
+    if (top_) std::memcpy(static_cast<void*>(data), data_, top_ * sizeof(T));
+    data_ = data;
+    cap_ = cap;
+  }
+  Arena& arena_;
+  T* data_ = nullptr;
+  size_t top_ = 0;
+  size_t cap_ = 0;
 };
 
 class Parser {
@@ -296,8 +403,16 @@ class Parser {
   bool isContextual(std::string_view word) const {
     return type() == Tok::Name && !tok().escaped && tok().value == word;
   }
-  bool eatContextual(std::string_view word);
-  void expectContextual(std::string_view word);
+  bool eatContextual(std::string_view word) {
+    if (!isContextual(word)) return false;
+    next();
+    return true;
+  }
+  void expectContextual(std::string_view word) {
+    if (!eatContextual(word)) reportExpectedContextual(word);
+  }
+  /// The error of expectContextual() when another token stands there.
+  void reportExpectedContextual(std::string_view word);
   bool canInsertSemicolon() const {
     return type() == Tok::EndOfFile || type() == Tok::RBrace || tok().newlineBefore;
   }
@@ -332,11 +447,13 @@ class Parser {
   /// The plain source text shows that the token after the current one is not the unescaped
   /// name `word` (false: it may be, or only the lexer can tell). Cheaper than plainAhead when
   /// the name that follows is mostly some other: it is not read to its end.
-  bool plainAheadIsNot(std::string_view word) const {
+  /// Inlined, so that the word's known length makes its comparison a few loads.
+  [[gnu::always_inline]] bool plainAheadIsNot(std::string_view word) const {
     size_t p = plain::skipSpace(src_, tok().end);
     if (p >= src_.size() || plain::stops(src_[p])) return false;
     // Text not starting with the word cannot spell it: an escape would make it another token.
-    if (src_.compare(p, word.size(), word) != 0) return true;
+    if (src_.size() - p < word.size() || std::memcmp(src_.data() + p, word.data(), word.size()) != 0)
+      return true;
     size_t after = p + word.size();
     if (after >= src_.size()) return false;
     char c = src_[after];
@@ -374,35 +491,7 @@ class Parser {
   Node* dummy();
   Node* copyIdentifier(Node* id);
 
-  /// The stack every ListBuilder pushes to: a push is a compare and a store, and a builder
-  /// that is done only resets the top.
-  class NodeStack {
-   public:
-    size_t size() const { return top_; }
-    Node** data() { return data_; }
-    Node*& operator[](size_t i) { return data_[i]; }
-    Node*& back() { return data_[top_ - 1]; }
-    void push(Node* node) {
-      if (top_ == cap_) [[unlikely]]
-        grow();
-      data_[top_++] = node;
-    }
-    /// Drops the items above `size`.
-    void truncate(size_t size) { top_ = size; }
-    void reserve(size_t cap) {
-      store_.resize(cap);
-      data_ = store_.data();
-      cap_ = cap;
-    }
-
-   private:
-    void grow() { reserve(cap_ ? cap_ * 2 : 256); }
-    std::vector<Node*> store_;
-    Node** data_ = nullptr;
-    size_t top_ = 0;
-    size_t cap_ = 0;
-  };
-
+  using NodeStack = ScratchStack<Node*, 64>;
   /// A node list under construction. Every list being built shares one stack (listStack_): a
   /// list remembers where its items start, pushes them, and finish() copies them into the arena
   /// at their exact size, so no list leaves outgrown buffers behind. Nested lists stack above
@@ -475,7 +564,7 @@ class Parser {
   void enterScope(uint32_t flags);
   void exitScope() {
     names_.drop(scopes_.back().namesMark, scopes_.back().id);
-    scopes_.pop_back();
+    scopes_.pop();
   }
   Scope& currentScope() { return scopes_.back(); }
   const Scope& currentVarScope() const;
@@ -568,7 +657,16 @@ class Parser {
   bool shouldParseExportStatement();
 
   // ---- expressions (parser_expr.cpp) ------------------------------------------------------
-  Node* parseExpression(ForInit forInit = ForInit::No, DestructuringErrors* refErrors = nullptr);
+  /// Inline: most expressions are no sequence, and this runs for every expression statement,
+  /// argument of a statement and JSX expression container.
+  Node* parseExpression(ForInit forInit = ForInit::No, DestructuringErrors* refErrors = nullptr) {
+    uint32_t startPos = start();
+    Node* expr = parseMaybeAssign(forInit, refErrors);
+    if (type() == Tok::Comma) return parseSequence(startPos, expr, forInit, refErrors);
+    return expr;
+  }
+  /// The rest of a sequence expression after its first item `first` (from `startPos`).
+  Node* parseSequence(uint32_t startPos, Node* first, ForInit forInit, DestructuringErrors* refErrors);
   Node* parseMaybeAssign(ForInit forInit = ForInit::No, DestructuringErrors* refErrors = nullptr,
                          bool parenItem = false);
   /// `operand`, when given, is the first operand already parsed (from `startPos`).
@@ -583,6 +681,7 @@ class Parser {
   Node* parseExponent(Node* expr, uint32_t startPos, bool sawUnary, bool incDec, ForInit forInit);
   Node* parseExprSubscripts(DestructuringErrors* refErrors, ForInit forInit);
   Node* parseOperand(DestructuringErrors* refErrors, ForInit forInit);
+  Node* parsePlainOperand(uint32_t startPos, ForInit forInit);
   Node* parseNameAtom(bool canBeArrow, ForInit forInit);
   Node* parseSubscripts(Node* base, uint32_t start, bool noCalls, ForInit forInit);
   /// The current token may continue a subscript chain (`.`, `?.`, `[`, `(`, a template, and
@@ -723,7 +822,13 @@ class Parser {
   // ---- TypeScript (parser_ts*.cpp; the try* hooks do nothing for JavaScript sources) ------
   bool ts() const { return ts_; }
   /// `: T` → TSTypeAnnotation, else null.
-  Node* tryParseTypeAnnotation();
+  Node* tryParseTypeAnnotation() {
+    // Inline: asked at every binding, which mostly has none.
+    if (!ts_ || type() != Tok::Colon) return nullptr;
+    return parseTypeAnnotationAfterColon();
+  }
+  /// The current token is the `:` of an annotation.
+  Node* parseTypeAnnotationAfterColon();
   /// A return type: `: T`, `: x is T`, `: asserts x`.
   Node* tryParseReturnType();
   /// `<T extends U = V, const W>` on a declaration, else null.
@@ -759,7 +864,7 @@ class Parser {
   uint32_t awaitPos_ = 0;
   uint32_t awaitIdentPos_ = 0;
 
-  std::vector<Scope> scopes_;
+  ScratchStack<Scope, 16> scopes_{arena_};
   uint32_t nextScopeId_ = 1;
   /// Names declared in the open scopes: how JavaScript binds them (NameTable::kJavaScriptFlags)
   /// and, in TypeScript, which kinds of declaration merge there (tsDeclareName).
@@ -794,7 +899,7 @@ class Parser {
   /// Decoded pattern of the regular expression being validated (reused).
   std::vector<uint32_t> regexpBuffer_;
   /// Items of the lists being built (ListBuilder).
-  NodeStack listStack_;
+  NodeStack listStack_{arena_};
 };
 
 }  // namespace jsx::syntax

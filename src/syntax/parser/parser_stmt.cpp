@@ -88,7 +88,7 @@ Node* Parser::parseStatement(uint8_t context, bool topLevel) {
     kind = "let";
     plainName = false;
   }
-  if (ts_ && (plainName || (starttype == Tok::KwConst && !tok().escaped))) {
+  if (ts_ && (plainName || (starttype == Tok::KwConst && !tok().escaped)) && tsMayBeAtDeclarationKeyword()) {
     if (Node* decl = tsTryParseDeclarationStatement(startPos, topLevel)) {
       if (context) raiseRecoverable(startPos, "A declaration is not allowed as the body of a statement");
       return decl;
@@ -561,10 +561,14 @@ VariableDeclaration* Parser::parseVar(VariableDeclaration* node, bool isFor, std
   node->kind = kind;
   bool isUsing = kind == "using" || kind == "await using";
   ListBuilder declarations(*this);
+  bool anyDefinite = false;
   while (true) {
     auto* decl = startNode<NodeKind::VariableDeclarator>(start());
     decl->id = isUsing ? parseIdent() : parseBindingAtom();
-    if (ts_) tsParseDeclaratorSuffix(decl);
+    if (ts_) {
+      tsParseDeclaratorSuffix(decl);
+      anyDefinite |= decl->definite;
+    }
     checkLValPattern(decl->id, kind == "var" ? Bind::Var : Bind::Lexical);
     if (eat(Tok::Assign)) {
       decl->init = parseMaybeAssign(isFor ? ForInit::Yes : ForInit::No);
@@ -582,7 +586,9 @@ VariableDeclaration* Parser::parseVar(VariableDeclaration* node, bool isFor, std
     if (!eat(Tok::Comma)) break;
   }
   node->declarations = declarations.finish();
-  if (ts_) tsCheckVariableDeclaration(node, isFor && (type() == Tok::KwIn || isContextual("of")));
+  // The checks concern `x!: T` declarators and the head of a for-in or for-of loop.
+  bool inForHead = isFor && (type() == Tok::KwIn || isContextual("of"));
+  if (ts_ && (anyDefinite || inForHead)) tsCheckVariableDeclaration(node, inForHead);
   return node;
 }
 

@@ -78,9 +78,28 @@ bool Parser::tsAtDeclarationKeyword() {
   }
   if (type() != Tok::Name || tok().escaped) return false;
   std::string_view w = tok().value;
-  if (w != "interface" && w != "type" && w != "enum" && w != "namespace" && w != "module" && w != "declare" &&
-      w != "abstract" && w != "global")
-    return false;
+  // Most statements that start with a name are expressions: the length rules out most names.
+  bool keyword;
+  switch (w.size()) {
+    case 4:
+      keyword = spells(w, "type") || spells(w, "enum");
+      break;
+    case 6:
+      keyword = spells(w, "module") || spells(w, "global");
+      break;
+    case 7:
+      keyword = spells(w, "declare");
+      break;
+    case 8:
+      keyword = spells(w, "abstract");
+      break;
+    case 9:
+      keyword = w == "interface" || w == "namespace";
+      break;
+    default:
+      keyword = false;
+  }
+  if (!keyword) return false;
   Token n = lex_.peek();
   if (w == "enum") return n.type == Tok::Name;
   if (n.newlineBefore) return false;
@@ -773,12 +792,10 @@ Node* Parser::tsParseExportDefault() {
 // ---- checks ----------------------------------------------------------------------------------
 
 void Parser::tsCheckVariableDeclaration(const VariableDeclaration* var, bool inForHead) {
-  bool constLike = var->kind == "const" || var->kind == "using" || var->kind == "await using";
   for (Node* d : var->declarations) {
     auto* decl = as<NodeKind::VariableDeclarator>(d);
-    Node* annotation = bindingAnnotation(decl->id);
     if (inForHead) {
-      if (annotation)
+      if (Node* annotation = bindingAnnotation(decl->id))
         raiseRecoverable(annotation->span.start,
                          "The variable of a for-in or for-of loop cannot have a type annotation");
       if (decl->definite)
@@ -787,13 +804,13 @@ void Parser::tsCheckVariableDeclaration(const VariableDeclaration* var, bool inF
       continue;
     }
     if (!decl->definite) continue;
-    if (constLike)
+    if (var->kind == "const" || var->kind == "using" || var->kind == "await using")
       raiseRecoverable(decl->span.start,
                        "A definite assignment assertion `!` is not permitted in this context");
     else if (decl->init)
       raiseRecoverable(decl->span.start,
                        "Declarations with initializers cannot also have definite assignment assertions");
-    else if (!annotation)
+    else if (!bindingAnnotation(decl->id))
       raiseRecoverable(decl->span.start,
                        "Declarations with definite assignment assertions must also have type annotations");
   }
@@ -1046,8 +1063,14 @@ void Parser::tsDeclareStatement(const Node* stmt) {
       auto* var = as<NodeKind::VariableDeclaration>(stmt);
       TsDeclKind kind = var->kind == "var" ? kTsVar : kTsLet;
       auto declare = [&](const Node* id) { tsDeclareName(id, kind); };
-      for (const Node* d : var->declarations)
-        forEachBoundName(as<NodeKind::VariableDeclarator>(d)->id, declare);
+      for (const Node* d : var->declarations) {
+        const Node* id = as<NodeKind::VariableDeclarator>(d)->id;
+        // Most declarators bind one plain name: no pattern to walk.
+        if (id && id->type == NodeKind::Identifier)
+          declare(id);
+        else
+          forEachBoundName(id, declare);
+      }
       break;
     }
     case NodeKind::FunctionDeclaration:

@@ -46,8 +46,7 @@ bool isModifierWord(std::string_view w) {
 
 // ---- annotations ---------------------------------------------------------------------------
 
-Node* Parser::tryParseTypeAnnotation() {
-  if (!ts_ || type() != Tok::Colon) return nullptr;
+Node* Parser::parseTypeAnnotationAfterColon() {
   uint32_t from = start();
   next();
   return tsParseTypeAnnotationAt(from);
