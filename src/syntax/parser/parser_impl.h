@@ -325,14 +325,19 @@ class NameTable {
 };
 
 /// A stack of the parser's own bookkeeping (the items of lists being built, the open scopes):
-/// a push is a compare and a store. Its storage comes from the arena, a grown stack leaving the
-/// old block there: the call frees it with the tree, and no parse pays for heap blocks.
+/// a push is a compare and a store, and its room is neither zero-filled nor kept in the arena
+/// (a grown stack would leave its old blocks there, beside the tree, for the rest of the call).
 template <typename T, size_t kFirstCapacity>
 class ScratchStack {
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
 
  public:
-  explicit ScratchStack(Arena& arena) : arena_(arena) {}
+  ScratchStack() = default;
+  ScratchStack(const ScratchStack&) = delete;
+  ScratchStack& operator=(const ScratchStack&) = delete;
+  ~ScratchStack() {
+    if (data_) std::allocator<T>().deallocate(data_, cap_);
+  }
   size_t size() const { return top_; }
   bool empty() const { return top_ == 0; }
   T* data() { return data_; }
@@ -354,12 +359,12 @@ class ScratchStack {
  private:
   void grow() {
     size_t cap = cap_ ? cap_ * 2 : kFirstCapacity;
-    T* data = arena_.allocateArray<T>(cap);
+    T* data = std::allocator<T>().allocate(cap);
     if (top_) std::memcpy(static_cast<void*>(data), data_, top_ * sizeof(T));
+    if (data_) std::allocator<T>().deallocate(data_, cap_);
     data_ = data;
     cap_ = cap;
   }
-  Arena& arena_;
   T* data_ = nullptr;
   size_t top_ = 0;
   size_t cap_ = 0;
@@ -864,7 +869,7 @@ class Parser {
   uint32_t awaitPos_ = 0;
   uint32_t awaitIdentPos_ = 0;
 
-  ScratchStack<Scope, 16> scopes_{arena_};
+  ScratchStack<Scope, 16> scopes_;
   uint32_t nextScopeId_ = 1;
   /// Names declared in the open scopes: how JavaScript binds them (NameTable::kJavaScriptFlags)
   /// and, in TypeScript, which kinds of declaration merge there (tsDeclareName).
@@ -899,7 +904,7 @@ class Parser {
   /// Decoded pattern of the regular expression being validated (reused).
   std::vector<uint32_t> regexpBuffer_;
   /// Items of the lists being built (ListBuilder).
-  NodeStack listStack_{arena_};
+  NodeStack listStack_;
 };
 
 }  // namespace jsx::syntax
