@@ -85,7 +85,12 @@ void NameTable::erase(size_t i) {
 // Every parse opens a few tables: blocks of the first size that a table on this thread is done
 // with serve the next ones, warm in the cache, instead of fresh heap blocks.
 std::unique_ptr<NameTable::Entry[]>& NameTable::spare(size_t i) {
+#if defined(__wasm__)
+  // One thread there, and its C library has no destructors for thread-local objects.
+  static std::unique_ptr<Entry[]> spares[kSpares];
+#else
   thread_local std::unique_ptr<Entry[]> spares[kSpares];
+#endif
   return spares[i];
 }
 
