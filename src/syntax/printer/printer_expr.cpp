@@ -889,11 +889,12 @@ bool Printer::printInputString(const Node* node) {
       value.data() != lit->raw.data() + 1 || lit->raw.size() != n + 2 || !inputRunAt(value.data()))
     return false;
   if (scan::stringSpecial(value.data()) & ((1u << n) - 1)) return false;
-  if (map_) map_->addMapping(start);
+  // Written before the mapping (which reads only the committed size), as in printInputName.
   char* p = out_.room(n + 2);
   p[0] = '"';
   std::memcpy(p + 1, value.data(), scan::kWidth);
   p[n + 1] = '"';
+  if (map_) map_->addMapping(start);
   out_.commit(n + 2);
   return true;
 }

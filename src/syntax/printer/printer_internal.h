@@ -134,9 +134,11 @@ class Printer {
     if (offset != start || (node->flags & NodeFlags::Generated) || pending_ <= start ||
         name.size() > OutputBuffer::kSlack || size_t{start} + OutputBuffer::kSlack > source_.size())
       return false;
-    if (map_) map_->addMapping(start);
+    // The copy goes in before the mapping, which reads only the committed size: fewer values
+    // then outlive the map's call.
     char* p = out_.room(name.size());
     std::memcpy(p, name.data(), OutputBuffer::kSlack);
+    if (map_) map_->addMapping(start);
     out_.commit(name.size());
     return true;
   }
