@@ -136,11 +136,16 @@ void NameTable::grow() {
 }
 
 void NameTable::growLog() {
-  // A scope of a typical module adds a few dozen names: the log starts with room for them
-  // rather than doubling its way up.
-  uint32_t cap = logCap_ ? logCap_ * 2 : 32;
+  // A scope of a typical module adds a few dozen names: the log starts in the table itself,
+  // with room for them, rather than on the heap.
+  if (!logCap_) {
+    log_ = firstLog_;
+    logCap_ = kFirstLog;
+    return;
+  }
+  uint32_t cap = logCap_ * 2;
   std::unique_ptr<Added[]> log(new Added[cap]);
-  if (logSize_) std::memcpy(static_cast<void*>(log.get()), log_, logSize_ * sizeof(Added));
+  std::memcpy(static_cast<void*>(log.get()), log_, logSize_ * sizeof(Added));
   logStore_ = std::move(log);
   log_ = logStore_.get();
   logCap_ = cap;
