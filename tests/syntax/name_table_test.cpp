@@ -67,5 +67,25 @@ TEST(NameTable, MatchesAMapThroughNestedScopes) {
   }
 }
 
+// Tables done with their first block hand it to the next ones on the thread: a table that kept
+// its names to the end, one that outgrew that block (which it gave back when it grew) and one
+// that dropped its names must all leave it empty.
+TEST(NameTable, ALaterTableSeesNoNameOfAnEarlierOne) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 200; ++i) names.push_back("name" + std::to_string(i));
+  for (int count : {1, 20, 31, 32, 200}) {
+    for (bool cleared : {false, true}) {
+      {
+        NameTable earlier;
+        for (int i = 0; i < count; ++i) earlier.add(1, names[i], NameTable::kLexical);
+        if (cleared) earlier.clear();
+      }
+      NameTable later;
+      for (int i = 0; i < count; ++i)
+        ASSERT_EQ(later.add(1, names[i], NameTable::kVar), 0) << count << " names, " << names[i];
+    }
+  }
+}
+
 }  // namespace
 }  // namespace jsx::syntax

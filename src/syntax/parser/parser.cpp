@@ -98,7 +98,7 @@ std::unique_ptr<NameTable::Entry[]> NameTable::takeSpare() {
   for (size_t i = 0; i < kSpares; ++i) {
     if (spare(i)) return std::move(spare(i));
   }
-  return std::unique_ptr<Entry[]>(new Entry[kFirstCapacity]);
+  return std::unique_ptr<Entry[]>(new Entry[kFirstCapacity]());
 }
 
 void NameTable::keepSpare(std::unique_ptr<Entry[]> block) {
@@ -111,31 +111,41 @@ void NameTable::keepSpare(std::unique_ptr<Entry[]> block) {
 }
 
 NameTable::~NameTable() {
-  if (capacity_ == kFirstCapacity) keepSpare(std::move(slotStore_));
+  if (capacity_ != kFirstCapacity || !slotStore_) return;
+  // A spare block is kept empty: its few live entries are cleared here, by the log, rather
+  // than all its slots when it serves again (most tables hold a handful of names, or none).
+  for (uint32_t i = 0; i < logSize_; ++i) slots_[log_[i].slot].used = false;
+  keepSpare(std::move(slotStore_));
 }
 
 void NameTable::grow() {
   size_t size = capacity_ ? capacity_ * 2 : kFirstCapacity;
   std::unique_ptr<Entry[]> oldStore = std::move(slotStore_);
-  const Entry* old = oldStore.get();
+  Entry* old = oldStore.get();
   size_t oldCapacity = capacity_;
-  slotStore_ = size == kFirstCapacity ? takeSpare() : std::unique_ptr<Entry[]>(new Entry[size]);
+  // All empty (a spare block is kept so).
+  slotStore_ = size == kFirstCapacity ? takeSpare() : std::unique_ptr<Entry[]>(new Entry[size]());
   slots_ = slotStore_.get();
-  // All empty.
-  std::memset(static_cast<void*>(slots_), 0, size * sizeof(Entry));
   capacity_ = size;
   for (size_t i = 0; i < oldCapacity; ++i) {
-    if (old[i].used) place(find(old[i].scope, old[i].name, old[i].hash), old[i]);
+    if (!old[i].used) continue;
+    place(find(old[i].scope, old[i].name, old[i].hash), old[i]);
+    old[i].used = false;
   }
   if (oldCapacity == kFirstCapacity) keepSpare(std::move(oldStore));
 }
 
 void NameTable::growLog() {
-  // A scope of a typical module adds a few dozen names: the log starts with room for them
-  // rather than doubling its way up.
-  uint32_t cap = logCap_ ? logCap_ * 2 : 32;
+  // A scope of a typical module adds a few dozen names: the log starts in the table itself,
+  // with room for them, rather than on the heap.
+  if (!logCap_) {
+    log_ = firstLog_;
+    logCap_ = kFirstLog;
+    return;
+  }
+  uint32_t cap = logCap_ * 2;
   std::unique_ptr<Added[]> log(new Added[cap]);
-  if (logSize_) std::memcpy(static_cast<void*>(log.get()), log_, logSize_ * sizeof(Added));
+  std::memcpy(static_cast<void*>(log.get()), log_, logSize_ * sizeof(Added));
   logStore_ = std::move(log);
   log_ = logStore_.get();
   logCap_ = cap;

@@ -314,6 +314,9 @@ class NameTable {
   /// table would leave its old slots there, a few kilobytes per file.
   std::unique_ptr<Entry[]> slotStore_;
   std::unique_ptr<Added[]> logStore_;
+  static constexpr uint32_t kFirstLog = 32;
+  /// The log until it outgrows this (left unset: only the records below logSize_ are read).
+  Added firstLog_[kFirstLog];
   Entry* slots_ = nullptr;
   size_t capacity_ = 0;
   Added* log_ = nullptr;
