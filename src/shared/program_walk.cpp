@@ -455,14 +455,7 @@ void ProgramWalk::nameBindings() {
   for (const Node* binding : state_->unnamedBindings) {
     if (auto* imp = as<NodeKind::ImportDeclaration>(binding)) {
       for (const Node* specifier : imp->specifiers) {
-        const Node* local = nullptr;
-        if (auto* s = as<NodeKind::ImportSpecifier>(specifier))
-          local = s->local;
-        else if (auto* s2 = as<NodeKind::ImportDefaultSpecifier>(specifier))
-          local = s2->local;
-        else if (auto* s3 = as<NodeKind::ImportNamespaceSpecifier>(specifier))
-          local = s3->local;
-        if (auto* id = as<NodeKind::Identifier>(local)) names.add(arena_, id->name);
+        if (auto* id = as<NodeKind::Identifier>(importLocal(specifier))) names.add(arena_, id->name);
       }
       continue;
     }

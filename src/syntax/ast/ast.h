@@ -390,6 +390,15 @@ inline std::string_view regexFlags(const Literal* lit) {
   return slash == std::string_view::npos ? std::string_view() : lit->raw.substr(slash + 1);
 }
 
+/// The local name an import specifier binds, whichever of its three kinds it is (null for any
+/// other node).
+inline const Node* importLocal(const Node* specifier) {
+  if (auto* s = as<NodeKind::ImportSpecifier>(specifier)) return s->local;
+  if (auto* s = as<NodeKind::ImportDefaultSpecifier>(specifier)) return s->local;
+  if (auto* s = as<NodeKind::ImportNamespaceSpecifier>(specifier)) return s->local;
+  return nullptr;
+}
+
 /// How a JSX element name is classified (the component test depends on it).
 enum class JsxNameKind : uint8_t {
   Plain,       // `div`, `my-widget`, `Foo-bar`: starts with a..z, or contains `-`

@@ -1102,12 +1102,7 @@ void Parser::tsDeclareStatement(const Node* stmt) {
     }
     case NodeKind::ImportDeclaration:
       for (const Node* spec : as<NodeKind::ImportDeclaration>(stmt)->specifiers) {
-        if (auto* s = as<NodeKind::ImportSpecifier>(spec))
-          tsDeclareName(s->local, kTsImport);
-        else if (auto* s = as<NodeKind::ImportDefaultSpecifier>(spec))
-          tsDeclareName(s->local, kTsImport);
-        else if (auto* s = as<NodeKind::ImportNamespaceSpecifier>(spec))
-          tsDeclareName(s->local, kTsImport);
+        if (const Node* local = importLocal(spec)) tsDeclareName(local, kTsImport);
       }
       break;
     case NodeKind::TSImportEqualsDeclaration:
