@@ -171,6 +171,10 @@ TEST(PrinterTypeScript, ComparisonsOverALineBreakStayComparisons) {
       {"x + a < b.C\n< d >> (e);", "(x + a < b.C) < (d >> (e));"},
       {"a < typeof b\n< c >> (d);", "(a < typeof b) < (c >> (d));"},
       {"a < 1 < c >> (d);", "(a < 1) < (c >> (d));"},
+      // The same break after an `as` or `satisfies` type: `T<b` would open type arguments.
+      {"1 as T\n< b;", "(1 as T) < b;"},
+      {"f(1 satisfies T\n< b);", "f((1 satisfies T) < b);"},
+      {"a as T <= b;", "a as T <= b;"},
   };
   for (const Case& c : cases) {
     Arena arena;

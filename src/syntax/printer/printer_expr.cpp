@@ -816,6 +816,14 @@ bool comparisonReadsAsTypeArguments(Op parent, const Node* left) {
   return b->op == Op::Lt && readsAsTypeName(b->right);
 }
 
+/// `a as T\n< b` kept the line break between `T` and `<`; on one line TypeScript reads `T<b`
+/// as the start of type arguments. Parentheses around the `as` or `satisfies` keep it a
+/// comparison.
+bool typeAssertionBeforeAngle(Op parent, const Node* left) {
+  return parent == Op::Lt && left &&
+         (left->type == NodeKind::TSAsExpression || left->type == NodeKind::TSSatisfiesExpression);
+}
+
 }  // namespace
 
 void Printer::printBinary(const Binary* top, uint8_t inFlag) {
@@ -840,7 +848,8 @@ void Printer::printBinary(const Binary* top, uint8_t inFlag) {
       leftmost && (leftmost->type == NodeKind::JSXElement || leftmost->type == NodeKind::JSXFragment);
   if (jsxLeft) write('(');
   bool forceLeft = mixesShortCircuit(cur->op, leftmost) || angleBeforeClose(cur->op, leftmost, cur->right) ||
-                   comparisonReadsAsTypeArguments(cur->op, leftmost);
+                   comparisonReadsAsTypeArguments(cur->op, leftmost) ||
+                   typeAssertionBeforeAngle(cur->op, leftmost);
   printExpr(leftmost, forceLeft ? Prec::Primary : leftLevelOf(cur->op), inFlag);
   if (jsxLeft) write(')');
   for (size_t i = spine_.size(); i-- > base;) {
